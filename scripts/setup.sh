@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs what the build, the tests and the program need, with apt-get, skipping apt
+# entirely when everything is already there. Needs root (or sudo) only to install.
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkg-config
+  libgtest-dev
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libqcustomplot-dev
+  fonts-dejavu-core
+)
+if [[ "${1:-}" == "--run" ]]; then
+  packages+=(xvfb xauth)  # nothing needed for the tests, but handy to start the window headless
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if [[ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" != "install ok installed" ]]; then
+    missing+=("$p")
+  fi
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+  if command -v sudo >/dev/null; then
+    sudo=(sudo)
+  else
+    echo "Нужны пакеты ${missing[*]}: запустите эту команду от имени root." >&2
+    exit 1
+  fi
+fi
+echo "Установка пакетов: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,159 @@
+#include "FileStream.h"
+
+#include "Errors.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace kelvaro {
+
+namespace {
+
+// Repeats a system call that a signal interrupted before it transferred anything.
+template <class Call>
+auto RetryOnInterrupt(Call call) -> decltype(call()) {
+    decltype(call()) result;
+    do {
+        result = call();
+    } while (result == -1 && errno == EINTR);
+    return result;
+}
+
+[[noreturn]] void ThrowCreateError(const std::string& fullPath, const std::string& reason) {
+    throw EFCreateError("Не удалось создать файл \"" + fullPath + "\": " + reason);
+}
+
+}  // namespace
+
+std::string SystemErrorText(int error) {
+    char buffer[256];
+    // GNU strerror_r returns the text, which may or may not live in buffer.
+    return strerror_r(error, buffer, sizeof buffer);
+}
+
+std::string AbsolutePath(const std::string& path) {
+    if (!path.empty() && path.front() == '/') {
+        return path;
+    }
+    std::vector<char> buffer(4096);
+    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) {
+            return path;  // no current directory to name: keep the path as given
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    std::string dir(buffer.data());
+    if (dir.empty() || dir.back() != '/') {
+        dir += '/';
+    }
+    return dir + path;
+}
+
+TFileStream::TFileStream(const std::string& path) : FullPath_(AbsolutePath(path)) {
+    Fd_ = RetryOnInterrupt([&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666); });
+    if (Fd_ < 0) {
+        ThrowCreateError(FullPath_, SystemErrorText(errno));
+    }
+    // The lock comes before emptying the file, so that a create that loses the race
+    // leaves the holder's data alone. flock locks belong to the open file description:
+    // they exclude a second open in this same process too, and closing an unrelated
+    // descriptor of the file doesn't drop them.
+    if (RetryOnInterrupt([&] { return ::flock(Fd_, LOCK_EX | LOCK_NB); }) != 0) {
+        const int error = errno;
+        Close();
+        ThrowCreateError(FullPath_, error == EWOULDBLOCK ? "файл используется другим процессом"
+                                                         : SystemErrorText(error));
+    }
+    if (RetryOnInterrupt([&] { return ::ftruncate(Fd_, 0); }) != 0) {
+        const int error = errno;
+        Close();
+        ThrowCreateError(FullPath_, SystemErrorText(error));
+    }
+}
+
+TFileStream::~TFileStream() { Close(); }
+
+TFileStream::TFileStream(TFileStream&& other) noexcept
+    : Fd_(std::exchange(other.Fd_, -1)),
+      LastError_(other.LastError_),
+      FullPath_(std::move(other.FullPath_)) {}
+
+TFileStream& TFileStream::operator=(TFileStream&& other) noexcept {
+    if (this != &other) {
+        Close();
+        Fd_ = std::exchange(other.Fd_, -1);
+        LastError_ = other.LastError_;
+        FullPath_ = std::move(other.FullPath_);
+    }
+    return *this;
+}
+
+void TFileStream::Close() noexcept {
+    if (Fd_ >= 0) {
+        ::close(Fd_);  // not retried: on Linux the descriptor is gone even after EINTR
+        Fd_ = -1;
+    }
+}
+
+void TFileStream::SeekStart() { ::lseek(Fd_, 0, SEEK_SET); }
+
+int TFileStream::Read(std::int32_t& value) {
+    unsigned char bytes[4];
+    const ssize_t got = RetryOnInterrupt([&] { return ::read(Fd_, bytes, sizeof bytes); });
+    if (got < 0) {
+        LastError_ = errno;
+        return 0;
+    }
+    if (got == 4) {
+        const std::uint32_t raw = std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
+                                  std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24;
+        value = static_cast<std::int32_t>(raw);
+    }
+    return static_cast<int>(got);
+}
+
+int TFileStream::Write(std::int32_t value) {
+    const auto raw = static_cast<std::uint32_t>(value);
+    const unsigned char bytes[4] = {static_cast<unsigned char>(raw), static_cast<unsigned char>(raw >> 8),
+                                    static_cast<unsigned char>(raw >> 16),
+                                    static_cast<unsigned char>(raw >> 24)};
+    ssize_t done = RetryOnInterrupt([&] { return ::write(Fd_, bytes, sizeof bytes); });
+    if (done < 0) {
+        LastError_ = errno;
+        return 0;
+    }
+    if (done < 4) {
+        // A short write: the file reached a size limit or the disk filled up. Asking
+        // for the rest once more either completes the value or yields the reason.
+        const ssize_t more = RetryOnInterrupt([&] { return ::write(Fd_, bytes + done, sizeof bytes - done); });
+        if (more < 0) {
+            LastError_ = errno;
+        } else {
+            done += more;
+            if (done < 4) {
+                LastError_ = 0;
+            }
+        }
+    }
+    return static_cast<int>(done);
+}
+
+std::int64_t TFileStream::Size() const {
+    struct stat info;
+    if (::fstat(Fd_, &info) != 0) {
+        return -1;
+    }
+    return info.st_size;
+}
+
+std::int64_t TFileStream::Position() const { return ::lseek(Fd_, 0, SEEK_CUR); }
+
+void TFileStream::Truncate() { RetryOnInterrupt([&] { return ::ftruncate(Fd_, 0); }); }
+
+}  // namespace kelvaro

@@ -1,0 +1,37 @@
+#include "RunTime.h"
+
+#include "Errors.h"
+
+#include <cmath>
+#include <ctime>
+#include <sys/times.h>
+#include <unistd.h>
+
+namespace kelvaro {
+
+long double Log2(long double x) {
+    // log2l(0) quietly yields -inf, and turning that into an integer is undefined.
+    if (x == 0.0L) {
+        throw EZeroDivide();
+    }
+    return log2l(x);
+}
+
+std::int64_t Ceil(long double x) {
+    const auto whole = static_cast<std::int64_t>(x);  // truncates towards zero
+    return x - static_cast<long double>(whole) > 0.0L ? whole + 1 : whole;
+}
+
+std::uint32_t ClockSeed() {
+    timespec now{};
+    if (clock_gettime(CLOCK_MONOTONIC, &now) == 0) {
+        const std::uint64_t ns = std::uint64_t(now.tv_sec) * 1000000000u + std::uint64_t(now.tv_nsec);
+        return static_cast<std::uint32_t>(ns);
+    }
+    tms unused;
+    const auto ticks = static_cast<std::uint64_t>(times(&unused));
+    const long perSecond = sysconf(_SC_CLK_TCK);
+    return static_cast<std::uint32_t>(perSecond > 0 ? ticks * 1000u / std::uint64_t(perSecond) : ticks);
+}
+
+}  // namespace kelvaro

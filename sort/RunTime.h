@@ -1,0 +1,38 @@
+// Arithmetic and clock helpers the generators and the sort stand on.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvaro {
+
+// Base-2 logarithm in extended precision. Throws EZeroDivide for 0, whose logarithm
+// has no finite value; negative arguments give NaN as log2l does.
+long double Log2(long double x);
+
+// Ceiling in extended precision: the truncated value, plus one when the fractional
+// part is above zero. x must be finite and within the range of int64_t.
+std::int64_t Ceil(long double x);
+
+// Low 32 bits of the monotonic nanosecond clock, or the millisecond tick count since
+// system start where that clock is missing.
+std::uint32_t ClockSeed();
+
+// The 32-bit linear congruential generator of the test data:
+// seed <- seed * 134775813 + 1 (mod 2^32); value <- high 32 bits of seed * range.
+class TRandom {
+public:
+    explicit TRandom(std::uint32_t seed = 0) : Seed(seed) {}
+
+    // Reseeds from the clock.
+    void Randomize() { Seed = ClockSeed(); }
+
+    // Next value in 0 ... range - 1 (0 when range is 0).
+    std::uint32_t Next(std::uint32_t range) {
+        Seed = Seed * 134775813u + 1u;
+        return static_cast<std::uint32_t>((std::uint64_t(Seed) * range) >> 32);
+    }
+
+    std::uint32_t Seed;
+};
+
+}  // namespace kelvaro

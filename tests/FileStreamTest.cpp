@@ -1,0 +1,103 @@
+#include "Errors.h"
+#include "FileStream.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace kelvaro {
+namespace {
+
+using test::ReadBytes;
+using test::TTempDir;
+
+class FileStreamTest : public ::testing::Test {
+protected:
+    TTempDir Dir;
+};
+
+TEST_F(FileStreamTest, WritesLittleEndianAndReadsBackUntilTheEnd) {
+    TFileStream stream("f.bin");
+    EXPECT_EQ(stream.Write(5), 4);
+    EXPECT_EQ(stream.Write(-2), 4);
+    EXPECT_EQ(stream.Write(0x01020304), 4);
+    EXPECT_EQ(stream.Size(), 12);
+    EXPECT_EQ(stream.Position(), 12);
+    EXPECT_EQ(ReadBytes("f.bin"), (std::vector<unsigned char>{5, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 4, 3, 2, 1}));
+
+    stream.SeekStart();
+    EXPECT_EQ(stream.Position(), 0);
+    std::int32_t value = 0;
+    ASSERT_EQ(stream.Read(value), 4);
+    EXPECT_EQ(value, 5);
+    ASSERT_EQ(stream.Read(value), 4);
+    EXPECT_EQ(value, -2);
+    ASSERT_EQ(stream.Read(value), 4);
+    EXPECT_EQ(value, 0x01020304);
+    // At the end a read transfers nothing and leaves the value alone.
+    EXPECT_EQ(stream.Read(value), 0);
+    EXPECT_EQ(value, 0x01020304);
+
+    stream.Truncate();
+    EXPECT_EQ(stream.Size(), 0);
+}
+
+TEST_F(FileStreamTest, CreateEmptiesAnExistingFile) {
+    test::WriteBytes("f.bin", "old content");
+    TFileStream stream("f.bin");
+    EXPECT_EQ(stream.Size(), 0);
+    EXPECT_EQ(stream.FullPath(), Dir.Path() + "/f.bin");
+}
+
+TEST_F(FileStreamTest, FailedCreateNamesTheFullPathAndTheReason) {
+    try {
+        TFileStream stream("missing/f.bin");
+        FAIL() << "created a file in a missing folder";
+    } catch (const EFCreateError& error) {
+        EXPECT_STREQ(error.what(), ("Не удалось создать файл \"" + Dir.Path() +
+                                    "/missing/f.bin\": " + std::strerror(ENOENT))
+                                       .c_str());
+    }
+}
+
+TEST_F(FileStreamTest, SecondCreateInTheSameProcessFailsAndKeepsTheContent) {
+    TFileStream holder("f.bin");
+    ASSERT_EQ(holder.Write(42), 4);
+    EXPECT_THROW(TFileStream("f.bin"), EFCreateError);
+    EXPECT_EQ(holder.Size(), 4);
+    // The failed create closed its descriptor and didn't disturb the holder's lock.
+    EXPECT_THROW(TFileStream("f.bin"), EFCreateError);
+}
+
+TEST_F(FileStreamTest, FileHeldByAnotherProcessIsReportedAsInUse) {
+    const int descriptors = test::OpenDescriptorCount();
+    {
+        test::TLockHolder holder("f.bin", "held");
+        try {
+            TFileStream stream("f.bin");
+            FAIL() << "opened a file that another process holds";
+        } catch (const EFCreateError& error) {
+            EXPECT_STREQ(error.what(),
+                         ("Не удалось создать файл \"" + Dir.Path() + "/f.bin\": файл используется другим процессом")
+                             .c_str());
+        }
+        EXPECT_EQ(ReadBytes("f.bin"), (std::vector<unsigned char>{'h', 'e', 'l', 'd'}));
+    }
+    EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
+    TFileStream stream("f.bin");  // free again once the holder has gone
+    EXPECT_EQ(stream.Size(), 0);
+}
+
+TEST_F(FileStreamTest, MoveHandsTheFileOver) {
+    TFileStream first("f.bin");
+    const int fd = first.Handle();
+    TFileStream second(std::move(first));
+    EXPECT_EQ(first.Handle(), -1);
+    EXPECT_EQ(second.Handle(), fd);
+    EXPECT_EQ(second.Write(1), 4);
+    EXPECT_EQ(first.Write(1), 0);  // a moved-from stream writes nothing and doesn't throw
+}
+
+}  // namespace
+}  // namespace kelvaro

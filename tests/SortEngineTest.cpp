@@ -1,0 +1,338 @@
+#include "Errors.h"
+#include "SortEngine.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kelvaro {
+namespace {
+
+using test::ReadValues;
+using Values = std::vector<std::int32_t>;
+
+class SortEngineTest : public ::testing::Test {
+protected:
+    // Puts values into the data file through the stream.
+    void Load(const Values& values) {
+        Data.Truncate();
+        Data.SeekStart();
+        for (std::int32_t v : values) {
+            ASSERT_EQ(Data.Write(v), 4);
+        }
+    }
+    std::string FullPath(const std::string& name) const { return Dir.Path() + "/" + name; }
+
+    test::TTempDir Dir;
+    TFileStream Data{DataFileName};
+};
+
+Values RandomValues(std::size_t n, std::int32_t low, std::int32_t high, unsigned seed) {
+    std::mt19937 engine(seed);
+    std::uniform_int_distribution<std::int32_t> pick(low, high);
+    Values values(n);
+    for (auto& v : values) {
+        v = pick(engine);
+    }
+    return values;
+}
+
+TEST_F(SortEngineTest, PassCountIsTheCeilingOfLog2N) {
+    const std::pair<std::int32_t, std::int32_t> cases[] = {{1, 0},    {2, 1},     {3, 2},     {100, 7},  {200, 8},
+                                                           {300, 9},  {500, 9},   {600, 10},  {1000, 10}, {1024, 10},
+                                                           {1025, 11}, {65536, 16}};
+    for (const auto& [n, passes] : cases) {
+        FillWorstData(Data, n);
+        EXPECT_EQ(SortKelvaro(Data, 2), passes) << "N = " << n;
+        Values expected(n);
+        for (std::int32_t k = 0; k < n; ++k) {
+            expected[k] = k + 1;
+        }
+        EXPECT_EQ(ReadValues(DataFileName), expected) << "N = " << n;
+    }
+}
+
+TEST_F(SortEngineTest, SortsAPermutationWithDuplicatesAndNegatives) {
+    for (std::size_t n : {2u, 3u, 7u, 100u, 1000u, 1025u}) {
+        Values values = RandomValues(n, -50, 50, unsigned(n));
+        values[0] = INT_MAX;
+        values[n - 1] = INT_MIN;
+        Load(values);
+        const std::int32_t passes = SortKelvaro(Data, 2);
+        EXPECT_EQ(passes, std::int32_t(std::ceil(std::log2(double(n))))) << "N = " << n;
+        std::sort(values.begin(), values.end());
+        EXPECT_EQ(ReadValues(DataFileName), values) << "N = " << n;
+    }
+}
+
+// Run lengths past 65,536 must not wrap any counter.
+TEST_F(SortEngineTest, StaysExactPastRunsOf65536) {
+    for (std::size_t n : {65537u, 100000u}) {
+        Values values = RandomValues(n, -1000, 1000000, unsigned(n));
+        Load(values);
+        EXPECT_EQ(SortKelvaro(Data, 2), 17) << "N = " << n;
+        std::sort(values.begin(), values.end());
+        EXPECT_EQ(ReadValues(DataFileName), values) << "N = " << n;
+    }
+}
+
+TEST_F(SortEngineTest, EachPassDealsRunsAndMergesThemInPairs) {
+    struct Pass {
+        Values data, temp1, temp2;
+    };
+    struct Case {
+        Values input;
+        std::vector<Pass> passes;
+    };
+    const Case cases[] = {
+        {{5, 1, 4, 2, 3},
+         {{{1, 5, 2, 4, 3}, {5, 4, 3}, {1, 2}},
+          {{1, 2, 4, 5, 3}, {1, 5, 3}, {2, 4}},
+          {{1, 2, 3, 4, 5}, {1, 2, 4, 5}, {3}}}},
+        {{6, 5, 4, 3, 2, 1},
+         {{{5, 6, 3, 4, 1, 2}, {6, 4, 2}, {5, 3, 1}},
+          {{3, 4, 5, 6, 1, 2}, {5, 6, 1, 2}, {3, 4}},
+          {{1, 2, 3, 4, 5, 6}, {3, 4, 5, 6}, {1, 2}}}},
+        {{27, 18, 12}, {{{18, 27, 12}, {27, 12}, {18}}, {{12, 18, 27}, {18, 27}, {12}}}},
+    };
+    for (const Case& c : cases) {
+        Load(c.input);
+        std::vector<Pass> seen;
+        const std::int32_t passes = SortKelvaro(Data, 2, [&](std::int32_t) {
+            seen.push_back({ReadValues(DataFileName), ReadValues(TempFileName(1)), ReadValues(TempFileName(2))});
+        });
+        EXPECT_EQ(passes, std::int32_t(c.passes.size()));
+        ASSERT_EQ(seen.size(), c.passes.size());
+        for (std::size_t p = 0; p < seen.size(); ++p) {
+            EXPECT_EQ(seen[p].data, c.passes[p].data) << "pass " << p + 1;
+            EXPECT_EQ(seen[p].temp1, c.passes[p].temp1) << "pass " << p + 1;
+            EXPECT_EQ(seen[p].temp2, c.passes[p].temp2) << "pass " << p + 1;
+        }
+    }
+}
+
+TEST_F(SortEngineTest, TempFilesKeepTheLastDistribution) {
+    Values values = RandomValues(1000, 0, 9999, 7);
+    Load(values);
+    ASSERT_EQ(SortKelvaro(Data, 2), 10);
+    const Values temp1 = ReadValues(TempFileName(1));
+    const Values temp2 = ReadValues(TempFileName(2));
+    ASSERT_EQ(temp1.size(), 512u);
+    ASSERT_EQ(temp2.size(), 488u);
+    EXPECT_TRUE(std::is_sorted(temp1.begin(), temp1.end()));
+    EXPECT_TRUE(std::is_sorted(temp2.begin(), temp2.end()));
+    Values merged;
+    std::merge(temp1.begin(), temp1.end(), temp2.begin(), temp2.end(), std::back_inserter(merged));
+    EXPECT_EQ(ReadValues(DataFileName), merged);
+    EXPECT_EQ(Data.Size(), 4000);
+}
+
+TEST_F(SortEngineTest, SingleValueMakesNoPass) {
+    test::WriteBytes(TempFileName(1), "stale");
+    Load({-7});
+    EXPECT_EQ(SortKelvaro(Data, 2), 0);
+    EXPECT_EQ(ReadValues(DataFileName), Values{-7});
+    EXPECT_EQ(test::ReadBytes(TempFileName(1)).size(), 0u);
+    EXPECT_EQ(test::ReadBytes(TempFileName(2)).size(), 0u);
+}
+
+TEST_F(SortEngineTest, EmptyFileRaisesDivisionByZeroAndReleasesTheTempFiles) {
+    const int descriptors = test::OpenDescriptorCount();
+    for (int attempt = 0; attempt < 2; ++attempt) {  // the second sort can create them again
+        try {
+            SortKelvaro(Data, 2);
+            FAIL() << "sorted an empty file";
+        } catch (const EZeroDivide& error) {
+            EXPECT_STREQ(error.what(), "Floating point division by zero");
+        }
+        EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
+    }
+    EXPECT_TRUE(std::ifstream(TempFileName(1)).good());
+    EXPECT_TRUE(std::ifstream(TempFileName(2)).good());
+}
+
+TEST_F(SortEngineTest, TempFileHeldElsewhereFailsWithoutTouchingTheData) {
+    Load({3, 1, 2});
+    {
+        test::TLockHolder holder(TempFileName(2), "x");
+        const int descriptors = test::OpenDescriptorCount();
+        try {
+            SortKelvaro(Data, 2);
+            FAIL() << "sorted with a temp file held by another process";
+        } catch (const EFCreateError& error) {
+            EXPECT_NE(std::string(error.what()).find(FullPath(TempFileName(2))), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
+        EXPECT_EQ(ReadValues(DataFileName), (Values{3, 1, 2}));
+    }
+    EXPECT_EQ(SortKelvaro(Data, 2), 2);
+    EXPECT_EQ(ReadValues(DataFileName), (Values{1, 2, 3}));
+}
+
+TEST_F(SortEngineTest, OtherWayCountsAreRefused) {
+    Load({2, 1});
+    EXPECT_THROW(SortKelvaro(Data, 3), ESortError);
+    EXPECT_EQ(ReadValues(DataFileName), (Values{2, 1}));
+}
+
+// Every value is one 4-byte call: per pass N reads and N writes to deal the values
+// out, N + 2 reads and N writes to merge them back.
+TEST_F(SortEngineTest, OneSystemCallPerValue) {
+    auto counters = [] {
+        std::ifstream io("/proc/self/io");
+        std::string key;
+        long long value = 0, reads = 0, writes = 0;
+        while (io >> key >> value) {
+            if (key == "syscr:") reads = value;
+            if (key == "syscw:") writes = value;
+        }
+        return std::pair<long long, long long>(reads, writes);
+    };
+    FillWorstData(Data, 100);
+    const auto before = counters();
+    const std::int32_t passes = SortKelvaro(Data, 2);
+    const auto after = counters();
+    // The reading of /proc/self/io itself costs a few reads; subtract a bare call pair.
+    const auto idle0 = counters();
+    const auto idle1 = counters();
+    const long long overhead = idle1.first - idle0.first;
+    EXPECT_EQ(after.first - before.first - overhead, passes * (2LL * 100 + 2));
+    EXPECT_EQ(after.second - before.second, passes * 2LL * 100);
+}
+
+TEST_F(SortEngineTest, GeneratorsFillTheStatedValues) {
+    FillWorstData(Data, 5);
+    EXPECT_EQ(test::ReadBytes(DataFileName),
+              (std::vector<unsigned char>{5, 0, 0, 0, 4, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0}));
+
+    for (std::int32_t n : {1, 1000}) {
+        FillRandomData(Data, n);
+        const Values values = ReadValues(DataFileName);
+        ASSERT_EQ(values.size(), std::size_t(n));
+        for (std::int32_t v : values) {
+            ASSERT_GE(v, 0);
+            ASSERT_LT(v, 10 * n);
+        }
+    }
+    FillWorstData(Data, 1000);
+    FillRandomData(Data, 100);  // a smaller fill cuts off what the larger one left
+    EXPECT_EQ(Data.Size(), 400);
+    FillRandomData(Data, 1000);
+    FillWorstData(Data, 100);
+    EXPECT_EQ(Data.Size(), 400);
+    EXPECT_EQ(ReadValues(DataFileName).front(), 100);
+
+    for (std::int32_t n : {0, -5}) {
+        FillWorstData(Data, 1000);
+        FillRandomData(Data, n);
+        EXPECT_EQ(Data.Size(), 0) << n;
+        FillWorstData(Data, 1000);
+        FillWorstData(Data, n);
+        EXPECT_EQ(Data.Size(), 0) << n;
+    }
+}
+
+TEST_F(SortEngineTest, RandomFillsAreReseededEachTime) {
+    FillRandomData(Data, 1000);
+    const Values first = ReadValues(DataFileName);
+    FillRandomData(Data, 1000);
+    EXPECT_NE(ReadValues(DataFileName), first);
+}
+
+// A real short write: a child process under a file size limit, with SIGXFSZ ignored,
+// so that a write past the limit transfers what fits and then fails with EFBIG.
+struct LimitCase {
+    const char* phase;
+    bool limitBeforeFill;  // else the limit comes between the fill and the sort
+    rlim_t limit;          // bytes; N = 100 values make a 400-byte data file
+    const char* file;      // the file the error must name
+};
+
+class ShortWriteTest : public ::testing::TestWithParam<LimitCase> {};
+
+// Runs in the child. Returns the error message, or a text starting with '!' for a fault.
+std::string RunUnderLimit(const LimitCase& c) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit original{};
+    getrlimit(RLIMIT_FSIZE, &original);
+    rlimit limited = original;
+    limited.rlim_cur = c.limit;
+    TFileStream data(DataFileName);
+    const int descriptors = test::OpenDescriptorCount();
+    std::string message;
+    try {
+        if (c.limitBeforeFill) setrlimit(RLIMIT_FSIZE, &limited);
+        FillWorstData(data, 100);
+        if (!c.limitBeforeFill) setrlimit(RLIMIT_FSIZE, &limited);
+        SortKelvaro(data, 2);
+        return "!no error";
+    } catch (const EWriteError& error) {
+        message = error.what();
+    } catch (const std::exception& error) {
+        return std::string("!wrong error: ") + error.what();
+    }
+    if (test::OpenDescriptorCount() != descriptors) return "!descriptor left open";
+    setrlimit(RLIMIT_FSIZE, &original);
+    try {
+        FillRandomData(data, 100);
+        if (SortKelvaro(data, 2) != 7) return "!wrong pass count after the limit";
+        const Values values = ReadValues(DataFileName);
+        if (values.size() != 100 || !std::is_sorted(values.begin(), values.end())) return "!not sorted after the limit";
+    } catch (const std::exception& error) {
+        return std::string("!sort after the limit failed: ") + error.what();
+    }
+    return message;
+}
+
+TEST_P(ShortWriteTest, EndsInAClearErrorAndTheNextSortWorks) {
+    const LimitCase& c = GetParam();
+    test::TTempDir dir;
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(channel[0]);
+        const std::string result = RunUnderLimit(c);
+        const ssize_t ignored = write(channel[1], result.data(), result.size());
+        (void)ignored;
+        _exit(0);
+    }
+    close(channel[1]);
+    std::string result;
+    char buffer[512];
+    ssize_t got;
+    while ((got = read(channel[0], buffer, sizeof buffer)) > 0) result.append(buffer, std::size_t(got));
+    close(channel[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child crashed, status " << status;
+    EXPECT_EQ(result, "Ошибка записи в файл \"" + dir.Path() + "/" + c.file + "\": " + std::strerror(EFBIG))
+        << c.phase << ", limit " << c.limit;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, ShortWriteTest,
+    ::testing::Values(LimitCase{"fill", true, 0, "TestFile.txt"}, LimitCase{"fill", true, 1, "TestFile.txt"},
+                      LimitCase{"fill", true, 398, "TestFile.txt"},
+                      LimitCase{"distribution", false, 0, "TempFile1.txt"},
+                      LimitCase{"distribution", false, 3, "TempFile1.txt"},
+                      LimitCase{"distribution", false, 198, "TempFile1.txt"},
+                      LimitCase{"merge", false, 200, "TestFile.txt"}, LimitCase{"merge", false, 201, "TestFile.txt"},
+                      LimitCase{"merge", false, 399, "TestFile.txt"}),
+    [](const ::testing::TestParamInfo<LimitCase>& info) {
+        return std::string(info.param.phase) + "_at_" + std::to_string(info.param.limit) + "_bytes";
+    });
+
+}  // namespace
+}  // namespace kelvaro

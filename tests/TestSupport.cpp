@@ -1,0 +1,121 @@
+#include "TestSupport.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace kelvaro::test {
+
+TTempDir::TTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kelvaro-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    Path_ = pattern;
+    Previous_ = std::filesystem::current_path().string();
+    std::filesystem::current_path(Path_);
+}
+
+TTempDir::~TTempDir() {
+    std::error_code ignored;
+    std::filesystem::current_path(Previous_, ignored);
+    std::filesystem::remove_all(Path_, ignored);
+}
+
+std::vector<unsigned char> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::int32_t> ReadValues(const std::string& path) {
+    const std::vector<unsigned char> bytes = ReadBytes(path);
+    std::vector<std::int32_t> values;
+    for (std::size_t at = 0; at + 4 <= bytes.size(); at += 4) {
+        const std::uint32_t raw = std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 |
+                                  std::uint32_t(bytes[at + 2]) << 16 | std::uint32_t(bytes[at + 3]) << 24;
+        values.push_back(static_cast<std::int32_t>(raw));
+    }
+    return values;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+int OpenDescriptorCount() {
+    int count = 0;
+    if (DIR* dir = opendir("/proc/self/fd")) {
+        while (dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] != '.') {
+                ++count;
+            }
+        }
+        closedir(dir);
+        --count;  // the descriptor of the listing itself
+    }
+    return count;
+}
+
+TLockHolder::TLockHolder(const std::string& path, const std::string& content) {
+    int toChild[2];
+    int fromChild[2];
+    if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+    std::string program = KELVARO_LOCK_HOLDER;
+    char* argv[] = {program.data(), const_cast<char*>(path.c_str()), const_cast<char*>(content.c_str()), nullptr};
+    const int spawned = posix_spawn(&Pid_, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(toChild[0]);
+    close(fromChild[1]);
+    ToChild_ = toChild[1];
+    if (spawned != 0) {
+        close(fromChild[0]);
+        Pid_ = -1;
+        throw std::runtime_error("cannot start " + program);
+    }
+    // The child answers one line once it holds the lock.
+    char reply[64] = {};
+    ssize_t got;
+    do {
+        got = read(fromChild[0], reply, sizeof reply - 1);
+    } while (got < 0 && errno == EINTR);
+    close(fromChild[0]);
+    if (got <= 0 || std::string(reply).rfind("ready", 0) != 0) {
+        Release();
+        throw std::runtime_error("lock holder failed: " + std::string(reply));
+    }
+}
+
+TLockHolder::~TLockHolder() { Release(); }
+
+void TLockHolder::Release() {
+    if (ToChild_ >= 0) {
+        close(ToChild_);
+        ToChild_ = -1;
+    }
+    if (Pid_ > 0) {
+        int status = 0;
+        while (waitpid(Pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        Pid_ = -1;
+    }
+}
+
+}  // namespace kelvaro::test

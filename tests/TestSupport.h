@@ -1,0 +1,51 @@
+// Helpers shared by the tests: a per-test temp directory, raw file access, a child
+// process that holds a file's lock, and a count of open descriptors.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace kelvaro::test {
+
+// Makes a fresh directory under the system's temp folder and enters it; on
+// destruction goes back to the previous directory and removes the tree.
+class TTempDir {
+public:
+    TTempDir();
+    ~TTempDir();
+    TTempDir(const TTempDir&) = delete;
+    TTempDir& operator=(const TTempDir&) = delete;
+    const std::string& Path() const { return Path_; }
+
+private:
+    std::string Path_;
+    std::string Previous_;
+};
+
+// The whole content of a file as bytes, and as little-endian 32-bit values.
+std::vector<unsigned char> ReadBytes(const std::string& path);
+std::vector<std::int32_t> ReadValues(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
+
+// Number of descriptors this process has open.
+int OpenDescriptorCount();
+
+// A real child process (tests/lock_holder) that creates path through the file layer,
+// writes content into it and keeps it open and locked until Release().
+class TLockHolder {
+public:
+    TLockHolder(const std::string& path, const std::string& content);
+    ~TLockHolder();
+    TLockHolder(const TLockHolder&) = delete;
+    TLockHolder& operator=(const TLockHolder&) = delete;
+    // Tells the child to close the file and waits for it to end.
+    void Release();
+
+private:
+    pid_t Pid_ = -1;
+    int ToChild_ = -1;
+};
+
+}  // namespace kelvaro::test
