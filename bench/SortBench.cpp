@@ -1,0 +1,172 @@
+// Benchmark of the sort engine, run by hand (not by CTest):
+//   1. the system calls of sorting N = 2^16 values, counted from /proc/self/io;
+//   2. the time of that sort against a bare loop of the same 4-byte calls, alternated,
+//      minimum of five runs each;
+//   3. exactness and peak resident memory of sorting 10^3 and 10^6 values, each in a
+//      child process of its own.
+// Usage: sort_bench [--skip-million]
+#include "SortEngine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace kelvaro;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+std::pair<long long, long long> IoCounters() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0, reads = 0, writes = 0;
+    while (io >> key >> value) {
+        if (key == "syscr:") reads = value;
+        if (key == "syscw:") writes = value;
+    }
+    return {reads, writes};
+}
+
+double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+// The same calls as a sort of n values with the given passes, on plain descriptors.
+void BareLoop(std::uint64_t n, int passes) {
+    const int data = open("bare-data.bin", O_RDWR | O_CREAT | O_TRUNC, 0644);
+    const int temp = open("bare-temp.bin", O_RDWR | O_CREAT | O_TRUNC, 0644);
+    if (ftruncate(data, off_t(4 * n)) != 0 || ftruncate(temp, off_t(4 * n)) != 0) std::perror("ftruncate");
+    std::int32_t v = 0;
+    for (int p = 0; p < passes; ++p) {
+        lseek(data, 0, SEEK_SET);
+        lseek(temp, 0, SEEK_SET);
+        for (std::uint64_t k = 0; k < n; ++k) {
+            if (read(data, &v, 4) != 4 || write(temp, &v, 4) != 4) std::perror("bare loop");
+        }
+        lseek(data, 0, SEEK_SET);
+        lseek(temp, 0, SEEK_SET);
+        (void)!read(temp, &v, 4);
+        (void)!read(temp, &v, 4);
+        for (std::uint64_t k = 0; k < n; ++k) {
+            if (write(data, &v, 4) != 4) std::perror("bare loop");
+            (void)!read(temp, &v, 4);
+        }
+    }
+    close(data);
+    close(temp);
+}
+
+std::uint64_t Mix(std::uint64_t x) {  // splitmix64 finaliser, for an order-free checksum
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+struct Digest {
+    std::uint64_t sum = 0, mixed = 0, count = 0;
+    bool sorted = true;
+    bool operator==(const Digest& o) const { return sum == o.sum && mixed == o.mixed && count == o.count; }
+};
+
+// Streams the file once with a small buffer: memory stays flat.
+Digest DigestOf(const char* path) {
+    Digest d;
+    std::FILE* f = std::fopen(path, "rb");
+    std::int32_t v, last = INT32_MIN;
+    while (std::fread(&v, 4, 1, f) == 1) {
+        d.sum += std::uint64_t(std::int64_t(v));
+        d.mixed += Mix(std::uint64_t(std::uint32_t(v)));
+        ++d.count;
+        d.sorted = d.sorted && v >= last;
+        last = v;
+    }
+    std::fclose(f);
+    return d;
+}
+
+// Child: fill n random values, sort, report peak memory and whether the result is the
+// sorted permutation of the input.
+void SortInChild(std::int32_t n) {
+    int channel[2];
+    if (pipe(channel) != 0) return;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        char line[256];
+        try {
+            TFileStream data(DataFileName);
+            FillRandomData(data, n);
+            const Digest before = DigestOf(DataFileName);
+            const auto start = Clock::now();
+            const std::int32_t passes = SortKelvaro(data, 2);
+            const double took = Seconds(start);
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            const Digest after = DigestOf(DataFileName);
+            std::snprintf(line, sizeof line, "N = %9d: %2d passes, %7.2f s, peak RSS %6ld KiB, %s\n", n, passes, took,
+                          usage.ru_maxrss, after == before && after.sorted ? "sorted permutation: yes" : "SORT WRONG");
+        } catch (const std::exception& e) {
+            std::snprintf(line, sizeof line, "N = %d: error %s\n", n, e.what());
+        }
+        (void)!write(channel[1], line, std::strlen(line));
+        _exit(0);
+    }
+    close(channel[1]);
+    char buffer[512];
+    ssize_t got;
+    while ((got = read(channel[0], buffer, sizeof buffer)) > 0) std::fwrite(buffer, 1, std::size_t(got), stdout);
+    close(channel[0]);
+    waitpid(child, nullptr, 0);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool skipMillion = argc > 1 && std::strcmp(argv[1], "--skip-million") == 0;
+    const auto dir = std::filesystem::temp_directory_path() / ("kelvaro-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);
+    {
+        const std::int32_t n = 65536;
+        TFileStream data(DataFileName);
+        FillRandomData(data, n);
+        const auto before = IoCounters();
+        const std::int32_t passes = SortKelvaro(data, 2);
+        const auto after = IoCounters();
+        const long long expected = passes * (4LL * n + 2);
+        const long long calls = (after.first - before.first) + (after.second - before.second);
+        std::printf("N = 2^16: %d passes, %lld reads + %lld writes = %lld calls; P(4N+2) = %lld (%s; the\n"
+                    "  reading of /proc/self/io adds its own few reads)\n",
+                    passes, after.first - before.first, after.second - before.second, calls, expected,
+                    calls - expected <= 4 && calls >= expected ? "match" : "MISMATCH");
+
+        double bestSort = 1e9, bestBare = 1e9;
+        for (int round = 0; round < 5; ++round) {
+            FillRandomData(data, n);
+            auto start = Clock::now();
+            SortKelvaro(data, 2);
+            bestSort = std::min(bestSort, Seconds(start));
+            start = Clock::now();
+            BareLoop(n, passes);
+            bestBare = std::min(bestBare, Seconds(start));
+        }
+        std::printf("sort %.3f s, bare loop %.3f s (min of 5, alternated): ratio %.3f (goal <= 1.05), %.2f us a call\n",
+                    bestSort, bestBare, bestSort / bestBare, bestSort / double(expected) * 1e6);
+        std::fflush(stdout);
+    }
+    SortInChild(1000);
+    if (!skipMillion) {
+        SortInChild(1000000);
+    }
+    std::filesystem::current_path("/");
+    std::filesystem::remove_all(dir);
+    return 0;
+}
