@@ -1,0 +1,23 @@
+// The program: the application object, the one window, the message loop.
+#include "UnitMain.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+int main(int, char** argv) {
+    // The program takes no command line: Qt gets the program name only.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication app(qtArgc, qtArgv);
+    // Qt's own buttons and dialogs speak the program's language.
+    QTranslator qtTranslation;
+    if (qtTranslation.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        app.installTranslator(&qtTranslation);
+    }
+    TFormKelvaro FormKelvaro;
+    FormKelvaro.show();
+    return app.exec();
+}

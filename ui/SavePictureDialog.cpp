@@ -1,0 +1,63 @@
+#include "SavePictureDialog.h"
+
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int PreviewSide = 180;
+}
+
+TSavePictureDialog::TSavePictureDialog(QWidget* parent) : QFileDialog(parent) {
+    setOption(QFileDialog::DontUseNativeDialog, true);
+    setOption(QFileDialog::DontConfirmOverwrite, true);
+    setAcceptMode(QFileDialog::AcceptSave);
+    setFileMode(QFileDialog::AnyFile);
+    setNameFilter(QStringLiteral("Bitmap file (*.bmp)"));
+    setDefaultSuffix(QString());
+    setModal(true);
+    setSizeGripEnabled(true);
+    selectFile(QStringLiteral("График.bmp"));
+
+    auto* pane = new QFrame(this);
+    pane->setObjectName(QStringLiteral("PreviewPane"));
+    pane->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    auto* column = new QVBoxLayout(pane);
+    PreviewImage_ = new QLabel(pane);
+    PreviewImage_->setFixedSize(PreviewSide, PreviewSide);
+    PreviewImage_->setAlignment(Qt::AlignCenter);
+    PreviewCaption_ = new QLabel(pane);
+    PreviewCaption_->setAlignment(Qt::AlignCenter);
+    column->addWidget(PreviewImage_);
+    column->addWidget(PreviewCaption_);
+    column->addStretch(1);
+    // Qt's own dialog is laid out on a grid: the pane takes a column of its own on the right.
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+        grid->addWidget(pane, 0, grid->columnCount(), grid->rowCount(), 1);
+    }
+    connect(this, &QFileDialog::currentChanged, this, &TSavePictureDialog::ShowPreview);
+}
+
+void TSavePictureDialog::ShowPreview(const QString& path) {
+    PreviewImage_->clear();
+    PreviewCaption_->clear();
+    if (!QFileInfo(path).isFile()) {
+        return;
+    }
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (size.isValid() && size.width() * qint64(size.height()) <= 64LL * 1024 * 1024) {
+        // Decode at preview size only, so a huge picture costs no more than a small one.
+        reader.setScaledSize(size.scaled(PreviewSide, PreviewSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    }
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        return;
+    }
+    PreviewImage_->setPixmap(QPixmap::fromImage(image.scaled(PreviewSide, PreviewSide, Qt::KeepAspectRatio,
+                                                              Qt::SmoothTransformation)));
+    const QSize shown = size.isValid() ? size : image.size();
+    PreviewCaption_->setText(QStringLiteral("%1 × %2").arg(shown.width()).arg(shown.height()));
+}
