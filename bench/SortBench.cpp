@@ -6,6 +6,7 @@
 //      child process of its own.
 // Usage: sort_bench [--skip-million]
 #include "SortEngine.h"
+#include "TestSupport.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,17 +24,6 @@ using namespace kelvaro;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-std::pair<long long, long long> IoCounters() {
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long long value = 0, reads = 0, writes = 0;
-    while (io >> key >> value) {
-        if (key == "syscr:") reads = value;
-        if (key == "syscw:") writes = value;
-    }
-    return {reads, writes};
-}
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
@@ -138,15 +128,14 @@ int main(int argc, char** argv) {
         const std::int32_t n = 65536;
         TFileStream data(DataFileName);
         FillRandomData(data, n);
-        const auto before = IoCounters();
+        const test::TIoCounters before = test::ReadIoCounters();
         const std::int32_t passes = SortKelvaro(data, 2);
-        const auto after = IoCounters();
+        const test::TIoCounters after = test::ReadIoCounters();
+        const long long reads = after.Reads - before.Reads - 1;  // less the first reading's own read
+        const long long writes = after.Writes - before.Writes;
         const long long expected = passes * (4LL * n + 2);
-        const long long calls = (after.first - before.first) + (after.second - before.second);
-        std::printf("N = 2^16: %d passes, %lld reads + %lld writes = %lld calls; P(4N+2) = %lld (%s; the\n"
-                    "  reading of /proc/self/io adds its own few reads)\n",
-                    passes, after.first - before.first, after.second - before.second, calls, expected,
-                    calls - expected <= 4 && calls >= expected ? "match" : "MISMATCH");
+        std::printf("N = 2^16: %d passes, %lld reads + %lld writes = %lld calls; P(4N+2) = %lld: %s\n", passes, reads,
+                    writes, reads + writes, expected, reads + writes == expected ? "match" : "MISMATCH");
 
         double bestSort = 1e9, bestBare = 1e9;
         for (int round = 0; round < 5; ++round) {

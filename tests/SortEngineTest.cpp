@@ -188,26 +188,13 @@ TEST_F(SortEngineTest, OtherWayCountsAreRefused) {
 // Every value is one 4-byte call: per pass N reads and N writes to deal the values
 // out, N + 2 reads and N writes to merge them back.
 TEST_F(SortEngineTest, OneSystemCallPerValue) {
-    auto counters = [] {
-        std::ifstream io("/proc/self/io");
-        std::string key;
-        long long value = 0, reads = 0, writes = 0;
-        while (io >> key >> value) {
-            if (key == "syscr:") reads = value;
-            if (key == "syscw:") writes = value;
-        }
-        return std::pair<long long, long long>(reads, writes);
-    };
     FillWorstData(Data, 100);
-    const auto before = counters();
+    const test::TIoCounters before = test::ReadIoCounters();
     const std::int32_t passes = SortKelvaro(Data, 2);
-    const auto after = counters();
-    // The reading of /proc/self/io itself costs a few reads; subtract a bare call pair.
-    const auto idle0 = counters();
-    const auto idle1 = counters();
-    const long long overhead = idle1.first - idle0.first;
-    EXPECT_EQ(after.first - before.first - overhead, passes * (2LL * 100 + 2));
-    EXPECT_EQ(after.second - before.second, passes * 2LL * 100);
+    const test::TIoCounters after = test::ReadIoCounters();
+    EXPECT_EQ(passes, 7);
+    EXPECT_EQ(after.Reads - before.Reads - 1, passes * (2LL * 100 + 2));  // less the first reading's own read
+    EXPECT_EQ(after.Writes - before.Writes, passes * 2LL * 100);
 }
 
 TEST_F(SortEngineTest, GeneratorsFillTheStatedValues) {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -66,6 +67,24 @@ int OpenDescriptorCount() {
         --count;  // the descriptor of the listing itself
     }
     return count;
+}
+
+TIoCounters ReadIoCounters() {
+    TIoCounters counters;
+    const int fd = open("/proc/self/io", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return counters;
+    }
+    char text[1024] = {};
+    const ssize_t got = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (got > 0) {
+        const char* reads = std::strstr(text, "syscr:");
+        const char* writes = std::strstr(text, "syscw:");
+        counters.Reads = reads != nullptr ? std::atoll(reads + 6) : 0;
+        counters.Writes = writes != nullptr ? std::atoll(writes + 6) : 0;
+    }
+    return counters;
 }
 
 TLockHolder::TLockHolder(const std::string& path, const std::string& content) {

@@ -32,6 +32,14 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 // Number of descriptors this process has open.
 int OpenDescriptorCount();
 
+// This process's read and write system calls so far (syscr, syscw of /proc/self/io).
+// Taking them costs exactly one read call, which the next reading includes.
+struct TIoCounters {
+    long long Reads = 0;
+    long long Writes = 0;
+};
+TIoCounters ReadIoCounters();
+
 // A real child process (tests/lock_holder) that creates path through the file layer,
 // writes content into it and keeps it open and locked until Release().
 class TLockHolder {

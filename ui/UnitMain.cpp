@@ -18,10 +18,11 @@ Widget* Place(Widget* widget, int left, int top, int width, int height) {
     return widget;
 }
 
-// A strip of the window: a raised panel whose one child fills it inside the bevel.
+// A strip of the window: a raised panel whose one child fills it inside the
+// one-pixel bevel (the frame itself keeps that pixel free).
 QVBoxLayout* FillLayout(QWidget* panel) {
     auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     return layout;
 }

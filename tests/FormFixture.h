@@ -1,0 +1,46 @@
+// A window in a fresh temp directory, with its error messages collected instead of
+// shown in a modal box.
+#pragma once
+
+#include "TestSupport.h"
+#include "UnitMain.h"
+
+#include <QRect>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QRect& r, std::ostream* os) {
+    *os << "(" << r.x() << ", " << r.y() << "; " << r.width() << " x " << r.height() << ")";
+}
+inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << " x " << s.height(); }
+inline void PrintTo(const QPoint& p, std::ostream* os) { *os << "(" << p.x() << ", " << p.y() << ")"; }
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace kelvaro::test {
+
+class FormFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetErrorPresenter([this](QWidget*, const QString& message) { Messages << message; });
+    }
+    void TearDown() override {
+        Form.reset();
+        SetErrorPresenter({});
+    }
+    TFormKelvaro& CreateForm() {
+        Form = std::make_unique<TFormKelvaro>();
+        return *Form;
+    }
+    QStringList LogLines() const {
+        const QString text = Form->MemoData->toPlainText();
+        return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+    }
+
+    TTempDir Dir;
+    QStringList Messages;
+    std::unique_ptr<TFormKelvaro> Form;
+};
+
+}  // namespace kelvaro::test

@@ -1,0 +1,309 @@
+#include "FormFixture.h"
+#include "RunTime.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <climits>
+#include <cmath>
+#include <fstream>
+
+namespace kelvaro::test {
+namespace {
+
+using Points = std::vector<std::pair<double, double>>;
+using Values = std::vector<std::int32_t>;
+
+Points PointsOf(const TLineSeries& series) {
+    Points points;
+    for (std::int64_t i = 0; i < series.Count(); ++i) {
+        points.emplace_back(series.XValue(i), series.YValue(i));
+    }
+    return points;
+}
+
+QStringList Lines(std::initializer_list<int> counts) {
+    QStringList lines;
+    for (int count : counts) {
+        lines << QStringLiteral("Количество операций: ") + QString::number(count);
+    }
+    return lines;
+}
+
+const Points DefaultMeasured = {{0, 0},   {100, 7}, {200, 8}, {300, 9}, {400, 9}, {500, 9},
+                                {600, 10}, {700, 10}, {800, 10}, {900, 10}, {1000, 10}};
+
+void ExpectTheoreticalCurve(const TLineSeries& series, std::int64_t last) {
+    ASSERT_EQ(series.Count(), last + 1);
+    EXPECT_EQ(series.XValue(0), 0.0);
+    EXPECT_EQ(series.YValue(0), 0.0);
+    for (std::int64_t d = 1; d <= last; d += std::max<std::int64_t>(1, last / 97)) {
+        EXPECT_EQ(series.XValue(d), double(d));
+        EXPECT_EQ(series.YValue(d), double(log2l(static_cast<long double>(d)))) << d;
+    }
+    EXPECT_EQ(series.XValue(last), double(last));
+}
+
+using FormTest = FormFixture;
+
+TEST_F(FormTest, StartsWithTheTheoreticalCurveAndAnEmptyDataFile) {
+    TFormKelvaro& form = CreateForm();
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Быстрая сортировка"));
+    ExpectTheoreticalCurve(*form.Series2, 1000);
+    EXPECT_EQ(form.Series1->Count(), 0);
+    EXPECT_EQ(form.Series1->Title(), QStringLiteral("Результаты опытов"));
+    EXPECT_EQ(form.Series2->Title(), QStringLiteral("Теоретическое значение"));
+    EXPECT_EQ(form.ChartMain->legend->itemCount(), 2);
+    EXPECT_TRUE(LogLines().isEmpty());
+    ASSERT_TRUE(form.FileStreamData);
+    EXPECT_EQ(ReadBytes("TestFile.txt").size(), 0u);
+}
+
+TEST_F(FormTest, DefaultRunAndAWorstCaseRunAfterIt) {
+    TFormKelvaro& form = CreateForm();
+    form.ButtoStartTest->click();
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+    EXPECT_EQ(LogLines(), Lines({7, 8, 9, 9, 9, 10, 10, 10, 10, 10}));
+    EXPECT_EQ(PointsOf(*form.Series1), DefaultMeasured);
+    ExpectTheoreticalCurve(*form.Series2, 1000);
+    const Values last = ReadValues("TestFile.txt");
+    EXPECT_EQ(last.size(), 1000u);
+    EXPECT_TRUE(std::is_sorted(last.begin(), last.end()));
+
+    // The worst case gives the same counts; the series start afresh, the log grows.
+    form.CheckBoxWorstData->setChecked(true);
+    form.ButtoStartTest->click();
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+    EXPECT_EQ(LogLines(), Lines({7, 8, 9, 9, 9, 10, 10, 10, 10, 10, 7, 8, 9, 9, 9, 10, 10, 10, 10, 10}));
+    EXPECT_EQ(PointsOf(*form.Series1), DefaultMeasured);
+    Values ascending(1000);
+    for (int k = 0; k < 1000; ++k) ascending[k] = k + 1;
+    EXPECT_EQ(ReadValues("TestFile.txt"), ascending);
+}
+
+TEST_F(FormTest, SettingsThatMakeNoTest) {
+    struct Case {
+        const char* step;
+        const char* count;
+        QStringList messages;
+        std::int64_t curveLast;
+    };
+    const Case cases[] = {
+        {"100", "0", {}, 0},
+        {"100", "-3", {}, 0},
+        {"abc", "", {}, 0},  // texts that are no integer read as 0
+        {"0", "10", {QStringLiteral("Floating point division by zero")}, 0},
+        {"-5", "10", {QStringLiteral("Floating point division by zero")}, 0},
+        {"", "10", {QStringLiteral("Floating point division by zero")}, 0},
+        {"-5", "-10", {}, 50},
+    };
+    TFormKelvaro& form = CreateForm();
+    for (const Case& c : cases) {
+        Messages.clear();
+        form.SpinEditStep->SetText(QString::fromUtf8(c.step));
+        form.SpinEditTestsCount->SetText(QString::fromUtf8(c.count));
+        form.ButtoStartTest->click();
+        EXPECT_EQ(Messages, c.messages) << c.step << " x " << c.count;
+        EXPECT_EQ(PointsOf(*form.Series1), (Points{{0, 0}})) << c.step << " x " << c.count;
+        EXPECT_EQ(form.Series2->Count(), c.curveLast + 1) << c.step << " x " << c.count;
+        EXPECT_TRUE(LogLines().isEmpty()) << c.step << " x " << c.count;
+    }
+}
+
+TEST_F(FormTest, OverflowingSettingsChangeNothing) {
+    TFormKelvaro& form = CreateForm();
+    form.SpinEditTestsCount->SetValue(2);
+    form.ButtoStartTest->click();
+    ASSERT_EQ(LogLines().size(), 2);
+    const Points measured = PointsOf(*form.Series1);
+    for (auto [step, count] : {std::pair{100000, 100000}, {INT_MAX, 2}, {INT_MIN, -1}, {-65536, 65536}}) {
+        Messages.clear();
+        form.SpinEditStep->SetValue(step);
+        form.SpinEditTestsCount->SetValue(count);
+        form.ButtoStartTest->click();
+        ASSERT_EQ(Messages.size(), 1) << step << " x " << count;
+        EXPECT_TRUE(Messages.front().contains(QStringLiteral("не помещается в 32-битное целое"))) << Messages.front().toStdString();
+        EXPECT_EQ(LogLines().size(), 2);
+        EXPECT_EQ(PointsOf(*form.Series1), measured);
+        EXPECT_EQ(form.Series2->Count(), 201);
+    }
+    // 65536 * -32768 = INT_MIN still fits: no test runs, and the curve is just the origin.
+    Messages.clear();
+    form.SpinEditStep->SetValue(65536);
+    form.SpinEditTestsCount->SetValue(-32768);
+    form.ButtoStartTest->click();
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+    EXPECT_EQ(form.Series2->Count(), 1);
+}
+
+TEST_F(FormTest, CurveTooLargeToHoldIsAnErrorMessage) {
+    TFormKelvaro& form = CreateForm();
+    form.SpinEditStep->SetValue(INT_MAX);
+    form.SpinEditTestsCount->SetValue(1);
+    form.ButtoStartTest->click();
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages.front().startsWith(QStringLiteral("Недостаточно памяти для графика"))) << Messages.front().toStdString();
+    EXPECT_TRUE(LogLines().isEmpty());
+}
+
+TEST_F(FormTest, LargeCurveIsExact) {
+    TFormKelvaro& form = CreateForm();
+    form.ResetChart(1, 1000, 1000);
+    ExpectTheoreticalCurve(*form.Series2, 1000000);
+    EXPECT_EQ(form.Series1->Count(), 0);
+}
+
+TEST_F(FormTest, DataFileHeldByAnotherCopy) {
+    auto holder = std::make_unique<TLockHolder>("TestFile.txt", "other copy");
+    TFormKelvaro& form = CreateForm();
+    const QString inUse = QStringLiteral("Не удалось создать файл \"%1/TestFile.txt\": файл используется другим процессом")
+                              .arg(QString::fromStdString(Dir.Path()));
+    EXPECT_EQ(Messages, QStringList{inUse});
+    EXPECT_FALSE(form.FileStreamData);
+    ExpectTheoreticalCurve(*form.Series2, 1000);  // the window opened with its chart drawn
+
+    // A run tries once more to create the file; while it is held nothing changes.
+    Messages.clear();
+    form.ButtoStartTest->click();
+    EXPECT_EQ(Messages, QStringList{inUse});
+    EXPECT_EQ(form.Series1->Count(), 0);
+    EXPECT_EQ(form.Series2->Count(), 1001);
+    EXPECT_TRUE(LogLines().isEmpty());
+    EXPECT_EQ(ReadBytes("TestFile.txt").size(), 10u);
+
+    holder.reset();  // the other copy closes
+    Messages.clear();
+    form.ButtoStartTest->click();
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+    EXPECT_EQ(LogLines().size(), 10);
+    EXPECT_EQ(PointsOf(*form.Series1), DefaultMeasured);
+}
+
+TEST_F(FormTest, AnimationRepaintsAfterEveryTest) {
+    TFormKelvaro& form = CreateForm();
+    int repaints = 0;
+    QObject::connect(form.ChartMain, &QCustomPlot::afterReplot, [&] { ++repaints; });
+    for (bool animate : {true, false}) {
+        form.CheckBoxEnableAnimation->setChecked(animate);
+        repaints = 0;
+        form.ButtoStartTest->click();
+        // One repaint as the chart is reset, then one per test when animating.
+        EXPECT_EQ(repaints, animate ? 11 : 1) << "animation " << animate;
+        QApplication::processEvents();  // the queued redraw shows the points afterwards
+        EXPECT_GE(repaints, animate ? 11 : 2);
+    }
+}
+
+TEST_F(FormTest, LayoutFollowsTheDesign) {
+    TFormKelvaro& form = CreateForm();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.size(), QSize(834, 643));
+    struct Placed {
+        QWidget* widget;
+        QRect geometry;
+    };
+    const Placed designed[] = {
+        {form.Panel1, {0, 0, 834, 472}},           {form.ChartMain, {1, 1, 832, 470}},
+        {form.BitBtnSaveChartBmp, {792, 435, 32, 30}}, {form.Panel3, {0, 472, 834, 102}},
+        {form.MemoData, {1, 1, 832, 100}},         {form.Panel2, {0, 574, 834, 69}},
+        {form.SpinEditStep, {8, 24, 121, 22}},     {form.SpinEditTestsCount, {144, 24, 121, 22}},
+        {form.ButtoStartTest, {680, 24, 97, 25}},
+    };
+    for (const Placed& p : designed) {
+        EXPECT_EQ(p.widget->geometry(), p.geometry) << p.widget->objectName().toStdString();
+    }
+    EXPECT_EQ(form.Label1->pos(), QPoint(8, 8));
+    EXPECT_EQ(form.Label2->pos(), QPoint(144, 8));
+    EXPECT_EQ(form.CheckBoxEnableAnimation->pos(), QPoint(408, 32));
+    EXPECT_EQ(form.CheckBoxWorstData->pos(), QPoint(560, 32));
+    EXPECT_EQ(form.Label1->text(), QStringLiteral("Шаг тестов"));
+    EXPECT_EQ(form.Label2->text(), QStringLiteral("Количество тестов"));
+    EXPECT_EQ(form.CheckBoxEnableAnimation->text(), QStringLiteral("Включить анимацию"));
+    EXPECT_TRUE(form.CheckBoxEnableAnimation->isChecked());
+    EXPECT_EQ(form.CheckBoxWorstData->text(), QStringLiteral("Худший вариант"));
+    EXPECT_FALSE(form.CheckBoxWorstData->isChecked());
+    EXPECT_EQ(form.ButtoStartTest->text(), QStringLiteral("Начать тест"));
+    EXPECT_TRUE(form.BitBtnSaveChartBmp->text().isEmpty());
+    EXPECT_EQ(form.BitBtnSaveChartBmp->iconSize(), QSize(24, 24));
+    EXPECT_EQ(form.font().pixelSize(), 11);
+    for (QWidget* w : std::initializer_list<QWidget*>{form.Label2, form.CheckBoxEnableAnimation, form.CheckBoxWorstData}) {
+        EXPECT_GE(w->width(), w->sizeHint().width()) << "caption cut: " << w->objectName().toStdString();
+    }
+
+    const QWidget* order[] = {form.ButtoStartTest, form.SpinEditStep, form.SpinEditTestsCount, form.CheckBoxWorstData,
+                              form.CheckBoxEnableAnimation};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+        const QWidget* next = order[i]->nextInFocusChain();
+        while (next->focusProxy() != nullptr || next->focusPolicy() == Qt::NoFocus) next = next->nextInFocusChain();
+        EXPECT_EQ(next, order[i + 1]) << "after " << order[i]->objectName().toStdString();
+    }
+
+    // Resizing: the bottom strips keep their heights, the chart takes the rest, the
+    // export button keeps its place from the chart's top left corner.
+    form.resize(1100, 900);
+    QApplication::processEvents();
+    EXPECT_EQ(form.Panel3->geometry(), QRect(0, 900 - 171, 1100, 102));
+    EXPECT_EQ(form.Panel2->geometry(), QRect(0, 900 - 69, 1100, 69));
+    EXPECT_EQ(form.ChartMain->geometry(), QRect(1, 1, 1098, 900 - 171 - 2));
+    EXPECT_EQ(form.BitBtnSaveChartBmp->geometry(), QRect(792, 435, 32, 30));
+}
+
+TEST_F(FormTest, SpinBoxValueIsItsTextAsADecimalInteger) {
+    const std::pair<const char*, std::int32_t> cases[] = {
+        {"100", 100},   {"-7", -7}, {"+5", 5}, {"0", 0}, {"", 0}, {"-", 0}, {"abc", 0}, {"12a", 0}, {"0x10", 0},
+        {"2147483647", INT_MAX}, {"-2147483648", INT_MIN}, {"2147483648", 0}, {"99999999999999999999", 0},
+    };
+    for (const auto& [text, value] : cases) {
+        EXPECT_EQ(TSpinEdit::ParseValue(QString::fromUtf8(text)), value) << '"' << text << '"';
+    }
+    TFormKelvaro& form = CreateForm();
+    TSpinEdit* spin = form.SpinEditStep;
+    spin->SetText(QString());
+    QTest::keyClicks(spin, "-12x3");  // a letter can't be typed
+    EXPECT_EQ(spin->Text(), QStringLiteral("-123"));
+    EXPECT_EQ(spin->Value(), -123);
+    spin->SetValue(INT_MAX);
+    spin->stepUp();  // no bounds, but no overflow either
+    EXPECT_EQ(spin->Value(), INT_MAX);
+    spin->SetValue(-1);
+    spin->stepUp();
+    spin->stepUp();
+    EXPECT_EQ(spin->Value(), 1);
+}
+
+TEST_F(FormTest, DragZoomsInAndDraggingBackShowsAll) {
+    TFormKelvaro& form = CreateForm();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TChart* chart = form.ChartMain;
+    chart->Repaint();
+    const QCPRange full = chart->xAxis->range();
+    auto drag = [&](QPoint from, QPoint to) {
+        QTest::mousePress(chart, Qt::LeftButton, Qt::NoModifier, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), chart->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(chart, &move);
+        QTest::mouseRelease(chart, Qt::LeftButton, Qt::NoModifier, to);
+        QApplication::processEvents();
+    };
+    drag({300, 100}, {500, 300});
+    EXPECT_TRUE(chart->IsZoomed());
+    EXPECT_LT(chart->xAxis->range().size(), full.size() / 2);
+    chart->Repaint();  // a redraw keeps the zoom
+    EXPECT_TRUE(chart->IsZoomed());
+    drag({500, 300}, {300, 100});
+    chart->Repaint();
+    EXPECT_FALSE(chart->IsZoomed());
+    EXPECT_DOUBLE_EQ(chart->xAxis->range().lower, full.lower);
+    EXPECT_DOUBLE_EQ(chart->xAxis->range().upper, full.upper);
+
+    drag({300, 100}, {500, 300});
+    ASSERT_TRUE(chart->IsZoomed());
+    QTest::mouseDClick(chart, Qt::LeftButton, Qt::NoModifier, QPoint(400, 200));
+    EXPECT_FALSE(chart->IsZoomed());
+}
+
+}  // namespace
+}  // namespace kelvaro::test
