@@ -1,5 +1,6 @@
 #include "SavePictureDialog.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QImageReader>
@@ -19,6 +20,9 @@ TSavePictureDialog::TSavePictureDialog(QWidget* parent) : QFileDialog(parent) {
     setDefaultSuffix(QString());
     setModal(true);
     setSizeGripEnabled(true);
+    // It opens in the program's current folder, not wherever an earlier run of some Qt
+    // program left Qt's own file dialog.
+    setDirectory(QDir::currentPath());
     selectFile(QStringLiteral("График.bmp"));
 
     auto* pane = new QFrame(this);
