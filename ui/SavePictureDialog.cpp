@@ -41,6 +41,7 @@ TSavePictureDialog::TSavePictureDialog(QWidget* parent) : QFileDialog(parent) {
     if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
         grid->addWidget(pane, 0, grid->columnCount(), grid->rowCount(), 1);
     }
+    resize(820, 480);
     connect(this, &QFileDialog::currentChanged, this, &TSavePictureDialog::ShowPreview);
 }
 
