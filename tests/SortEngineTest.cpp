@@ -245,6 +245,8 @@ struct LimitCase {
     const char* file;      // the file the error must name
 };
 
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.phase << ", " << c.limit << " bytes"; }
+
 class ShortWriteTest : public ::testing::TestWithParam<LimitCase> {};
 
 // Runs in the child. Returns the error message, or a text starting with '!' for a fault.
