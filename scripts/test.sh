@@ -15,7 +15,6 @@ done
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 for variant in build build-asan; do
   echo "== tests: $variant"
   ctest --test-dir "$variant" -j "$jobs" --output-on-failure

@@ -42,7 +42,14 @@ TSavePictureDialog::TSavePictureDialog(QWidget* parent) : QFileDialog(parent) {
         grid->addWidget(pane, 0, grid->columnCount(), grid->rowCount(), 1);
     }
     resize(820, 480);
-    connect(this, &QFileDialog::currentChanged, this, &TSavePictureDialog::ShowPreview);
+    connect(this, &QFileDialog::currentChanged, this, [this](const QString& path) {
+        try {
+            ShowPreview(path);
+        } catch (...) {  // a picture too large to decode: no preview, and nothing escapes into Qt
+            PreviewImage_->clear();
+            PreviewCaption_->clear();
+        }
+    });
 }
 
 void TSavePictureDialog::ShowPreview(const QString& path) {
