@@ -52,17 +52,19 @@ void TLineSeries::Clear() {
 }
 
 void TLineSeries::Reserve(std::int64_t count) {
+    const std::runtime_error tooLarge("Недостаточно памяти для графика из " + std::to_string(count) +
+                                      " точек: уменьшите шаг или количество тестов");
+    // A reservation the system would grant only by overcommitting is refused here,
+    // before filling it could bring the process down.
     const std::int64_t bytes = count * std::int64_t(sizeof(QCPGraphData));
     const std::int64_t available = AvailableMemoryBytes();
     if (count > TChart::MaxPoints() || (available >= 0 && bytes > available)) {
-        throw std::runtime_error("Недостаточно памяти для графика из " + std::to_string(count) +
-                                 " точек: уменьшите шаг или количество тестов");
+        throw tooLarge;
     }
     try {
         Data_->Reserve(qsizetype(count));
     } catch (const std::bad_alloc&) {
-        throw std::runtime_error("Недостаточно памяти для графика из " + std::to_string(count) +
-                                 " точек: уменьшите шаг или количество тестов");
+        throw tooLarge;
     }
 }
 

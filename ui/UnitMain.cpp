@@ -4,7 +4,6 @@
 #include "RunTime.h"
 #include "SortEngine.h"
 
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <climits>
 #include <stdexcept>
