@@ -11,10 +11,7 @@
 #include <exception>
 #include <new>
 
-TSpinEdit::TSpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
-    setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
-    SetValue(0);
-}
+TSpinEdit::TSpinEdit(QWidget* parent) : QAbstractSpinBox(parent) { SetValue(0); }
 
 std::int32_t TSpinEdit::ParseValue(const QString& text) {
     static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
@@ -38,8 +35,6 @@ QValidator::State TSpinEdit::validate(QString& input, int&) const {
     static const QRegularExpression allowed(QStringLiteral("^\\s*[+-]?[0-9]*\\s*$"));
     return allowed.match(input).hasMatch() ? QValidator::Acceptable : QValidator::Invalid;
 }
-
-void TSpinEdit::fixup(QString&) const {}
 
 void TSpinEdit::stepBy(int steps) {
     const long long next = static_cast<long long>(Value()) + steps;

@@ -26,7 +26,6 @@ public:
 
 protected:
     QValidator::State validate(QString& input, int& pos) const override;
-    void fixup(QString& input) const override;
     void stepBy(int steps) override;
     StepEnabled stepEnabled() const override;
 };

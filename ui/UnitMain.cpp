@@ -109,11 +109,9 @@ void TFormKelvaro::BuildChart() {
     legendRow->setMargins(QMargins(0, 0, 0, 6));
     chart->plotLayout()->setRowStretchFactor(2, 0.001);
 
-    Series1_ = std::make_unique<TLineSeries>(chart, QStringLiteral("Результаты опытов"), QColor(Qt::red));
-    Series1 = Series1_.get();
+    Series1 = std::make_unique<TLineSeries>(chart, QStringLiteral("Результаты опытов"), QColor(Qt::red));
     Series1->Graph()->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssStar, 7));
-    Series2_ = std::make_unique<TLineSeries>(chart, QStringLiteral("Теоретическое значение"), QColor(0x80, 0x00, 0x80));
-    Series2 = Series2_.get();
+    Series2 = std::make_unique<TLineSeries>(chart, QStringLiteral("Теоретическое значение"), QColor(0x80, 0x00, 0x80));
     QPen wide = Series2->Graph()->pen();
     wide.setWidth(2);
     Series2->Graph()->setPen(wide);

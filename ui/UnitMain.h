@@ -46,8 +46,8 @@ public:
     TPanel* Panel1;
     TChart* ChartMain;
     QPushButton* BitBtnSaveChartBmp;
-    TLineSeries* Series1;
-    TLineSeries* Series2;
+    std::unique_ptr<TLineSeries> Series1;  // series aren't widgets: the window holds them
+    std::unique_ptr<TLineSeries> Series2;
     TPanel* Panel3;
     QPlainTextEdit* MemoData;
     TPanel* Panel2;
@@ -67,7 +67,4 @@ private:
     void BuildChart();
     void BuildControls();
     void CreateDataFile();
-
-    std::unique_ptr<TLineSeries> Series1_;
-    std::unique_ptr<TLineSeries> Series2_;
 };
