@@ -17,7 +17,6 @@
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace kelvaro;
@@ -81,39 +80,25 @@ Digest DigestOf(const char* path) {
     return d;
 }
 
-// Child: fill n random values, sort, report peak memory and whether the result is the
-// sorted permutation of the input.
+// In a child process of its own: fill n random values, sort, report peak memory and
+// whether the result is the sorted permutation of the input.
 void SortInChild(std::int32_t n) {
-    int channel[2];
-    if (pipe(channel) != 0) return;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        char line[256];
-        try {
-            TFileStream data(DataFileName);
-            FillRandomData(data, n);
-            const Digest before = DigestOf(DataFileName);
-            const auto start = Clock::now();
-            const std::int32_t passes = SortKelvaro(data, 2);
-            const double took = Seconds(start);
-            rusage usage{};
-            getrusage(RUSAGE_SELF, &usage);
-            const Digest after = DigestOf(DataFileName);
-            std::snprintf(line, sizeof line, "N = %9d: %2d passes, %7.2f s, peak RSS %6ld KiB, %s\n", n, passes, took,
-                          usage.ru_maxrss, after == before && after.sorted ? "sorted permutation: yes" : "SORT WRONG");
-        } catch (const std::exception& e) {
-            std::snprintf(line, sizeof line, "N = %d: error %s\n", n, e.what());
-        }
-        (void)!write(channel[1], line, std::strlen(line));
-        _exit(0);
-    }
-    close(channel[1]);
-    char buffer[512];
-    ssize_t got;
-    while ((got = read(channel[0], buffer, sizeof buffer)) > 0) std::fwrite(buffer, 1, std::size_t(got), stdout);
-    close(channel[0]);
-    waitpid(child, nullptr, 0);
+    const std::string line = test::RunInChild([n] {
+        char text[256];
+        TFileStream data(DataFileName);
+        FillRandomData(data, n);
+        const Digest before = DigestOf(DataFileName);
+        const auto start = Clock::now();
+        const std::int32_t passes = SortKelvaro(data, 2);
+        const double took = Seconds(start);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const Digest after = DigestOf(DataFileName);
+        std::snprintf(text, sizeof text, "N = %9d: %2d passes, %7.2f s, peak RSS %6ld KiB, %s\n", n, passes, took,
+                      usage.ru_maxrss, after == before && after.sorted ? "sorted permutation: yes" : "SORT WRONG");
+        return std::string(text);
+    });
+    std::fputs(line.c_str(), stdout);
     std::fflush(stdout);
 }
 

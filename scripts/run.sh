@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Builds the program and starts its window in the current display.
 set -euo pipefail
+# Without a display there is no window to show: say so before installing or building anything.
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
+  echo "Нет дисплея для окна программы: запустите её в графическом сеансе (или: xvfb-run scripts/run.sh)." >&2
+  exit 1
+fi
 here=$PWD  # the program writes its data and temp files into the directory it starts in
 cd "$(dirname "$0")/.."
 root=$PWD
 scripts/setup.sh --run
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target kelvaro -- --no-print-directory >/dev/null
-if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
-  echo "Нет дисплея для окна программы: запустите её в графическом сеансе (или: xvfb-run scripts/run.sh)." >&2
-  exit 1
-fi
 cd "$here"
 exec "$root/build/app/kelvaro"

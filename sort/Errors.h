@@ -12,22 +12,28 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A file could not be created or opened; the message names the full path and why.
-class EFCreateError : public ESortError {
-public:
-    using ESortError::ESortError;
-};
+// What the file layer was doing when a call failed.
+enum class TFileOp { Create, Read, Write, Truncate, Size, Seek };
 
-// A write transferred fewer than 4 bytes (full disk, file size limit, I/O error).
-class EWriteError : public ESortError {
-public:
-    using ESortError::ESortError;
-};
+// The message of a failed file call: what failed, the full path, and the system's
+// reason for error (an errno value). error 0 means the call itself succeeded but moved
+// fewer bytes than the file had to give or take.
+std::string FileErrorMessage(TFileOp op, const std::string& path, int error);
 
-// A value that must be in a file could not be read back.
-class EReadError : public ESortError {
+// A call on a file failed. Carries the operation, the full path and the errno value;
+// what() is FileErrorMessage of the three.
+class EFileError : public ESortError {
 public:
-    using ESortError::ESortError;
+    EFileError(TFileOp op, const std::string& path, int error);
+
+    TFileOp Operation() const { return Operation_; }
+    const std::string& Path() const { return Path_; }
+    int Error() const { return Error_; }
+
+private:
+    TFileOp Operation_;
+    std::string Path_;
+    int Error_;
 };
 
 // The logarithm of zero: the data file holds no value to sort.

@@ -5,11 +5,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
-#include <vector>
 
 namespace kelvaro {
 
@@ -25,10 +25,6 @@ auto RetryOnInterrupt(Call call) -> decltype(call()) {
     return result;
 }
 
-[[noreturn]] void ThrowCreateError(const std::string& fullPath, const std::string& reason) {
-    throw EFCreateError("Не удалось создать файл \"" + fullPath + "\": " + reason);
-}
-
 }  // namespace
 
 std::string SystemErrorText(int error) {
@@ -38,42 +34,25 @@ std::string SystemErrorText(int error) {
 }
 
 std::string AbsolutePath(const std::string& path) {
-    if (!path.empty() && path.front() == '/') {
-        return path;
-    }
-    std::vector<char> buffer(4096);
-    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE) {
-            return path;  // no current directory to name: keep the path as given
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-    std::string dir(buffer.data());
-    if (dir.empty() || dir.back() != '/') {
-        dir += '/';
-    }
-    return dir + path;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.string();
 }
 
 TFileStream::TFileStream(const std::string& path) : FullPath_(AbsolutePath(path)) {
     Fd_ = RetryOnInterrupt([&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666); });
     if (Fd_ < 0) {
-        ThrowCreateError(FullPath_, SystemErrorText(errno));
+        throw EFileError(TFileOp::Create, FullPath_, errno);
     }
     // The lock comes before emptying the file, so that a create that loses the race
     // leaves the holder's data alone. flock locks belong to the open file description:
     // they exclude a second open in this same process too, and closing an unrelated
     // descriptor of the file doesn't drop them.
-    if (RetryOnInterrupt([&] { return ::flock(Fd_, LOCK_EX | LOCK_NB); }) != 0) {
+    if (RetryOnInterrupt([&] { return ::flock(Fd_, LOCK_EX | LOCK_NB); }) != 0 ||
+        RetryOnInterrupt([&] { return ::ftruncate(Fd_, 0); }) != 0) {
         const int error = errno;
         Close();
-        ThrowCreateError(FullPath_, error == EWOULDBLOCK ? "файл используется другим процессом"
-                                                         : SystemErrorText(error));
-    }
-    if (RetryOnInterrupt([&] { return ::ftruncate(Fd_, 0); }) != 0) {
-        const int error = errno;
-        Close();
-        ThrowCreateError(FullPath_, SystemErrorText(error));
+        throw EFileError(TFileOp::Create, FullPath_, error);
     }
 }
 
@@ -101,9 +80,14 @@ void TFileStream::Close() noexcept {
     }
 }
 
-void TFileStream::SeekStart() { ::lseek(Fd_, 0, SEEK_SET); }
+void TFileStream::SeekStart() {
+    if (::lseek(Fd_, 0, SEEK_SET) < 0) {
+        throw EFileError(TFileOp::Seek, FullPath_, errno);
+    }
+}
 
 int TFileStream::Read(std::int32_t& value) {
+    LastError_ = 0;
     unsigned char bytes[4];
     const ssize_t got = RetryOnInterrupt([&] { return ::read(Fd_, bytes, sizeof bytes); });
     if (got < 0) {
@@ -119,6 +103,7 @@ int TFileStream::Read(std::int32_t& value) {
 }
 
 int TFileStream::Write(std::int32_t value) {
+    LastError_ = 0;
     const auto raw = static_cast<std::uint32_t>(value);
     const unsigned char bytes[4] = {static_cast<unsigned char>(raw), static_cast<unsigned char>(raw >> 8),
                                     static_cast<unsigned char>(raw >> 16),
@@ -136,9 +121,6 @@ int TFileStream::Write(std::int32_t value) {
             LastError_ = errno;
         } else {
             done += more;
-            if (done < 4) {
-                LastError_ = 0;
-            }
         }
     }
     return static_cast<int>(done);
@@ -147,13 +129,37 @@ int TFileStream::Write(std::int32_t value) {
 std::int64_t TFileStream::Size() const {
     struct stat info;
     if (::fstat(Fd_, &info) != 0) {
-        return -1;
+        throw EFileError(TFileOp::Size, FullPath_, errno);
     }
     return info.st_size;
 }
 
-std::int64_t TFileStream::Position() const { return ::lseek(Fd_, 0, SEEK_CUR); }
+std::int64_t TFileStream::Position() const {
+    const off_t at = ::lseek(Fd_, 0, SEEK_CUR);
+    if (at < 0) {
+        throw EFileError(TFileOp::Seek, FullPath_, errno);
+    }
+    return at;
+}
 
-void TFileStream::Truncate() { RetryOnInterrupt([&] { return ::ftruncate(Fd_, 0); }); }
+void TFileStream::Truncate() {
+    if (RetryOnInterrupt([&] { return ::ftruncate(Fd_, 0); }) != 0) {
+        throw EFileError(TFileOp::Truncate, FullPath_, errno);
+    }
+}
+
+void WriteValue(TFileStream& stream, std::int32_t value) {
+    if (stream.Write(value) != 4) {
+        throw EFileError(TFileOp::Write, stream.FullPath(), stream.LastError());
+    }
+}
+
+bool ReadValue(TFileStream& stream, std::int32_t& value, bool expected) {
+    const bool whole = stream.Read(value) == 4;
+    if (!whole && expected) {
+        throw EFileError(TFileOp::Read, stream.FullPath(), stream.LastError());
+    }
+    return whole;
+}
 
 }  // namespace kelvaro

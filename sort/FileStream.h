@@ -8,14 +8,16 @@ namespace kelvaro {
 
 // One open file: every Read and Write is exactly one completed system call on the
 // descriptor (retried on EINTR), with no buffering in between. Move-only; the
-// destructor closes the file, which also releases its lock.
+// destructor closes the file, which also releases its lock. Every call whose failure
+// matters throws EFileError naming the full path and the errno; Read and Write
+// return their byte counts instead, and LastError() says why a count fell short.
 class TFileStream {
 public:
     // Creates the file, or empties an existing one, opened for reading and writing
     // with no sharing. The file is opened without truncating, locked exclusively
     // (non-blocking flock, so another process or another create in this process
     // fails at once), and only then emptied: a failed create never touches the
-    // holder's content. Throws EFCreateError naming the absolute path and the reason.
+    // holder's content. Throws EFileError (TFileOp::Create).
     explicit TFileStream(const std::string& path);
     ~TFileStream();
 
@@ -24,7 +26,7 @@ public:
     TFileStream(TFileStream&& other) noexcept;
     TFileStream& operator=(TFileStream&& other) noexcept;
 
-    // Moves the position to offset 0 from the beginning.
+    // Moves the position to offset 0 from the beginning. Throws EFileError (Seek).
     void SeekStart();
 
     // Reads 4 bytes as a little-endian value. Returns the number of bytes read:
@@ -34,36 +36,49 @@ public:
 
     // Writes value as 4 little-endian bytes. Returns the number of bytes written,
     // 0 on failure; never throws. A short write is completed once more, so the
-    // count is below 4 only when the file can take no more; LastError() says why.
+    // count is below 4 only when the file can take no more.
     int Write(std::int32_t value);
 
-    // Size of the file in bytes; -1 on failure.
+    // Size of the file in bytes. Throws EFileError (Size).
     std::int64_t Size() const;
 
-    // Current position in bytes; -1 on failure.
+    // Current position in bytes. Throws EFileError (Seek).
     std::int64_t Position() const;
 
-    // Cuts the file to 0 bytes (the position stays where it was).
+    // Cuts the file to 0 bytes (the position stays where it was). Throws EFileError
+    // (Truncate).
     void Truncate();
+
+    // Closes the file now; the destructor does nothing more. Idempotent.
+    void Close() noexcept;
 
     // Absolute path of the file, for messages.
     const std::string& FullPath() const { return FullPath_; }
 
-    // errno of the last failed or short Read or Write; 0 when there was none.
+    // errno of the last Read or Write when it fell short; 0 when it moved its
+    // 4 bytes, or when it fell short without an error (the end of the file).
     int LastError() const { return LastError_; }
 
-    // The open descriptor, -1 after a move.
+    // The open descriptor, -1 after a move or Close().
     int Handle() const { return Fd_; }
 
 private:
-    void Close() noexcept;
-
     int Fd_ = -1;
     int LastError_ = 0;
     std::string FullPath_;
 };
 
-// The absolute form of path against the current directory (no symlinks resolved).
+// Writes one value; a value not written whole throws EFileError (Write) with the
+// stream's errno, never a silent loss.
+void WriteValue(TFileStream& stream, std::int32_t value);
+
+// Reads one value into value and returns whether all 4 bytes came. When the file must
+// still hold a value (expected), anything short of that throws EFileError (Read);
+// otherwise a read at the end of the file leaves value as it was.
+bool ReadValue(TFileStream& stream, std::int32_t& value, bool expected);
+
+// The absolute form of path against the current directory (no symlinks resolved);
+// path itself when there is no current directory to name.
 std::string AbsolutePath(const std::string& path);
 
 // The system's error text for an errno value.

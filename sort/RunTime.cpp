@@ -17,10 +17,7 @@ long double Log2(long double x) {
     return log2l(x);
 }
 
-std::int64_t Ceil(long double x) {
-    const auto whole = static_cast<std::int64_t>(x);  // truncates towards zero
-    return x - static_cast<long double>(whole) > 0.0L ? whole + 1 : whole;
-}
+std::int64_t Ceil(long double x) { return static_cast<std::int64_t>(std::ceil(x)); }
 
 std::uint32_t ClockSeed() {
     timespec now{};

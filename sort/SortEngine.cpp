@@ -4,33 +4,16 @@
 #include "RunTime.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace kelvaro {
 
 namespace {
 
-// Writes one value; a value not written whole is an error, never a silent loss.
-void WriteValue(TFileStream& stream, std::int32_t value) {
-    const int written = stream.Write(value);
-    if (written != 4) {
-        const std::string reason = stream.LastError() != 0
-                                       ? SystemErrorText(stream.LastError())
-                                       : "записано " + std::to_string(written) + " байт из 4";
-        throw EWriteError("Ошибка записи в файл \"" + stream.FullPath() + "\": " + reason);
-    }
-}
-
-// Reads one value into value. When the file must still hold a value (expected),
-// anything short of 4 bytes is an error; otherwise a read at the end of the file
-// leaves value as it was.
-void ReadValue(TFileStream& stream, std::int32_t& value, bool expected) {
-    if (stream.Read(value) != 4 && expected) {
-        const std::string reason = stream.LastError() != 0 ? SystemErrorText(stream.LastError())
-                                                           : "файл оказался короче, чем ожидалось";
-        throw EReadError("Ошибка чтения файла \"" + stream.FullPath() + "\": " + reason);
-    }
-}
+// How many values one distribution dealt to each temp file.
+struct TDealt {
+    std::uint64_t First = 0;
+    std::uint64_t Second = 0;
+};
 
 template <class NextValue>
 void Fill(TFileStream& stream, std::int32_t n, NextValue next) {
@@ -38,6 +21,65 @@ void Fill(TFileStream& stream, std::int32_t n, NextValue next) {
     stream.SeekStart();
     for (std::int32_t k = 0; k < n; ++k) {
         WriteValue(stream, next(k));
+    }
+}
+
+// Deals the n values of data out to the emptied temp files in runs of runLength
+// values: the first run to temp1, the next to temp2, and so on alternately.
+TDealt Distribute(TFileStream& data, TFileStream& temp1, TFileStream& temp2, std::uint64_t n,
+                  std::uint64_t runLength) {
+    data.SeekStart();
+    temp1.Truncate();
+    temp1.SeekStart();
+    temp2.Truncate();
+    temp2.SeekStart();
+    TDealt dealt;
+    bool toFirst = true;
+    std::uint64_t inRun = 0;
+    for (std::uint64_t k = 0; k < n; ++k) {
+        std::int32_t value = 0;
+        ReadValue(data, value, true);
+        WriteValue(toFirst ? temp1 : temp2, value);
+        ++(toFirst ? dealt.First : dealt.Second);
+        if (++inRun == runLength) {
+            inRun = 0;
+            toFirst = !toFirst;
+        }
+    }
+    return dealt;
+}
+
+// Merges each pair of runs, one from each temp file, back over the data file in
+// ascending order; on equal values the one from temp2 goes first.
+void Merge(TFileStream& data, TFileStream& temp1, TFileStream& temp2, std::uint64_t n, std::uint64_t runLength,
+           const TDealt& dealt) {
+    data.SeekStart();
+    temp1.SeekStart();
+    temp2.SeekStart();
+    std::uint64_t left1 = dealt.First;  // values of a temp file not yet written back,
+    std::uint64_t left2 = dealt.Second;  // the one in hand included
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+    ReadValue(temp1, a, left1 > 0);
+    ReadValue(temp2, b, left2 > 0);
+    std::uint64_t count1 = std::min(runLength, left1);
+    std::uint64_t count2 = std::min(runLength, left2);
+    for (std::uint64_t k = 0; k < n; ++k) {
+        if (count2 == 0 || (a < b && count1 != 0)) {
+            WriteValue(data, a);
+            --left1;
+            ReadValue(temp1, a, left1 > 0);  // at the end of the file a stays, never chosen again
+            --count1;
+        } else {
+            WriteValue(data, b);
+            --left2;
+            ReadValue(temp2, b, left2 > 0);
+            --count2;
+        }
+        if (count1 == 0 && count2 == 0) {
+            count1 = std::min(runLength, left1);
+            count2 = std::min(runLength, left2);
+        }
     }
 }
 
@@ -62,83 +104,27 @@ std::int32_t SortKelvaro(TFileStream& stream, std::uint8_t ways, const TPassObse
         throw ESortError("Сортировка выполняется только через два временных файла, запрошено " +
                          std::to_string(ways));
     }
-    std::vector<TFileStream> temps;
-    temps.reserve(ways);
-    for (int index = 1; index <= ways; ++index) {
-        temps.emplace_back(TempFileName(index));
-    }
+    TFileStream temp1(TempFileName(1));
+    TFileStream temp2(TempFileName(2));
 
-    const std::int64_t size = stream.Size();
-    if (size < 0) {
-        throw EReadError("Ошибка чтения файла \"" + stream.FullPath() + "\": не удалось узнать его размер");
-    }
     // 64-bit counts and run lengths: the longest run must not wrap for any file size.
-    const std::uint64_t n = static_cast<std::uint64_t>(size) / 4;
+    const std::uint64_t n = static_cast<std::uint64_t>(stream.Size()) / 4;
     const auto passCount =
         static_cast<std::int32_t>(Ceil(Log2(static_cast<long double>(n)) / Log2(static_cast<long double>(ways))));
 
     std::int32_t passes = 0;
     std::uint64_t runLength = 1;
-    TFileStream& temp1 = temps[0];
-    TFileStream& temp2 = temps[1];
-    for (std::int32_t pass = 0; pass < passCount; ++pass) {
+    while (passes < passCount) {
         ++passes;
-
-        // Distribution: runs of runLength values to temp file 1, 2, 1, 2, ...
-        stream.SeekStart();
-        for (TFileStream& temp : temps) {
-            temp.Truncate();
-            temp.SeekStart();
-        }
-        std::uint64_t dealt[2] = {0, 0};
-        std::size_t target = 0;
-        std::uint64_t inRun = 0;
-        for (std::uint64_t k = 0; k < n; ++k) {
-            std::int32_t value = 0;
-            ReadValue(stream, value, true);
-            WriteValue(temps[target], value);
-            ++dealt[target];
-            if (++inRun == runLength) {
-                inRun = 0;
-                target = (target + 1) % ways;
-            }
-        }
-
-        // Merge: each pair of runs, one from each temp file, back over the data file.
-        stream.SeekStart();
-        temp1.SeekStart();
-        temp2.SeekStart();
-        std::uint64_t left1 = dealt[0];  // values of a temp file not yet written back,
-        std::uint64_t left2 = dealt[1];  // the one in hand included
-        std::int32_t a = 0;
-        std::int32_t b = 0;
-        ReadValue(temp1, a, left1 > 0);
-        ReadValue(temp2, b, left2 > 0);
-        std::uint64_t count1 = std::min(runLength, left1);
-        std::uint64_t count2 = std::min(runLength, left2);
-        for (std::uint64_t k = 0; k < n; ++k) {
-            if (count2 == 0 || (a < b && count1 != 0)) {
-                WriteValue(stream, a);
-                --left1;
-                ReadValue(temp1, a, left1 > 0);
-                --count1;
-            } else {
-                WriteValue(stream, b);
-                --left2;
-                ReadValue(temp2, b, left2 > 0);
-                --count2;
-            }
-            if (count1 == 0 && count2 == 0) {
-                count1 = std::min(runLength, left1);
-                count2 = std::min(runLength, left2);
-            }
-        }
+        const TDealt dealt = Distribute(stream, temp1, temp2, n, runLength);
+        Merge(stream, temp1, temp2, n, runLength, dealt);
         runLength *= 2;
         if (afterPass) {
             afterPass(passes);
         }
     }
-    temps.clear();  // closes temp file 1, then temp file 2
+    temp1.Close();  // in index order; on an error the destructors close them
+    temp2.Close();
     return passes;
 }
 

@@ -19,8 +19,8 @@ std::string TempFileName(int index);
 
 // Rewrites the stream with n uniformly random values in 0 ... 10*n - 1 (the range is
 // taken modulo 2^32), reseeding the generator from the clock first. The file ends
-// after the last value; n <= 0 leaves it empty. Throws EWriteError when a value
-// can't be written whole.
+// after the last value; n <= 0 leaves it empty. Throws EFileError when the file can't
+// be cut or a value can't be written whole.
 void FillRandomData(TFileStream& stream, std::int32_t n);
 
 // Rewrites the stream with n, n - 1, ..., 1; otherwise as FillRandomData.
@@ -32,9 +32,9 @@ void FillWorstData(TFileStream& stream, std::int32_t n);
 // values out to the temp files alternately and merges them back in pairs; equal
 // values come from temp file 2 first. The temp files stay on disk with the last
 // distribution. Only ways = 2 is supported.
-// Throws EZeroDivide for an empty file (after the temp files are created),
-// EFCreateError when a temp file can't be created, EWriteError or EReadError when a
-// value can't be moved whole. Every temp file is closed again on each way out.
+// Throws EZeroDivide for an empty file (after the temp files are created), and
+// EFileError when a temp file can't be created or a value can't be moved whole.
+// Every temp file is closed again on each way out.
 // afterPass, when given, is called with the pass number after each pass's merge.
 using TPassObserver = std::function<void(std::int32_t pass)>;
 std::int32_t SortKelvaro(TFileStream& stream, std::uint8_t ways, const TPassObserver& afterPass = {});

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <functional>
 
 namespace kelvaro {
 namespace {
@@ -54,20 +56,86 @@ TEST_F(FileStreamTest, FailedCreateNamesTheFullPathAndTheReason) {
     try {
         TFileStream stream("missing/f.bin");
         FAIL() << "created a file in a missing folder";
-    } catch (const EFCreateError& error) {
+    } catch (const EFileError& error) {
+        EXPECT_EQ(error.Operation(), TFileOp::Create);
+        EXPECT_EQ(error.Path(), Dir.Path() + "/missing/f.bin");
+        EXPECT_EQ(error.Error(), ENOENT);
         EXPECT_STREQ(error.what(), ("Не удалось создать файл \"" + Dir.Path() +
                                     "/missing/f.bin\": " + std::strerror(ENOENT))
                                        .c_str());
     }
 }
 
+// Every call that can fail throws the one error type, with the path and the errno.
+TEST_F(FileStreamTest, FailedCallsThrowWithTheirOperationPathAndErrno) {
+    TFileStream stream("f.bin");
+    stream.Close();  // the descriptor is gone: every call on it fails with EBADF
+    const std::string path = Dir.Path() + "/f.bin";
+    const struct {
+        TFileOp op;
+        std::function<void()> call;
+        std::string message;
+    } cases[] = {
+        {TFileOp::Seek, [&] { stream.SeekStart(); }, "Ошибка перемещения по файлу"},
+        {TFileOp::Seek, [&] { (void)stream.Position(); }, "Ошибка перемещения по файлу"},
+        {TFileOp::Size, [&] { (void)stream.Size(); }, "Не удалось узнать размер файла"},
+        {TFileOp::Truncate, [&] { stream.Truncate(); }, "Не удалось изменить размер файла"},
+        {TFileOp::Write, [&] { WriteValue(stream, 1); }, "Ошибка записи в файл"},
+        {TFileOp::Read, [&] { std::int32_t v; ReadValue(stream, v, true); }, "Ошибка чтения файла"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.message << ": no error";
+        } catch (const EFileError& error) {
+            EXPECT_EQ(error.Operation(), c.op) << c.message;
+            EXPECT_EQ(error.Path(), path) << c.message;
+            EXPECT_EQ(error.Error(), EBADF) << c.message;
+            EXPECT_EQ(error.what(), c.message + " \"" + path + "\": " + std::strerror(EBADF));
+        }
+    }
+    // Read and Write themselves only report: a count of 0 and the reason.
+    std::int32_t value = 7;
+    EXPECT_EQ(stream.Read(value), 0);
+    EXPECT_EQ(stream.LastError(), EBADF);
+    EXPECT_EQ(value, 7);
+    EXPECT_EQ(stream.Write(1), 0);
+    EXPECT_EQ(stream.LastError(), EBADF);
+}
+
+// A call reports its own outcome, never an earlier call's errno.
+TEST_F(FileStreamTest, EachReadAndWriteReportsItsOwnError) {
+    TFileStream stream("f.bin");
+    {
+        test::TFileSizeLimit limit(0);  // a real short write: EFBIG
+        EXPECT_EQ(stream.Write(1), 0);
+        EXPECT_EQ(stream.LastError(), EFBIG);
+    }
+    std::int32_t value = 0;
+    EXPECT_EQ(stream.Read(value), 0);  // the end of the (empty) file: no error
+    EXPECT_EQ(stream.LastError(), 0);
+    try {
+        ReadValue(stream, value, true);
+        FAIL() << "read a value from an empty file";
+    } catch (const EFileError& error) {
+        EXPECT_EQ(error.Error(), 0);
+        EXPECT_EQ(error.what(), "Ошибка чтения файла \"" + Dir.Path() + "/f.bin\": файл оказался короче, чем ожидалось");
+    }
+    {
+        test::TFileSizeLimit limit(0);
+        EXPECT_EQ(stream.Write(1), 0);
+    }
+    EXPECT_EQ(stream.Write(2), 4);
+    EXPECT_EQ(stream.LastError(), 0);
+}
+
 TEST_F(FileStreamTest, SecondCreateInTheSameProcessFailsAndKeepsTheContent) {
     TFileStream holder("f.bin");
     ASSERT_EQ(holder.Write(42), 4);
-    EXPECT_THROW(TFileStream("f.bin"), EFCreateError);
+    EXPECT_THROW(TFileStream("f.bin"), EFileError);
     EXPECT_EQ(holder.Size(), 4);
     // The failed create closed its descriptor and didn't disturb the holder's lock.
-    EXPECT_THROW(TFileStream("f.bin"), EFCreateError);
+    EXPECT_THROW(TFileStream("f.bin"), EFileError);
 }
 
 TEST_F(FileStreamTest, FileHeldByAnotherProcessIsReportedAsInUse) {
@@ -77,7 +145,8 @@ TEST_F(FileStreamTest, FileHeldByAnotherProcessIsReportedAsInUse) {
         try {
             TFileStream stream("f.bin");
             FAIL() << "opened a file that another process holds";
-        } catch (const EFCreateError& error) {
+        } catch (const EFileError& error) {
+            EXPECT_EQ(error.Error(), EWOULDBLOCK);
             EXPECT_STREQ(error.what(),
                          ("Не удалось создать файл \"" + Dir.Path() + "/f.bin\": файл используется другим процессом")
                              .c_str());

@@ -137,14 +137,20 @@ TEST_F(FormTest, OverflowingSettingsChangeNothing) {
     EXPECT_EQ(form.Series2->Count(), 1);
 }
 
-TEST_F(FormTest, CurveTooLargeToHoldIsAnErrorMessage) {
+TEST_F(FormTest, CurveTooLargeToHoldIsAnErrorAndLeavesTheChart) {
     TFormKelvaro& form = CreateForm();
+    form.SpinEditTestsCount->SetValue(2);
+    form.ButtoStartTest->click();
+    ASSERT_EQ(LogLines().size(), 2);
+    const Points measured = PointsOf(*form.Series1);
     form.SpinEditStep->SetValue(INT_MAX);
     form.SpinEditTestsCount->SetValue(1);
     form.ButtoStartTest->click();
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_TRUE(Messages.front().startsWith(QStringLiteral("Недостаточно памяти для графика"))) << Messages.front().toStdString();
-    EXPECT_TRUE(LogLines().isEmpty());
+    EXPECT_EQ(LogLines().size(), 2);
+    EXPECT_EQ(PointsOf(*form.Series1), measured);
+    ExpectTheoreticalCurve(*form.Series2, 200);
 }
 
 TEST_F(FormTest, LargeCurveIsExact) {
@@ -180,19 +186,55 @@ TEST_F(FormTest, DataFileHeldByAnotherCopy) {
     EXPECT_EQ(PointsOf(*form.Series1), DefaultMeasured);
 }
 
+// With animation on, the repaint after a test draws the measured series alone over
+// the kept picture of the rest, and the new point is on the screen at once; only a
+// point that makes a range grow redraws everything.
 TEST_F(FormTest, AnimationRepaintsAfterEveryTest) {
     TFormKelvaro& form = CreateForm();
-    int repaints = 0;
-    QObject::connect(form.ChartMain, &QCustomPlot::afterReplot, [&] { ++repaints; });
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QApplication::processEvents();
+    TChart* chart = form.ChartMain;
+    int full = 0;
+    int live = 0;
+    int pointsShown = 0;
+    QObject::connect(chart, &QCustomPlot::afterReplot, [&] { ++full; });
+    QObject::connect(chart, &TChart::LiveRepainted, [&] {
+        ++live;
+        // What the widget shows now: a red star at the newest point.
+        const std::int64_t last = form.Series1->Count() - 1;
+        const QPointF at(chart->xAxis->coordToPixel(form.Series1->XValue(last)),
+                         chart->yAxis->coordToPixel(form.Series1->YValue(last)));
+        const QImage shown = chart->grab().toImage();
+        const QRect around(at.toPoint() - QPoint(4, 4), QSize(9, 9));
+        bool red = false;
+        for (int y = around.top(); y <= around.bottom(); ++y)
+            for (int x = around.left(); x <= around.right(); ++x)
+                red = red || (qRed(shown.pixel(x, y)) > 200 && qGreen(shown.pixel(x, y)) < 90 && qBlue(shown.pixel(x, y)) < 90);
+        pointsShown += red ? 1 : 0;
+    });
     for (bool animate : {true, false}) {
         form.CheckBoxEnableAnimation->setChecked(animate);
-        repaints = 0;
+        full = live = pointsShown = 0;
         form.ButtoStartTest->click();
-        // One repaint as the chart is reset, then one per test when animating.
-        EXPECT_EQ(repaints, animate ? 11 : 1) << "animation " << animate;
-        QApplication::processEvents();  // the queued redraw shows the points afterwards
-        EXPECT_GE(repaints, animate ? 11 : 2);
+        if (animate) {
+            // The reset; the first test, which shows the new curve; and (600, 10),
+            // which lies above the curve's end, log2 1000 = 9.97.
+            EXPECT_EQ(full, 3);
+            EXPECT_EQ(live, 8);
+            EXPECT_EQ(pointsShown, 8);
+        } else {
+            EXPECT_EQ(full, 1);  // the reset only
+            EXPECT_EQ(live, 0);
+        }
+        QApplication::processEvents();  // one redraw when idle, only if the screen is behind
+        EXPECT_EQ(full, animate ? 3 : 2) << "animation " << animate;
     }
+    // The axes still fit all the data, from ranges known without a scan.
+    EXPECT_DOUBLE_EQ(chart->xAxis->range().lower, -20);
+    EXPECT_DOUBLE_EQ(chart->xAxis->range().upper, 1020);
+    EXPECT_DOUBLE_EQ(chart->yAxis->range().lower, -0.2);
+    EXPECT_DOUBLE_EQ(chart->yAxis->range().upper, 10.2);
 }
 
 TEST_F(FormTest, LayoutFollowsTheDesign) {

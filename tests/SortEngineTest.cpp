@@ -5,15 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
-#include <csignal>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <linux/fs.h>
+#include <optional>
 #include <random>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace kelvaro {
 namespace {
@@ -169,8 +171,10 @@ TEST_F(SortEngineTest, TempFileHeldElsewhereFailsWithoutTouchingTheData) {
         try {
             SortKelvaro(Data, 2);
             FAIL() << "sorted with a temp file held by another process";
-        } catch (const EFCreateError& error) {
-            EXPECT_NE(std::string(error.what()).find(FullPath(TempFileName(2))), std::string::npos) << error.what();
+        } catch (const EFileError& error) {
+            EXPECT_EQ(error.Operation(), TFileOp::Create);
+            EXPECT_EQ(error.Path(), FullPath(TempFileName(2)));
+            EXPECT_EQ(error.Error(), EWOULDBLOCK);
         }
         EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
         EXPECT_EQ(ReadValues(DataFileName), (Values{3, 1, 2}));
@@ -229,6 +233,33 @@ TEST_F(SortEngineTest, GeneratorsFillTheStatedValues) {
     }
 }
 
+// The append-only flag makes the kernel refuse to cut the file while writes at
+// offset 0 still succeed: a fill must not go on as if the file had been emptied.
+TEST_F(SortEngineTest, FillWhoseTruncationFailsIsAnError) {
+    FillWorstData(Data, 1000);
+    int flags = 0;
+    if (ioctl(Data.Handle(), FS_IOC_GETFLAGS, &flags) != 0) GTEST_SKIP() << "no inode flags here: " << std::strerror(errno);
+    const int plain = flags;
+    flags |= FS_APPEND_FL;
+    if (ioctl(Data.Handle(), FS_IOC_SETFLAGS, &flags) != 0) {
+        GTEST_SKIP() << "can't set the append-only flag here: " << std::strerror(errno);
+    }
+    for (const auto& fill : {std::function<void()>([&] { FillWorstData(Data, 100); }),
+                             std::function<void()>([&] { FillRandomData(Data, 100); })}) {
+        try {
+            fill();
+            ADD_FAILURE() << "a fill that couldn't cut the file reported success";
+        } catch (const EFileError& error) {
+            EXPECT_EQ(error.Operation(), TFileOp::Truncate);
+            EXPECT_EQ(error.Error(), EPERM);
+            EXPECT_EQ(error.Path(), FullPath(DataFileName));
+        }
+    }
+    ioctl(Data.Handle(), FS_IOC_SETFLAGS, &plain);
+    EXPECT_EQ(Data.Size(), 4000);  // nothing was written over the old values
+    EXPECT_EQ(ReadValues(DataFileName).front(), 1000);
+}
+
 TEST_F(SortEngineTest, RandomFillsAreReseededEachTime) {
     FillRandomData(Data, 1000);
     const Values first = ReadValues(DataFileName);
@@ -249,29 +280,25 @@ void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.phase << ", " << c
 
 class ShortWriteTest : public ::testing::TestWithParam<LimitCase> {};
 
-// Runs in the child. Returns the error message, or a text starting with '!' for a fault.
+// Runs in the child. Returns the error's message, or a text starting with '!' for a fault.
 std::string RunUnderLimit(const LimitCase& c) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit original{};
-    getrlimit(RLIMIT_FSIZE, &original);
-    rlimit limited = original;
-    limited.rlim_cur = c.limit;
     TFileStream data(DataFileName);
     const int descriptors = test::OpenDescriptorCount();
     std::string message;
     try {
-        if (c.limitBeforeFill) setrlimit(RLIMIT_FSIZE, &limited);
+        std::optional<test::TFileSizeLimit> limit;
+        if (c.limitBeforeFill) limit.emplace(c.limit);
         FillWorstData(data, 100);
-        if (!c.limitBeforeFill) setrlimit(RLIMIT_FSIZE, &limited);
+        if (!c.limitBeforeFill) limit.emplace(c.limit);
         SortKelvaro(data, 2);
         return "!no error";
-    } catch (const EWriteError& error) {
+    } catch (const EFileError& error) {
+        if (error.Operation() != TFileOp::Write || error.Error() != EFBIG) return std::string("!wrong error: ") + error.what();
         message = error.what();
     } catch (const std::exception& error) {
         return std::string("!wrong error: ") + error.what();
     }
     if (test::OpenDescriptorCount() != descriptors) return "!descriptor left open";
-    setrlimit(RLIMIT_FSIZE, &original);
     try {
         FillRandomData(data, 100);
         if (SortKelvaro(data, 2) != 7) return "!wrong pass count after the limit";
@@ -286,27 +313,8 @@ std::string RunUnderLimit(const LimitCase& c) {
 TEST_P(ShortWriteTest, EndsInAClearErrorAndTheNextSortWorks) {
     const LimitCase& c = GetParam();
     test::TTempDir dir;
-    int channel[2];
-    ASSERT_EQ(pipe(channel), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(channel[0]);
-        const std::string result = RunUnderLimit(c);
-        const ssize_t ignored = write(channel[1], result.data(), result.size());
-        (void)ignored;
-        _exit(0);
-    }
-    close(channel[1]);
-    std::string result;
-    char buffer[512];
-    ssize_t got;
-    while ((got = read(channel[0], buffer, sizeof buffer)) > 0) result.append(buffer, std::size_t(got));
-    close(channel[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child crashed, status " << status;
-    EXPECT_EQ(result, "Ошибка записи в файл \"" + dir.Path() + "/" + c.file + "\": " + std::strerror(EFBIG))
+    EXPECT_EQ(test::RunInChild([&] { return RunUnderLimit(c); }),
+              "Ошибка записи в файл \"" + dir.Path() + "/" + c.file + "\": " + std::strerror(EFBIG))
         << c.phase << ", limit " << c.limit;
 }
 

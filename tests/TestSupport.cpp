@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -85,6 +86,70 @@ TIoCounters ReadIoCounters() {
         counters.Writes = writes != nullptr ? std::atoll(writes + 6) : 0;
     }
     return counters;
+}
+
+std::string RunInChild(const std::function<std::string()>& body) {
+    int channel[2];
+    if (pipe2(channel, O_CLOEXEC) != 0) {
+        return "!child: pipe failed";
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        close(channel[0]);
+        close(channel[1]);
+        return "!child: fork failed";
+    }
+    if (child == 0) {
+        close(channel[0]);
+        std::string result;
+        try {
+            result = body();
+        } catch (const std::exception& error) {
+            result = std::string("!child threw: ") + error.what();
+        }
+        for (std::size_t at = 0; at < result.size();) {
+            const ssize_t put = write(channel[1], result.data() + at, result.size() - at);
+            if (put <= 0) break;
+            at += std::size_t(put);
+        }
+        _exit(0);  // no destructors, no atexit handlers of the parent's objects
+    }
+    close(channel[1]);
+    std::string result;
+    char buffer[512];
+    ssize_t got;
+    while ((got = read(channel[0], buffer, sizeof buffer)) != 0) {
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        result.append(buffer, std::size_t(got));
+    }
+    close(channel[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return "!child crashed, status " + std::to_string(status) + ": " + result;
+    }
+    return result;
+}
+
+TFileSizeLimit::TFileSizeLimit(rlim_t bytes) {
+    OldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    if (getrlimit(RLIMIT_FSIZE, &Original_) != 0) {
+        throw std::runtime_error("getrlimit failed");
+    }
+    rlimit limited = Original_;
+    limited.rlim_cur = bytes;
+    if (setrlimit(RLIMIT_FSIZE, &limited) != 0) {
+        throw std::runtime_error("setrlimit failed");
+    }
+}
+
+TFileSizeLimit::~TFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &Original_);
+    std::signal(SIGXFSZ, OldHandler_);
 }
 
 TLockHolder::TLockHolder(const std::string& path, const std::string& content) {

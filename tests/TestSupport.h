@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -39,6 +41,25 @@ struct TIoCounters {
     long long Writes = 0;
 };
 TIoCounters ReadIoCounters();
+
+// Runs body in a forked child process and returns what it returned. A child that
+// crashes, or ends without answering, gives a text starting with "!child".
+std::string RunInChild(const std::function<std::string()>& body);
+
+// A real file size limit (RLIMIT_FSIZE) for this process, with SIGXFSZ ignored, so
+// that a write past it transfers what fits and then fails with EFBIG. The old limit
+// and signal action come back on destruction.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t bytes);
+    ~TFileSizeLimit();
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+    rlimit Original_{};
+    void (*OldHandler_)(int) = nullptr;
+};
 
 // A real child process (tests/lock_holder) that creates path through the file layer,
 // writes content into it and keeps it open and locked until Release().

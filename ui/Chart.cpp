@@ -3,8 +3,10 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <algorithm>
 #include <fstream>
 #include <limits>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -25,57 +27,81 @@ std::int64_t AvailableMemoryBytes() {
     return -1;
 }
 
+std::runtime_error TooLarge(std::int64_t count) {
+    return std::runtime_error("Недостаточно памяти для графика из " + std::to_string(count) +
+                              " точек: уменьшите шаг или количество тестов");
+}
+
+// A little room around the data, so that markers at the edges stay whole.
+QCPRange Padded(const QCPRange& r) {
+    const double size = r.size() > 0 ? r.size() : 1.0;
+    return QCPRange(r.lower - size * 0.02, r.upper + size * 0.02);
+}
+
+bool SameRange(const QCPRange& a, const QCPRange& b) { return a.lower == b.lower && a.upper == b.upper; }
+
 }  // namespace
 
-// The graph's own container with room made up front: adding a reserved point never
-// reallocates, and Clear() frees the memory instead of keeping it.
-class TLineSeries::TData : public QCPGraphDataContainer {
-public:
-    void Reserve(qsizetype count) { mData.reserve(count + mPreallocSize); }
-    void Release() {
-        clear();
-        mData = QVector<QCPGraphData>();
-    }
-};
-
 TLineSeries::TLineSeries(TChart* chart, const QString& title, const QColor& color)
-    : Chart_(chart), Graph_(chart->addGraph()), Data_(new TData) {
+    : Chart_(chart), Graph_(chart->addGraph()) {
     Graph_->setName(title);
-    Graph_->setData(Data_.staticCast<QCPGraphDataContainer>());
-    QPen pen(color);
-    Graph_->setPen(pen);
+    Graph_->setPen(QPen(color));
+    Chart_->AddSeries(this);
 }
 
-void TLineSeries::Clear() {
-    Data_->Release();
-    Chart_->replot(QCustomPlot::rpQueuedReplot);
-}
+TLineSeries::~TLineSeries() { Chart_->RemoveSeries(this); }
 
-void TLineSeries::Reserve(std::int64_t count) {
-    const std::runtime_error tooLarge("Недостаточно памяти для графика из " + std::to_string(count) +
-                                      " точек: уменьшите шаг или количество тестов");
+void TLineSeries::CheckCanHold(std::int64_t count) {
     // A reservation the system would grant only by overcommitting is refused here,
     // before filling it could bring the process down.
     const std::int64_t bytes = count * std::int64_t(sizeof(QCPGraphData));
     const std::int64_t available = AvailableMemoryBytes();
     if (count > TChart::MaxPoints() || (available >= 0 && bytes > available)) {
-        throw tooLarge;
+        throw TooLarge(count);
     }
+}
+
+QVector<QCPGraphData> TLineSeries::ReservePoints(std::int64_t count) {
+    CheckCanHold(count);
+    QVector<QCPGraphData> points;
     try {
-        Data_->Reserve(qsizetype(count));
+        points.reserve(qsizetype(count));
     } catch (const std::bad_alloc&) {
-        throw tooLarge;
+        throw TooLarge(count);
     }
+    return points;
+}
+
+void TLineSeries::Clear() {
+    Graph_->data()->set(QVector<QCPGraphData>(), true);  // drops the old storage too
+    Keys_ = QCPRange();
+    Values_ = QCPRange();
+    Chart_->SeriesChanged(this, false);
+}
+
+void TLineSeries::Assign(QVector<QCPGraphData> points, const QCPRange& keys, const QCPRange& values) {
+    Graph_->data()->set(points, true);  // shares the storage: no copy
+    Keys_ = keys;
+    Values_ = values;
+    Chart_->SeriesChanged(this, false);
 }
 
 void TLineSeries::AddXY(double x, double y) {
-    Data_->add(QCPGraphData(x, y));
-    Chart_->replot(QCustomPlot::rpQueuedReplot);
+    const bool first = IsEmpty();
+    Graph_->data()->add(QCPGraphData(x, y));
+    if (first) {
+        Keys_ = QCPRange(x, x);
+        Values_ = QCPRange(y, y);
+    } else {
+        Keys_.expand(x);
+        Values_.expand(y);
+    }
+    Chart_->SeriesChanged(this, true);
 }
 
-std::int64_t TLineSeries::Count() const { return Data_->size(); }
-double TLineSeries::XValue(std::int64_t index) const { return Data_->at(int(index))->key; }
-double TLineSeries::YValue(std::int64_t index) const { return Data_->at(int(index))->value; }
+std::int64_t TLineSeries::Count() const { return Graph_->data()->size(); }
+double TLineSeries::XValue(std::int64_t index) const { return Graph_->data()->at(int(index))->key; }
+double TLineSeries::YValue(std::int64_t index) const { return Graph_->data()->at(int(index))->value; }
 QString TLineSeries::Title() const { return Graph_->name(); }
 
 std::int64_t TChart::MaxPoints() {
@@ -87,49 +113,115 @@ TChart::TChart(QWidget* parent) : QCustomPlot(parent) {
     setSelectionRectMode(QCP::srmCustom);
     connect(selectionRect(), &QCPSelectionRect::accepted, this, &TChart::SelectionAccepted);
     connect(this, &QCustomPlot::beforeReplot, this, &TChart::FitAxes);
+    connect(this, &QCustomPlot::afterReplot, this, [this] {
+        FullReplotNeeded_ = false;
+        LiveStale_ = false;
+    });
 }
 
-void TChart::Repaint() { replot(QCustomPlot::rpImmediateRefresh); }
+void TChart::AddSeries(TLineSeries* series) { Series_.push_back(series); }
+
+void TChart::RemoveSeries(TLineSeries* series) {
+    Series_.erase(std::remove(Series_.begin(), Series_.end(), series), Series_.end());
+    if (Live_ == series) {
+        Live_ = nullptr;
+    }
+}
+
+void TChart::SetLiveSeries(TLineSeries* series) {
+    if (LiveLayer_ == nullptr) {
+        // Below the layer of the other series, so that they are drawn over it as before.
+        addLayer(QStringLiteral("live"), layer(QStringLiteral("main")), QCustomPlot::limBelow);
+        LiveLayer_ = layer(QStringLiteral("live"));
+        LiveLayer_->setMode(QCPLayer::lmBuffered);
+    }
+    series->Graph()->setLayer(LiveLayer_);
+    Live_ = series;
+    FullReplotNeeded_ = true;
+}
+
+void TChart::SeriesChanged(const TLineSeries* series, bool grewOnly) {
+    if (grewOnly && series == Live_) {
+        LiveStale_ = true;
+    } else {
+        FullReplotNeeded_ = true;
+    }
+    ScheduleRedraw();
+}
+
+void TChart::ScheduleRedraw() {
+    // One redraw when the program is idle again, and none if a repaint has shown
+    // everything by then.
+    if (!RedrawScheduled_) {
+        RedrawScheduled_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                RedrawScheduled_ = false;
+                if (FullReplotNeeded_ || LiveStale_) {
+                    Repaint();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void TChart::Repaint() {
+    if (!FullReplotNeeded_ && LiveLayer_ != nullptr) {
+        QCPRange keys;
+        QCPRange values;
+        FittedRanges(keys, values);
+        if (Zoomed_ || (SameRange(keys, xAxis->range()) && SameRange(values, yAxis->range()))) {
+            LiveLayer_->replot();  // redraws the live layer's buffer alone
+            // and puts the buffers on the screen now, where a series can draw: the
+            // plot area, to which the series are clipped
+            repaint(axisRect()->rect());
+            LiveStale_ = false;
+            emit LiveRepainted();
+            return;
+        }
+    }
+    replot(QCustomPlot::rpImmediateRefresh);
+}
 
 void TChart::ShowAll() {
     Zoomed_ = false;
-    replot(QCustomPlot::rpQueuedReplot);
+    FullReplotNeeded_ = true;
+    ScheduleRedraw();
+}
+
+void TChart::FittedRanges(QCPRange& keys, QCPRange& values) const {
+    bool any = false;
+    for (const TLineSeries* series : Series_) {
+        if (series->IsEmpty()) {
+            continue;
+        }
+        if (any) {
+            keys.expand(series->KeyRange());
+            values.expand(series->ValueRange());
+        } else {
+            keys = series->KeyRange();
+            values = series->ValueRange();
+            any = true;
+        }
+    }
+    if (!any) {
+        keys = QCPRange(0, 1);
+        values = QCPRange(0, 1);
+    }
+    keys = Padded(keys);
+    values = Padded(values);
 }
 
 void TChart::FitAxes() {
     if (Zoomed_) {
         return;
     }
-    bool any = false;
     QCPRange keys;
     QCPRange values;
-    for (int i = 0; i < graphCount(); ++i) {
-        bool found = false;
-        const QCPRange k = graph(i)->getKeyRange(found);
-        if (!found) {
-            continue;
-        }
-        const QCPRange v = graph(i)->getValueRange(found);
-        keys = any ? QCPRange(qMin(keys.lower, k.lower), qMax(keys.upper, k.upper)) : k;
-        values = any ? QCPRange(qMin(values.lower, v.lower), qMax(values.upper, v.upper)) : v;
-        any = true;
-    }
-    if (!any) {
-        keys = QCPRange(0, 1);
-        values = QCPRange(0, 1);
-    }
-    // A little room around the data, so that markers at the edges stay whole.
-    auto padded = [](QCPRange r) {
-        const double size = r.size() > 0 ? r.size() : 1.0;
-        return QCPRange(r.lower - size * 0.02, r.upper + size * 0.02);
-    };
-    xAxis->setRange(padded(keys));
-    yAxis->setRange(padded(values));
-}
-
-void TChart::mousePressEvent(QMouseEvent* event) {
-    PressPos_ = event->pos();
-    QCustomPlot::mousePressEvent(event);
+    FittedRanges(keys, values);
+    xAxis->setRange(keys);
+    yAxis->setRange(values);
 }
 
 void TChart::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -138,14 +230,15 @@ void TChart::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 // A rectangle dragged down and to the right zooms in on it; one dragged the other
-// way, up or to the left, goes back to the full view.
-void TChart::SelectionAccepted(const QRect& rect, QMouseEvent* event) {
-    const QPoint end = event->pos();
-    if (end.x() > PressPos_.x() && end.y() > PressPos_.y()) {
+// way, up or to the left, goes back to the full view. The rectangle runs from where
+// the drag started (top left) to where it ended (bottom right).
+void TChart::SelectionAccepted(const QRect& rect, QMouseEvent*) {
+    if (rect.right() > rect.left() && rect.bottom() > rect.top()) {
         if (rect.width() > 2 && rect.height() > 2) {
-            axisRect()->zoom(QRectF(rect.normalized()));
+            axisRect()->zoom(QRectF(rect));
             Zoomed_ = true;
-            replot(QCustomPlot::rpQueuedReplot);
+            FullReplotNeeded_ = true;
+            ScheduleRedraw();
         }
     } else {
         ShowAll();

@@ -6,21 +6,34 @@
 
 #include <QColor>
 #include <QString>
+#include <QVector>
 #include <cstdint>
+#include <vector>
 
 class TChart;
 
-// One line series of the chart. Points are pairs of doubles, kept ascending by x.
+// One line series of the chart. Points are pairs of doubles, kept ascending by x. The
+// series knows the ranges of its points as they come in, so that fitting the axes
+// never has to scan them.
 class TLineSeries {
 public:
     TLineSeries(TChart* chart, const QString& title, const QColor& color);
+    ~TLineSeries();
+    TLineSeries(const TLineSeries&) = delete;
+    TLineSeries& operator=(const TLineSeries&) = delete;
+
+    // Throws std::runtime_error (in the program's language) when count points can't
+    // be held: more than a series can count, or more memory than the system can give.
+    static void CheckCanHold(std::int64_t count);
+    // An empty vector with room for count points, to be filled and handed to Assign.
+    // Throws as CheckCanHold does; nothing on the chart changes either way.
+    static QVector<QCPGraphData> ReservePoints(std::int64_t count);
 
     // Removes every point and gives their memory back.
     void Clear();
-    // Makes room for count points in all, so that adding them can't fail half-way.
-    // Throws std::runtime_error (in the program's language) when that many points
-    // can't be held.
-    void Reserve(std::int64_t count);
+    // Replaces the points with points, ascending by x, whose key and value ranges the
+    // caller knows (they are not scanned).
+    void Assign(QVector<QCPGraphData> points, const QCPRange& keys, const QCPRange& values);
     // Adds a point with the series' own colour; the chart shows it at its next redraw.
     void AddXY(double x, double y);
 
@@ -30,11 +43,16 @@ public:
     QString Title() const;
     QCPGraph* Graph() const { return Graph_; }
 
+    // The ranges of the points' x and y; meaningless while the series is empty.
+    bool IsEmpty() const { return Count() == 0; }
+    const QCPRange& KeyRange() const { return Keys_; }
+    const QCPRange& ValueRange() const { return Values_; }
+
 private:
-    class TData;
     TChart* Chart_;
     QCPGraph* Graph_;
-    QSharedPointer<TData> Data_;
+    QCPRange Keys_;
+    QCPRange Values_;
 };
 
 class TChart : public QCustomPlot {
@@ -43,10 +61,16 @@ public:
     explicit TChart(QWidget* parent);
 
     // Fits the axes to the data (unless zoomed in) and redraws at once, synchronously.
+    // When only the live series gained points and the axes stay as they are, only its
+    // layer is drawn again, over the kept pictures of everything else.
     void Repaint();
     // Leaves any zoom and shows all the data again.
     void ShowAll();
     bool IsZoomed() const { return Zoomed_; }
+
+    // Puts series on a buffered layer of its own, under the other series, so that a
+    // repaint after it gains points costs only what it draws.
+    void SetLiveSeries(TLineSeries* series);
 
     // Draws the chart alone (no child widgets) at its current size, background
     // included, and writes it in BMP format to path, whatever its extension,
@@ -57,14 +81,30 @@ public:
     // Largest number of points one series can hold.
     static std::int64_t MaxPoints();
 
+signals:
+    // A repaint drew the live series alone (not emitted for full redraws).
+    void LiveRepainted();
+
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    friend class TLineSeries;
+    void AddSeries(TLineSeries* series);
+    void RemoveSeries(TLineSeries* series);
+    // A series changed: only gained points (grewOnly), or anything else.
+    void SeriesChanged(const TLineSeries* series, bool grewOnly);
+    void ScheduleRedraw();
+    // The axis ranges that show all the data, from the series' known ranges.
+    void FittedRanges(QCPRange& keys, QCPRange& values) const;
     void FitAxes();
     void SelectionAccepted(const QRect& rect, QMouseEvent* event);
 
+    std::vector<TLineSeries*> Series_;
+    TLineSeries* Live_ = nullptr;
+    QCPLayer* LiveLayer_ = nullptr;
+    bool FullReplotNeeded_ = true;  // something beside the live series changed since the last full redraw
+    bool LiveStale_ = false;        // the live series gained points not drawn yet
+    bool RedrawScheduled_ = false;
     bool Zoomed_ = false;
-    QPoint PressPos_;
 };

@@ -116,6 +116,7 @@ void TFormKelvaro::BuildChart() {
     wide.setWidth(2);
     Series2->Graph()->setPen(wide);
     Series2->Graph()->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
+    chart->SetLiveSeries(Series1.get());  // the series that grows during a run
     chart->legend->setMaximumSize(chart->legend->minimumOuterSizeHint());
 
     // The export button lies on the chart and keeps its place from the chart's top left.
@@ -174,14 +175,21 @@ void TFormKelvaro::ResetChart(std::int32_t Increment, std::int32_t Step, std::in
     }
     // 64-bit, so that neither the product nor d + Increment can overflow.
     const std::int64_t last = std::int64_t(Step) * TestsCount;
+    const std::int64_t count = 1 + (last >= 1 ? (last - 1) / Increment + 1 : 0);
+    // The curve is built before the chart is touched: one that can't be held leaves
+    // the chart as it was.
+    QVector<QCPGraphData> curve = TLineSeries::ReservePoints(count);
+    curve.append(QCPGraphData(0, 0));
+    double lastKey = 0;
+    for (std::int64_t d = 1; d <= last; d += Increment) {
+        lastKey = double(d);
+        curve.append(QCPGraphData(lastKey, double(kelvaro::Log2(static_cast<long double>(d)))));
+    }
+    const double lastValue = curve.constLast().value;  // log2 grows with d
     Series1->Clear();
     Series2->Clear();
     ChartMain->Repaint();
-    Series2->Reserve(1 + (last >= 1 ? (last - 1) / Increment + 1 : 0));
-    Series2->AddXY(0, 0);
-    for (std::int64_t d = 1; d <= last; d += Increment) {
-        Series2->AddXY(double(d), double(kelvaro::Log2(static_cast<long double>(d))));
-    }
+    Series2->Assign(std::move(curve), QCPRange(0, lastKey), QCPRange(0, lastValue));
 }
 
 void TFormKelvaro::ButtoStartTestClick() {

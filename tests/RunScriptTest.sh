@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# scripts/run.sh without a display: one message and exit status 1, and nothing
+# installed or built first. Every command it could start on the way is replaced by
+# one that leaves a mark.
+set -euo pipefail
+root=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/bin"
+for tool in cmake apt-get dpkg-query make sudo; do
+  printf '#!/bin/sh\necho %s >> "%s/called"\nexit 0\n' "$tool" "$work" > "$work/bin/$tool"
+  chmod +x "$work/bin/$tool"
+done
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM PATH="$work/bin:$PATH" \
+  bash "$root/scripts/run.sh" > "$work/out" 2> "$work/err" || status=$?
+fail() { echo "FAIL: $*" >&2; exit 1; }
+[[ $status -eq 1 ]] || fail "exit status $status, expected 1"
+grep -q '^Нет дисплея для окна программы' "$work/err" || fail "no message: $(cat "$work/err")"
+[[ ! -e "$work/called" ]] || fail "ran before checking the display: $(tr '\n' ' ' < "$work/called")"
+echo "ok"
