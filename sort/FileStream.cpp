@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <utility>
 
@@ -140,6 +141,21 @@ std::int64_t TFileStream::Position() const {
         throw EFileError(TFileOp::Seek, FullPath_, errno);
     }
     return at;
+}
+
+bool TFileStream::IsFile(const std::string& path) const {
+    struct stat mine;
+    struct stat there;
+    return ::fstat(Fd_, &mine) == 0 && ::stat(path.c_str(), &there) == 0 && mine.st_dev == there.st_dev &&
+           mine.st_ino == there.st_ino;
+}
+
+std::int64_t FreeSpaceBytes(const std::string& path) {
+    struct statvfs info;
+    if (::statvfs(path.c_str(), &info) != 0) {
+        return -1;
+    }
+    return std::int64_t(info.f_bavail) * std::int64_t(info.f_frsize);
 }
 
 void TFileStream::Truncate() {

@@ -49,6 +49,14 @@ public:
     // (Truncate).
     void Truncate();
 
+    // Whether path leads to this open file (the same device and inode, through any
+    // links); false when it leads nowhere or elsewhere.
+    bool IsFile(const std::string& path) const;
+
+    // Whether the path the file was created under still leads to it: false once it
+    // has been removed or replaced from outside.
+    bool StillAtPath() const { return IsFile(FullPath_); }
+
     // Closes the file now; the destructor does nothing more. Idempotent.
     void Close() noexcept;
 
@@ -80,6 +88,10 @@ bool ReadValue(TFileStream& stream, std::int32_t& value, bool expected);
 // The absolute form of path against the current directory (no symlinks resolved);
 // path itself when there is no current directory to name.
 std::string AbsolutePath(const std::string& path);
+
+// Bytes that an unprivileged process may still write on the file system holding
+// path (statvfs); -1 when that can't be told.
+std::int64_t FreeSpaceBytes(const std::string& path);
 
 // The system's error text for an errno value.
 std::string SystemErrorText(int error);

@@ -8,8 +8,12 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
-#include <csignal>
-#include <sys/resource.h>
+#include "Errors.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kelvaro::test {
 namespace {
@@ -118,24 +122,58 @@ TEST_F(ExportTest, FailedSaveIsAnErrorAndLeavesTheOldFile) {
     EXPECT_TRUE(Messages.front().startsWith(QStringLiteral("Не удалось сохранить график в файл \"%1\": ").arg(missing)))
         << Messages.front().toStdString();
 
-    // A real short write: a file size limit far below the image's size.
+    // A real short write: a file size limit far below the image's size. The message
+    // gives the system's reason, from the write that failed.
     Messages.clear();
     WriteBytes("keep.bmp", "old content");
     const QStringList before = FilesHere();
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit original{};
-    getrlimit(RLIMIT_FSIZE, &original);
-    rlimit limited = original;
-    limited.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    RunGuarded(&form, [&] { form.SaveChartBmp(QStringLiteral("keep.bmp")); });
-    setrlimit(RLIMIT_FSIZE, &original);
-    std::signal(SIGXFSZ, SIG_DFL);
-    ASSERT_EQ(Messages.size(), 1);
-    EXPECT_TRUE(Messages.front().contains(QDir::current().absoluteFilePath(QStringLiteral("keep.bmp"))))
-        << Messages.front().toStdString();
+    {
+        TFileSizeLimit limit(4096);
+        RunGuarded(&form, [&] { form.SaveChartBmp(QStringLiteral("keep.bmp")); });
+    }
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("Не удалось сохранить график в файл \"%1\": %2")
+                                        .arg(QDir::current().absoluteFilePath(QStringLiteral("keep.bmp")),
+                                             QString::fromLocal8Bit(std::strerror(EFBIG)))});
     EXPECT_EQ(ReadBytes("keep.bmp"), (std::vector<unsigned char>{'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't'}));
     EXPECT_EQ(FilesHere(), before);  // no half-written file left beside it
+}
+
+// The data file is never replaced by a picture, whatever the path that leads to it;
+// other files are replaced without a question, as before.
+TEST_F(ExportTest, RefusesToSaveOverTheDataFile) {
+    TFormKelvaro& form = ShownForm();
+    form.SpinEditTestsCount->SetValue(2);
+    form.ButtoStartTest->click();
+    ASSERT_EQ(::link("TestFile.txt", "hard link.bmp"), 0);
+    ASSERT_EQ(::symlink("TestFile.txt", "symbolic link.bmp"), 0);
+    ASSERT_EQ(::mkdir("sub", 0755), 0);
+    const std::vector<unsigned char> data = ReadBytes("TestFile.txt");
+    struct stat before {};
+    ASSERT_EQ(::stat("TestFile.txt", &before), 0);
+    for (const char* target : {"TestFile.txt", "./sub/../TestFile.txt", "hard link.bmp", "symbolic link.bmp"}) {
+        Messages.clear();
+        const QString name = QString::fromUtf8(target);
+        if (std::string(target) == "TestFile.txt") {
+            ClickExport(form, [&](TSavePictureDialog* dialog) {  // chosen in the dialog, as a user would
+                dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+                static_cast<QDialog*>(dialog)->accept();
+            });
+        } else {
+            RunGuarded(&form, [&] { form.SaveChartBmp(name); });
+        }
+        EXPECT_EQ(Messages, QStringList{QStringLiteral("Не удалось сохранить график в файл \"%1\": файл используется программой")
+                                            .arg(QFileInfo(name).absoluteFilePath())})
+            << target;
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat("TestFile.txt", &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(ReadBytes("TestFile.txt"), data);
+    EXPECT_TRUE(form.FileStreamData->StillAtPath());
+    EXPECT_THROW(TFileStream("TestFile.txt"), EFileError);  // still locked against a second copy
+    Messages.clear();
+    form.SaveChartBmp(QStringLiteral("TempFile1.txt"));  // not held between runs: replaced as any file
+    EXPECT_TRUE(IsBmpFile(QStringLiteral("TempFile1.txt")));
 }
 
 TEST_F(ExportTest, DialogSettingsAndPreview) {

@@ -1,11 +1,16 @@
 #include "FormFixture.h"
 #include "RunTime.h"
 
+#include "Errors.h"
+
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 namespace kelvaro::test {
@@ -345,6 +350,165 @@ TEST_F(FormTest, DragZoomsInAndDraggingBackShowsAll) {
     ASSERT_TRUE(chart->IsZoomed());
     QTest::mouseDClick(chart, Qt::LeftButton, Qt::NoModifier, QPoint(400, 200));
     EXPECT_FALSE(chart->IsZoomed());
+}
+
+}  // namespace
+}  // namespace kelvaro::test
+
+namespace kelvaro::test {
+namespace {
+
+using Points = std::vector<std::pair<double, double>>;
+
+Points PointsNow(const TLineSeries& series) {
+    Points points;
+    for (std::int64_t i = 0; i < series.Count(); ++i) points.emplace_back(series.XValue(i), series.YValue(i));
+    return points;
+}
+
+// The data file removed or replaced from outside is created again at the next run,
+// with its lock, and the run goes on the new one.
+TEST_F(FormFixture, DataFileRemovedOrReplacedIsCreatedAgain) {
+    TFormKelvaro& form = CreateForm();
+    form.SpinEditTestsCount->SetValue(2);
+    for (const char* how : {"removed", "replaced"}) {
+        form.ButtoStartTest->click();
+        if (std::string(how) == "removed") {
+            ASSERT_EQ(std::remove("TestFile.txt"), 0);
+        } else {
+            WriteBytes("other.txt", "someone else's");
+            ASSERT_EQ(std::rename("other.txt", "TestFile.txt"), 0);
+        }
+        form.ButtoStartTest->click();
+        EXPECT_TRUE(Messages.isEmpty()) << how << ": " << Messages.join('\n').toStdString();
+        ASSERT_TRUE(form.FileStreamData->StillAtPath()) << how;
+        const std::vector<std::int32_t> values = ReadValues("TestFile.txt");
+        EXPECT_EQ(values.size(), 200u) << how;
+        EXPECT_TRUE(std::is_sorted(values.begin(), values.end())) << how;
+        EXPECT_THROW(TFileStream("TestFile.txt"), EFileError) << how << ": the new file is not locked";
+    }
+}
+
+TEST_F(FormFixture, DataFileThatCantBeCreatedAgainChangesNothing) {
+    TFormKelvaro& form = CreateForm();
+    form.SpinEditTestsCount->SetValue(2);
+    form.ButtoStartTest->click();
+    const Points measured = PointsNow(*form.Series1);
+    ASSERT_EQ(std::remove("TestFile.txt"), 0);
+    TLockHolder other("TestFile.txt", "second copy");  // a second copy took the name meanwhile
+    form.SpinEditTestsCount->SetValue(3);
+    form.ButtoStartTest->click();
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("Не удалось создать файл \"%1/TestFile.txt\": файл используется "
+                                                   "другим процессом")
+                                        .arg(QString::fromStdString(Dir.Path()))});
+    EXPECT_EQ(LogLines().size(), 2);
+    EXPECT_EQ(PointsNow(*form.Series1), measured);
+    EXPECT_EQ(form.Series2->Count(), 201);
+    EXPECT_EQ(ReadBytes("TestFile.txt").size(), 11u);
+}
+
+// The spin boxes take any signed 32-bit value and refuse a keystroke or a paste that
+// would leave that range; the text stays as it was.
+TEST_F(FormFixture, SpinBoxesRefuseTextOutsideThirtyTwoBits) {
+    TFormKelvaro& form = CreateForm();
+    const struct {
+        const char* typed;
+        const char* shown;
+        std::int32_t value;
+    } cases[] = {
+        {"99999999999", "999999999", 999999999}, {"2147483648", "214748364", 214748364},
+        {"2147483647", "2147483647", INT_MAX},   {"-2147483648", "-2147483648", INT_MIN},
+        {"-21474836489", "-2147483648", INT_MIN},
+    };
+    for (TSpinEdit* spin : {form.SpinEditStep, form.SpinEditTestsCount}) {
+        for (const auto& c : cases) {
+            spin->SetText(QString());
+            QTest::keyClicks(spin, c.typed);
+            EXPECT_EQ(spin->Text(), QString::fromUtf8(c.shown)) << c.typed;
+            EXPECT_EQ(spin->Value(), c.value) << c.typed;
+        }
+        auto* edit = spin->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        spin->SetText(QStringLiteral("12"));
+        edit->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("99999999999"));
+        edit->paste();
+        EXPECT_EQ(spin->Text(), QStringLiteral("12"));
+        QApplication::clipboard()->setText(QStringLiteral("-300"));
+        edit->selectAll();
+        edit->paste();
+        EXPECT_EQ(spin->Value(), -300);
+    }
+    // Typed as Step, 99999999999 no longer reads as 0 and a division by zero: the run
+    // sees 999999999 values (and the disk, here given as full, refuses them).
+    form.SpinEditStep->SetText(QString());
+    QTest::keyClicks(form.SpinEditStep, "99999999999");
+    form.SpinEditTestsCount->SetValue(1);
+    form.FreeSpaceProbe = [](const std::string&) { return std::int64_t(0); };
+    form.ButtoStartTest->click();
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages.front(), QStringLiteral("Недостаточно места на диске: нужно 7,5 ГБ, свободно 0 байт"));
+}
+
+// A run whose largest test can't fit on the disk is refused before anything changes.
+TEST_F(FormFixture, RunThatCantFitOnTheDiskChangesNothing) {
+    TFormKelvaro& form = CreateForm();
+    form.SpinEditTestsCount->SetValue(2);
+    form.ButtoStartTest->click();
+    const Points measured = PointsNow(*form.Series1);
+    const std::int64_t realFree = kelvaro::FreeSpaceBytes(".");
+    EXPECT_GT(realFree, 0);
+
+    // The three files hold 800 + 400 + 400 bytes now; Step 1000 x 10 needs 80,000.
+    const struct {
+        std::int64_t free;
+        QString message;
+    } cases[] = {
+        {1000, QStringLiteral("Недостаточно места на диске: нужно 76,6 КБ, свободно 1000 байт")},
+        {78399, QStringLiteral("Недостаточно места на диске: нужно 76,6 КБ, свободно 76,6 КБ")},
+        {5LL << 30, QString()},
+    };
+    form.SpinEditStep->SetValue(1000);
+    form.SpinEditTestsCount->SetValue(10);
+    form.CheckBoxEnableAnimation->setChecked(false);
+    for (const auto& c : cases) {
+        Messages.clear();
+        std::string asked;
+        form.FreeSpaceProbe = [&](const std::string& path) {
+            asked = path;
+            return c.free;
+        };
+        if (!c.message.isEmpty()) {
+            form.ButtoStartTest->click();
+            EXPECT_EQ(Messages, QStringList{c.message});
+            EXPECT_EQ(asked, ".");
+            EXPECT_EQ(LogLines().size(), 2);
+            EXPECT_EQ(PointsNow(*form.Series1), measured);
+            EXPECT_EQ(form.Series2->Count(), 201);
+            EXPECT_EQ(ReadBytes("TestFile.txt").size(), 800u);
+        }
+    }
+    // 78,400 bytes free is exactly enough.
+    form.FreeSpaceProbe = [](const std::string&) { return std::int64_t(78400); };
+    form.SpinEditTestsCount->SetValue(1);
+    form.ButtoStartTest->click();
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+// A curve that would take more than half the memory still available is refused.
+TEST_F(FormFixture, CurveOverHalfTheAvailableMemoryIsRefused) {
+    std::ifstream info("/proc/meminfo");
+    std::string key;
+    long long kib = 0, available = -1;
+    std::string rest;
+    while (info >> key >> kib) {
+        std::getline(info, rest);
+        if (key == "MemAvailable:") available = kib * 1024;
+    }
+    if (available < 0) GTEST_SKIP() << "no MemAvailable here";
+    const std::int64_t count = available * 3 / 4 / std::int64_t(sizeof(QCPGraphData));
+    EXPECT_THROW(TLineSeries::CheckCanHold(count), std::runtime_error);
+    EXPECT_NO_THROW(TLineSeries::CheckCanHold(1000000));
 }
 
 }  // namespace

@@ -1,14 +1,19 @@
 #include "Chart.h"
 
+#include "FileStream.h"
+
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <limits>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -52,11 +57,12 @@ TLineSeries::TLineSeries(TChart* chart, const QString& title, const QColor& colo
 TLineSeries::~TLineSeries() { Chart_->RemoveSeries(this); }
 
 void TLineSeries::CheckCanHold(std::int64_t count) {
-    // A reservation the system would grant only by overcommitting is refused here,
-    // before filling it could bring the process down.
+    // A curve that would take more than half the memory still available is refused
+    // here, before building it could drive the system into swap or bring the process
+    // down by overcommitting.
     const std::int64_t bytes = count * std::int64_t(sizeof(QCPGraphData));
     const std::int64_t available = AvailableMemoryBytes();
-    if (count > TChart::MaxPoints() || (available >= 0 && bytes > available)) {
+    if (count > TChart::MaxPoints() || (available >= 0 && bytes > available / 2)) {
         throw TooLarge(count);
     }
 }
@@ -256,14 +262,34 @@ void TChart::SaveToBitmapFile(const QString& path) {
     if (image.isNull()) {
         throw fail(QStringLiteral("не удалось нарисовать изображение"));
     }
+    // Encoded in memory first, then written by plain system calls on the save file's
+    // descriptor: a write that fails (a full disk, a size limit) gives its own errno,
+    // which Qt's buffered writes lose after a partial write.
+    QByteArray bytes;
+    QBuffer encoded(&bytes);
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, "bmp");
+    if (!writer.write(image)) {
+        throw fail(writer.errorString());
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         throw fail(file.errorString());
     }
-    QImageWriter writer(&file, "bmp");
-    if (!writer.write(image)) {
-        file.cancelWriting();
-        throw fail(writer.errorString());
+    const char* at = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t put = ::write(file.handle(), at, std::size_t(left));
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            const QString reason = QString::fromStdString(kelvaro::SystemErrorText(put < 0 ? errno : EIO));
+            file.cancelWriting();
+            throw fail(reason);
+        }
+        at += put;
+        left -= put;
     }
     if (!file.commit()) {
         throw fail(file.errorString());

@@ -23,7 +23,8 @@ public:
     TLineSeries& operator=(const TLineSeries&) = delete;
 
     // Throws std::runtime_error (in the program's language) when count points can't
-    // be held: more than a series can count, or more memory than the system can give.
+    // be held: more than a series can count, or more than half the memory the system
+    // can still give.
     static void CheckCanHold(std::int64_t count);
     // An empty vector with room for count points, to be filled and handed to Assign.
     // Throws as CheckCanHold does; nothing on the chart changes either way.

@@ -30,10 +30,21 @@ QString TSpinEdit::Text() const { return lineEdit()->text(); }
 void TSpinEdit::SetText(const QString& text) { lineEdit()->setText(text); }
 
 QValidator::State TSpinEdit::validate(QString& input, int&) const {
-    // Digits with an optional sign may be typed freely; what they read as is Value()'s
-    // business. Anything else can't be typed.
-    static const QRegularExpression allowed(QStringLiteral("^\\s*[+-]?[0-9]*\\s*$"));
-    return allowed.match(input).hasMatch() ? QValidator::Acceptable : QValidator::Invalid;
+    // Digits with an optional sign may be typed, as long as they stay a signed 32-bit
+    // value: a keystroke or a paste that would leave that range is refused, so the
+    // value is always the number shown. A lone sign or an empty text reads as 0.
+    static const QRegularExpression allowed(QStringLiteral("^\\s*[+-]?([0-9]*)\\s*$"));
+    const QRegularExpressionMatch match = allowed.match(input);
+    if (!match.hasMatch()) {
+        return QValidator::Invalid;
+    }
+    const QString digits = match.captured(1);
+    if (digits.isEmpty()) {
+        return QValidator::Acceptable;
+    }
+    bool ok = false;
+    const qlonglong value = input.trimmed().toLongLong(&ok, 10);
+    return ok && value >= INT_MIN && value <= INT_MAX ? QValidator::Acceptable : QValidator::Invalid;
 }
 
 void TSpinEdit::stepBy(int steps) {

@@ -4,8 +4,12 @@
 #include "RunTime.h"
 #include "SortEngine.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QVBoxLayout>
 #include <climits>
+#include <filesystem>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -24,6 +28,29 @@ QVBoxLayout* FillLayout(QWidget* panel) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     return layout;
+}
+
+// A byte count for the user: "512 байт", "78,1 КБ", "7,5 ГБ".
+QString FormatBytes(std::int64_t bytes) {
+    static const char* const units[] = {"КБ", "МБ", "ГБ", "ТБ"};
+    if (bytes < 1024) {
+        return QStringLiteral("%1 байт").arg(bytes);
+    }
+    double value = double(bytes) / 1024;
+    std::size_t unit = 0;
+    while (value >= 1024 && unit + 1 < std::size(units)) {
+        value /= 1024;
+        ++unit;
+    }
+    return QString::number(value, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) + QLatin1Char(' ') +
+           QString::fromUtf8(units[unit]);
+}
+
+// Size of the file at path in bytes, 0 when there is none.
+std::int64_t FileBytes(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return error ? 0 : std::int64_t(size);
 }
 
 }  // namespace
@@ -71,6 +98,7 @@ TFormKelvaro::TFormKelvaro(QWidget* parent) : QWidget(parent) {
     connect(BitBtnSaveChartBmp, &QPushButton::clicked, this,
             [this] { RunGuarded(this, [this] { BitBtnSaveChartBmpClick(); }); });
 
+    FreeSpaceProbe = kelvaro::FreeSpaceBytes;
     RunGuarded(this, [this] { FormCreate(); });
 }
 
@@ -169,6 +197,31 @@ void TFormKelvaro::CreateDataFile() {
     FileStreamData = std::make_unique<kelvaro::TFileStream>(kelvaro::DataFileName);
 }
 
+void TFormKelvaro::EnsureDataFile() {
+    if (!FileStreamData || !FileStreamData->StillAtPath()) {
+        CreateDataFile();
+    }
+}
+
+void TFormKelvaro::CheckRunFits(std::int32_t Step, std::int32_t TestsCount) {
+    // The largest test fills the data file and deals it out to the two temp files:
+    // 4 bytes a value in each, 8 in all, beyond what those files hold now.
+    const std::int64_t largest = Step > 0 && TestsCount > 0 ? std::int64_t(Step) * TestsCount : 0;
+    if (largest > 0 && FreeSpaceProbe) {
+        const std::int64_t held = FileBytes(kelvaro::DataFileName) + FileBytes(kelvaro::TempFileName(1)) +
+                                  FileBytes(kelvaro::TempFileName(2));
+        const std::int64_t needed = 8 * largest - held;
+        const std::int64_t free = FreeSpaceProbe(".");
+        if (needed > 0 && free >= 0 && needed > free) {
+            throw std::runtime_error(QStringLiteral("Недостаточно места на диске: нужно %1, свободно %2")
+                                         .arg(FormatBytes(needed), FormatBytes(free))
+                                         .toStdString());
+        }
+    }
+    const std::int64_t last = std::int64_t(Step) * TestsCount;
+    TLineSeries::CheckCanHold(1 + (last >= 1 ? last : 0));
+}
+
 void TFormKelvaro::ResetChart(std::int32_t Increment, std::int32_t Step, std::int32_t TestsCount) {
     if (Increment < 1) {
         throw std::invalid_argument("Шаг построения графика должен быть положительным");
@@ -204,9 +257,8 @@ void TFormKelvaro::ButtoStartTestClick() {
                                      .arg(TestsCount)
                                      .toStdString());
     }
-    if (!FileStreamData) {
-        CreateDataFile();  // it couldn't be created at start-up; one more try
-    }
+    CheckRunFits(Step, TestsCount);
+    EnsureDataFile();
     ResetChart(1, Step, TestsCount);
     Series1->AddXY(0, 0);
     for (std::int32_t i = 1; i <= TestsCount; ++i) {
@@ -241,4 +293,13 @@ void TFormKelvaro::BitBtnSaveChartBmpClick() {
     }
 }
 
-void TFormKelvaro::SaveChartBmp(const QString& FileName) { ChartMain->SaveToBitmapFile(FileName); }
+void TFormKelvaro::SaveChartBmp(const QString& FileName) {
+    // Replacing the data file would put a picture where the program keeps its data
+    // and drop its lock: a file the program holds open is never a target.
+    if (FileStreamData && FileStreamData->IsFile(QFile::encodeName(FileName).toStdString())) {
+        throw std::runtime_error(QStringLiteral("Не удалось сохранить график в файл \"%1\": файл используется программой")
+                                     .arg(QFileInfo(FileName).absoluteFilePath())
+                                     .toStdString());
+    }
+    ChartMain->SaveToBitmapFile(FileName);
+}

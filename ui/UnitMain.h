@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 class TSavePictureDialog;
 
@@ -63,8 +65,19 @@ public:
     // The open data file; empty when it couldn't be created.
     std::unique_ptr<kelvaro::TFileStream> FileStreamData;
 
+    // Free bytes on the file system of a path; the real one asks statvfs, tests give
+    // their own figures.
+    std::function<std::int64_t(const std::string& path)> FreeSpaceProbe;
+
 private:
     void BuildChart();
     void BuildControls();
+    // Creates the data file; the stream is replaced only once the new one is open.
     void CreateDataFile();
+    // A data file that couldn't be created, or that was removed or replaced from
+    // outside, is created again as at start-up.
+    void EnsureDataFile();
+    // Refuses, before anything changes, a run whose largest test can't fit on the
+    // disk or whose curve can't be held in memory.
+    void CheckRunFits(std::int32_t Step, std::int32_t TestsCount);
 };
