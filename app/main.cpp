@@ -11,6 +11,9 @@ int main(int, char** argv) {
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);
+    // The desktop matches the window to its entry (and so to its icon) by this id.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(ApplicationId));
+    QApplication::setWindowIcon(ApplicationIcon());
     // Qt's own buttons and dialogs speak the program's language.
     QTranslator qtTranslation;
     if (qtTranslation.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -6,8 +6,9 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   libgtest-dev
-  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libqcustomplot-dev
+  qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n libqcustomplot-dev
   fonts-dejavu-core
+  dpkg-dev file desktop-file-utils appstream  # the package and the checks of what is installed
 )
 if [[ "${1:-}" == "--run" ]]; then
   packages+=(xvfb xauth)  # nothing needed for the tests, but handy to start the window headless

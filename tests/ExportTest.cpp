@@ -10,7 +10,9 @@
 #include <QTimer>
 #include "Errors.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -174,6 +176,31 @@ TEST_F(ExportTest, RefusesToSaveOverTheDataFile) {
     Messages.clear();
     form.SaveChartBmp(QStringLiteral("TempFile1.txt"));  // not held between runs: replaced as any file
     EXPECT_TRUE(IsBmpFile(QStringLiteral("TempFile1.txt")));
+}
+
+// The export button's glyph comes from the compiled-in SVG and looks as the glyph
+// always has (tests/data holds its picture at 24 x 24).
+TEST_F(ExportTest, ButtonGlyphComesFromTheResource) {
+    TFormKelvaro& form = ShownForm();
+    const QImage shown = form.BitBtnSaveChartBmp->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage resource = SvgIcon(QStringLiteral(":/icons/save-chart.svg"), {24}).pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage before(QStringLiteral(KELVARO_TEST_DATA "/save-chart-glyph.png"));
+    ASSERT_FALSE(before.isNull());
+    ASSERT_EQ(shown.size(), QSize(24, 24));
+    EXPECT_EQ(shown, resource);
+    int differing = 0;
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 24; ++x) {
+            const QRgb a = shown.pixel(x, y);
+            const QRgb b = before.convertToFormat(QImage::Format_ARGB32).pixel(x, y);
+            const int diff = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                       std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            differing += diff > 8 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_FALSE(ApplicationIcon().isNull());
+    EXPECT_EQ(ApplicationIcon().availableSizes().size(), 7);
 }
 
 TEST_F(ExportTest, DialogSettingsAndPreview) {

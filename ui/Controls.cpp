@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPainterPath>
 #include <QRegularExpression>
+#include <QSvgRenderer>
 #include <algorithm>
 #include <climits>
 #include <exception>
@@ -95,39 +95,24 @@ void RunGuarded(QWidget* parent, const std::function<void()>& handler) noexcept 
     }
 }
 
-QIcon SaveChartGlyph() {
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    // The picture: a framed landscape with a sun and two hills.
-    p.setPen(QColor(64, 64, 64));
-    p.setBrush(QColor(160, 210, 255));
-    p.drawRect(1, 1, 17, 14);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 210, 0));
-    p.drawEllipse(12, 3, 4, 4);
-    p.setBrush(QColor(40, 150, 40));
-    QPainterPath hills;
-    hills.moveTo(2, 15);
-    hills.lineTo(7, 7);
-    hills.lineTo(11, 12);
-    hills.lineTo(14, 9);
-    hills.lineTo(18, 15);
-    hills.closeSubpath();
-    p.drawPath(hills);
-    // The diskette, over the lower right corner.
-    p.setPen(QColor(20, 20, 60));
-    p.setBrush(QColor(40, 60, 160));
-    p.drawRect(11, 10, 12, 13);
-    p.setBrush(QColor(230, 230, 230));
-    p.drawRect(13, 10, 8, 4);  // the shutter
-    p.setBrush(Qt::white);
-    p.drawRect(13, 17, 8, 5);  // the label
-    p.setPen(QColor(40, 60, 160));
-    p.drawLine(18, 11, 18, 13);
-    p.end();
-    return QIcon(pixmap);
+QIcon SvgIcon(const QString& resource, std::initializer_list<int> sizes) {
+    QSvgRenderer renderer(resource);
+    QIcon icon;
+    for (int size : sizes) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        renderer.render(&painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+QIcon SaveChartGlyph() { return SvgIcon(QStringLiteral(":/icons/save-chart.svg"), {24}); }
+
+QIcon ApplicationIcon() {
+    return SvgIcon(QStringLiteral(":/icons/org.kelvaro.Kelvaro.svg"), {16, 24, 32, 48, 64, 128, 256});
 }
 
 QFont WindowFont() {

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 // An integer spin box without bounds. Its value is its text read as a decimal integer
 // (any signed 32-bit value), or 0 when the text is no valid integer, empty included.
@@ -48,8 +49,17 @@ void SetErrorPresenter(TErrorPresenter presenter);
 // message is shown; the program goes on. Nothing escapes into Qt.
 void RunGuarded(QWidget* parent, const std::function<void()>& handler) noexcept;
 
+// An icon drawn from an SVG resource at each of sizes (in pixels, square).
+QIcon SvgIcon(const QString& resource, std::initializer_list<int> sizes);
+
 // The 24 x 24 glyph of the export button: a picture with a diskette.
 QIcon SaveChartGlyph();
+
+// The program's icon, for its window and task bar.
+QIcon ApplicationIcon();
+
+// The program's id: the name of its desktop entry and of its icon.
+inline constexpr const char* ApplicationId = "org.kelvaro.Kelvaro";
 
 // The window's font: Tahoma 8 pt (11 pixels) where it exists, else a sans serif font
 // with Cyrillic letters at the same pixel size.
