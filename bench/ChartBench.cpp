@@ -2,7 +2,9 @@
 //   1. filling the theoretical series (ResetChart), a full redraw, and the repaint
 //      after one test (one new measured point) at 10^3, 10^6 and 10^7 points;
 //   2. the default test run (Step 100 x 10) and Step 1000 x 5, animation on, against
-//      the fills and sorts they make done alone, alternated, minimum of five each.
+//      the fills and sorts they make done alone, alternated, minimum of five each;
+//   3. the default run with its progress bar against the same run without it;
+//   4. the hover lookup (tooltip text) on a theoretical curve of 10^7 points.
 #include "SortEngine.h"
 #include "UnitMain.h"
 
@@ -69,6 +71,46 @@ void RunFigures(TFormKelvaro& form, std::int32_t step, std::int32_t tests) {
     std::fflush(stdout);
 }
 
+void ProgressFigures(TFormKelvaro& form) {
+    form.SpinEditStep->SetValue(100);
+    form.SpinEditTestsCount->SetValue(10);
+    double with = 1e9, without = 1e9;
+    for (int round = 0; round < 7; ++round) {
+        for (bool progress : {true, false}) {
+            form.ShowProgress = progress;
+            const auto start = Clock::now();
+            form.ButtoStartTest->click();
+            (progress ? with : without) = std::min(progress ? with : without, Seconds(start));
+            QApplication::processEvents();
+        }
+    }
+    form.ShowProgress = true;
+    std::printf("default run with counting and progress %.4f s, without progress %.4f s (min of 7, alternated): "
+                "ratio %.3f (goal <= 1.01)\n",
+                with, without, with / without);
+    std::fflush(stdout);
+}
+
+void HoverFigures(TFormKelvaro& form) {
+    form.ResetChart(1, 10000000, 1);
+    form.ChartMain->Repaint();
+    const QRect plot = form.ChartMain->axisRect()->rect();
+    double worst = 0, total = 0;
+    int moves = 0, found = 0;
+    for (int x = plot.left(); x <= plot.right(); ++x) {
+        // along the curve, where every move finds a point
+        const int y = int(form.ChartMain->yAxis->coordToPixel(std::log2(std::max(1.0, form.ChartMain->xAxis->pixelToCoord(x)))));
+        const auto start = Clock::now();
+        found += form.HoverText(QPoint(x, y)).isEmpty() ? 0 : 1;
+        const double took = Seconds(start);
+        worst = std::max(worst, took);
+        total += took;
+        ++moves;
+    }
+    std::printf("hover lookup on a curve of 10^7 points: %d moves, %d with a tooltip, mean %.2f us, worst %.2f us\n",
+                moves, found, total / moves * 1e6, worst * 1e6);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,5 +129,7 @@ int main(int argc, char** argv) {
     CurveFigures(form);
     RunFigures(form, 100, 10);
     RunFigures(form, 1000, 5);
+    ProgressFigures(form);
+    HoverFigures(form);
     return 0;
 }

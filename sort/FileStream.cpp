@@ -62,6 +62,8 @@ TFileStream::~TFileStream() { Close(); }
 TFileStream::TFileStream(TFileStream&& other) noexcept
     : Fd_(std::exchange(other.Fd_, -1)),
       LastError_(other.LastError_),
+      Calls_(other.Calls_),
+      Bytes_(other.Bytes_),
       FullPath_(std::move(other.FullPath_)) {}
 
 TFileStream& TFileStream::operator=(TFileStream&& other) noexcept {
@@ -69,6 +71,8 @@ TFileStream& TFileStream::operator=(TFileStream&& other) noexcept {
         Close();
         Fd_ = std::exchange(other.Fd_, -1);
         LastError_ = other.LastError_;
+        Calls_ = other.Calls_;
+        Bytes_ = other.Bytes_;
         FullPath_ = std::move(other.FullPath_);
     }
     return *this;
@@ -90,11 +94,15 @@ void TFileStream::SeekStart() {
 int TFileStream::Read(std::int32_t& value) {
     LastError_ = 0;
     unsigned char bytes[4];
-    const ssize_t got = RetryOnInterrupt([&] { return ::read(Fd_, bytes, sizeof bytes); });
+    const ssize_t got = RetryOnInterrupt([&] {
+        ++Calls_;
+        return ::read(Fd_, bytes, sizeof bytes);
+    });
     if (got < 0) {
         LastError_ = errno;
         return 0;
     }
+    Bytes_ += std::uint64_t(got);
     if (got == 4) {
         const std::uint32_t raw = std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
                                   std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24;
@@ -109,19 +117,27 @@ int TFileStream::Write(std::int32_t value) {
     const unsigned char bytes[4] = {static_cast<unsigned char>(raw), static_cast<unsigned char>(raw >> 8),
                                     static_cast<unsigned char>(raw >> 16),
                                     static_cast<unsigned char>(raw >> 24)};
-    ssize_t done = RetryOnInterrupt([&] { return ::write(Fd_, bytes, sizeof bytes); });
+    ssize_t done = RetryOnInterrupt([&] {
+        ++Calls_;
+        return ::write(Fd_, bytes, sizeof bytes);
+    });
     if (done < 0) {
         LastError_ = errno;
         return 0;
     }
+    Bytes_ += std::uint64_t(done);
     if (done < 4) {
         // A short write: the file reached a size limit or the disk filled up. Asking
         // for the rest once more either completes the value or yields the reason.
-        const ssize_t more = RetryOnInterrupt([&] { return ::write(Fd_, bytes + done, sizeof bytes - done); });
+        const ssize_t more = RetryOnInterrupt([&] {
+            ++Calls_;
+            return ::write(Fd_, bytes + done, sizeof bytes - done);
+        });
         if (more < 0) {
             LastError_ = errno;
         } else {
             done += more;
+            Bytes_ += std::uint64_t(more);
         }
     }
     return static_cast<int>(done);

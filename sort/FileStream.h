@@ -70,9 +70,15 @@ public:
     // The open descriptor, -1 after a move or Close().
     int Handle() const { return Fd_; }
 
+    // Read and write system calls this stream has made, and the bytes they moved.
+    std::uint64_t Calls() const { return Calls_; }
+    std::uint64_t Bytes() const { return Bytes_; }
+
 private:
     int Fd_ = -1;
     int LastError_ = 0;
+    std::uint64_t Calls_ = 0;
+    std::uint64_t Bytes_ = 0;
     std::string FullPath_;
 };
 

@@ -15,19 +15,56 @@ struct TDealt {
     std::uint64_t Second = 0;
 };
 
+// Reports the calls made so far every so many values: one counter per value, the
+// callback only now and then.
+class TTicker {
+public:
+    TTicker(TIoMonitor* monitor, const TFileStream& data, const TFileStream* temp1 = nullptr,
+            const TFileStream* temp2 = nullptr)
+        : Monitor_(monitor && monitor->Progress ? monitor : nullptr),
+          Data_(data),
+          Temp1_(temp1),
+          Temp2_(temp2),
+          DataStart_(data.Calls()) {}
+
+    void Value() {
+        if (Monitor_ != nullptr && ++Since_ >= Monitor_->ProgressEvery) {
+            Report();
+        }
+    }
+    void Report() {
+        if (Monitor_ != nullptr) {
+            Since_ = 0;
+            Monitor_->Progress(Data_.Calls() - DataStart_ + (Temp1_ ? Temp1_->Calls() : 0) +
+                               (Temp2_ ? Temp2_->Calls() : 0));
+        }
+    }
+
+private:
+    TIoMonitor* Monitor_;
+    const TFileStream& Data_;
+    const TFileStream* Temp1_;
+    const TFileStream* Temp2_;
+    std::uint64_t DataStart_;
+    std::uint64_t Since_ = 0;
+};
+
 template <class NextValue>
-void Fill(TFileStream& stream, std::int32_t n, NextValue next) {
+void Fill(TFileStream& stream, std::int32_t n, TIoMonitor* monitor, NextValue next) {
+    TTicker ticker(monitor, stream);
     stream.Truncate();
     stream.SeekStart();
     for (std::int32_t k = 0; k < n; ++k) {
         WriteValue(stream, next(k));
+        ticker.Value();
     }
+    ticker.Report();
 }
 
 // Deals the n values of data out to the emptied temp files in runs of runLength
 // values: the first run to temp1, the next to temp2, and so on alternately.
 TDealt Distribute(TFileStream& data, TFileStream& temp1, TFileStream& temp2, std::uint64_t n,
-                  std::uint64_t runLength) {
+                  std::uint64_t runLength, TTicker& ticker) {
     data.SeekStart();
     temp1.Truncate();
     temp1.SeekStart();
@@ -41,6 +78,7 @@ TDealt Distribute(TFileStream& data, TFileStream& temp1, TFileStream& temp2, std
         ReadValue(data, value, true);
         WriteValue(toFirst ? temp1 : temp2, value);
         ++(toFirst ? dealt.First : dealt.Second);
+        ticker.Value();
         if (++inRun == runLength) {
             inRun = 0;
             toFirst = !toFirst;
@@ -52,7 +90,7 @@ TDealt Distribute(TFileStream& data, TFileStream& temp1, TFileStream& temp2, std
 // Merges each pair of runs, one from each temp file, back over the data file in
 // ascending order; on equal values the one from temp2 goes first.
 void Merge(TFileStream& data, TFileStream& temp1, TFileStream& temp2, std::uint64_t n, std::uint64_t runLength,
-           const TDealt& dealt) {
+           const TDealt& dealt, TTicker& ticker) {
     data.SeekStart();
     temp1.SeekStart();
     temp2.SeekStart();
@@ -80,6 +118,7 @@ void Merge(TFileStream& data, TFileStream& temp1, TFileStream& temp2, std::uint6
             count1 = std::min(runLength, left1);
             count2 = std::min(runLength, left2);
         }
+        ticker.Value();
     }
 }
 
@@ -87,19 +126,20 @@ void Merge(TFileStream& data, TFileStream& temp1, TFileStream& temp2, std::uint6
 
 std::string TempFileName(int index) { return "TempFile" + std::to_string(index) + ".txt"; }
 
-void FillRandomData(TFileStream& stream, std::int32_t n) {
+void FillRandomData(TFileStream& stream, std::int32_t n, TIoMonitor* monitor) {
     TRandom random;
     random.Randomize();
     // Unsigned, so 10*n can't overflow: past 429,496,729 values the range wraps.
     const std::uint32_t range = n > 0 ? std::uint32_t(n) * 10u : 0u;
-    Fill(stream, n, [&](std::int32_t) { return static_cast<std::int32_t>(random.Next(range)); });
+    Fill(stream, n, monitor, [&](std::int32_t) { return static_cast<std::int32_t>(random.Next(range)); });
 }
 
-void FillWorstData(TFileStream& stream, std::int32_t n) {
-    Fill(stream, n, [n](std::int32_t k) { return n - k; });
+void FillWorstData(TFileStream& stream, std::int32_t n, TIoMonitor* monitor) {
+    Fill(stream, n, monitor, [n](std::int32_t k) { return n - k; });
 }
 
-std::int32_t SortKelvaro(TFileStream& stream, std::uint8_t ways, const TPassObserver& afterPass) {
+std::int32_t SortKelvaro(TFileStream& stream, std::uint8_t ways, const TPassObserver& afterPass,
+                         TIoMonitor* monitor) {
     if (ways != 2) {
         throw ESortError("Сортировка выполняется только через два временных файла, запрошено " +
                          std::to_string(ways));
@@ -112,16 +152,22 @@ std::int32_t SortKelvaro(TFileStream& stream, std::uint8_t ways, const TPassObse
     const auto passCount =
         static_cast<std::int32_t>(Ceil(Log2(static_cast<long double>(n)) / Log2(static_cast<long double>(ways))));
 
+    TTicker ticker(monitor, stream, &temp1, &temp2);
     std::int32_t passes = 0;
     std::uint64_t runLength = 1;
     while (passes < passCount) {
         ++passes;
-        const TDealt dealt = Distribute(stream, temp1, temp2, n, runLength);
-        Merge(stream, temp1, temp2, n, runLength, dealt);
+        const TDealt dealt = Distribute(stream, temp1, temp2, n, runLength, ticker);
+        Merge(stream, temp1, temp2, n, runLength, dealt, ticker);
         runLength *= 2;
+        ticker.Report();
         if (afterPass) {
             afterPass(passes);
         }
+    }
+    if (monitor != nullptr) {
+        monitor->TempCalls += temp1.Calls() + temp2.Calls();
+        monitor->TempBytes += temp1.Bytes() + temp2.Bytes();
     }
     temp1.Close();  // in index order; on an error the destructors close them
     temp2.Close();

@@ -1,19 +1,17 @@
 #include "Chart.h"
 
-#include "FileStream.h"
+#include "Controls.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <algorithm>
-#include <cerrno>
+#include <cmath>
 #include <fstream>
 #include <limits>
 #include <new>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -80,6 +78,7 @@ QVector<QCPGraphData> TLineSeries::ReservePoints(std::int64_t count) {
 
 void TLineSeries::Clear() {
     Graph_->data()->set(QVector<QCPGraphData>(), true);  // drops the old storage too
+    Hidden_.clear();
     Keys_ = QCPRange();
     Values_ = QCPRange();
     Chart_->SeriesChanged(this, false);
@@ -87,6 +86,10 @@ void TLineSeries::Clear() {
 
 void TLineSeries::Assign(QVector<QCPGraphData> points, const QCPRange& keys, const QCPRange& values) {
     Graph_->data()->set(points, true);  // shares the storage: no copy
+    Hidden_.clear();
+    if (Chart_->IsLogarithmicX()) {
+        HideNonPositiveKeys();
+    }
     Keys_ = keys;
     Values_ = values;
     Chart_->SeriesChanged(this, false);
@@ -94,7 +97,11 @@ void TLineSeries::Assign(QVector<QCPGraphData> points, const QCPRange& keys, con
 
 void TLineSeries::AddXY(double x, double y) {
     const bool first = IsEmpty();
-    Graph_->data()->add(QCPGraphData(x, y));
+    if (x <= 0 && Chart_->IsLogarithmicX()) {
+        Hidden_.append(QCPGraphData(x, y));
+    } else {
+        Graph_->data()->add(QCPGraphData(x, y));
+    }
     if (first) {
         Keys_ = QCPRange(x, x);
         Values_ = QCPRange(y, y);
@@ -105,9 +112,29 @@ void TLineSeries::AddXY(double x, double y) {
     Chart_->SeriesChanged(this, true);
 }
 
-std::int64_t TLineSeries::Count() const { return Graph_->data()->size(); }
-double TLineSeries::XValue(std::int64_t index) const { return Graph_->data()->at(int(index))->key; }
-double TLineSeries::YValue(std::int64_t index) const { return Graph_->data()->at(int(index))->value; }
+void TLineSeries::HideNonPositiveKeys() {
+    // Only the first few points can be at x <= 0: moving them out costs no scan, and
+    // the container drops them from its front without moving the rest.
+    const auto data = Graph_->data();
+    for (auto it = data->constBegin(); it != data->constEnd() && it->key <= 0; ++it) {
+        Hidden_.append(*it);
+    }
+    data->removeBefore(std::nextafter(0.0, 1.0));
+}
+
+void TLineSeries::ShowHiddenKeys() {
+    Graph_->data()->add(Hidden_, true);
+    Hidden_.clear();
+}
+
+std::int64_t TLineSeries::Count() const { return Graph_->data()->size() + Hidden_.size(); }
+double TLineSeries::XValue(std::int64_t index) const {
+    return index < Hidden_.size() ? Hidden_[qsizetype(index)].key : Graph_->data()->at(int(index - Hidden_.size()))->key;
+}
+double TLineSeries::YValue(std::int64_t index) const {
+    return index < Hidden_.size() ? Hidden_[qsizetype(index)].value
+                                  : Graph_->data()->at(int(index - Hidden_.size()))->value;
+}
 QString TLineSeries::Title() const { return Graph_->name(); }
 
 std::int64_t TChart::MaxPoints() {
@@ -199,24 +226,58 @@ void TChart::ShowAll() {
 void TChart::FittedRanges(QCPRange& keys, QCPRange& values) const {
     bool any = false;
     for (const TLineSeries* series : Series_) {
-        if (series->IsEmpty()) {
+        if (series->IsEmpty() || (LogX_ && series->Graph()->data()->isEmpty())) {
             continue;
         }
+        // On the logarithmic axis the keys start at the first point shown.
+        const QCPRange seriesKeys =
+            LogX_ ? QCPRange(series->Graph()->data()->constBegin()->key, series->KeyRange().upper) : series->KeyRange();
         if (any) {
-            keys.expand(series->KeyRange());
+            keys.expand(seriesKeys);
             values.expand(series->ValueRange());
         } else {
-            keys = series->KeyRange();
+            keys = seriesKeys;
             values = series->ValueRange();
             any = true;
         }
     }
     if (!any) {
-        keys = QCPRange(0, 1);
+        keys = QCPRange(LogX_ ? 1 : 0, LogX_ ? 10 : 1);
         values = QCPRange(0, 1);
     }
-    keys = Padded(keys);
+    if (LogX_) {
+        // The same room as on the linear axis, as a factor: 2 % of the decades shown.
+        const double factor = keys.upper > keys.lower ? std::pow(keys.upper / keys.lower, 0.02) : 1.1;
+        keys = QCPRange(keys.lower / factor, keys.upper * factor);
+    } else {
+        keys = Padded(keys);
+    }
     values = Padded(values);
+}
+
+void TChart::SetLogarithmicX(bool on) {
+    if (on == LogX_) {
+        return;
+    }
+    LogX_ = on;
+    for (TLineSeries* series : Series_) {
+        if (on) {
+            series->HideNonPositiveKeys();
+        } else {
+            series->ShowHiddenKeys();
+        }
+    }
+    if (on) {
+        LinearTicker_ = xAxis->ticker();
+        xAxis->setScaleType(QCPAxis::stLogarithmic);
+        xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTickerLog));
+    } else {
+        xAxis->setScaleType(QCPAxis::stLinear);
+        xAxis->setTicker(LinearTicker_);
+    }
+    Zoomed_ = false;
+    FullReplotNeeded_ = true;
+    replot(QCustomPlot::rpImmediateRefresh);
 }
 
 void TChart::FitAxes() {
@@ -228,6 +289,22 @@ void TChart::FitAxes() {
     FittedRanges(keys, values);
     xAxis->setRange(keys);
     yAxis->setRange(values);
+}
+
+void TChart::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QCustomPlot::mousePressEvent(event);
+}
+
+void TChart::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QCustomPlot::mouseReleaseEvent(event);
 }
 
 void TChart::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -262,9 +339,7 @@ void TChart::SaveToBitmapFile(const QString& path) {
     if (image.isNull()) {
         throw fail(QStringLiteral("не удалось нарисовать изображение"));
     }
-    // Encoded in memory first, then written by plain system calls on the save file's
-    // descriptor: a write that fails (a full disk, a size limit) gives its own errno,
-    // which Qt's buffered writes lose after a partial write.
+    // Encoded in memory first: whatever fails then is the file's own write.
     QByteArray bytes;
     QBuffer encoded(&bytes);
     encoded.open(QIODevice::WriteOnly);
@@ -272,26 +347,5 @@ void TChart::SaveToBitmapFile(const QString& path) {
     if (!writer.write(image)) {
         throw fail(writer.errorString());
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw fail(file.errorString());
-    }
-    const char* at = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const ssize_t put = ::write(file.handle(), at, std::size_t(left));
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            const QString reason = QString::fromStdString(kelvaro::SystemErrorText(put < 0 ? errno : EIO));
-            file.cancelWriting();
-            throw fail(reason);
-        }
-        at += put;
-        left -= put;
-    }
-    if (!file.commit()) {
-        throw fail(file.errorString());
-    }
+    SaveWhole(path, bytes, QStringLiteral("Не удалось сохранить график в файл"));
 }

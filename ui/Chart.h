@@ -49,9 +49,18 @@ public:
     const QCPRange& KeyRange() const { return Keys_; }
     const QCPRange& ValueRange() const { return Values_; }
 
+    // Points at x <= 0 left out of the graph while the x axis is logarithmic; they
+    // still count as the series' points. Always at the start, since x ascends.
+    std::int64_t HiddenCount() const { return Hidden_.size(); }
+
 private:
+    friend class TChart;
+    void HideNonPositiveKeys();
+    void ShowHiddenKeys();
+
     TChart* Chart_;
     QCPGraph* Graph_;
+    QVector<QCPGraphData> Hidden_;
     QCPRange Keys_;
     QCPRange Values_;
 };
@@ -68,6 +77,11 @@ public:
     // Leaves any zoom and shows all the data again.
     void ShowAll();
     bool IsZoomed() const { return Zoomed_; }
+
+    // Shows the x axis on a logarithmic scale, points at x <= 0 left out, or back
+    // on the linear scale with every point.
+    void SetLogarithmicX(bool on);
+    bool IsLogarithmicX() const { return LogX_; }
 
     // Puts series on a buffered layer of its own, under the other series, so that a
     // repaint after it gains points costs only what it draws.
@@ -88,6 +102,9 @@ signals:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // The right button opens the context menu and never drags a zoom rectangle.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     friend class TLineSeries;
@@ -108,4 +125,6 @@ private:
     bool LiveStale_ = false;        // the live series gained points not drawn yet
     bool RedrawScheduled_ = false;
     bool Zoomed_ = false;
+    bool LogX_ = false;
+    QSharedPointer<QCPAxisTicker> LinearTicker_;
 };

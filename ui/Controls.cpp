@@ -1,15 +1,22 @@
 #include "Controls.h"
 
+#include "FileStream.h"
+
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSvgRenderer>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <exception>
 #include <new>
+#include <stdexcept>
+#include <unistd.h>
 
 TSpinEdit::TSpinEdit(QWidget* parent) : QAbstractSpinBox(parent) { SetValue(0); }
 
@@ -92,6 +99,36 @@ void RunGuarded(QWidget* parent, const std::function<void()>& handler) noexcept 
         Present(parent, QString::fromUtf8(error.what()));
     } catch (...) {
         Present(parent, QStringLiteral("Неизвестная ошибка"));
+    }
+}
+
+void SaveWhole(const QString& path, const QByteArray& bytes, const QString& failText) {
+    const QString fullPath = QFileInfo(path).absoluteFilePath();
+    auto fail = [&](const QString& reason) {
+        return std::runtime_error(QStringLiteral("%1 \"%2\": %3").arg(failText, fullPath, reason).toStdString());
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        throw fail(file.errorString());
+    }
+    // Qt's buffered writes lose the errno after a partial write; plain calls keep it.
+    const char* at = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t put = ::write(file.handle(), at, std::size_t(left));
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            const QString reason = QString::fromStdString(kelvaro::SystemErrorText(put < 0 ? errno : EIO));
+            file.cancelWriting();
+            throw fail(reason);
+        }
+        at += put;
+        left -= put;
+    }
+    if (!file.commit()) {
+        throw fail(file.errorString());
     }
 }
 

@@ -49,6 +49,11 @@ void SetErrorPresenter(TErrorPresenter presenter);
 // message is shown; the program goes on. Nothing escapes into Qt.
 void RunGuarded(QWidget* parent, const std::function<void()>& handler) noexcept;
 
+// Writes bytes to path whole or not at all: into a temp file beside it, by plain
+// system calls (so a failed write gives the system's own reason), then renamed over
+// any file of that name. Throws std::runtime_error "<failText> \"<full path>\": <reason>".
+void SaveWhole(const QString& path, const QByteArray& bytes, const QString& failText);
+
 // An icon drawn from an SVG resource at each of sizes (in pixels, square).
 QIcon SvgIcon(const QString& resource, std::initializer_list<int> sizes);
 

@@ -4,10 +4,16 @@
 #include "RunTime.h"
 #include "SortEngine.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
+#include <QToolTip>
+#include <QDir>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <iterator>
 #include <stdexcept>
@@ -94,6 +100,15 @@ TFormKelvaro::TFormKelvaro(QWidget* parent) : QWidget(parent) {
     SavePictureDialogChart = new TSavePictureDialog(this);
     SavePictureDialogChart->setObjectName(QStringLiteral("SavePictureDialogChart"));
 
+    // In the free space of the control strip, between the spin boxes and the check
+    // boxes; hidden while idle, so the idle window is as designed.
+    ProgressRun = Place(new QProgressBar(Panel2), 272, 24, 128, 22);
+    ProgressRun->setObjectName(QStringLiteral("ProgressRun"));
+    ProgressRun->setRange(0, 1000);
+    ProgressRun->setAlignment(Qt::AlignCenter);
+    ProgressRun->hide();
+    BuildChartMenu();
+
     connect(ButtoStartTest, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ButtoStartTestClick(); }); });
     connect(BitBtnSaveChartBmp, &QPushButton::clicked, this,
             [this] { RunGuarded(this, [this] { BitBtnSaveChartBmpClick(); }); });
@@ -103,6 +118,54 @@ TFormKelvaro::TFormKelvaro(QWidget* parent) : QWidget(parent) {
 }
 
 TFormKelvaro::~TFormKelvaro() = default;
+
+void TFormKelvaro::BuildChartMenu() {
+    ChartMenu = new QMenu(ChartMain);
+    ChartMenu->setObjectName(QStringLiteral("ChartMenu"));
+    ActionCopyTable = ChartMenu->addAction(QStringLiteral("Копировать таблицу"));
+    ActionSaveTableCsv = ChartMenu->addAction(QStringLiteral("Сохранить таблицу в CSV…"));
+    ChartMenu->addSeparator();
+    ActionLogScale = ChartMenu->addAction(QStringLiteral("Логарифмическая шкала"));
+    ActionLogScale->setCheckable(true);
+    ActionShowAll = ChartMenu->addAction(QStringLiteral("Показать всё"));
+    connect(ActionCopyTable, &QAction::triggered, this, [this] { RunGuarded(this, [this] { CopyTable(); }); });
+    connect(ActionSaveTableCsv, &QAction::triggered, this, [this] { RunGuarded(this, [this] { SaveTableCsvClick(); }); });
+    connect(ActionLogScale, &QAction::toggled, this,
+            [this](bool on) { RunGuarded(this, [this, on] { ChartMain->SetLogarithmicX(on); }); });
+    connect(ActionShowAll, &QAction::triggered, this, [this] { RunGuarded(this, [this] { ChartMain->ShowAll(); }); });
+    // Enabled only when there is a table to take away.
+    connect(ChartMenu, &QMenu::aboutToShow, this, [this] {
+        ActionCopyTable->setEnabled(!RunTable.IsEmpty());
+        ActionSaveTableCsv->setEnabled(!RunTable.IsEmpty());
+    });
+    ChartMain->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ChartMain, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { ChartMenu->popup(ChartMain->mapToGlobal(pos)); });
+
+    ChartMain->setMouseTracking(true);
+    connect(ChartMain, &QCustomPlot::mouseMove, this, [this](QMouseEvent* event) {
+        RunGuarded(this, [this, event] {
+            const QString text = HoverText(event->pos());
+            if (text.isEmpty()) {
+                QToolTip::hideText();
+            } else {
+                QToolTip::showText(event->globalPosition().toPoint(), text, ChartMain);
+            }
+        });
+    });
+
+    SaveTableDialog = new QFileDialog(this);
+    SaveTableDialog->setObjectName(QStringLiteral("SaveTableDialog"));
+    SaveTableDialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    SaveTableDialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+    SaveTableDialog->setAcceptMode(QFileDialog::AcceptSave);
+    SaveTableDialog->setFileMode(QFileDialog::AnyFile);
+    SaveTableDialog->setNameFilter(QStringLiteral("CSV (*.csv)"));
+    SaveTableDialog->setModal(true);
+    SaveTableDialog->setSizeGripEnabled(true);
+    SaveTableDialog->setDirectory(QDir::currentPath());
+    SaveTableDialog->selectFile(QStringLiteral("Испытания.csv"));
+}
 
 void TFormKelvaro::BuildChart() {
     TChart* chart = ChartMain;
@@ -261,26 +324,94 @@ void TFormKelvaro::ButtoStartTestClick() {
     EnsureDataFile();
     ResetChart(1, Step, TestsCount);
     Series1->AddXY(0, 0);
+    RunTable.Clear();
+
+    // The progress bar shows the run's calls made out of all it will make, and is
+    // hidden again however the run ends.
+    RunWork_ = std::max<std::uint64_t>(1, RunWork(Step, TestsCount));
+    struct THideAfterRun {
+        QProgressBar* Bar;
+        ~THideAfterRun() { Bar->hide(); }
+    } hideAfterRun{ProgressRun};
+    if (ShowProgress && TestsCount > 0) {
+        ProgressRun->show();
+        ShowRunProgress(1, TestsCount, 0, true);
+    }
+    std::uint64_t doneBefore = 0;
     for (std::int32_t i = 1; i <= TestsCount; ++i) {
         const std::int32_t N = Step * i;  // fits: |Step * i| <= |Step * TestsCount|
+        kelvaro::TIoMonitor monitor;
+        std::uint64_t phaseStart = doneBefore;  // calls made before the fill, then before the sort
+        if (ShowProgress) {
+            monitor.Progress = [&](std::uint64_t calls) { ShowRunProgress(i, TestsCount, phaseStart + calls); };
+        }
+        Monitor_ = &monitor;
+        struct TForget {
+            kelvaro::TIoMonitor*& Monitor;
+            ~TForget() { Monitor = nullptr; }
+        } forget{Monitor_};
+
+        const auto started = std::chrono::steady_clock::now();
+        const std::uint64_t calls0 = FileStreamData->Calls();
+        const std::uint64_t bytes0 = FileStreamData->Bytes();
         if (CheckBoxWorstData->isChecked()) {
             FillWorstData(*FileStreamData, N);
         } else {
             FillRandomData(*FileStreamData, N);
         }
+        phaseStart = doneBefore + (FileStreamData->Calls() - calls0);
         const std::int32_t P = SortKelvaro(*FileStreamData, 2);
+        const auto finished = std::chrono::steady_clock::now();
+
+        TTestRow row;
+        row.Count = N;
+        row.Passes = P;
+        row.Calls = FileStreamData->Calls() - calls0 + monitor.TempCalls;
+        row.Bytes = FileStreamData->Bytes() - bytes0 + monitor.TempBytes;
+        row.Milliseconds = std::chrono::duration<double, std::milli>(finished - started).count();
+        doneBefore += row.Calls;
+
         MemoData->appendPlainText(QStringLiteral("Количество операций: ") + QString::number(P));
         Series1->AddXY(N, P);
+        RunTable.Add(row);
         if (CheckBoxEnableAnimation->isChecked()) {
             ChartMain->Repaint();
         }
     }
 }
 
-void TFormKelvaro::FillRandomData(kelvaro::TFileStream& stream, std::int32_t N) { kelvaro::FillRandomData(stream, N); }
-void TFormKelvaro::FillWorstData(kelvaro::TFileStream& stream, std::int32_t N) { kelvaro::FillWorstData(stream, N); }
+std::uint64_t TFormKelvaro::RunWork(std::int32_t Step, std::int32_t TestsCount) {
+    std::uint64_t work = 0;
+    for (std::int32_t i = 1; i <= TestsCount; ++i) {
+        const std::int64_t n = std::int64_t(Step) * i;
+        if (n < 1) {
+            continue;
+        }
+        const std::int64_t p = kelvaro::Ceil(kelvaro::Log2(static_cast<long double>(n)));
+        work += std::uint64_t(n + p * (4 * n + 2));
+    }
+    return work;
+}
+
+void TFormKelvaro::ShowRunProgress(std::int32_t test, std::int32_t tests, std::uint64_t done, bool now) {
+    const auto at = std::chrono::steady_clock::now();
+    if (!now && at - LastProgress_ < ProgressInterval) {
+        return;
+    }
+    LastProgress_ = at;
+    ProgressRun->setFormat(QStringLiteral("Тест %1 из %2").arg(test).arg(tests));
+    ProgressRun->setValue(int(std::min<std::uint64_t>(done, RunWork_) * 1000 / RunWork_));
+    ProgressRun->repaint();  // painted now: the run processes no window messages
+}
+
+void TFormKelvaro::FillRandomData(kelvaro::TFileStream& stream, std::int32_t N) {
+    kelvaro::FillRandomData(stream, N, Monitor_);
+}
+void TFormKelvaro::FillWorstData(kelvaro::TFileStream& stream, std::int32_t N) {
+    kelvaro::FillWorstData(stream, N, Monitor_);
+}
 std::int32_t TFormKelvaro::SortKelvaro(kelvaro::TFileStream& stream, std::uint8_t Ways) {
-    return kelvaro::SortKelvaro(stream, Ways);
+    return kelvaro::SortKelvaro(stream, Ways, {}, Monitor_);
 }
 
 void TFormKelvaro::BitBtnSaveChartBmpClick() {
@@ -293,13 +424,91 @@ void TFormKelvaro::BitBtnSaveChartBmpClick() {
     }
 }
 
-void TFormKelvaro::SaveChartBmp(const QString& FileName) {
-    // Replacing the data file would put a picture where the program keeps its data
+void TFormKelvaro::RefuseDataFile(const QString& FileName, const QString& failText) const {
+    // Replacing the data file would put another file where the program keeps its data
     // and drop its lock: a file the program holds open is never a target.
     if (FileStreamData && FileStreamData->IsFile(QFile::encodeName(FileName).toStdString())) {
-        throw std::runtime_error(QStringLiteral("Не удалось сохранить график в файл \"%1\": файл используется программой")
-                                     .arg(QFileInfo(FileName).absoluteFilePath())
+        throw std::runtime_error(QStringLiteral("%1 \"%2\": файл используется программой")
+                                     .arg(failText, QFileInfo(FileName).absoluteFilePath())
                                      .toStdString());
     }
+}
+
+void TFormKelvaro::SaveChartBmp(const QString& FileName) {
+    RefuseDataFile(FileName, QStringLiteral("Не удалось сохранить график в файл"));
     ChartMain->SaveToBitmapFile(FileName);
+}
+
+void TFormKelvaro::CopyTable() { QApplication::clipboard()->setText(RunTable.ToText()); }
+
+void TFormKelvaro::SaveTableCsv(const QString& FileName) {
+    const QString failText = QStringLiteral("Не удалось сохранить таблицу в файл");
+    RefuseDataFile(FileName, failText);
+    SaveWhole(FileName, RunTable.ToCsv(), failText);
+}
+
+void TFormKelvaro::SaveTableCsvClick() {
+    if (SaveTableDialog->exec() != QDialog::Accepted) {
+        return;
+    }
+    const QStringList files = SaveTableDialog->selectedFiles();
+    if (!files.isEmpty()) {
+        SaveTableCsv(files.first());
+    }
+}
+
+namespace {
+
+// The point of graph nearest to pos on screen, searched around pos's key: its index
+// in the graph and its distance in pixels; -1 when the graph is empty.
+std::pair<int, double> NearestPoint(const QCPGraph* graph, const QPointF& pos) {
+    const auto data = graph->data();
+    if (data->isEmpty()) {
+        return {-1, 0};
+    }
+    const double key = graph->keyAxis()->pixelToCoord(pos.x());
+    const auto found = data->findBegin(key, false);  // the first point at or above key
+    int best = -1;
+    double bestDistance = 0;
+    const int at = int(found - data->constBegin());
+    // On a dense curve many points share a pixel column: the neighbours on either side
+    // of the key are the candidates, checked by their distance on screen.
+    for (int i = std::max(0, at - 1); i <= std::min(data->size() - 1, at); ++i) {
+        const auto point = data->at(i);
+        const double dx = graph->keyAxis()->coordToPixel(point->key) - pos.x();
+        const double dy = graph->valueAxis()->coordToPixel(point->value) - pos.y();
+        const double distance = std::hypot(dx, dy);
+        if (best < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return {best, bestDistance};
+}
+
+}  // namespace
+
+QString TFormKelvaro::HoverText(const QPoint& pos) const {
+    constexpr double nearEnough = 6;  // pixels
+    const auto [measured, measuredDistance] = NearestPoint(Series1->Graph(), pos);
+    if (measured >= 0 && measuredDistance <= nearEnough) {
+        // Point k of the series (after the origin) is test k of the run.
+        const std::int64_t index = measured + Series1->HiddenCount();
+        const std::int64_t row = index - 1;
+        if (row >= 0 && row < std::int64_t(RunTable.Rows().size()) &&
+            double(RunTable.Rows()[std::size_t(row)].Count) == Series1->XValue(index)) {
+            const TTestRow& test = RunTable.Rows()[std::size_t(row)];
+            const QStringList fields = TRunTable::Fields(test);
+            return QStringLiteral("Количество данных: %1\nЧисло операций: %2\nСистемных вызовов: %3\nБайт: %4\n"
+                                  "Время: %5 мс")
+                .arg(fields[0], fields[1], fields[2], fields[3], fields[4]);
+        }
+    }
+    const auto [curve, curveDistance] = NearestPoint(Series2->Graph(), pos);
+    if (curve >= 0 && curveDistance <= nearEnough) {
+        const auto point = Series2->Graph()->data()->at(curve);
+        return QStringLiteral("n = %1\nlog₂ n = %2").arg(QString::number(point->key, 'f', 0),
+                                                          QString::number(point->value, 'f', 3));
+    }
+    return QString();
 }

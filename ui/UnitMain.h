@@ -4,12 +4,19 @@
 #include "Chart.h"
 #include "Controls.h"
 #include "FileStream.h"
+#include "RunTable.h"
+#include "SortEngine.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QMenu>
+#include <QProgressBar>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,6 +51,20 @@ public:
     // Writes the chart as it stands to FileName in BMP format.
     void SaveChartBmp(const QString& FileName);
 
+    // The current run's table to the clipboard as tab-separated text.
+    void CopyTable();
+    // The current run's table as CSV to FileName, whole or not at all.
+    void SaveTableCsv(const QString& FileName);
+    // The chart's context menu entry "Сохранить таблицу в CSV…": dialog, then the file.
+    void SaveTableCsvClick();
+    // The tooltip for the mouse at pos on the chart: the test of a measured point, or
+    // the nearest point of the theoretical curve; empty when near neither. A binary
+    // search on each series, never a scan.
+    QString HoverText(const QPoint& pos) const;
+    // The read and write calls a run of these settings makes: the sum over its tests
+    // of N + P (4N + 2); the progress bar's whole.
+    static std::uint64_t RunWork(std::int32_t Step, std::int32_t TestsCount);
+
     // Components, owned by the window through Qt's parent ownership.
     TPanel* Panel1;
     TChart* ChartMain;
@@ -61,6 +82,21 @@ public:
     QCheckBox* CheckBoxWorstData;
     QPushButton* ButtoStartTest;
     TSavePictureDialog* SavePictureDialogChart;
+
+    // Beside the fixed layout: the current run's figures, its progress bar (shown
+    // during a run only), the chart's context menu and the table's save dialog.
+    TRunTable RunTable;
+    QProgressBar* ProgressRun;
+    QMenu* ChartMenu;
+    QAction* ActionCopyTable;
+    QAction* ActionSaveTableCsv;
+    QAction* ActionLogScale;
+    QAction* ActionShowAll;
+    QFileDialog* SaveTableDialog;
+    // Shortest time between two repaints of the progress bar; false ShowProgress
+    // leaves it hidden (the benchmark's run without it).
+    std::chrono::steady_clock::duration ProgressInterval = std::chrono::milliseconds(100);
+    bool ShowProgress = true;
 
     // The open data file; empty when it couldn't be created.
     std::unique_ptr<kelvaro::TFileStream> FileStreamData;
@@ -80,4 +116,13 @@ private:
     // Refuses, before anything changes, a run whose largest test can't fit on the
     // disk or whose curve can't be held in memory.
     void CheckRunFits(std::int32_t Step, std::int32_t TestsCount);
+    void BuildChartMenu();
+    // Refuses a save target that is the data file: failText names what was saved.
+    void RefuseDataFile(const QString& FileName, const QString& failText) const;
+    // Moves the progress bar to done of its whole, at most once per ProgressInterval.
+    void ShowRunProgress(std::int32_t test, std::int32_t tests, std::uint64_t done, bool now = false);
+
+    kelvaro::TIoMonitor* Monitor_ = nullptr;  // the current test's, while a run goes
+    std::uint64_t RunWork_ = 1;
+    std::chrono::steady_clock::time_point LastProgress_;
 };

@@ -1,0 +1,49 @@
+#include "RunTable.h"
+
+QStringList TRunTable::Header() {
+    return {QStringLiteral("Количество данных"), QStringLiteral("Число операций"), QStringLiteral("Системных вызовов"),
+            QStringLiteral("Байт"), QStringLiteral("Время, мс")};
+}
+
+QStringList TRunTable::Fields(const TTestRow& row) {
+    return {QString::number(row.Count), QString::number(row.Passes), QString::number(row.Calls),
+            QString::number(row.Bytes), QString::number(row.Milliseconds, 'f', 3)};
+}
+
+QString TRunTable::ToText() const {
+    QString text = Header().join(QLatin1Char('\t')) + QLatin1Char('\n');
+    for (const TTestRow& row : Rows_) {
+        text += Fields(row).join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+namespace {
+
+QString CsvField(const QString& field) {
+    if (!field.contains(QLatin1Char(',')) && !field.contains(QLatin1Char('"')) && !field.contains(QLatin1Char('\n')) &&
+        !field.contains(QLatin1Char('\r'))) {
+        return field;
+    }
+    QString quoted = field;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString CsvLine(const QStringList& fields) {
+    QStringList out;
+    for (const QString& field : fields) {
+        out << CsvField(field);
+    }
+    return out.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+}
+
+}  // namespace
+
+QByteArray TRunTable::ToCsv() const {
+    QString csv = CsvLine(Header());
+    for (const TTestRow& row : Rows_) {
+        csv += CsvLine(Fields(row));
+    }
+    return csv.toUtf8();
+}

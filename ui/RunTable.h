@@ -1,0 +1,40 @@
+// The figures of the current run, one row per test, and the forms a user takes
+// them away in: tab-separated text for the clipboard, and CSV.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+struct TTestRow {
+    std::int32_t Count = 0;    // N, the values of the test
+    std::int32_t Passes = 0;   // the sort's passes
+    std::uint64_t Calls = 0;   // read and write calls on the data and temp files, fill included
+    std::uint64_t Bytes = 0;   // the bytes those calls moved
+    double Milliseconds = 0;   // the fill and the sort
+};
+
+class TRunTable {
+public:
+    void Clear() { Rows_.clear(); }
+    void Add(const TTestRow& row) { Rows_.push_back(row); }
+    bool IsEmpty() const { return Rows_.empty(); }
+    const std::vector<TTestRow>& Rows() const { return Rows_; }
+
+    // "Количество данных", "Число операций", "Системных вызовов", "Байт", "Время, мс".
+    static QStringList Header();
+    // A row's fields: whole numbers without group separators, the time with three
+    // decimals and a point, so that any spreadsheet reads them.
+    static QStringList Fields(const TTestRow& row);
+
+    // Header and rows, tab-separated, one line each ("\n").
+    QString ToText() const;
+    // The same as RFC 4180 CSV in UTF-8: commas, CRLF line ends, quotes only around
+    // fields that hold a comma, a quote or a line break.
+    QByteArray ToCsv() const;
+
+private:
+    std::vector<TTestRow> Rows_;
+};
