@@ -201,6 +201,40 @@ TEST_F(SortEngineTest, OneSystemCallPerValue) {
     EXPECT_EQ(after.Writes - before.Writes, passes * 2LL * 100);
 }
 
+// The streams count the calls they make: N for a fill and P (4N + 2) for a sort,
+// exactly what the system saw, and the monitor's progress reaches that total,
+// every so many values within a pass too.
+TEST_F(SortEngineTest, StreamsCountTheirCallsAndProgressFollowsThem) {
+    const std::uint64_t n = 10000;
+    TIoMonitor monitor;
+    monitor.ProgressEvery = 1000;
+    std::vector<std::uint64_t> seen;
+    monitor.Progress = [&](std::uint64_t calls) { seen.push_back(calls); };
+
+    const std::uint64_t calls0 = Data.Calls();
+    const std::uint64_t bytes0 = Data.Bytes();
+    FillWorstData(Data, std::int32_t(n), &monitor);
+    EXPECT_EQ(Data.Calls() - calls0, n);
+    EXPECT_EQ(Data.Bytes() - bytes0, 4 * n);
+    EXPECT_EQ(seen.size(), 11u);  // every 1000 values, and once at the end
+    EXPECT_EQ(seen.back(), n);
+
+    seen.clear();
+    const std::uint64_t calls1 = Data.Calls();
+    const std::uint64_t bytes1 = Data.Bytes();
+    const test::TIoCounters before = test::ReadIoCounters();
+    const std::int32_t passes = SortKelvaro(Data, 2, {}, &monitor);
+    const test::TIoCounters after = test::ReadIoCounters();
+    ASSERT_EQ(passes, 14);
+    const std::uint64_t model = std::uint64_t(passes) * (4 * n + 2);
+    EXPECT_EQ(Data.Calls() - calls1 + monitor.TempCalls, model);
+    EXPECT_EQ(std::uint64_t(after.Reads - before.Reads - 1 + after.Writes - before.Writes), model);  // as the system counts
+    EXPECT_EQ(Data.Bytes() - bytes1 + monitor.TempBytes, 16 * n * std::uint64_t(passes));
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.back(), model);
+    EXPECT_GE(seen.size(), std::size_t(passes) * (2 * n / 1000));  // within each pass, not only after it
+}
+
 TEST_F(SortEngineTest, GeneratorsFillTheStatedValues) {
     FillWorstData(Data, 5);
     EXPECT_EQ(test::ReadBytes(DataFileName),

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iterator>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -50,6 +51,26 @@ QString FormatBytes(std::int64_t bytes) {
     }
     return QString::number(value, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) + QLatin1Char(' ') +
            QString::fromUtf8(units[unit]);
+}
+
+// The file chosen in a modal save dialog, exactly as the dialog gives it; empty when
+// the user cancels.
+QString ChosenFile(QFileDialog* dialog) {
+    if (dialog->exec() != QDialog::Accepted) {
+        return QString();
+    }
+    return dialog->selectedFiles().value(0);
+}
+
+// Runs f when it goes out of scope, however the scope is left.
+template <class F>
+struct TOnExit {
+    F Run;
+    ~TOnExit() { Run(); }
+};
+template <class F>
+TOnExit<F> OnExit(F f) {
+    return TOnExit<F>{std::move(f)};
 }
 
 // Size of the file at path in bytes, 0 when there is none.
@@ -329,50 +350,22 @@ void TFormKelvaro::ButtoStartTestClick() {
     // The progress bar shows the run's calls made out of all it will make, and is
     // hidden again however the run ends.
     RunWork_ = std::max<std::uint64_t>(1, RunWork(Step, TestsCount));
-    struct THideAfterRun {
-        QProgressBar* Bar;
-        ~THideAfterRun() { Bar->hide(); }
-    } hideAfterRun{ProgressRun};
+    const auto hideProgress = OnExit([this] { ProgressRun->hide(); });
     if (ShowProgress && TestsCount > 0) {
         ProgressRun->show();
         ShowRunProgress(1, TestsCount, 0, true);
     }
-    std::uint64_t doneBefore = 0;
+    std::uint64_t doneBefore = 0;  // calls of the tests done
     for (std::int32_t i = 1; i <= TestsCount; ++i) {
         const std::int32_t N = Step * i;  // fits: |Step * i| <= |Step * TestsCount|
-        kelvaro::TIoMonitor monitor;
-        std::uint64_t phaseStart = doneBefore;  // calls made before the fill, then before the sort
+        TTestProgress progress;
         if (ShowProgress) {
-            monitor.Progress = [&](std::uint64_t calls) { ShowRunProgress(i, TestsCount, phaseStart + calls); };
+            progress = [&](std::uint64_t done) { ShowRunProgress(i, TestsCount, doneBefore + done); };
         }
-        Monitor_ = &monitor;
-        struct TForget {
-            kelvaro::TIoMonitor*& Monitor;
-            ~TForget() { Monitor = nullptr; }
-        } forget{Monitor_};
-
-        const auto started = std::chrono::steady_clock::now();
-        const std::uint64_t calls0 = FileStreamData->Calls();
-        const std::uint64_t bytes0 = FileStreamData->Bytes();
-        if (CheckBoxWorstData->isChecked()) {
-            FillWorstData(*FileStreamData, N);
-        } else {
-            FillRandomData(*FileStreamData, N);
-        }
-        phaseStart = doneBefore + (FileStreamData->Calls() - calls0);
-        const std::int32_t P = SortKelvaro(*FileStreamData, 2);
-        const auto finished = std::chrono::steady_clock::now();
-
-        TTestRow row;
-        row.Count = N;
-        row.Passes = P;
-        row.Calls = FileStreamData->Calls() - calls0 + monitor.TempCalls;
-        row.Bytes = FileStreamData->Bytes() - bytes0 + monitor.TempBytes;
-        row.Milliseconds = std::chrono::duration<double, std::milli>(finished - started).count();
+        const TTestRow row = RunTest(N, progress);
         doneBefore += row.Calls;
-
-        MemoData->appendPlainText(QStringLiteral("Количество операций: ") + QString::number(P));
-        Series1->AddXY(N, P);
+        MemoData->appendPlainText(QStringLiteral("Количество операций: ") + QString::number(row.Passes));
+        Series1->AddXY(N, row.Passes);
         RunTable.Add(row);
         if (CheckBoxEnableAnimation->isChecked()) {
             ChartMain->Repaint();
@@ -380,15 +373,45 @@ void TFormKelvaro::ButtoStartTestClick() {
     }
 }
 
+TTestRow TFormKelvaro::RunTest(std::int32_t N, const TTestProgress& progress) {
+    kelvaro::TIoMonitor monitor;
+    std::uint64_t sortStart = 0;  // the test's calls before the sort: the fill's
+    if (progress) {
+        monitor.Progress = [&](std::uint64_t calls) { progress(sortStart + calls); };
+    }
+    Monitor_ = &monitor;  // the window's engine methods pass it on
+    const auto forget = OnExit([this] { Monitor_ = nullptr; });
+
+    TTestRow row;
+    row.Count = N;
+    const auto started = std::chrono::steady_clock::now();
+    const std::uint64_t calls = FileStreamData->Calls();
+    const std::uint64_t bytes = FileStreamData->Bytes();
+    if (CheckBoxWorstData->isChecked()) {
+        FillWorstData(*FileStreamData, N);
+    } else {
+        FillRandomData(*FileStreamData, N);
+    }
+    sortStart = FileStreamData->Calls() - calls;
+    row.Passes = SortKelvaro(*FileStreamData, 2);
+    row.Milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    row.Calls = FileStreamData->Calls() - calls + monitor.TempCalls;
+    row.Bytes = FileStreamData->Bytes() - bytes + monitor.TempBytes;
+    return row;
+}
+
 std::uint64_t TFormKelvaro::RunWork(std::int32_t Step, std::int32_t TestsCount) {
     std::uint64_t work = 0;
+    if (Step < 1) {
+        return work;  // no test has a value to sort
+    }
     for (std::int32_t i = 1; i <= TestsCount; ++i) {
         const std::int64_t n = std::int64_t(Step) * i;
-        if (n < 1) {
-            continue;
-        }
         const std::int64_t p = kelvaro::Ceil(kelvaro::Log2(static_cast<long double>(n)));
-        work += std::uint64_t(n + p * (4 * n + 2));
+        if (__builtin_add_overflow(work, std::uint64_t(n + p * (4 * n + 2)), &work)) {
+            return std::numeric_limits<std::uint64_t>::max();  // a run nobody will wait for
+        }
     }
     return work;
 }
@@ -415,12 +438,9 @@ std::int32_t TFormKelvaro::SortKelvaro(kelvaro::TFileStream& stream, std::uint8_
 }
 
 void TFormKelvaro::BitBtnSaveChartBmpClick() {
-    if (SavePictureDialogChart->exec() != QDialog::Accepted) {
-        return;
-    }
-    const QStringList files = SavePictureDialogChart->selectedFiles();
-    if (!files.isEmpty()) {
-        SaveChartBmp(files.first());
+    const QString file = ChosenFile(SavePictureDialogChart);
+    if (!file.isEmpty()) {
+        SaveChartBmp(file);
     }
 }
 
@@ -448,12 +468,9 @@ void TFormKelvaro::SaveTableCsv(const QString& FileName) {
 }
 
 void TFormKelvaro::SaveTableCsvClick() {
-    if (SaveTableDialog->exec() != QDialog::Accepted) {
-        return;
-    }
-    const QStringList files = SaveTableDialog->selectedFiles();
-    if (!files.isEmpty()) {
-        SaveTableCsv(files.first());
+    const QString file = ChosenFile(SaveTableDialog);
+    if (!file.isEmpty()) {
+        SaveTableCsv(file);
     }
 }
 

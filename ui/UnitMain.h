@@ -122,6 +122,11 @@ private:
     // Moves the progress bar to done of its whole, at most once per ProgressInterval.
     void ShowRunProgress(std::int32_t test, std::int32_t tests, std::uint64_t done, bool now = false);
 
+    // One test of a run: fills the data file with N values, sorts it and returns its
+    // figures; progress, when set, gets the test's calls made so far.
+    using TTestProgress = std::function<void(std::uint64_t done)>;
+    TTestRow RunTest(std::int32_t N, const TTestProgress& progress);
+
     kelvaro::TIoMonitor* Monitor_ = nullptr;  // the current test's, while a run goes
     std::uint64_t RunWork_ = 1;
     std::chrono::steady_clock::time_point LastProgress_;
