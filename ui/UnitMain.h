@@ -10,10 +10,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFileDialog>
-#include <QMenu>
-#include <QProgressBar>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QWidget>
 #include <chrono>
