@@ -205,10 +205,8 @@ void TChart::Repaint() {
         QCPRange values;
         FittedRanges(keys, values);
         if (Zoomed_ || (SameRange(keys, xAxis->range()) && SameRange(values, yAxis->range()))) {
-            LiveLayer_->replot();  // redraws the live layer's buffer alone
-            // and puts the buffers on the screen now, where a series can draw: the
-            // plot area, to which the series are clipped
-            repaint(axisRect()->rect());
+            LiveLayer_->replot();  // redraws the live layer's buffer alone and asks for an update,
+            repaint();             // which puts the kept buffers on the screen now
             LiveStale_ = false;
             emit LiveRepainted();
             return;
