@@ -41,8 +41,6 @@ QCPRange Padded(const QCPRange& r) {
     return QCPRange(r.lower - size * 0.02, r.upper + size * 0.02);
 }
 
-bool SameRange(const QCPRange& a, const QCPRange& b) { return a.lower == b.lower && a.upper == b.upper; }
-
 }  // namespace
 
 TLineSeries::TLineSeries(TChart* chart, const QString& title, const QColor& color)
@@ -128,13 +126,11 @@ void TLineSeries::ShowHiddenKeys() {
 }
 
 std::int64_t TLineSeries::Count() const { return Graph_->data()->size() + Hidden_.size(); }
-double TLineSeries::XValue(std::int64_t index) const {
-    return index < Hidden_.size() ? Hidden_[qsizetype(index)].key : Graph_->data()->at(int(index - Hidden_.size()))->key;
+const QCPGraphData& TLineSeries::Point(std::int64_t index) const {
+    return index < Hidden_.size() ? Hidden_[qsizetype(index)] : *Graph_->data()->at(int(index - Hidden_.size()));
 }
-double TLineSeries::YValue(std::int64_t index) const {
-    return index < Hidden_.size() ? Hidden_[qsizetype(index)].value
-                                  : Graph_->data()->at(int(index - Hidden_.size()))->value;
-}
+double TLineSeries::XValue(std::int64_t index) const { return Point(index).key; }
+double TLineSeries::YValue(std::int64_t index) const { return Point(index).value; }
 QString TLineSeries::Title() const { return Graph_->name(); }
 
 std::int64_t TChart::MaxPoints() {
@@ -204,7 +200,7 @@ void TChart::Repaint() {
         QCPRange keys;
         QCPRange values;
         FittedRanges(keys, values);
-        if (Zoomed_ || (SameRange(keys, xAxis->range()) && SameRange(values, yAxis->range()))) {
+        if (Zoomed_ || (keys == xAxis->range() && values == yAxis->range())) {
             LiveLayer_->replot();  // redraws the live layer's buffer alone and asks for an update,
             repaint();             // which puts the kept buffers on the screen now
             LiveStale_ = false;

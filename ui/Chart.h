@@ -55,6 +55,8 @@ public:
 
 private:
     friend class TChart;
+    // Point index of the series, hidden ones first.
+    const QCPGraphData& Point(std::int64_t index) const;
     void HideNonPositiveKeys();
     void ShowHiddenKeys();
 

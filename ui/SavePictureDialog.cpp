@@ -11,19 +11,23 @@ namespace {
 constexpr int PreviewSide = 180;
 }
 
-TSavePictureDialog::TSavePictureDialog(QWidget* parent) : QFileDialog(parent) {
-    setOption(QFileDialog::DontUseNativeDialog, true);
-    setOption(QFileDialog::DontConfirmOverwrite, true);
-    setAcceptMode(QFileDialog::AcceptSave);
-    setFileMode(QFileDialog::AnyFile);
-    setNameFilter(QStringLiteral("Bitmap file (*.bmp)"));
-    setDefaultSuffix(QString());
-    setModal(true);
-    setSizeGripEnabled(true);
+void SetUpSaveDialog(QFileDialog* dialog, const QString& filter, const QString& fileName) {
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilter(filter);
+    dialog->setDefaultSuffix(QString());
+    dialog->setModal(true);
+    dialog->setSizeGripEnabled(true);
     // It opens in the program's current folder, not wherever an earlier run of some Qt
     // program left Qt's own file dialog.
-    setDirectory(QDir::currentPath());
-    selectFile(QStringLiteral("График.bmp"));
+    dialog->setDirectory(QDir::currentPath());
+    dialog->selectFile(fileName);
+}
+
+TSavePictureDialog::TSavePictureDialog(QWidget* parent) : QFileDialog(parent) {
+    SetUpSaveDialog(this, QStringLiteral("Bitmap file (*.bmp)"), QStringLiteral("График.bmp"));
 
     auto* pane = new QFrame(this);
     pane->setObjectName(QStringLiteral("PreviewPane"));

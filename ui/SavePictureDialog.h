@@ -6,6 +6,11 @@
 
 class QLabel;
 
+// Sets a save dialog up as the program's save dialogs are: Qt's own (the same on every
+// desktop), modal and resizable, one filter, no prompt before overwriting, no extension
+// added to a typed name, opening in the program's current folder with fileName chosen.
+void SetUpSaveDialog(QFileDialog* dialog, const QString& filter, const QString& fileName);
+
 class TSavePictureDialog : public QFileDialog {
     Q_OBJECT
 public:

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QToolTip>
-#include <QDir>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
@@ -134,7 +133,6 @@ TFormKelvaro::TFormKelvaro(QWidget* parent) : QWidget(parent) {
     connect(BitBtnSaveChartBmp, &QPushButton::clicked, this,
             [this] { RunGuarded(this, [this] { BitBtnSaveChartBmpClick(); }); });
 
-    FreeSpaceProbe = kelvaro::FreeSpaceBytes;
     RunGuarded(this, [this] { FormCreate(); });
 }
 
@@ -177,15 +175,7 @@ void TFormKelvaro::BuildChartMenu() {
 
     SaveTableDialog = new QFileDialog(this);
     SaveTableDialog->setObjectName(QStringLiteral("SaveTableDialog"));
-    SaveTableDialog->setOption(QFileDialog::DontUseNativeDialog, true);
-    SaveTableDialog->setOption(QFileDialog::DontConfirmOverwrite, true);
-    SaveTableDialog->setAcceptMode(QFileDialog::AcceptSave);
-    SaveTableDialog->setFileMode(QFileDialog::AnyFile);
-    SaveTableDialog->setNameFilter(QStringLiteral("CSV (*.csv)"));
-    SaveTableDialog->setModal(true);
-    SaveTableDialog->setSizeGripEnabled(true);
-    SaveTableDialog->setDirectory(QDir::currentPath());
-    SaveTableDialog->selectFile(QStringLiteral("Испытания.csv"));
+    SetUpSaveDialog(SaveTableDialog, QStringLiteral("CSV (*.csv)"), QStringLiteral("Испытания.csv"));
 }
 
 void TFormKelvaro::BuildChart() {

@@ -103,7 +103,7 @@ public:
 
     // Free bytes on the file system of a path; the real one asks statvfs, tests give
     // their own figures.
-    std::function<std::int64_t(const std::string& path)> FreeSpaceProbe;
+    std::function<std::int64_t(const std::string& path)> FreeSpaceProbe = kelvaro::FreeSpaceBytes;
 
 private:
     void BuildChart();
