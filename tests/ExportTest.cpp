@@ -78,7 +78,7 @@ TEST_F(ExportTest, SavesTheChartAloneAsABmpOfItsSize) {
     EXPECT_FALSE(HasColour(start, DisketteBlue));
     EXPECT_FALSE(HasColour(start, SunYellow));
 
-    form.ButtoStartTest->click();
+    RunToEnd(form);
     form.SaveChartBmp(QStringLiteral("run.bmp"));
     const QImage run(QStringLiteral("run.bmp"));
     EXPECT_TRUE(HasColour(run, Red, plot));
@@ -145,7 +145,7 @@ TEST_F(ExportTest, FailedSaveIsAnErrorAndLeavesTheOldFile) {
 TEST_F(ExportTest, RefusesToSaveOverTheDataFile) {
     TFormKelvaro& form = ShownForm();
     form.SpinEditTestsCount->SetValue(2);
-    form.ButtoStartTest->click();
+    RunToEnd(form);
     ASSERT_EQ(::link("TestFile.txt", "hard link.bmp"), 0);
     ASSERT_EQ(::symlink("TestFile.txt", "symbolic link.bmp"), 0);
     ASSERT_EQ(::mkdir("sub", 0755), 0);

@@ -20,6 +20,9 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace kelvaro::test {
 
+// Clicks the start button and returns once the run it starts has ended.
+inline void RunToEnd(TFormKelvaro& form) { form.ButtoStartTest->click(); }
+
 class FormFixture : public ::testing::Test {
 protected:
     void SetUp() override {

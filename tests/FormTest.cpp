@@ -67,7 +67,7 @@ TEST_F(FormTest, StartsWithTheTheoreticalCurveAndAnEmptyDataFile) {
 
 TEST_F(FormTest, DefaultRunAndAWorstCaseRunAfterIt) {
     TFormKelvaro& form = CreateForm();
-    form.ButtoStartTest->click();
+    RunToEnd(form);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
     EXPECT_EQ(LogLines(), Lines({7, 8, 9, 9, 9, 10, 10, 10, 10, 10}));
     EXPECT_EQ(PointsOf(*form.Series1), DefaultMeasured);
@@ -78,7 +78,7 @@ TEST_F(FormTest, DefaultRunAndAWorstCaseRunAfterIt) {
 
     // The worst case gives the same counts; the series start afresh, the log grows.
     form.CheckBoxWorstData->setChecked(true);
-    form.ButtoStartTest->click();
+    RunToEnd(form);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
     EXPECT_EQ(LogLines(), Lines({7, 8, 9, 9, 9, 10, 10, 10, 10, 10, 7, 8, 9, 9, 9, 10, 10, 10, 10, 10}));
     EXPECT_EQ(PointsOf(*form.Series1), DefaultMeasured);
@@ -108,7 +108,7 @@ TEST_F(FormTest, SettingsThatMakeNoTest) {
         Messages.clear();
         form.SpinEditStep->SetText(QString::fromUtf8(c.step));
         form.SpinEditTestsCount->SetText(QString::fromUtf8(c.count));
-        form.ButtoStartTest->click();
+        RunToEnd(form);
         EXPECT_EQ(Messages, c.messages) << c.step << " x " << c.count;
         EXPECT_EQ(PointsOf(*form.Series1), (Points{{0, 0}})) << c.step << " x " << c.count;
         EXPECT_EQ(form.Series2->Count(), c.curveLast + 1) << c.step << " x " << c.count;
@@ -119,14 +119,14 @@ TEST_F(FormTest, SettingsThatMakeNoTest) {
 TEST_F(FormTest, OverflowingSettingsChangeNothing) {
     TFormKelvaro& form = CreateForm();
     form.SpinEditTestsCount->SetValue(2);
-    form.ButtoStartTest->click();
+    RunToEnd(form);
     ASSERT_EQ(LogLines().size(), 2);
     const Points measured = PointsOf(*form.Series1);
     for (auto [step, count] : {std::pair{100000, 100000}, {INT_MAX, 2}, {INT_MIN, -1}, {-65536, 65536}}) {
         Messages.clear();
         form.SpinEditStep->SetValue(step);
         form.SpinEditTestsCount->SetValue(count);
-        form.ButtoStartTest->click();
+        RunToEnd(form);
         ASSERT_EQ(Messages.size(), 1) << step << " x " << count;
         EXPECT_TRUE(Messages.front().contains(QStringLiteral("не помещается в 32-битное целое"))) << Messages.front().toStdString();
         EXPECT_EQ(LogLines().size(), 2);
@@ -137,7 +137,7 @@ TEST_F(FormTest, OverflowingSettingsChangeNothing) {
     Messages.clear();
     form.SpinEditStep->SetValue(65536);
     form.SpinEditTestsCount->SetValue(-32768);
-    form.ButtoStartTest->click();
+    RunToEnd(form);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
     EXPECT_EQ(form.Series2->Count(), 1);
 }
@@ -145,12 +145,12 @@ TEST_F(FormTest, OverflowingSettingsChangeNothing) {
 TEST_F(FormTest, CurveTooLargeToHoldIsAnErrorAndLeavesTheChart) {
     TFormKelvaro& form = CreateForm();
     form.SpinEditTestsCount->SetValue(2);
-    form.ButtoStartTest->click();
+    RunToEnd(form);
     ASSERT_EQ(LogLines().size(), 2);
     const Points measured = PointsOf(*form.Series1);
     form.SpinEditStep->SetValue(INT_MAX);
     form.SpinEditTestsCount->SetValue(1);
-    form.ButtoStartTest->click();
+    RunToEnd(form);
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_TRUE(Messages.front().startsWith(QStringLiteral("Недостаточно памяти для графика"))) << Messages.front().toStdString();
     EXPECT_EQ(LogLines().size(), 2);
@@ -176,7 +176,7 @@ TEST_F(FormTest, DataFileHeldByAnotherCopy) {
 
     // A run tries once more to create the file; while it is held nothing changes.
     Messages.clear();
-    form.ButtoStartTest->click();
+    RunToEnd(form);
     EXPECT_EQ(Messages, QStringList{inUse});
     EXPECT_EQ(form.Series1->Count(), 0);
     EXPECT_EQ(form.Series2->Count(), 1001);
@@ -185,7 +185,7 @@ TEST_F(FormTest, DataFileHeldByAnotherCopy) {
 
     holder.reset();  // the other copy closes
     Messages.clear();
-    form.ButtoStartTest->click();
+    RunToEnd(form);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
     EXPECT_EQ(LogLines().size(), 10);
     EXPECT_EQ(PointsOf(*form.Series1), DefaultMeasured);
@@ -221,7 +221,7 @@ TEST_F(FormTest, AnimationRepaintsAfterEveryTest) {
     for (bool animate : {true, false}) {
         form.CheckBoxEnableAnimation->setChecked(animate);
         full = live = pointsShown = 0;
-        form.ButtoStartTest->click();
+        RunToEnd(form);
         if (animate) {
             // The reset; the first test, which shows the new curve; and (600, 10),
             // which lies above the curve's end, log2 1000 = 9.97.
@@ -372,14 +372,14 @@ TEST_F(FormFixture, DataFileRemovedOrReplacedIsCreatedAgain) {
     TFormKelvaro& form = CreateForm();
     form.SpinEditTestsCount->SetValue(2);
     for (const char* how : {"removed", "replaced"}) {
-        form.ButtoStartTest->click();
+        RunToEnd(form);
         if (std::string(how) == "removed") {
             ASSERT_EQ(std::remove("TestFile.txt"), 0);
         } else {
             WriteBytes("other.txt", "someone else's");
             ASSERT_EQ(std::rename("other.txt", "TestFile.txt"), 0);
         }
-        form.ButtoStartTest->click();
+        RunToEnd(form);
         EXPECT_TRUE(Messages.isEmpty()) << how << ": " << Messages.join('\n').toStdString();
         ASSERT_TRUE(form.FileStreamData->StillAtPath()) << how;
         const std::vector<std::int32_t> values = ReadValues("TestFile.txt");
@@ -392,12 +392,12 @@ TEST_F(FormFixture, DataFileRemovedOrReplacedIsCreatedAgain) {
 TEST_F(FormFixture, DataFileThatCantBeCreatedAgainChangesNothing) {
     TFormKelvaro& form = CreateForm();
     form.SpinEditTestsCount->SetValue(2);
-    form.ButtoStartTest->click();
+    RunToEnd(form);
     const Points measured = PointsNow(*form.Series1);
     ASSERT_EQ(std::remove("TestFile.txt"), 0);
     TLockHolder other("TestFile.txt", "second copy");  // a second copy took the name meanwhile
     form.SpinEditTestsCount->SetValue(3);
-    form.ButtoStartTest->click();
+    RunToEnd(form);
     EXPECT_EQ(Messages, QStringList{QStringLiteral("Не удалось создать файл \"%1/TestFile.txt\": файл используется "
                                                    "другим процессом")
                                         .arg(QString::fromStdString(Dir.Path()))});
@@ -445,7 +445,7 @@ TEST_F(FormFixture, SpinBoxesRefuseTextOutsideThirtyTwoBits) {
     QTest::keyClicks(form.SpinEditStep, "99999999999");
     form.SpinEditTestsCount->SetValue(1);
     form.FreeSpaceProbe = [](const std::string&) { return std::int64_t(0); };
-    form.ButtoStartTest->click();
+    RunToEnd(form);
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_EQ(Messages.front(), QStringLiteral("Недостаточно места на диске: нужно 7,5 ГБ, свободно 0 байт"));
 }
@@ -454,7 +454,7 @@ TEST_F(FormFixture, SpinBoxesRefuseTextOutsideThirtyTwoBits) {
 TEST_F(FormFixture, RunThatCantFitOnTheDiskChangesNothing) {
     TFormKelvaro& form = CreateForm();
     form.SpinEditTestsCount->SetValue(2);
-    form.ButtoStartTest->click();
+    RunToEnd(form);
     const Points measured = PointsNow(*form.Series1);
     const std::int64_t realFree = kelvaro::FreeSpaceBytes(".");
     EXPECT_GT(realFree, 0);
@@ -479,7 +479,7 @@ TEST_F(FormFixture, RunThatCantFitOnTheDiskChangesNothing) {
             return c.free;
         };
         if (!c.message.isEmpty()) {
-            form.ButtoStartTest->click();
+            RunToEnd(form);
             EXPECT_EQ(Messages, QStringList{c.message});
             EXPECT_EQ(asked, ".");
             EXPECT_EQ(LogLines().size(), 2);
@@ -491,7 +491,7 @@ TEST_F(FormFixture, RunThatCantFitOnTheDiskChangesNothing) {
     // 78,400 bytes free is exactly enough.
     form.FreeSpaceProbe = [](const std::string&) { return std::int64_t(78400); };
     form.SpinEditTestsCount->SetValue(1);
-    form.ButtoStartTest->click();
+    RunToEnd(form);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 

@@ -80,7 +80,7 @@ protected:
 TEST_F(RunTableTest, DefaultRunMatchesTheModelAndAnErrorKeepsTheTestsDone) {
     TFormKelvaro& form = CreateForm();
     EXPECT_TRUE(form.RunTable.IsEmpty());
-    form.ButtoStartTest->click();
+    RunToEnd(form);
     ASSERT_EQ(form.RunTable.Rows().size(), 10u);
     for (int i = 0; i < 10; ++i) ExpectModel(form.RunTable.Rows()[i], 100 * (i + 1));
     EXPECT_EQ(LogLines().size(), 10);  // the log has its lines and nothing else
@@ -89,7 +89,7 @@ TEST_F(RunTableTest, DefaultRunMatchesTheModelAndAnErrorKeepsTheTestsDone) {
     form.SpinEditTestsCount->SetValue(3);
     {
         TFileSizeLimit limit(600);
-        form.ButtoStartTest->click();
+        RunToEnd(form);
     }
     ASSERT_EQ(Messages.size(), 1);
     ASSERT_EQ(form.RunTable.Rows().size(), 1u);
@@ -100,7 +100,7 @@ TEST_F(RunTableTest, DefaultRunMatchesTheModelAndAnErrorKeepsTheTestsDone) {
 TEST_F(RunTableTest, ClipboardTextAndCsvFile) {
     TFormKelvaro& form = CreateForm();
     form.SpinEditTestsCount->SetValue(3);
-    form.ButtoStartTest->click();
+    RunToEnd(form);
     form.CopyTable();
     const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 5);  // header, 3 rows, and the empty rest after the last newline
@@ -162,7 +162,7 @@ TEST_F(RunTableTest, ContextMenuEntriesAndLogarithmicAxis) {
     emit form.ChartMain->customContextMenuRequested(QPoint(100, 100));
     QApplication::processEvents();
     form.SpinEditTestsCount->SetValue(2);
-    form.ButtoStartTest->click();
+    RunToEnd(form);
     QTimer::singleShot(0, &form, [&] {
         EXPECT_TRUE(form.ActionCopyTable->isEnabled());
         EXPECT_TRUE(form.ActionSaveTableCsv->isEnabled());
@@ -185,7 +185,7 @@ TEST_F(RunTableTest, ContextMenuEntriesAndLogarithmicAxis) {
     EXPECT_LT(chart->xAxis->range().lower, 1);
     form.SaveChartBmp(QStringLiteral("log.bmp"));  // saved as shown
     EXPECT_EQ(QImage(QStringLiteral("log.bmp")).size(), chart->size());
-    form.ButtoStartTest->click();  // a run on the logarithmic axis
+    RunToEnd(form);  // a run on the logarithmic axis
     EXPECT_EQ(form.Series1->Count(), 3);
     EXPECT_EQ(form.Series1->HiddenCount(), 1);
     form.ActionLogScale->setChecked(false);
@@ -205,7 +205,7 @@ TEST_F(RunTableTest, TooltipAtAPoint) {
     TFormKelvaro& form = CreateForm();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.ButtoStartTest->click();
+    RunToEnd(form);
     TChart* chart = form.ChartMain;
     chart->Repaint();
     auto pixel = [&](double x, double y) {
@@ -245,7 +245,7 @@ TEST_F(RunTableTest, ProgressBarDuringARunOnly) {
     });
     form.SpinEditStep->SetValue(20000);
     form.SpinEditTestsCount->SetValue(2);
-    form.ButtoStartTest->click();
+    RunToEnd(form);
     EXPECT_FALSE(form.ProgressRun->isVisible());
     ASSERT_GT(seen.size(), 20u);  // a pass of 40,000 values moves it too
     for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i].value, seen[i - 1].value);
