@@ -1,11 +1,7 @@
 // Benchmark of the window, run by hand (not by CTest), on the offscreen platform:
 //   1. filling the theoretical series (ResetChart), a full redraw, and the repaint
 //      after one test (one new measured point) at 10^3, 10^6 and 10^7 points;
-//   2. the default test run (Step 100 x 10) and Step 1000 x 5, animation on, against
-//      the fills and sorts they make done alone, alternated, minimum of five each;
-//   3. the default run with its progress bar against the same run without it;
-//   4. the hover lookup (tooltip text) on a theoretical curve of 10^7 points.
-#include "SortEngine.h"
+//   2. the hover lookup (tooltip text) on a theoretical curve of 10^7 points.
 #include "UnitMain.h"
 
 #include <QApplication>
@@ -48,49 +44,6 @@ void CurveFigures(TFormKelvaro& form) {
     }
 }
 
-void RunFigures(TFormKelvaro& form, std::int32_t step, std::int32_t tests) {
-    form.SpinEditStep->SetValue(step);
-    form.SpinEditTestsCount->SetValue(tests);
-    form.CheckBoxEnableAnimation->setChecked(true);
-    double run = 1e9, sortsAlone = 1e9;
-    for (int round = 0; round < 5; ++round) {
-        auto start = Clock::now();
-        form.ButtoStartTest->click();
-        run = std::min(run, Seconds(start));
-        QApplication::processEvents();
-        start = Clock::now();
-        for (std::int32_t i = 1; i <= tests; ++i) {
-            kelvaro::FillRandomData(*form.FileStreamData, step * i);
-            kelvaro::SortKelvaro(*form.FileStreamData, 2);
-        }
-        sortsAlone = std::min(sortsAlone, Seconds(start));
-    }
-    std::printf("run Step %d x %d, animation on: %.3f s, its fills and sorts alone %.3f s (min of 5, alternated): "
-                "ratio %.3f (goal <= 1.05)\n",
-                step, tests, run, sortsAlone, run / sortsAlone);
-    std::fflush(stdout);
-}
-
-void ProgressFigures(TFormKelvaro& form) {
-    form.SpinEditStep->SetValue(100);
-    form.SpinEditTestsCount->SetValue(10);
-    double with = 1e9, without = 1e9;
-    for (int round = 0; round < 7; ++round) {
-        for (bool progress : {true, false}) {
-            form.ShowProgress = progress;
-            const auto start = Clock::now();
-            form.ButtoStartTest->click();
-            (progress ? with : without) = std::min(progress ? with : without, Seconds(start));
-            QApplication::processEvents();
-        }
-    }
-    form.ShowProgress = true;
-    std::printf("default run with counting and progress %.4f s, without progress %.4f s (min of 7, alternated): "
-                "ratio %.3f (goal <= 1.01)\n",
-                with, without, with / without);
-    std::fflush(stdout);
-}
-
 void HoverFigures(TFormKelvaro& form) {
     form.ResetChart(1, 10000000, 1);
     form.ChartMain->Repaint();
@@ -127,9 +80,6 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
 
     CurveFigures(form);
-    RunFigures(form, 100, 10);
-    RunFigures(form, 1000, 5);
-    ProgressFigures(form);
     HoverFigures(form);
     return 0;
 }

@@ -5,6 +5,7 @@
 //   3. the time of that sort against a bare loop that makes exactly its system calls
 //      (replayed from a trace of the same data), alternated, minimum of five runs each.
 // Usage: sort_bench [--skip-million]
+#include "Floor.h"
 #include "SortEngine.h"
 #include "TestSupport.h"
 
@@ -23,83 +24,13 @@
 #include <unistd.h>
 
 using namespace kelvaro;
+using kelvaro::bench::BareLoop;
+using kelvaro::bench::CallTrace;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
-
-// Which temp file each value goes to (distribution) and comes back from (merge),
-// pass after pass, for the sort of values: the sort's own dealing and merging, done
-// in memory. One byte a value and phase: 0 for temp file 1, 1 for temp file 2.
-std::vector<std::uint8_t> CallTrace(std::vector<std::int32_t> values, int passes) {
-    const std::uint64_t n = values.size();
-    std::vector<std::uint8_t> trace;
-    trace.reserve(2 * n * std::uint64_t(passes));
-    std::vector<std::int32_t> temp[2];
-    for (std::uint64_t runLength = 1; passes-- > 0; runLength *= 2) {
-        temp[0].clear();
-        temp[1].clear();
-        for (std::uint64_t k = 0; k < n; ++k) {
-            const int target = int((k / runLength) % 2);
-            trace.push_back(std::uint8_t(target));
-            temp[target].push_back(values[k]);
-        }
-        std::uint64_t at1 = 0, at2 = 0;
-        std::uint64_t count1 = std::min<std::uint64_t>(runLength, temp[0].size());
-        std::uint64_t count2 = std::min<std::uint64_t>(runLength, temp[1].size());
-        for (std::uint64_t k = 0; k < n; ++k) {
-            const bool first = count2 == 0 || (count1 != 0 && temp[0][at1] < temp[1][at2]);
-            trace.push_back(first ? 0 : 1);
-            values[k] = first ? temp[0][at1++] : temp[1][at2++];
-            --(first ? count1 : count2);
-            if (count1 == 0 && count2 == 0) {
-                count1 = std::min<std::uint64_t>(runLength, temp[0].size() - at1);
-                count2 = std::min<std::uint64_t>(runLength, temp[1].size() - at2);
-            }
-        }
-    }
-    return trace;
-}
-
-// The floor of a sort: exactly its system calls, on the same three files in the same
-// order (the temp files' creation with lock and truncation, the size, every seek and
-// truncation of every pass, every 4-byte read and write, the closes), with no logic
-// but the trace that says which temp file comes next.
-void BareLoop(int data, std::uint64_t n, int passes, const std::vector<std::uint8_t>& trace) {
-    int temp[2];
-    for (int i = 0; i < 2; ++i) {
-        temp[i] = open(TempFileName(i + 1).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (temp[i] < 0 || flock(temp[i], LOCK_EX | LOCK_NB) != 0 || ftruncate(temp[i], 0) != 0) std::perror("bare loop");
-    }
-    struct stat info;
-    fstat(data, &info);
-    const std::uint8_t* next = trace.data();
-    std::int32_t v = 0;
-    std::int32_t hand[2] = {0, 0};
-    for (int p = 0; p < passes; ++p) {
-        lseek(data, 0, SEEK_SET);
-        for (int i = 0; i < 2; ++i) {
-            (void)!ftruncate(temp[i], 0);
-            lseek(temp[i], 0, SEEK_SET);
-        }
-        for (std::uint64_t k = 0; k < n; ++k) {
-            if (read(data, &v, 4) != 4 || write(temp[*next++], &v, 4) != 4) std::perror("bare loop");
-        }
-        lseek(data, 0, SEEK_SET);
-        lseek(temp[0], 0, SEEK_SET);
-        lseek(temp[1], 0, SEEK_SET);
-        (void)!read(temp[0], &hand[0], 4);
-        (void)!read(temp[1], &hand[1], 4);
-        for (std::uint64_t k = 0; k < n; ++k) {
-            const int from = *next++;
-            if (write(data, &hand[from], 4) != 4) std::perror("bare loop");
-            (void)!read(temp[from], &hand[from], 4);
-        }
-    }
-    close(temp[0]);
-    close(temp[1]);
-}
 
 std::uint64_t Mix(std::uint64_t x) {  // splitmix64 finaliser, for an order-free checksum
     x += 0x9E3779B97F4A7C15ull;

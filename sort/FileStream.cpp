@@ -166,6 +166,23 @@ bool TFileStream::IsFile(const std::string& path) const {
            mine.st_ino == there.st_ino;
 }
 
+TFileId TFileStream::Id() const {
+    struct stat info;
+    if (::fstat(Fd_, &info) != 0) {
+        throw EFileError(TFileOp::Size, FullPath_, errno);
+    }
+    return TFileId{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino)};
+}
+
+bool FileIdOf(const std::string& path, TFileId& id) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) {
+        return false;
+    }
+    id = TFileId{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino)};
+    return true;
+}
+
 std::int64_t FreeSpaceBytes(const std::string& path) {
     struct statvfs info;
     if (::statvfs(path.c_str(), &info) != 0) {

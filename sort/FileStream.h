@@ -6,6 +6,16 @@
 
 namespace kelvaro {
 
+// Which file an open descriptor or a path leads to: its device and inode.
+struct TFileId {
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    bool operator==(const TFileId& other) const { return Device == other.Device && Inode == other.Inode; }
+};
+
+// The file that path leads to, through any links; false when it leads nowhere.
+bool FileIdOf(const std::string& path, TFileId& id);
+
 // One open file: every Read and Write is exactly one completed system call on the
 // descriptor (retried on EINTR), with no buffering in between. Move-only; the
 // destructor closes the file, which also releases its lock. Every call whose failure
@@ -52,6 +62,9 @@ public:
     // Whether path leads to this open file (the same device and inode, through any
     // links); false when it leads nowhere or elsewhere.
     bool IsFile(const std::string& path) const;
+
+    // The device and inode of the open file. Throws EFileError (Size).
+    TFileId Id() const;
 
     // Whether the path the file was created under still leads to it: false once it
     // has been removed or replaced from outside.

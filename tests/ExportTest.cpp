@@ -171,7 +171,7 @@ TEST_F(ExportTest, RefusesToSaveOverTheDataFile) {
     ASSERT_EQ(::stat("TestFile.txt", &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(ReadBytes("TestFile.txt"), data);
-    EXPECT_TRUE(form.FileStreamData->StillAtPath());
+    EXPECT_TRUE(form.Worker->IsDataFile("TestFile.txt"));
     EXPECT_THROW(TFileStream("TestFile.txt"), EFileError);  // still locked against a second copy
     Messages.clear();
     form.SaveChartBmp(QStringLiteral("TempFile1.txt"));  // not held between runs: replaced as any file

@@ -6,6 +6,7 @@
 #include "UnitMain.h"
 
 #include <QRect>
+#include <QTest>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
@@ -20,8 +21,12 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace kelvaro::test {
 
-// Clicks the start button and returns once the run it starts has ended.
-inline void RunToEnd(TFormKelvaro& form) { form.ButtoStartTest->click(); }
+// Clicks the start button and returns once the run it starts has ended (at once when
+// the click is refused).
+inline void RunToEnd(TFormKelvaro& form) {
+    form.ButtoStartTest->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.IsRunning(); }, 600000)) << "the run never ended";
+}
 
 class FormFixture : public ::testing::Test {
 protected:

@@ -61,7 +61,7 @@ TEST_F(FormTest, StartsWithTheTheoreticalCurveAndAnEmptyDataFile) {
     EXPECT_EQ(form.Series2->Title(), QStringLiteral("Теоретическое значение"));
     EXPECT_EQ(form.ChartMain->legend->itemCount(), 2);
     EXPECT_TRUE(LogLines().isEmpty());
-    ASSERT_TRUE(form.FileStreamData);
+    ASSERT_TRUE(form.Worker->HasDataFile());
     EXPECT_EQ(ReadBytes("TestFile.txt").size(), 0u);
 }
 
@@ -171,7 +171,7 @@ TEST_F(FormTest, DataFileHeldByAnotherCopy) {
     const QString inUse = QStringLiteral("Не удалось создать файл \"%1/TestFile.txt\": файл используется другим процессом")
                               .arg(QString::fromStdString(Dir.Path()));
     EXPECT_EQ(Messages, QStringList{inUse});
-    EXPECT_FALSE(form.FileStreamData);
+    EXPECT_FALSE(form.Worker->HasDataFile());
     ExpectTheoreticalCurve(*form.Series2, 1000);  // the window opened with its chart drawn
 
     // A run tries once more to create the file; while it is held nothing changes.
@@ -191,49 +191,46 @@ TEST_F(FormTest, DataFileHeldByAnotherCopy) {
     EXPECT_EQ(PointsOf(*form.Series1), DefaultMeasured);
 }
 
-// With animation on, the repaint after a test draws the measured series alone over
-// the kept picture of the rest, and the new point is on the screen at once; only a
-// point that makes a range grow redraws everything.
-TEST_F(FormTest, AnimationRepaintsAfterEveryTest) {
+// With animation on, each test's point is on the screen as soon as the window has
+// taken the test in; with it off, the points show once the run is over.
+TEST_F(FormTest, AnimationShowsEachPointAtOnce) {
     TFormKelvaro& form = CreateForm();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QApplication::processEvents();
     TChart* chart = form.ChartMain;
-    int full = 0;
-    int live = 0;
-    int pointsShown = 0;
-    QObject::connect(chart, &QCustomPlot::afterReplot, [&] { ++full; });
-    QObject::connect(chart, &TChart::LiveRepainted, [&] {
-        ++live;
-        // What the widget shows now: a red star at the newest point.
-        const std::int64_t last = form.Series1->Count() - 1;
-        const QPointF at(chart->xAxis->coordToPixel(form.Series1->XValue(last)),
-                         chart->yAxis->coordToPixel(form.Series1->YValue(last)));
+    // What the widget shows now: a red star at (x, y).
+    auto shownAt = [&](double x, double y) {
+        const QPointF at(chart->xAxis->coordToPixel(x), chart->yAxis->coordToPixel(y));
         const QImage shown = chart->grab().toImage();
         const QRect around(at.toPoint() - QPoint(4, 4), QSize(9, 9));
         bool red = false;
-        for (int y = around.top(); y <= around.bottom(); ++y)
-            for (int x = around.left(); x <= around.right(); ++x)
-                red = red || (qRed(shown.pixel(x, y)) > 200 && qGreen(shown.pixel(x, y)) < 90 && qBlue(shown.pixel(x, y)) < 90);
-        pointsShown += red ? 1 : 0;
-    });
+        for (int py = around.top(); py <= around.bottom(); ++py)
+            for (int px = around.left(); px <= around.right(); ++px)
+                red = red || (qRed(shown.pixel(px, py)) > 200 && qGreen(shown.pixel(px, py)) < 90 &&
+                              qBlue(shown.pixel(px, py)) < 90);
+        return red;
+    };
     for (bool animate : {true, false}) {
         form.CheckBoxEnableAnimation->setChecked(animate);
-        full = live = pointsShown = 0;
+        int tests = 0;
+        int shownAtOnce = 0;
+        // Queued after the window's own handler of the same report.
+        const auto watch = QObject::connect(
+            form.Worker.get(), &TRunThread::TestDone, chart,
+            [&](const TTestRow& row) {
+                ++tests;
+                shownAtOnce += shownAt(row.Count, row.Passes) ? 1 : 0;
+            },
+            Qt::QueuedConnection);
         RunToEnd(form);
-        if (animate) {
-            // The reset; the first test, which shows the new curve; and (600, 10),
-            // which lies above the curve's end, log2 1000 = 9.97.
-            EXPECT_EQ(full, 3);
-            EXPECT_EQ(live, 8);
-            EXPECT_EQ(pointsShown, 8);
-        } else {
-            EXPECT_EQ(full, 1);  // the reset only
-            EXPECT_EQ(live, 0);
+        QObject::disconnect(watch);
+        EXPECT_EQ(tests, 10);
+        EXPECT_EQ(shownAtOnce, animate ? 10 : 0) << "animation " << animate;
+        QApplication::processEvents();  // idle again: everything is on the screen
+        for (const TTestRow& row : form.RunTable.Rows()) {
+            EXPECT_TRUE(shownAt(row.Count, row.Passes)) << "animation " << animate << ", N = " << row.Count;
         }
-        QApplication::processEvents();  // one redraw when idle, only if the screen is behind
-        EXPECT_EQ(full, animate ? 3 : 2) << "animation " << animate;
     }
     // The axes still fit all the data, from ranges known without a scan.
     EXPECT_DOUBLE_EQ(chart->xAxis->range().lower, -20);
@@ -381,7 +378,7 @@ TEST_F(FormFixture, DataFileRemovedOrReplacedIsCreatedAgain) {
         }
         RunToEnd(form);
         EXPECT_TRUE(Messages.isEmpty()) << how << ": " << Messages.join('\n').toStdString();
-        ASSERT_TRUE(form.FileStreamData->StillAtPath()) << how;
+        ASSERT_TRUE(form.Worker->IsDataFile("TestFile.txt")) << how;
         const std::vector<std::int32_t> values = ReadValues("TestFile.txt");
         EXPECT_EQ(values.size(), 200u) << how;
         EXPECT_TRUE(std::is_sorted(values.begin(), values.end())) << how;

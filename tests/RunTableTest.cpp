@@ -232,7 +232,7 @@ TEST_F(RunTableTest, ProgressBarDuringARunOnly) {
         const std::uint64_t n = 100u * i, p = std::uint64_t(std::ceil(std::log2(double(n))));
         work += n + p * (4 * n + 2);
     }
-    EXPECT_EQ(TFormKelvaro::RunWork(100, 10), work);
+    EXPECT_EQ(kelvaro::RunCalls(100, 10), work);
     form.ProgressInterval = {};  // every report repaints, so the test sees each one
     struct Seen {
         int value;
@@ -254,7 +254,7 @@ TEST_F(RunTableTest, ProgressBarDuringARunOnly) {
     EXPECT_TRUE(seen.front().visible);
     EXPECT_EQ(seen.front().format, QStringLiteral("Тест 1 из 2"));
     // The first test's 20,000 + 15 (80,002) calls out of the run's whole.
-    const double firstShare = double(20000 + 15 * 80002) / double(TFormKelvaro::RunWork(20000, 2));
+    const double firstShare = double(20000 + 15 * 80002) / double(kelvaro::RunCalls(20000, 2));
     bool reachedFirstEnd = false;
     for (const Seen& s : seen) reachedFirstEnd = reachedFirstEnd || (s.format.startsWith(QStringLiteral("Тест 1")) && s.value == int(firstShare * 1000));
     EXPECT_TRUE(reachedFirstEnd);

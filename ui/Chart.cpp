@@ -187,7 +187,7 @@ void TChart::ScheduleRedraw() {
             this,
             [this] {
                 RedrawScheduled_ = false;
-                if (FullReplotNeeded_ || LiveStale_) {
+                if (FullReplotNeeded_ || (LiveStale_ && !LiveHeld_)) {
                     Repaint();
                 }
             },
@@ -209,6 +209,13 @@ void TChart::Repaint() {
         }
     }
     replot(QCustomPlot::rpImmediateRefresh);
+}
+
+void TChart::HoldLive(bool on) {
+    LiveHeld_ = on;
+    if (!on && LiveStale_) {
+        ScheduleRedraw();
+    }
 }
 
 void TChart::ShowAll() {

@@ -85,6 +85,11 @@ public:
     void SetLogarithmicX(bool on);
     bool IsLogarithmicX() const { return LogX_; }
 
+    // While held, points the live series gains wait for an explicit Repaint (or a
+    // full redraw for another reason) instead of the idle redraw; releasing the hold
+    // shows whatever waited.
+    void HoldLive(bool on);
+
     // Puts series on a buffered layer of its own, under the other series, so that a
     // repaint after it gains points costs only what it draws.
     void SetLiveSeries(TLineSeries* series);
@@ -126,6 +131,7 @@ private:
     bool FullReplotNeeded_ = true;  // something beside the live series changed since the last full redraw
     bool LiveStale_ = false;        // the live series gained points not drawn yet
     bool RedrawScheduled_ = false;
+    bool LiveHeld_ = false;
     bool Zoomed_ = false;
     bool LogX_ = false;
     QSharedPointer<QCPAxisTicker> LinearTicker_;

@@ -90,6 +90,8 @@ void Present(QWidget* parent, const QString& message) noexcept {
 
 void SetErrorPresenter(TErrorPresenter presenter) { Presenter() = std::move(presenter); }
 
+void ShowError(QWidget* parent, const QString& message) noexcept { Present(parent, message); }
+
 void RunGuarded(QWidget* parent, const std::function<void()>& handler) noexcept {
     try {
         handler();

@@ -45,6 +45,9 @@ using TErrorPresenter = std::function<void(QWidget* parent, const QString& messa
 // function brings the message box back.
 void SetErrorPresenter(TErrorPresenter presenter);
 
+// Shows message through the current presenter; never throws.
+void ShowError(QWidget* parent, const QString& message) noexcept;
+
 // Runs one event handler. Any exception it raises ends the handler there and its
 // message is shown; the program goes on. Nothing escapes into Qt.
 void RunGuarded(QWidget* parent, const std::function<void()>& handler) noexcept;

@@ -2,19 +2,15 @@
 // them away in: tab-separated text for the clipboard, and CSV.
 #pragma once
 
+#include "TestRun.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <vector>
 
-struct TTestRow {
-    std::int32_t Count = 0;    // N, the values of the test
-    std::int32_t Passes = 0;   // the sort's passes
-    std::uint64_t Calls = 0;   // read and write calls on the data and temp files, fill included
-    std::uint64_t Bytes = 0;   // the bytes those calls moved
-    double Milliseconds = 0;   // the fill and the sort
-};
+using kelvaro::TTestRow;
 
 class TRunTable {
 public:

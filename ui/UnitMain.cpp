@@ -1,6 +1,7 @@
 #include "UnitMain.h"
 
 #include "SavePictureDialog.h"
+#include "Errors.h"
 #include "RunTime.h"
 #include "SortEngine.h"
 
@@ -8,6 +9,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -61,17 +63,6 @@ QString ChosenFile(QFileDialog* dialog) {
     return dialog->selectedFiles().value(0);
 }
 
-// Runs f when it goes out of scope, however the scope is left.
-template <class F>
-struct TOnExit {
-    F Run;
-    ~TOnExit() { Run(); }
-};
-template <class F>
-TOnExit<F> OnExit(F f) {
-    return TOnExit<F>{std::move(f)};
-}
-
 // Size of the file at path in bytes, 0 when there is none.
 std::int64_t FileBytes(const std::string& path) {
     std::error_code error;
@@ -82,6 +73,8 @@ std::int64_t FileBytes(const std::string& path) {
 }  // namespace
 
 TFormKelvaro::TFormKelvaro(QWidget* parent) : QWidget(parent) {
+    // First, so that the worker's own descriptor table starts with as little as can be.
+    Worker = std::make_unique<TRunThread>();
     setObjectName(QStringLiteral("FormKelvaro"));
     setWindowTitle(QStringLiteral("Быстрая сортировка"));
     setFont(WindowFont());  // before the children, which take it over
@@ -129,14 +122,44 @@ TFormKelvaro::TFormKelvaro(QWidget* parent) : QWidget(parent) {
     ProgressRun->hide();
     BuildChartMenu();
 
-    connect(ButtoStartTest, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ButtoStartTestClick(); }); });
+    connect(ButtoStartTest, &QPushButton::clicked, this, [this] {
+        if (Running_) {
+            StopRun();
+        } else {
+            RunGuarded(this, [this] { ButtoStartTestClick(); });
+        }
+    });
+    // The worker's reports, queued into this thread in the order they were sent.
+    connect(Worker.get(), &TRunThread::TestDone, this, &TFormKelvaro::TestDone, Qt::QueuedConnection);
+    connect(Worker.get(), &TRunThread::Progress, this, &TFormKelvaro::RunProgress, Qt::QueuedConnection);
+    connect(Worker.get(), &TRunThread::RunEnded, this, &TFormKelvaro::RunEnded, Qt::QueuedConnection);
+    // The worst-case box is read for each test, a change during a run included.
+    Worker->SetWorstData(CheckBoxWorstData->isChecked());
+    connect(CheckBoxWorstData, &QCheckBox::toggled, this, [this](bool on) { Worker->SetWorstData(on); });
     connect(BitBtnSaveChartBmp, &QPushButton::clicked, this,
             [this] { RunGuarded(this, [this] { BitBtnSaveChartBmpClick(); }); });
 
     RunGuarded(this, [this] { FormCreate(); });
 }
 
-TFormKelvaro::~TFormKelvaro() = default;
+TFormKelvaro::~TFormKelvaro() {
+    // Before anything else goes: stops the run, waits for the worker and closes the
+    // data file, so that the lock is free once the window is.
+    Worker.reset();
+}
+
+void TFormKelvaro::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && Running_) {
+        StopRun();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TFormKelvaro::closeEvent(QCloseEvent* event) {
+    StopRun();  // the destructor waits for the worker, which by then is on its way out
+    QWidget::closeEvent(event);
+}
 
 void TFormKelvaro::BuildChartMenu() {
     ChartMenu = new QMenu(ChartMain);
@@ -268,12 +291,16 @@ void TFormKelvaro::FormCreate() {
 }
 
 void TFormKelvaro::CreateDataFile() {
-    FileStreamData = std::make_unique<kelvaro::TFileStream>(kelvaro::DataFileName);
+    const QString error = Worker->CreateDataFile(false);
+    if (!error.isEmpty()) {
+        throw std::runtime_error(error.toStdString());
+    }
 }
 
 void TFormKelvaro::EnsureDataFile() {
-    if (!FileStreamData || !FileStreamData->StillAtPath()) {
-        CreateDataFile();
+    const QString error = Worker->CreateDataFile(true);
+    if (!error.isEmpty()) {
+        throw std::runtime_error(error.toStdString());
     }
 }
 
@@ -331,100 +358,85 @@ void TFormKelvaro::ButtoStartTestClick() {
                                      .arg(TestsCount)
                                      .toStdString());
     }
+    // The first test would find an empty data file; refused before the last run's
+    // results and files are touched.
+    if (Step <= 0 && TestsCount >= 1) {
+        throw kelvaro::EZeroDivide();
+    }
     CheckRunFits(Step, TestsCount);
     EnsureDataFile();
+    // The chart's reset can't fail once the checks have passed (they cover the
+    // curve's memory). The worker starts first, so that the reset's redraw goes on
+    // while test 1 runs: its results come queued, after this handler.
+    TRunSettings settings;
+    settings.Step = Step;
+    settings.TestsCount = TestsCount;
+    settings.ShowProgress = ShowProgress;
+    settings.ProgressInterval = ProgressInterval;
+    Worker->StartRun(settings);
+    ShowRunning(true);
+    if (ShowProgress && TestsCount > 0) {
+        ProgressRun->show();
+        ProgressRun->setFormat(QStringLiteral("Тест 1 из %1").arg(TestsCount));
+        ProgressRun->setValue(0);
+    }
     ResetChart(1, Step, TestsCount);
     Series1->AddXY(0, 0);
     RunTable.Clear();
+}
 
-    // The progress bar shows the run's calls made out of all it will make, and is
-    // hidden again however the run ends.
-    RunWork_ = std::max<std::uint64_t>(1, RunWork(Step, TestsCount));
-    const auto hideProgress = OnExit([this] { ProgressRun->hide(); });
-    if (ShowProgress && TestsCount > 0) {
-        ProgressRun->show();
-        ShowRunProgress(1, TestsCount, 0, true);
-    }
-    std::uint64_t doneBefore = 0;  // calls of the tests done
-    for (std::int32_t i = 1; i <= TestsCount; ++i) {
-        const std::int32_t N = Step * i;  // fits: |Step * i| <= |Step * TestsCount|
-        TTestProgress progress;
-        if (ShowProgress) {
-            progress = [&](std::uint64_t done) { ShowRunProgress(i, TestsCount, doneBefore + done); };
-        }
-        const TTestRow row = RunTest(N, progress);
-        doneBefore += row.Calls;
-        MemoData->appendPlainText(QStringLiteral("Количество операций: ") + QString::number(row.Passes));
-        Series1->AddXY(N, row.Passes);
-        RunTable.Add(row);
-        if (CheckBoxEnableAnimation->isChecked()) {
-            ChartMain->Repaint();
-        }
+void TFormKelvaro::StopRun() {
+    if (Running_) {
+        Worker->Stop();
     }
 }
 
-TTestRow TFormKelvaro::RunTest(std::int32_t N, const TTestProgress& progress) {
-    kelvaro::TIoMonitor monitor;
-    std::uint64_t sortStart = 0;  // the test's calls before the sort: the fill's
-    if (progress) {
-        monitor.Progress = [&](std::uint64_t calls) { progress(sortStart + calls); };
+void TFormKelvaro::ShowRunning(bool running) {
+    Running_ = running;
+    ButtoStartTest->setText(running ? QStringLiteral("Остановить") : QStringLiteral("Начать тест"));
+    // The run read the spin boxes at its start; the check boxes stay live.
+    SpinEditStep->setEnabled(!running);
+    SpinEditTestsCount->setEnabled(!running);
+    // Without animation the new points show once the run is over.
+    ChartMain->HoldLive(running && !CheckBoxEnableAnimation->isChecked());
+    if (!running) {
+        ProgressRun->hide();
     }
-    Monitor_ = &monitor;  // the window's engine methods pass it on
-    const auto forget = OnExit([this] { Monitor_ = nullptr; });
-
-    TTestRow row;
-    row.Count = N;
-    const auto started = std::chrono::steady_clock::now();
-    const std::uint64_t calls = FileStreamData->Calls();
-    const std::uint64_t bytes = FileStreamData->Bytes();
-    if (CheckBoxWorstData->isChecked()) {
-        FillWorstData(*FileStreamData, N);
-    } else {
-        FillRandomData(*FileStreamData, N);
-    }
-    sortStart = FileStreamData->Calls() - calls;
-    row.Passes = SortKelvaro(*FileStreamData, 2);
-    row.Milliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    row.Calls = FileStreamData->Calls() - calls + monitor.TempCalls;
-    row.Bytes = FileStreamData->Bytes() - bytes + monitor.TempBytes;
-    return row;
 }
 
-std::uint64_t TFormKelvaro::RunWork(std::int32_t Step, std::int32_t TestsCount) {
-    std::uint64_t work = 0;
-    if (Step < 1) {
-        return work;  // no test has a value to sort
+void TFormKelvaro::TestDone(const TTestRow& row) {
+    MemoData->appendPlainText(QStringLiteral("Количество операций: ") + QString::number(row.Passes));
+    Series1->AddXY(row.Count, row.Passes);
+    RunTable.Add(row);
+    const bool animate = CheckBoxEnableAnimation->isChecked();
+    ChartMain->HoldLive(!animate);
+    if (animate) {
+        ChartMain->Repaint();
     }
-    for (std::int32_t i = 1; i <= TestsCount; ++i) {
-        const std::int64_t n = std::int64_t(Step) * i;
-        const std::int64_t p = kelvaro::Ceil(kelvaro::Log2(static_cast<long double>(n)));
-        if (__builtin_add_overflow(work, std::uint64_t(n + p * (4 * n + 2)), &work)) {
-            return std::numeric_limits<std::uint64_t>::max();  // a run nobody will wait for
-        }
-    }
-    return work;
 }
 
-void TFormKelvaro::ShowRunProgress(std::int32_t test, std::int32_t tests, std::uint64_t done, bool now) {
-    const auto at = std::chrono::steady_clock::now();
-    if (!now && at - LastProgress_ < ProgressInterval) {
+void TFormKelvaro::RunProgress(int test, int tests, quint64 callsSoFar, quint64 runCalls) {
+    if (!Running_ || ProgressRun->isHidden()) {
         return;
     }
-    LastProgress_ = at;
+    const quint64 whole = std::max<quint64>(1, runCalls);
     ProgressRun->setFormat(QStringLiteral("Тест %1 из %2").arg(test).arg(tests));
-    ProgressRun->setValue(int(std::min<std::uint64_t>(done, RunWork_) * 1000 / RunWork_));
-    ProgressRun->repaint();  // painted now: the run processes no window messages
+    ProgressRun->setValue(int(std::min(callsSoFar, whole) * 1000 / whole));
 }
 
-void TFormKelvaro::FillRandomData(kelvaro::TFileStream& stream, std::int32_t N) {
-    kelvaro::FillRandomData(stream, N, Monitor_);
+void TFormKelvaro::RunEnded(const QString& error, bool stopped) {
+    (void)stopped;  // a stop is no error: the tests done simply stay
+    ShowRunning(false);
+    if (!error.isEmpty()) {
+        ShowError(this, error);
+    }
+    emit RunFinished();
 }
-void TFormKelvaro::FillWorstData(kelvaro::TFileStream& stream, std::int32_t N) {
-    kelvaro::FillWorstData(stream, N, Monitor_);
-}
+
+void TFormKelvaro::FillRandomData(kelvaro::TFileStream& stream, std::int32_t N) { kelvaro::FillRandomData(stream, N); }
+void TFormKelvaro::FillWorstData(kelvaro::TFileStream& stream, std::int32_t N) { kelvaro::FillWorstData(stream, N); }
 std::int32_t TFormKelvaro::SortKelvaro(kelvaro::TFileStream& stream, std::uint8_t Ways) {
-    return kelvaro::SortKelvaro(stream, Ways, {}, Monitor_);
+    return kelvaro::SortKelvaro(stream, Ways);
 }
 
 void TFormKelvaro::BitBtnSaveChartBmpClick() {
@@ -437,7 +449,7 @@ void TFormKelvaro::BitBtnSaveChartBmpClick() {
 void TFormKelvaro::RefuseDataFile(const QString& FileName, const QString& failText) const {
     // Replacing the data file would put another file where the program keeps its data
     // and drop its lock: a file the program holds open is never a target.
-    if (FileStreamData && FileStreamData->IsFile(QFile::encodeName(FileName).toStdString())) {
+    if (Worker->IsDataFile(QFile::encodeName(FileName).toStdString())) {
         throw std::runtime_error(QStringLiteral("%1 \"%2\": файл используется программой")
                                      .arg(failText, QFileInfo(FileName).absoluteFilePath())
                                      .toStdString());

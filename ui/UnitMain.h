@@ -5,6 +5,7 @@
 #include "Controls.h"
 #include "FileStream.h"
 #include "RunTable.h"
+#include "RunThread.h"
 #include "SortEngine.h"
 
 #include <QAction>
@@ -27,15 +28,23 @@ class TSavePictureDialog;
 class TFormKelvaro : public QWidget {
     Q_OBJECT
 public:
-    // Builds the window and runs FormCreate.
+    // Builds the window, starts its worker and runs FormCreate.
     explicit TFormKelvaro(QWidget* parent = nullptr);
+    // Stops any run and waits for the worker, which releases the data file.
     ~TFormKelvaro() override;
 
     // Creation handler: draws the theoretical curve for the current settings and
-    // creates the data file.
+    // creates the data file (on the worker, waiting for it).
     void FormCreate();
-    // The test run of the start button.
+    // The start button while idle: checks the settings, resets the chart and hands
+    // the run to the worker. The window stays free while it goes; its tests arrive
+    // one by one, and RunFinished is emitted once it has ended.
     void ButtoStartTestClick();
+    // The start button ("Остановить") or Esc during a run: asks the worker to stop.
+    // The tests done keep their lines, points and rows.
+    void StopRun();
+    // Whether a run goes (from its start until RunFinished).
+    bool IsRunning() const { return Running_; }
     // The export button: save dialog, then the chart as a BMP file.
     void BitBtnSaveChartBmpClick();
 
@@ -61,10 +70,6 @@ public:
     // the nearest point of the theoretical curve; empty when near neither. A binary
     // search on each series, never a scan.
     QString HoverText(const QPoint& pos) const;
-    // The read and write calls a run of these settings makes: the sum over its tests
-    // of N + P (4N + 2); the progress bar's whole.
-    static std::uint64_t RunWork(std::int32_t Step, std::int32_t TestsCount);
-
     // Components, owned by the window through Qt's parent ownership.
     TPanel* Panel1;
     TChart* ChartMain;
@@ -93,23 +98,40 @@ public:
     QAction* ActionLogScale;
     QAction* ActionShowAll;
     QFileDialog* SaveTableDialog;
-    // Shortest time between two repaints of the progress bar; false ShowProgress
-    // leaves it hidden (the benchmark's run without it).
+    // Shortest time between two reports of the progress bar; false ShowProgress
+    // leaves it hidden (the benchmark's run without it). Read as a run starts.
     std::chrono::steady_clock::duration ProgressInterval = std::chrono::milliseconds(100);
     bool ShowProgress = true;
 
-    // The open data file; empty when it couldn't be created.
-    std::unique_ptr<kelvaro::TFileStream> FileStreamData;
+    // The worker: it runs the tests and owns the data file (FileStreamData), which
+    // only it ever touches.
+    std::unique_ptr<TRunThread> Worker;
 
     // Free bytes on the file system of a path; the real one asks statvfs, tests give
     // their own figures.
     std::function<std::int64_t(const std::string& path)> FreeSpaceProbe = kelvaro::FreeSpaceBytes;
+
+signals:
+    // A run has ended (whole, stopped or by error) and the window is idle again.
+    void RunFinished();
+
+protected:
+    // Esc during a run stops it, as the button does.
+    void keyPressEvent(QKeyEvent* event) override;
+    // Closing during a run stops it: the program ends at once, asking nothing.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildChart();
     void BuildControls();
     // Creates the data file; the stream is replaced only once the new one is open.
     void CreateDataFile();
+    // What the window does with the worker's reports of a run.
+    void TestDone(const TTestRow& row);
+    void RunProgress(int test, int tests, quint64 callsSoFar, quint64 runCalls);
+    void RunEnded(const QString& error, bool stopped);
+    // The control strip during a run and while idle.
+    void ShowRunning(bool running);
     // A data file that couldn't be created, or that was removed or replaced from
     // outside, is created again as at start-up.
     void EnsureDataFile();
@@ -119,15 +141,6 @@ private:
     void BuildChartMenu();
     // Refuses a save target that is the data file: failText names what was saved.
     void RefuseDataFile(const QString& FileName, const QString& failText) const;
-    // Moves the progress bar to done of its whole, at most once per ProgressInterval.
-    void ShowRunProgress(std::int32_t test, std::int32_t tests, std::uint64_t done, bool now = false);
 
-    // One test of a run: fills the data file with N values, sorts it and returns its
-    // figures; progress, when set, gets the test's calls made so far.
-    using TTestProgress = std::function<void(std::uint64_t done)>;
-    TTestRow RunTest(std::int32_t N, const TTestProgress& progress);
-
-    kelvaro::TIoMonitor* Monitor_ = nullptr;  // the current test's, while a run goes
-    std::uint64_t RunWork_ = 1;
-    std::chrono::steady_clock::time_point LastProgress_;
+    bool Running_ = false;
 };

@@ -1,0 +1,251 @@
+// Benchmark of a run through the window, run by hand (not by CTest), on the offscreen
+// platform:
+//   1. the default run (Step 100 x 10) and Step 1000 x 5, animation on, clicked in the
+//      real window (its worker thread on a descriptor table of its own), against the
+//      floor: a bare loop making exactly the same calls on the same three files, in a
+//      single-threaded process; and the engine's own tests in that single-threaded
+//      process (what an engine process of the program's own would run, before any
+//      protocol). Alternated, minimum of five each;
+//   2. the UI thread's longest stall during those runs: the largest gap between two
+//      ticks of a 10 ms timer;
+//   3. the stop: from the click on "Остановить" during a test of 10^7 values to the
+//      window idle again;
+//   4. the default run with its progress bar against the same run without it.
+#include "Floor.h"
+#include "RunTime.h"
+#include "SortEngine.h"
+#include "TestRun.h"
+#include "UnitMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+// What the single-threaded side is asked to time.
+enum class TSide : int { Floor, Engine, Quit };
+struct TRequest {
+    TSide Side;
+    std::int32_t Step;
+    std::int32_t Tests;
+};
+
+// A process forked before Qt starts any thread, so that it has one: it times the
+// floor (the bare calls on the window's own three files) or the engine's tests (in a
+// folder of its own, since the window holds its data file locked).
+class TSingleThreaded {
+public:
+    explicit TSingleThreaded(const std::string& dir) {
+        if (pipe(Ask_) != 0 || pipe(Tell_) != 0) std::perror("pipe");
+        Child_ = fork();
+        if (Child_ == 0) {
+            close(Ask_[1]);
+            close(Tell_[0]);
+            Serve(dir);
+            _exit(0);
+        }
+        close(Ask_[0]);
+        close(Tell_[1]);
+    }
+    ~TSingleThreaded() {
+        const TRequest quit{TSide::Quit, 0, 0};
+        (void)!write(Ask_[1], &quit, sizeof quit);
+        close(Ask_[1]);
+        close(Tell_[0]);
+        waitpid(Child_, nullptr, 0);
+    }
+    // Seconds the side took for the run's tests, their calls alone.
+    double Time(TSide side, std::int32_t step, std::int32_t tests) {
+        const TRequest request{side, step, tests};
+        double seconds = 0;
+        if (write(Ask_[1], &request, sizeof request) != sizeof request ||
+            read(Tell_[0], &seconds, sizeof seconds) != sizeof seconds) {
+            std::perror("single-threaded side");
+        }
+        return seconds;
+    }
+
+private:
+    void Serve(const std::string& dir) {
+        std::filesystem::create_directories(dir + "/engine");
+        TRequest request;
+        while (read(Ask_[0], &request, sizeof request) == sizeof request && request.Side != TSide::Quit) {
+            double seconds = 0;
+            if (request.Side == TSide::Floor) {
+                std::filesystem::current_path(dir);
+                const int data = open(kelvaro::DataFileName, O_RDWR | O_CLOEXEC);
+                for (std::int32_t i = 1; i <= request.Tests; ++i) {
+                    const std::int32_t n = request.Step * i;
+                    const auto values = kelvaro::bench::FillValues(n, false, kelvaro::ClockSeed());
+                    const int passes = int(kelvaro::Ceil(kelvaro::Log2(static_cast<long double>(n))));
+                    const auto trace = kelvaro::bench::CallTrace(values, passes);
+                    const auto start = Clock::now();
+                    kelvaro::bench::BareFill(data, values);
+                    kelvaro::bench::BareLoop(data, std::uint64_t(n), passes, trace);
+                    seconds += Seconds(start);
+                }
+                close(data);
+            } else {
+                std::filesystem::current_path(dir + "/engine");
+                kelvaro::TFileStream data(kelvaro::DataFileName);
+                const auto start = Clock::now();
+                for (std::int32_t i = 1; i <= request.Tests; ++i) {
+                    kelvaro::RunTest(data, request.Step * i, false, [](std::uint64_t) {});
+                }
+                seconds = Seconds(start);
+            }
+            (void)!write(Tell_[1], &seconds, sizeof seconds);
+        }
+    }
+
+    int Ask_[2];
+    int Tell_[2];
+    pid_t Child_;
+};
+
+// Clicks the start button and waits in the event loop until the run has ended.
+double ClickAndWait(TFormKelvaro& form) {
+    QEventLoop loop;
+    QObject::connect(&form, &TFormKelvaro::RunFinished, &loop, &QEventLoop::quit);
+    const auto start = Clock::now();
+    form.ButtoStartTest->click();
+    if (form.IsRunning()) {
+        loop.exec();
+    }
+    return Seconds(start);
+}
+
+// The largest gap between two ticks of a 10 ms timer while it runs.
+class TStallWatch {
+public:
+    TStallWatch() {
+        QObject::connect(&Timer_, &QTimer::timeout, [this] {
+            Worst_ = std::max(Worst_, Since_.restart());
+        });
+        Timer_.setTimerType(Qt::PreciseTimer);
+    }
+    void Start() {
+        Since_.start();
+        Timer_.start(10);
+    }
+    void Stop() { Timer_.stop(); }
+    qint64 WorstMs() const { return Worst_; }
+
+private:
+    QTimer Timer_;
+    QElapsedTimer Since_;
+    qint64 Worst_ = 0;
+};
+
+void RunFigures(TFormKelvaro& form, TSingleThreaded& single, TStallWatch& stalls, std::int32_t step,
+                std::int32_t tests) {
+    form.SpinEditStep->SetValue(step);
+    form.SpinEditTestsCount->SetValue(tests);
+    form.CheckBoxEnableAnimation->setChecked(true);
+    double window = 1e9, floor = 1e9, engine = 1e9;
+    for (int round = 0; round < 5; ++round) {
+        for (int side = 0; side < 3; ++side) {  // which goes first turns with the round
+            switch ((side + round) % 3) {
+            case 0:
+                stalls.Start();
+                window = std::min(window, ClickAndWait(form));
+                stalls.Stop();
+                break;
+            case 1:
+                floor = std::min(floor, single.Time(TSide::Floor, step, tests));
+                break;
+            default:
+                engine = std::min(engine, single.Time(TSide::Engine, step, tests));
+                break;
+            }
+        }
+    }
+    const double calls = double(kelvaro::RunCalls(step, tests));
+    std::printf("run Step %d x %d, animation on: window (worker thread) %.3f s, engine in a single-threaded process "
+                "%.3f s, floor %.3f s (min of 5, alternated): window %.3f x, engine process %.3f x the floor "
+                "(goal <= 1.05); %.2f us a call\n",
+                step, tests, window, engine, floor, window / floor, engine / floor, floor / calls * 1e6);
+    std::fflush(stdout);
+}
+
+void StopFigures(TFormKelvaro& form) {
+    form.SpinEditStep->SetValue(10000000);
+    form.SpinEditTestsCount->SetValue(1);
+    double worst = 0;
+    for (int delayMs : {300, 2000, 5000}) {  // in the fill, and in the sort's first passes
+        QEventLoop loop;
+        QObject::connect(&form, &TFormKelvaro::RunFinished, &loop, &QEventLoop::quit);
+        Clock::time_point clicked;
+        QTimer::singleShot(delayMs, &form, [&] {
+            clicked = Clock::now();
+            form.ButtoStartTest->click();  // reads "Остановить" now
+        });
+        form.ButtoStartTest->click();
+        loop.exec();
+        const double took = Seconds(clicked);
+        worst = std::max(worst, took);
+        std::printf("stop after %d ms of a test of 10^7 values: idle again %.4f s after the click, %zu rows\n", delayMs,
+                    took, form.RunTable.Rows().size());
+    }
+    std::printf("stop latency: worst %.4f s (goal <= 0.1)\n", worst);
+    std::fflush(stdout);
+}
+
+void ProgressFigures(TFormKelvaro& form) {
+    form.SpinEditStep->SetValue(100);
+    form.SpinEditTestsCount->SetValue(10);
+    double with = 1e9, without = 1e9;
+    for (int round = 0; round < 7; ++round) {
+        for (bool progress : {round % 2 == 0, round % 2 != 0}) {
+            form.ShowProgress = progress;
+            const double took = ClickAndWait(form);
+            (progress ? with : without) = std::min(progress ? with : without, took);
+        }
+    }
+    form.ShowProgress = true;
+    std::printf("default run with counting and progress %.4f s, without progress %.4f s (min of 7, alternated): "
+                "ratio %.3f (goal <= 1.01)\n",
+                with, without, with / without);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir dir;
+    const std::string path = dir.path().toStdString();
+    TSingleThreaded single(path);  // before Qt has a thread to copy
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    QDir::setCurrent(dir.path());
+    SetErrorPresenter([](QWidget*, const QString& message) { std::printf("error: %s\n", qPrintable(message)); });
+
+    TFormKelvaro form;
+    form.show();
+    QApplication::processEvents();
+
+    TStallWatch stalls;
+    RunFigures(form, single, stalls, 100, 10);
+    RunFigures(form, single, stalls, 1000, 5);
+    std::printf("UI thread's longest stall during those runs: %lld ms (goal <= 50)\n", (long long)stalls.WorstMs());
+    ProgressFigures(form);
+    StopFigures(form);
+    return 0;
+}

@@ -1,0 +1,47 @@
+// One test of a run, and what a run of tests costs, with no window around it.
+#pragma once
+
+#include "FileStream.h"
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+
+namespace kelvaro {
+
+// The figures of one test.
+struct TTestRow {
+    std::int32_t Count = 0;    // N, the values of the test
+    std::int32_t Passes = 0;   // the sort's passes
+    std::uint64_t Calls = 0;   // read and write calls on the data and temp files, fill included
+    std::uint64_t Bytes = 0;   // the bytes those calls moved
+    double Milliseconds = 0;   // the fill and the sort
+};
+
+// The read and write calls of a test of n values: n for the fill, and 4n + 2 for each
+// of the sort's ceil(log2 n) passes (each value read and written twice, plus the
+// first value read ahead from each temp file). 0 for n < 1.
+std::uint64_t TestCalls(std::int64_t n);
+
+// The calls of a run of testsCount tests of step, 2 step, ... values: the sum of
+// TestCalls; the largest uint64_t when the sum can't be held. 0 when no test has a
+// value to sort (step < 1).
+std::uint64_t RunCalls(std::int32_t step, std::int32_t testsCount);
+
+// Thrown out of a test by its progress callback when the run has been asked to stop;
+// the test leaves no row. Not an error for the user.
+class ERunStopped : public std::exception {
+public:
+    const char* what() const noexcept override { return "run stopped"; }
+};
+
+// Called with the calls a test has made so far, every few thousand values moved and
+// after each pass; may throw ERunStopped to end the test there.
+using TTestProgress = std::function<void(std::uint64_t callsSoFar)>;
+
+// One test: fills data with n values (n, n - 1, ..., 1 when worst, else random), sorts
+// it, and returns its figures, timed on the steady clock from the fill's start to the
+// sort's end. Throws what the fill or the sort throws, and whatever progress throws.
+TTestRow RunTest(TFileStream& data, std::int32_t n, bool worst, const TTestProgress& progress = {});
+
+}  // namespace kelvaro

@@ -1,0 +1,239 @@
+// The run on its worker: the window stays free, a run can be stopped or closed, the
+// worker's errors reach the message box, and its files are its own.
+#include "FormFixture.h"
+
+#include "Errors.h"
+#include "FileStream.h"
+#include "SortEngine.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <map>
+#include <numeric>
+#include <string>
+#include <unistd.h>
+
+namespace kelvaro::test {
+namespace {
+
+class RunThreadTest : public FormFixture {
+protected:
+    // The run's rows, its lines (the last of the log, which keeps every run's) and its
+    // points agree with each other and with the settings.
+    void ExpectTestsDone(std::int32_t step, std::size_t tests) {
+        const auto& rows = Form->RunTable.Rows();
+        ASSERT_EQ(rows.size(), tests);
+        const QStringList lines = LogLines().mid(LogLines().size() - int(tests));
+        EXPECT_EQ(LogLines().size(), int(tests) + LinesBefore);
+        ASSERT_EQ(Form->Series1->Count(), std::int64_t(tests) + 1);
+        for (std::size_t k = 0; k < tests; ++k) {
+            const std::int32_t n = step * std::int32_t(k + 1);
+            EXPECT_EQ(rows[k].Count, n);
+            EXPECT_EQ(rows[k].Calls, TestCalls(n)) << "N = " << n;
+            EXPECT_EQ(Form->Series1->XValue(std::int64_t(k) + 1), n);
+            EXPECT_EQ(Form->Series1->YValue(std::int64_t(k) + 1), rows[k].Passes);
+            EXPECT_EQ(lines[int(k)], QStringLiteral("Количество операций: %1").arg(rows[k].Passes));
+        }
+    }
+    // The control strip of an idle window.
+    void ExpectIdle() {
+        EXPECT_FALSE(Form->IsRunning());
+        EXPECT_EQ(Form->ButtoStartTest->text(), QStringLiteral("Начать тест"));
+        EXPECT_TRUE(Form->SpinEditStep->isEnabled());
+        EXPECT_TRUE(Form->SpinEditTestsCount->isEnabled());
+        EXPECT_FALSE(Form->ProgressRun->isVisible());
+    }
+    int LinesBefore = 0;  // the log's lines of earlier runs
+    // Waits for the run to end, in the event loop.
+    void WaitForEnd() { ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->IsRunning(); }, 600000)); }
+};
+
+// A stop, by the button or by Esc, after the second test: the tests done keep their
+// lines, points and rows, the stopped test leaves none, no message, and the next run
+// is exact.
+TEST_F(RunThreadTest, StoppedMidwayKeepsTheTestsDone) {
+    for (const char* how : {"button", "Esc"}) {
+        SCOPED_TRACE(how);
+        TFormKelvaro& form = CreateForm();
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.SpinEditStep->SetValue(30000);  // tests of seconds from the third on
+        form.SpinEditTestsCount->SetValue(10);
+        bool stopAsked = false;
+        QObject::connect(form.Worker.get(), &TRunThread::TestDone, &form, [&](const TTestRow&) {
+            if (form.RunTable.Rows().size() == 2 && !stopAsked) {
+                stopAsked = true;
+                if (std::string(how) == "button") {
+                    form.ButtoStartTest->click();
+                } else {
+                    QTest::keyClick(&form, Qt::Key_Escape);
+                }
+            }
+        }, Qt::QueuedConnection);
+        form.ButtoStartTest->click();
+        EXPECT_TRUE(form.IsRunning());
+        EXPECT_EQ(form.ButtoStartTest->text(), QStringLiteral("Остановить"));
+        EXPECT_EQ(form.ButtoStartTest->geometry(), QRect(680, 24, 97, 25));
+        EXPECT_FALSE(form.SpinEditStep->isEnabled());
+        EXPECT_FALSE(form.SpinEditTestsCount->isEnabled());
+        EXPECT_TRUE(form.CheckBoxWorstData->isEnabled());
+        EXPECT_TRUE(form.CheckBoxEnableAnimation->isEnabled());
+        WaitForEnd();
+        ASSERT_TRUE(stopAsked);
+        // The third test was under way when the stop came, and left nothing.
+        ExpectTestsDone(30000, 2);
+        ExpectIdle();
+        EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+
+        form.SpinEditStep->SetValue(100);
+        form.SpinEditTestsCount->SetValue(10);
+        LinesBefore = 2;
+        RunToEnd(form);
+        ExpectTestsDone(100, 10);
+        LinesBefore = 0;
+        const std::vector<std::int32_t> values = ReadValues(DataFileName);
+        EXPECT_EQ(values.size(), 1000u);
+        EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+        EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+        Form.reset();
+    }
+}
+
+// Closing the window during a run stops it; once the window is gone, so is the lock.
+TEST_F(RunThreadTest, ClosingDuringARunReleasesTheDataFile) {
+    TFormKelvaro& form = CreateForm();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.SpinEditStep->SetValue(10000000);  // minutes of work
+    form.SpinEditTestsCount->SetValue(1);
+    QSignalSpy progress(form.Worker.get(), &TRunThread::Progress);
+    form.ButtoStartTest->click();
+    ASSERT_TRUE(progress.wait(10000));  // the worker is at it
+    EXPECT_TRUE(form.close());         // accepted: no question asked
+    Form.reset();                      // what the end of the program does
+    EXPECT_NO_THROW(TFileStream{DataFileName}) << "the data file is still locked";
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+// A write that fails in the sixth test (a file size limit) reaches the message box
+// with its own text, once the run has ended; the five tests done stay.
+TEST_F(RunThreadTest, ErrorFromTheWorkerKeepsTheTestsDone) {
+    TFormKelvaro& form = CreateForm();
+    {
+        const TFileSizeLimit limit(2000);  // 500 values fit, 600 don't
+        RunToEnd(form);
+    }
+    ExpectTestsDone(100, 5);
+    ExpectIdle();
+    EXPECT_EQ(Messages, QStringList{QString::fromStdString(
+                            FileErrorMessage(TFileOp::Write, AbsolutePath(DataFileName), EFBIG))});
+    // The next run, with room again, is whole.
+    Messages.clear();
+    LinesBefore = 5;
+    RunToEnd(form);
+    ExpectTestsDone(100, 10);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+// The worst-case box, changed while test 1 runs, applies from test 2 on: the data file
+// ends up holding test 2's values, sorted.
+TEST_F(RunThreadTest, CheckBoxChangedDuringARunAppliesFromTheNextTest) {
+    for (bool worstFirst : {false, true}) {
+        SCOPED_TRACE(worstFirst ? "worst, then random" : "random, then worst");
+        TFormKelvaro& form = CreateForm();
+        form.CheckBoxWorstData->setChecked(worstFirst);
+        form.SpinEditStep->SetValue(30000);
+        form.SpinEditTestsCount->SetValue(2);
+        form.ProgressInterval = std::chrono::milliseconds(10);
+        bool changed = false;
+        QObject::connect(form.Worker.get(), &TRunThread::Progress, &form,
+                         [&](int test, int, quint64 done, quint64) {
+                             // Well inside test 1, far from its end.
+                             if (!changed && test == 1 && done > 0 && done < TestCalls(30000) / 2) {
+                                 changed = true;
+                                 form.CheckBoxWorstData->setChecked(!worstFirst);
+                             }
+                         },
+                         Qt::QueuedConnection);
+        RunToEnd(form);
+        ASSERT_TRUE(changed);
+        ExpectTestsDone(30000, 2);
+        std::vector<std::int32_t> worst(60000);
+        std::iota(worst.begin(), worst.end(), 1);
+        const std::vector<std::int32_t> values = ReadValues(DataFileName);
+        ASSERT_EQ(values.size(), 60000u);
+        // Random values lie in 0 ... 599,999: 1 ... 60,000 in a row is no chance.
+        EXPECT_EQ(values == worst, !worstFirst);
+        Form.reset();
+    }
+}
+
+// The links of the descriptors in a /proc fd folder, by descriptor number (the
+// listing's own left out).
+std::map<int, std::string> OpenFiles(const std::string& folder) {
+    std::map<int, std::string> files;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) {
+        ADD_FAILURE() << folder << ": " << SystemErrorText(errno);
+        return files;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        char link[4096];
+        const ssize_t size = readlink((folder + "/" + entry->d_name).c_str(), link, sizeof link - 1);
+        if (size > 0 && std::atoi(entry->d_name) != dirfd(dir)) {
+            files[std::atoi(entry->d_name)] = std::string(link, std::size_t(size));
+        }
+    }
+    closedir(dir);
+    return files;
+}
+
+// How many of files lead to name.
+long Holding(const std::map<int, std::string>& files, const std::string& name) {
+    return std::count_if(files.begin(), files.end(), [&](const auto& file) { return file.second == name; });
+}
+
+// The data and temp files are opened in the worker's own descriptor table: the UI
+// thread's table never holds them, and the worker's holds nothing the UI thread had
+// open (a pipe of the UI thread's, closed there, is closed for good) beyond the
+// standard streams and the eventfds that wake the threads.
+TEST_F(RunThreadTest, WorkersDescriptorsAreItsOwn) {
+    int pipeEnds[2];
+    ASSERT_EQ(pipe2(pipeEnds, O_NONBLOCK), 0);  // a live writer reads as EAGAIN, none as the end
+    TFormKelvaro& form = CreateForm();
+    close(pipeEnds[1]);
+    char byte;
+    EXPECT_EQ(read(pipeEnds[0], &byte, 1), 0) << "the worker keeps the pipe's write end alive";
+    close(pipeEnds[0]);
+    form.SpinEditStep->SetValue(30000);
+    form.SpinEditTestsCount->SetValue(1);
+    QSignalSpy progress(form.Worker.get(), &TRunThread::Progress);
+    form.ButtoStartTest->click();
+    ASSERT_TRUE(progress.wait(10000));
+    ASSERT_TRUE(progress.wait(10000));  // inside the sort, with its temp files open
+    const std::string data = AbsolutePath(DataFileName);
+    const std::map<int, std::string> ui = OpenFiles("/proc/thread-self/fd");
+    const std::map<int, std::string> worker =
+        OpenFiles("/proc/self/task/" + std::to_string(form.Worker->WorkerThreadId()) + "/fd");
+    EXPECT_EQ(Holding(worker, data), 1);
+    const std::vector<std::string> own = {data, AbsolutePath(TempFileName(1)), AbsolutePath(TempFileName(2))};
+    for (const std::string& name : own) {
+        EXPECT_EQ(Holding(ui, name), 0) << name;
+    }
+    for (const auto& [fd, name] : worker) {
+        EXPECT_TRUE(fd <= 2 || name == "anon_inode:[eventfd]" || std::count(own.begin(), own.end(), name) == 1)
+            << fd << ": " << name;
+    }
+    WaitForEnd();
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+}  // namespace
+}  // namespace kelvaro::test
