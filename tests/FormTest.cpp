@@ -98,9 +98,6 @@ TEST_F(FormTest, SettingsThatMakeNoTest) {
         {"100", "0", {}, 0},
         {"100", "-3", {}, 0},
         {"abc", "", {}, 0},  // texts that are no integer read as 0
-        {"0", "10", {QStringLiteral("Floating point division by zero")}, 0},
-        {"-5", "10", {QStringLiteral("Floating point division by zero")}, 0},
-        {"", "10", {QStringLiteral("Floating point division by zero")}, 0},
         {"-5", "-10", {}, 50},
     };
     TFormKelvaro& form = CreateForm();
@@ -113,6 +110,34 @@ TEST_F(FormTest, SettingsThatMakeNoTest) {
         EXPECT_EQ(PointsOf(*form.Series1), (Points{{0, 0}})) << c.step << " x " << c.count;
         EXPECT_EQ(form.Series2->Count(), c.curveLast + 1) << c.step << " x " << c.count;
         EXPECT_TRUE(LogLines().isEmpty()) << c.step << " x " << c.count;
+    }
+}
+
+// Step <= 0 with a test to make: the first test would find no value to sort. The
+// run is refused with the sort's own message before the last run's chart, table and
+// files are touched.
+TEST_F(FormTest, StepBelowOneChangesNothing) {
+    TFormKelvaro& form = CreateForm();
+    RunToEnd(form);
+    ASSERT_EQ(LogLines().size(), 10);
+    const auto sizes = [] {
+        return std::vector<std::size_t>{ReadBytes(DataFileName).size(), ReadBytes(TempFileName(1)).size(),
+                                        ReadBytes(TempFileName(2)).size()};
+    };
+    const std::vector<std::size_t> filesBefore = sizes();
+    EXPECT_EQ(filesBefore, (std::vector<std::size_t>{4000, 2048, 1952}));
+    const QString table = form.RunTable.ToText();
+    for (auto [step, count] : {std::pair{"0", "1"}, {"-100", "1"}, {"", "10"}, {"-5", "10"}}) {
+        Messages.clear();
+        form.SpinEditStep->SetText(QString::fromUtf8(step));
+        form.SpinEditTestsCount->SetText(QString::fromUtf8(count));
+        RunToEnd(form);
+        EXPECT_EQ(Messages, QStringList{QStringLiteral("Floating point division by zero")}) << step << " x " << count;
+        EXPECT_EQ(PointsOf(*form.Series1), DefaultMeasured) << step << " x " << count;
+        EXPECT_EQ(form.Series2->Count(), 1001) << step << " x " << count;
+        EXPECT_EQ(form.RunTable.ToText(), table) << step << " x " << count;
+        EXPECT_EQ(LogLines().size(), 10) << step << " x " << count;
+        EXPECT_EQ(sizes(), filesBefore) << step << " x " << count;
     }
 }
 
