@@ -4,6 +4,7 @@
 #include "SortEngine.h"
 
 #include <chrono>
+#include <cmath>
 #include <limits>
 
 namespace kelvaro {
@@ -14,6 +15,40 @@ std::uint64_t TestCalls(std::int64_t n) {
     }
     const std::int64_t passes = Ceil(Log2(static_cast<long double>(n)));
     return std::uint64_t(n) + std::uint64_t(passes) * (4 * std::uint64_t(n) + 2);
+}
+
+std::uint64_t TestBytes(std::int64_t n) {
+    if (n < 1) {
+        return 0;
+    }
+    const std::int64_t passes = Ceil(Log2(static_cast<long double>(n)));
+    return 4 * std::uint64_t(n) + 16 * std::uint64_t(n) * std::uint64_t(passes);
+}
+
+bool FitNLog2N(const std::vector<TTestRow>& rows, TNLogNFit& fit) {
+    // c = sum(t f) / sum(f^2) for f = n log2 n minimises sum((t - c f)^2).
+    long double timesModel = 0;
+    long double modelSquares = 0;
+    long double times = 0;
+    for (const TTestRow& row : rows) {
+        const long double f = row.Count > 0 ? row.Count * Log2(static_cast<long double>(row.Count)) : 0;
+        timesModel += row.Milliseconds * f;
+        modelSquares += f * f;
+        times += row.Milliseconds;
+    }
+    if (rows.empty() || modelSquares <= 0) {
+        return false;
+    }
+    const long double c = timesModel / modelSquares;
+    long double squares = 0;
+    for (const TTestRow& row : rows) {
+        const long double f = row.Count > 0 ? row.Count * Log2(static_cast<long double>(row.Count)) : 0;
+        squares += (row.Milliseconds - c * f) * (row.Milliseconds - c * f);
+    }
+    const long double mean = times / rows.size();
+    fit.Coefficient = double(c);
+    fit.RelativeRms = mean > 0 ? double(std::sqrt(squares / rows.size()) / mean) : 0;
+    return true;
 }
 
 std::uint64_t RunCalls(std::int32_t step, std::int32_t testsCount) {

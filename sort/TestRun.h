@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <vector>
 
 namespace kelvaro {
 
@@ -22,6 +23,21 @@ struct TTestRow {
 // of the sort's ceil(log2 n) passes (each value read and written twice, plus the
 // first value read ahead from each temp file). 0 for n < 1.
 std::uint64_t TestCalls(std::int64_t n);
+
+// The bytes those calls move: 4n for the fill, 16n for each pass (every value read
+// and written twice, 4 bytes each; the two reads ahead at a temp file's end move
+// nothing). 0 for n < 1.
+std::uint64_t TestBytes(std::int64_t n);
+
+// The least-squares fit of the tests' times to c n log2 n, as a benchmark library
+// fits measured times to a complexity class: c in milliseconds, and the fit's root
+// mean square deviation relative to the mean time (0.03 for 3 %).
+struct TNLogNFit {
+    double Coefficient = 0;
+    double RelativeRms = 0;
+};
+// Fits rows' times; false when no row has n log2 n above 0 (nothing to fit to).
+bool FitNLog2N(const std::vector<TTestRow>& rows, TNLogNFit& fit);
 
 // The calls of a run of testsCount tests of step, 2 step, ... values: the sum of
 // TestCalls; the largest uint64_t when the sum can't be held. 0 when no test has a

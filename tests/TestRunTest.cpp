@@ -1,0 +1,98 @@
+// One test of a run and the cost models, on real files in a temp directory.
+#include "TestRun.h"
+
+#include "SortEngine.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelvaro::test {
+namespace {
+
+// A test's row against the models, for random and worst-case data, at the sizes where
+// the pass count changes.
+TEST(TestRunTest, RowsMatchTheModels) {
+    TTempDir dir;
+    TFileStream data(DataFileName);
+    struct Case {
+        std::int32_t n;
+        std::int32_t passes;
+        std::uint64_t calls;
+        std::uint64_t bytes;
+    };
+    // calls n + P (4n + 2), bytes 4n + 16 n P, worked out by hand
+    const Case cases[] = {{1, 0, 1, 4},        {2, 1, 2 + 10, 8 + 32},       {3, 2, 3 + 2 * 14, 12 + 96},
+                          {100, 7, 100 + 7 * 402, 400 + 11200}, {1000, 10, 1000 + 10 * 4002, 4000 + 160000}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(TestCalls(c.n), c.calls) << c.n;
+        EXPECT_EQ(TestBytes(c.n), c.bytes) << c.n;
+        for (bool worst : {false, true}) {
+            std::uint64_t lastProgress = 0;
+            const TTestRow row = RunTest(data, c.n, worst, [&](std::uint64_t done) { lastProgress = done; });
+            EXPECT_EQ(row.Count, c.n);
+            EXPECT_EQ(row.Passes, c.passes) << c.n;
+            EXPECT_EQ(row.Calls, c.calls) << c.n << (worst ? " worst" : " random");
+            EXPECT_EQ(row.Bytes, c.bytes) << c.n << (worst ? " worst" : " random");
+            EXPECT_EQ(lastProgress, c.calls) << c.n;  // the last report counts every call
+            const std::vector<std::int32_t> values = ReadValues(DataFileName);
+            EXPECT_EQ(values.size(), std::size_t(c.n));
+            EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+        }
+    }
+    EXPECT_EQ(TestCalls(0), 0u);
+    EXPECT_EQ(TestBytes(-5), 0u);
+    EXPECT_EQ(RunCalls(100, 10), [] {
+        std::uint64_t sum = 0;
+        for (int i = 1; i <= 10; ++i) sum += TestCalls(100 * i);
+        return sum;
+    }());
+    EXPECT_EQ(RunCalls(0, 10), 0u);
+    EXPECT_EQ(RunCalls(INT32_MAX, INT32_MAX), UINT64_MAX);  // saturates
+}
+
+// A stop thrown from the progress ends the test there, with the files as they stood.
+TEST(TestRunTest, ProgressThatThrowsEndsTheTest) {
+    TTempDir dir;
+    TFileStream data(DataFileName);
+    const int descriptors = OpenDescriptorCount();
+    int reports = 0;
+    EXPECT_THROW(RunTest(data, 100000, false,
+                         [&](std::uint64_t) {
+                             if (++reports == 3) throw ERunStopped();
+                         }),
+                 ERunStopped);
+    EXPECT_EQ(reports, 3);
+    EXPECT_EQ(OpenDescriptorCount(), descriptors);  // the temp files are closed again
+}
+
+// The fit of times to c n log2 n against least squares worked out by hand.
+TEST(TestRunTest, FitToNLogN) {
+    // f = n log2 n: 2 -> 2, 4 -> 8, 8 -> 24; times 1, 4, 12 ms lie on c = 0.5 exactly.
+    std::vector<TTestRow> rows(3);
+    rows[0].Count = 2, rows[0].Milliseconds = 1;
+    rows[1].Count = 4, rows[1].Milliseconds = 4;
+    rows[2].Count = 8, rows[2].Milliseconds = 12;
+    TNLogNFit fit;
+    ASSERT_TRUE(FitNLog2N(rows, fit));
+    EXPECT_DOUBLE_EQ(fit.Coefficient, 0.5);
+    EXPECT_NEAR(fit.RelativeRms, 0, 1e-15);
+    // Times 2, 4, 12: c = (2*2 + 4*8 + 12*24) / (4 + 64 + 576) = 324 / 644; residuals
+    // 2 - 2c, 4 - 8c, 12 - 24c; relative to the mean time 6.
+    rows[0].Milliseconds = 2;
+    ASSERT_TRUE(FitNLog2N(rows, fit));
+    const double c = 324.0 / 644.0;
+    const double rms = std::sqrt((std::pow(2 - 2 * c, 2) + std::pow(4 - 8 * c, 2) + std::pow(12 - 24 * c, 2)) / 3);
+    EXPECT_DOUBLE_EQ(fit.Coefficient, c);
+    EXPECT_NEAR(fit.RelativeRms, rms / 6, 1e-12);
+    // Nothing to fit to: no rows, or n = 1 only (1 log2 1 = 0).
+    EXPECT_FALSE(FitNLog2N({}, fit));
+    std::vector<TTestRow> one(1);
+    one[0].Count = 1, one[0].Milliseconds = 3;
+    EXPECT_FALSE(FitNLog2N(one, fit));
+}
+
+}  // namespace
+}  // namespace kelvaro::test
