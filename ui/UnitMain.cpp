@@ -48,17 +48,7 @@ QString FormatBytes(std::int64_t bytes) {
         value /= 1024;
         ++unit;
     }
-    return QString::number(value, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) + QLatin1Char(' ') +
-           QString::fromUtf8(units[unit]);
-}
-
-// The file chosen in a modal save dialog, exactly as the dialog gives it; empty when
-// the user cancels.
-QString ChosenFile(QFileDialog* dialog) {
-    if (dialog->exec() != QDialog::Accepted) {
-        return QString();
-    }
-    return dialog->selectedFiles().value(0);
+    return DecimalComma(value, 1) + QLatin1Char(' ') + QString::fromUtf8(units[unit]);
 }
 
 // Runs f when it goes out of scope, however the scope is left.
@@ -173,9 +163,8 @@ void TFormKelvaro::BuildChartMenu() {
         });
     });
 
-    SaveTableDialog = new QFileDialog(this);
+    SaveTableDialog = new TSaveDialog(this, QStringLiteral("CSV (*.csv)"), QStringLiteral("Испытания.csv"));
     SaveTableDialog->setObjectName(QStringLiteral("SaveTableDialog"));
-    SetUpSaveDialog(SaveTableDialog, QStringLiteral("CSV (*.csv)"), QStringLiteral("Испытания.csv"));
 }
 
 void TFormKelvaro::BuildChart() {
@@ -428,7 +417,7 @@ std::int32_t TFormKelvaro::SortKelvaro(kelvaro::TFileStream& stream, std::uint8_
 }
 
 void TFormKelvaro::BitBtnSaveChartBmpClick() {
-    const QString file = ChosenFile(SavePictureDialogChart);
+    const QString file = SavePictureDialogChart->ChosenFile();
     if (!file.isEmpty()) {
         SaveChartBmp(file);
     }
@@ -458,7 +447,7 @@ void TFormKelvaro::SaveTableCsv(const QString& FileName) {
 }
 
 void TFormKelvaro::SaveTableCsvClick() {
-    const QString file = ChosenFile(SaveTableDialog);
+    const QString file = SaveTableDialog->ChosenFile();
     if (!file.isEmpty()) {
         SaveTableCsv(file);
     }

@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -22,6 +21,7 @@
 #include <memory>
 #include <string>
 
+class TSaveDialog;
 class TSavePictureDialog;
 
 class TFormKelvaro : public QWidget {
@@ -92,7 +92,7 @@ public:
     QAction* ActionSaveTableCsv;
     QAction* ActionLogScale;
     QAction* ActionShowAll;
-    QFileDialog* SaveTableDialog;
+    TSaveDialog* SaveTableDialog;
     // Shortest time between two repaints of the progress bar; false ShowProgress
     // leaves it hidden (the benchmark's run without it).
     std::chrono::steady_clock::duration ProgressInterval = std::chrono::milliseconds(100);
