@@ -289,6 +289,9 @@ void TFormKelvaro::ResetChart(std::int32_t Increment, std::int32_t Step, std::in
     if (Increment < 1) {
         throw std::invalid_argument("Шаг построения графика должен быть положительным");
     }
+    // The new curve and points are shown whole, whatever part of the old ones was
+    // zoomed in on; the scale stays as the user set it.
+    ChartMain->ShowAll();
     // 64-bit, so that neither the product nor d + Increment can overflow.
     const std::int64_t last = std::int64_t(Step) * TestsCount;
     const std::int64_t count = 1 + (last >= 1 ? (last - 1) / Increment + 1 : 0);
@@ -494,7 +497,7 @@ QString TFormKelvaro::HoverText(const QPoint& pos) const {
         if (row >= 0 && row < std::int64_t(RunTable.Rows().size()) &&
             double(RunTable.Rows()[std::size_t(row)].Count) == Series1->XValue(index)) {
             const TTestRow& test = RunTable.Rows()[std::size_t(row)];
-            const QStringList fields = TRunTable::Fields(test);
+            const QStringList fields = TRunTable::TextFields(test);
             return QStringLiteral("Количество данных: %1\nЧисло операций: %2\nСистемных вызовов: %3\nБайт: %4\n"
                                   "Время: %5 мс")
                 .arg(fields[0], fields[1], fields[2], fields[3], fields[4]);

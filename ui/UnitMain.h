@@ -40,7 +40,8 @@ public:
     void BitBtnSaveChartBmpClick();
 
     // Clears both series and draws the theoretical curve log2 d for d = 1, 1 + Increment,
-    // ... up to Step * TestsCount, after the origin. Increment must be positive.
+    // ... up to Step * TestsCount, after the origin, leaving any zoom to show all.
+    // Increment must be positive.
     void ResetChart(std::int32_t Increment, std::int32_t Step, std::int32_t TestsCount);
 
     // The sort engine, as the window calls it.
