@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include "Errors.h"
@@ -335,6 +336,7 @@ TEST_F(ExportTest, SavesReplaceRegularFilesOnly) {
     ASSERT_EQ(::symlink("pipe", "link to pipe"), 0);
     const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(listening, 0);
+    const auto closeSocket = qScopeGuard([listening] { ::close(listening); });
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strcpy(address.sun_path, "socket");
@@ -391,7 +393,6 @@ TEST_F(ExportTest, SavesReplaceRegularFilesOnly) {
     }
     EXPECT_EQ(ReadBytes("other copy/TestFile.txt"),
               (std::vector<unsigned char>{'o', 't', 'h', 'e', 'r', ' ', 'c', 'o', 'p', 'y'}));
-    ::close(listening);
 
     // Once the other copy has closed its file, the same saves go through; a symlink
     // to a regular file is followed and stays a symlink.
