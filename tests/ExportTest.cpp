@@ -2,19 +2,28 @@
 #include "SavePictureDialog.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include "Errors.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace kelvaro::test {
@@ -60,6 +69,82 @@ protected:
     }
     QStringList FilesHere() const { return QDir(QDir::currentPath()).entryList(QDir::Files, QDir::Name); }
 };
+
+// Every entry under the current folder but the program's own files, as relative
+// paths; folders end in "/".
+std::set<QString> TreeHere() {
+    std::set<QString> tree;
+    QDirIterator it(QDir::currentPath(), QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QString path = QDir::current().relativeFilePath(it.filePath());
+        if (!path.startsWith(QStringLiteral("TestFile.txt")) && !path.startsWith(QStringLiteral("TempFile"))) {
+            tree.insert(it.fileInfo().isDir() && !it.fileInfo().isSymLink() ? path + QLatin1Char('/') : path);
+        }
+    }
+    return tree;
+}
+
+// Removes whatever is under the current folder beyond keep (the program's own files stay).
+void RemoveAllBut(const std::set<QString>& keep) {
+    for (const QString& path : TreeHere()) {
+        if (keep.count(path) == 0) {
+            if (path.endsWith(QLatin1Char('/'))) {
+                QDir(path).removeRecursively();
+            } else {
+                QFile::remove(path);
+            }
+        }
+    }
+}
+
+// Types text into a file dialog's name field key by key, as a user would (the
+// window active, the field focused), and presses Enter there.
+void TypeNameAndEnter(QFileDialog* dialog, const QString& text) {
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->selectAll();
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(edit, char(c.unicode()));
+        } else {  // QTest's key table knows ASCII only: a letter beyond it comes as its text
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+    ASSERT_EQ(edit->text(), text);
+    const auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_TRUE(buttons->button(QDialogButtonBox::Save)->isEnabled()) << text.toStdString();
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// The two saves of the window, each through its own dialog: what it writes starts
+// with magic.
+struct TSaver {
+    const char* name;
+    QFileDialog* (*dialog)(TFormKelvaro&);
+    void (*click)(TFormKelvaro&);
+    void (*save)(TFormKelvaro&, const QString&);
+    QString failText;
+    QByteArray magic;
+};
+const TSaver Savers[] = {
+    {"chart", [](TFormKelvaro& f) -> QFileDialog* { return f.SavePictureDialogChart; },
+     [](TFormKelvaro& f) { f.BitBtnSaveChartBmp->click(); }, [](TFormKelvaro& f, const QString& n) { f.SaveChartBmp(n); },
+     QStringLiteral("Не удалось сохранить график в файл"), QByteArray("BM")},
+    {"table", [](TFormKelvaro& f) -> QFileDialog* { return f.SaveTableDialog; },
+     [](TFormKelvaro& f) { f.ActionSaveTableCsv->trigger(); }, [](TFormKelvaro& f, const QString& n) { f.SaveTableCsv(n); },
+     QStringLiteral("Не удалось сохранить таблицу в файл"), QStringLiteral("Количество данных,").toUtf8()},
+};
+
+bool StartsWith(const QString& path, const QByteArray& magic) {
+    const std::vector<unsigned char> bytes = ReadBytes(path.toStdString());
+    return bytes.size() > std::size_t(magic.size()) && std::memcmp(bytes.data(), magic.constData(), magic.size()) == 0;
+}
 
 TEST_F(ExportTest, SavesTheChartAloneAsABmpOfItsSize) {
     TFormKelvaro& form = ShownForm();
@@ -180,6 +265,149 @@ TEST_F(ExportTest, RefusesToSaveOverTheDataFile) {
 
 // The export button's glyph comes from the compiled-in SVG and looks as the glyph
 // always has (tests/data holds its picture at 24 x 24).
+// Linux allows a quote in a file name; Qt's dialog takes quotes as its syntax for a
+// list of names ("a" "b"). Whatever is typed, the file saved is the one named by the
+// whole text, in the folder the dialog shows, or under the absolute path typed.
+TEST_F(ExportTest, QuoteInATypedNameIsPartOfTheName) {
+    TFormKelvaro& form = ShownForm();
+    form.SpinEditTestsCount->SetValue(2);
+    RunToEnd(form);
+    ASSERT_EQ(::mkdir("q", 0755), 0);
+    ASSERT_EQ(::mkdir("folder \"17\"", 0755), 0);
+    WriteBytes("b.bmp", "keep");
+    const std::set<QString> before = TreeHere();
+    const QString here = QDir::currentPath();
+    const struct {
+        QString typed;
+        QString written;  // relative to here; empty: nothing written, the dialog opens typed as a folder
+    } cases[] = {
+        {QStringLiteral("17\" монитор.bmp"), QStringLiteral("17\" монитор.bmp")},
+        {here + QStringLiteral("/q/a\"b.csv"), QStringLiteral("q/a\"b.csv")},  // the dialog shows another folder
+        {QStringLiteral("a\"b.bmp"), QStringLiteral("a\"b.bmp")},  // b.bmp exists: it stays as it is
+        {QStringLiteral("\"x.bmp\" \"y.bmp\""), QStringLiteral("\"x.bmp\" \"y.bmp\"")},
+        {QStringLiteral("17\""), QStringLiteral("17\"")},
+        {QStringLiteral("q/\""), QStringLiteral("q/\"")},
+        {QStringLiteral("folder \"17\""), QString()},
+    };
+    for (const TSaver& saver : Savers) {
+        for (const auto& c : cases) {
+            const std::string label = std::string(saver.name) + ": " + c.typed.toStdString();
+            RemoveAllBut(before);  // the same folder each time, and the same dialog
+            WriteBytes("b.bmp", "keep");
+            Messages.clear();
+            QString shown;
+            bool stillOpen = false;
+            QTimer::singleShot(0, &form, [&] {
+                QFileDialog* dialog = saver.dialog(form);
+                dialog->setDirectory(here);
+                TypeNameAndEnter(dialog, c.typed);
+                stillOpen = dialog->isVisible();
+                shown = dialog->directory().absolutePath();
+                if (stillOpen) {
+                    dialog->reject();
+                }
+            });
+            saver.click(form);
+            EXPECT_TRUE(Messages.isEmpty()) << label << ": " << Messages.join('\n').toStdString();
+            std::set<QString> expected = before;
+            if (c.written.isEmpty()) {
+                EXPECT_TRUE(stillOpen) << label;
+                EXPECT_EQ(shown, QDir(here).absoluteFilePath(c.typed)) << label;
+            } else {
+                EXPECT_FALSE(stillOpen) << label;
+                expected.insert(c.written);
+                EXPECT_TRUE(StartsWith(c.written, saver.magic)) << label;
+            }
+            EXPECT_EQ(TreeHere(), expected) << label;
+            EXPECT_EQ(ReadBytes("b.bmp"), (std::vector<unsigned char>{'k', 'e', 'e', 'p'})) << label;
+        }
+    }
+}
+
+// A save replaces a regular file only: a named pipe, a socket or a device node at the
+// path (or at the end of a symlink from it) is refused and stays as it was, and so is
+// a file that another process holds locked, such as another copy's data file. The
+// node is never opened: a pipe without a reader would hang the window.
+TEST_F(ExportTest, SavesReplaceRegularFilesOnly) {
+    TFormKelvaro& form = ShownForm();
+    form.SpinEditTestsCount->SetValue(2);
+    RunToEnd(form);
+    ASSERT_EQ(::mkfifo("pipe", 0644), 0);
+    ASSERT_EQ(::symlink("pipe", "link to pipe"), 0);
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    const auto closeSocket = qScopeGuard([listening] { ::close(listening); });
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, "socket");
+    ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    // Device nodes of our own, in the temp folder (never the system's): they need root.
+    const bool devices = ::mknod("char device", S_IFCHR | 0666, makedev(1, 3)) == 0 &&
+                         ::mknod("block device", S_IFBLK | 0600, makedev(7, 0)) == 0;
+    ASSERT_EQ(::mkdir("other copy", 0755), 0);
+    auto holder = std::make_unique<TLockHolder>("other copy/TestFile.txt", "other copy");
+    ASSERT_EQ(::symlink("other copy/TestFile.txt", "link to locked"), 0);
+
+    const struct {
+        const char* target;
+        const char* reason;
+        bool device;
+    } cases[] = {
+        {"pipe", "это именованный канал, а не обычный файл", false},
+        {"link to pipe", "это именованный канал, а не обычный файл", false},
+        {"socket", "это сокет, а не обычный файл", false},
+        {"char device", "это символьное устройство, а не обычный файл", true},
+        {"block device", "это блочное устройство, а не обычный файл", true},
+        {"other copy/TestFile.txt", "файл используется другим процессом", false},
+        {"link to locked", "файл используется другим процессом", false},
+    };
+    for (const TSaver& saver : Savers) {
+        for (const auto& c : cases) {
+            const std::string label = std::string(saver.name) + " onto " + c.target;
+            if (c.device && !devices) {
+                std::printf("skipped %s: no device nodes without root\n", label.c_str());
+                continue;
+            }
+            struct stat before {};
+            struct stat beforeEnd {};  // where a symlink leads
+            ASSERT_EQ(::lstat(c.target, &before), 0) << label;
+            ASSERT_EQ(::stat(c.target, &beforeEnd), 0) << label;
+            const std::set<QString> tree = TreeHere();
+            Messages.clear();
+            const QString name = QString::fromUtf8(c.target);
+            RunGuarded(&form, [&] { saver.save(form, name); });
+            EXPECT_EQ(Messages, QStringList{QStringLiteral("%1 \"%2\": %3")
+                                                .arg(saver.failText, QFileInfo(name).absoluteFilePath(),
+                                                     QString::fromUtf8(c.reason))})
+                << label;
+            struct stat after {};
+            struct stat afterEnd {};
+            ASSERT_EQ(::lstat(c.target, &after), 0) << label;
+            ASSERT_EQ(::stat(c.target, &afterEnd), 0) << label;
+            EXPECT_EQ(after.st_ino, before.st_ino) << label;
+            EXPECT_EQ(after.st_mode, before.st_mode) << label;
+            EXPECT_EQ(afterEnd.st_ino, beforeEnd.st_ino) << label;
+            EXPECT_EQ(afterEnd.st_mode, beforeEnd.st_mode) << label;
+            EXPECT_EQ(TreeHere(), tree) << label;  // no temp file left beside it
+        }
+    }
+    EXPECT_EQ(ReadBytes("other copy/TestFile.txt"),
+              (std::vector<unsigned char>{'o', 't', 'h', 'e', 'r', ' ', 'c', 'o', 'p', 'y'}));
+
+    // Once the other copy has closed its file, the same saves go through; a symlink
+    // to a regular file is followed and stays a symlink.
+    holder->Release();
+    for (const TSaver& saver : Savers) {
+        Messages.clear();
+        saver.save(form, QStringLiteral("other copy/TestFile.txt"));
+        EXPECT_TRUE(StartsWith(QStringLiteral("other copy/TestFile.txt"), saver.magic)) << saver.name;
+        saver.save(form, QStringLiteral("link to locked"));
+        EXPECT_TRUE(QFileInfo(QStringLiteral("link to locked")).isSymLink()) << saver.name;
+        EXPECT_TRUE(StartsWith(QStringLiteral("link to locked"), saver.magic)) << saver.name;
+        EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+    }
+}
+
 TEST_F(ExportTest, ButtonGlyphComesFromTheResource) {
     TFormKelvaro& form = ShownForm();
     const QImage shown = form.BitBtnSaveChartBmp->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);

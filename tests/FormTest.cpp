@@ -374,6 +374,52 @@ TEST_F(FormTest, DragZoomsInAndDraggingBackShowsAll) {
     EXPECT_FALSE(chart->IsZoomed());
 }
 
+// A run resets the chart and shows all of its new data, whatever part of the last
+// run was zoomed in on; the scale stays as the user set it.
+TEST_F(FormTest, NewRunShowsAllOnTheScaleSet) {
+    TFormKelvaro& form = CreateForm();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TChart* chart = form.ChartMain;
+    for (bool logarithmic : {false, true}) {
+        form.ActionLogScale->setChecked(logarithmic);
+        form.SpinEditStep->SetValue(100);
+        form.SpinEditTestsCount->SetValue(10);
+        RunToEnd(form);
+        QApplication::processEvents();
+        // A drag down and to the right zooms in on the lower left of the plot.
+        const QRect plot = chart->axisRect()->rect();
+        const QPoint from = plot.topLeft() + QPoint(plot.width() / 10, plot.height() / 2);
+        QTest::mousePress(chart, Qt::LeftButton, Qt::NoModifier, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(80, 60)), chart->mapToGlobal(QPointF(from + QPoint(80, 60))),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(chart, &move);
+        QTest::mouseRelease(chart, Qt::LeftButton, Qt::NoModifier, from + QPoint(80, 60));
+        QApplication::processEvents();
+        ASSERT_TRUE(chart->IsZoomed()) << "logarithmic " << logarithmic;
+        ASSERT_LT(chart->xAxis->range().upper, 1000) << "logarithmic " << logarithmic;
+
+        form.SpinEditStep->SetValue(1000);
+        form.SpinEditTestsCount->SetValue(3);
+        RunToEnd(form);
+        QApplication::processEvents();
+        EXPECT_FALSE(chart->IsZoomed()) << "logarithmic " << logarithmic;
+        EXPECT_EQ(form.ActionLogScale->isChecked(), logarithmic);
+        EXPECT_EQ(chart->IsLogarithmicX(), logarithmic);
+        EXPECT_EQ(chart->xAxis->scaleType(), logarithmic ? QCPAxis::stLogarithmic : QCPAxis::stLinear);
+        // Every point shown lies inside the axes: the curve from 0 (or 1) to 3000, the
+        // passes up to 12.
+        const QCPRange keys = chart->xAxis->range();
+        const QCPRange values = chart->yAxis->range();
+        EXPECT_LT(keys.lower, logarithmic ? 1.0 : 0.0) << "logarithmic " << logarithmic;
+        EXPECT_GT(keys.upper, 3000) << "logarithmic " << logarithmic;
+        EXPECT_LT(values.lower, 0) << "logarithmic " << logarithmic;
+        EXPECT_GT(values.upper, 12) << "logarithmic " << logarithmic;
+        EXPECT_EQ(PointsOf(*form.Series1), (Points{{0, 0}, {1000, 10}, {2000, 11}, {3000, 12}}));
+    }
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
 }  // namespace
 }  // namespace kelvaro::test
 

@@ -108,10 +108,13 @@ TEST_F(RunTableTest, ClipboardTextAndCsvFile) {
     EXPECT_TRUE(lines[4].isEmpty());
     for (int i = 0; i < 3; ++i) {
         const TTestRow& row = form.RunTable.Rows()[i];
+        // The time as the program writes numbers for a reader: a decimal comma, as
+        // in the disk message ("76,6 КБ"), so a Russian spreadsheet takes it as a number.
         EXPECT_EQ(lines[i + 1], QStringLiteral("%1\t%2\t%3\t%4\t%5")
                                     .arg(row.Count).arg(row.Passes).arg(row.Calls).arg(row.Bytes)
-                                    .arg(QString::number(row.Milliseconds, 'f', 3)));
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("\t[0-9]+\\.[0-9]{3}$")).match(lines[i + 1]).hasMatch()) << lines[i + 1].toStdString();
+                                    .arg(QString::number(row.Milliseconds, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(','))));
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+\t[0-9]+\t[0-9]+\t[0-9]+\t[0-9]+,[0-9]{3}$")).match(lines[i + 1]).hasMatch())
+            << lines[i + 1].toStdString();
     }
 
     // Through the dialog, as a user would; then read back with a CSV reader.
@@ -131,7 +134,10 @@ TEST_F(RunTableTest, ClipboardTextAndCsvFile) {
     ASSERT_TRUE(ParseCsv(file.readAll(), records));
     ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records[0], Header);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(records[i + 1], TRunTable::Fields(form.RunTable.Rows()[i]));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(records[i + 1], TRunTable::Fields(form.RunTable.Rows()[i]));
+        EXPECT_EQ(records[i + 1].value(4), QString::number(form.RunTable.Rows()[i].Milliseconds, 'f', 3));  // a point
+    }
 
     // Written whole or not at all; a failure names the path and the reason.
     WriteBytes("keep.csv", "old");
@@ -214,7 +220,8 @@ TEST_F(RunTableTest, TooltipAtAPoint) {
     const TTestRow& row = form.RunTable.Rows()[4];
     EXPECT_EQ(form.HoverText(pixel(500, 9) + QPoint(2, -1)),
               QStringLiteral("Количество данных: 500\nЧисло операций: 9\nСистемных вызовов: %1\nБайт: %2\nВремя: %3 мс")
-                  .arg(row.Calls).arg(row.Bytes).arg(QString::number(row.Milliseconds, 'f', 3)));
+                  .arg(row.Calls).arg(row.Bytes)
+                  .arg(QString::number(row.Milliseconds, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(','))));
     const QString curve = form.HoverText(pixel(50, std::log2(50.0)));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^n = (4[6-9]|5[0-4])\nlog₂ n = [0-9]\\.[0-9]{3}$")).match(curve).hasMatch())
         << curve.toStdString();

@@ -54,8 +54,15 @@ void RunGuarded(QWidget* parent, const std::function<void()>& handler) noexcept;
 
 // Writes bytes to path whole or not at all: into a temp file beside it, by plain
 // system calls (so a failed write gives the system's own reason), then renamed over
-// any file of that name. Throws std::runtime_error "<failText> \"<full path>\": <reason>".
+// any regular file of that name (or the one a symlink there leads to). A named pipe,
+// socket or device node at the path is refused without being opened, and so is a file
+// that another process holds locked (flock), such as another copy's data file.
+// Throws std::runtime_error "<failText> \"<full path>\": <reason>".
 void SaveWhole(const QString& path, const QByteArray& bytes, const QString& failText);
+
+// A number as the program writes it for a reader: decimals fixed, a decimal comma, no
+// group separators ("763,5").
+QString DecimalComma(double value, int decimals);
 
 // An icon drawn from an SVG resource at each of sizes (in pixels, square).
 QIcon SvgIcon(const QString& resource, std::initializer_list<int> sizes);

@@ -1,5 +1,7 @@
 #include "RunTable.h"
 
+#include "Controls.h"
+
 QStringList TRunTable::Header() {
     return {QStringLiteral("Количество данных"), QStringLiteral("Число операций"), QStringLiteral("Системных вызовов"),
             QStringLiteral("Байт"), QStringLiteral("Время, мс")};
@@ -10,10 +12,16 @@ QStringList TRunTable::Fields(const TTestRow& row) {
             QString::number(row.Bytes), QString::number(row.Milliseconds, 'f', 3)};
 }
 
+QStringList TRunTable::TextFields(const TTestRow& row) {
+    QStringList fields = Fields(row);
+    fields[4] = DecimalComma(row.Milliseconds, 3);
+    return fields;
+}
+
 QString TRunTable::ToText() const {
     QString text = Header().join(QLatin1Char('\t')) + QLatin1Char('\n');
     for (const TTestRow& row : Rows_) {
-        text += Fields(row).join(QLatin1Char('\t')) + QLatin1Char('\n');
+        text += TextFields(row).join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
     return text;
 }

@@ -21,11 +21,15 @@ public:
 
     // "Количество данных", "Число операций", "Системных вызовов", "Байт", "Время, мс".
     static QStringList Header();
-    // A row's fields: whole numbers without group separators, the time with three
-    // decimals and a point, so that any spreadsheet reads them.
+    // A row's fields for the CSV file: whole numbers without group separators, the
+    // time with three decimals and a point, so that any spreadsheet reads them.
     static QStringList Fields(const TTestRow& row);
+    // The same as the program shows numbers to a reader, in the tooltip and on the
+    // clipboard: the time with a decimal comma ("16,057"), as a Russian spreadsheet
+    // reads a number.
+    static QStringList TextFields(const TTestRow& row);
 
-    // Header and rows, tab-separated, one line each ("\n").
+    // Header and rows (TextFields), tab-separated, one line each ("\n").
     QString ToText() const;
     // The same as RFC 4180 CSV in UTF-8: commas, CRLF line ends, quotes only around
     // fields that hold a comma, a quote or a line break.

@@ -50,17 +50,7 @@ QString FormatBytes(std::int64_t bytes) {
         value /= 1024;
         ++unit;
     }
-    return QString::number(value, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) + QLatin1Char(' ') +
-           QString::fromUtf8(units[unit]);
-}
-
-// The file chosen in a modal save dialog, exactly as the dialog gives it; empty when
-// the user cancels.
-QString ChosenFile(QFileDialog* dialog) {
-    if (dialog->exec() != QDialog::Accepted) {
-        return QString();
-    }
-    return dialog->selectedFiles().value(0);
+    return DecimalComma(value, 1) + QLatin1Char(' ') + QString::fromUtf8(units[unit]);
 }
 
 // Size of the file at path in bytes, 0 when there is none.
@@ -196,9 +186,8 @@ void TFormKelvaro::BuildChartMenu() {
         });
     });
 
-    SaveTableDialog = new QFileDialog(this);
+    SaveTableDialog = new TSaveDialog(this, QStringLiteral("CSV (*.csv)"), QStringLiteral("Испытания.csv"));
     SaveTableDialog->setObjectName(QStringLiteral("SaveTableDialog"));
-    SetUpSaveDialog(SaveTableDialog, QStringLiteral("CSV (*.csv)"), QStringLiteral("Испытания.csv"));
 }
 
 void TFormKelvaro::BuildChart() {
@@ -327,6 +316,9 @@ void TFormKelvaro::ResetChart(std::int32_t Increment, std::int32_t Step, std::in
     if (Increment < 1) {
         throw std::invalid_argument("Шаг построения графика должен быть положительным");
     }
+    // The new curve and points are shown whole, whatever part of the old ones was
+    // zoomed in on; the scale stays as the user set it.
+    ChartMain->ShowAll();
     // 64-bit, so that neither the product nor d + Increment can overflow.
     const std::int64_t last = std::int64_t(Step) * TestsCount;
     const std::int64_t count = 1 + (last >= 1 ? (last - 1) / Increment + 1 : 0);
@@ -440,7 +432,7 @@ std::int32_t TFormKelvaro::SortKelvaro(kelvaro::TFileStream& stream, std::uint8_
 }
 
 void TFormKelvaro::BitBtnSaveChartBmpClick() {
-    const QString file = ChosenFile(SavePictureDialogChart);
+    const QString file = SavePictureDialogChart->ChosenFile();
     if (!file.isEmpty()) {
         SaveChartBmp(file);
     }
@@ -470,7 +462,7 @@ void TFormKelvaro::SaveTableCsv(const QString& FileName) {
 }
 
 void TFormKelvaro::SaveTableCsvClick() {
-    const QString file = ChosenFile(SaveTableDialog);
+    const QString file = SaveTableDialog->ChosenFile();
     if (!file.isEmpty()) {
         SaveTableCsv(file);
     }
@@ -517,7 +509,7 @@ QString TFormKelvaro::HoverText(const QPoint& pos) const {
         if (row >= 0 && row < std::int64_t(RunTable.Rows().size()) &&
             double(RunTable.Rows()[std::size_t(row)].Count) == Series1->XValue(index)) {
             const TTestRow& test = RunTable.Rows()[std::size_t(row)];
-            const QStringList fields = TRunTable::Fields(test);
+            const QStringList fields = TRunTable::TextFields(test);
             return QStringLiteral("Количество данных: %1\nЧисло операций: %2\nСистемных вызовов: %3\nБайт: %4\n"
                                   "Время: %5 мс")
                 .arg(fields[0], fields[1], fields[2], fields[3], fields[4]);

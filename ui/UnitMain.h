@@ -10,7 +10,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -23,6 +22,7 @@
 #include <memory>
 #include <string>
 
+class TSaveDialog;
 class TSavePictureDialog;
 
 class TFormKelvaro : public QWidget {
@@ -49,7 +49,8 @@ public:
     void BitBtnSaveChartBmpClick();
 
     // Clears both series and draws the theoretical curve log2 d for d = 1, 1 + Increment,
-    // ... up to Step * TestsCount, after the origin. Increment must be positive.
+    // ... up to Step * TestsCount, after the origin, leaving any zoom to show all.
+    // Increment must be positive.
     void ResetChart(std::int32_t Increment, std::int32_t Step, std::int32_t TestsCount);
 
     // The sort engine, as the window calls it.
@@ -97,7 +98,7 @@ public:
     QAction* ActionSaveTableCsv;
     QAction* ActionLogScale;
     QAction* ActionShowAll;
-    QFileDialog* SaveTableDialog;
+    TSaveDialog* SaveTableDialog;
     // Shortest time between two reports of the progress bar; false ShowProgress
     // leaves it hidden (the benchmark's run without it). Read as a run starts.
     std::chrono::steady_clock::duration ProgressInterval = std::chrono::milliseconds(100);
