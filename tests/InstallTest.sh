@@ -13,7 +13,9 @@ trap 'rm -rf "$work"' EXIT
 dest=$work/dest
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-DESTDIR="$dest" cmake --install "$build" --prefix /usr --strip >/dev/null
+record() { cat "$build/install_manifest.txt" 2>/dev/null || echo "(none)"; }
+before=$(record)
+DESTDIR="$dest" cmake --install "$build" --component Unspecified --prefix /usr --strip >/dev/null
 id=org.kelvaro.Kelvaro
 share="$dest/usr/share"
 entry="$share/applications/$id.desktop"
@@ -97,13 +99,16 @@ grep -qF "/usr/share/common-licenses/GPL-3" "$copyright" || fail "copyright does
 [[ -f /usr/share/common-licenses/GPL-3 ]] || fail "no /usr/share/common-licenses/GPL-3 on this system"
 
 # Install into a prefix of its own, then uninstall with the README's command: nothing
-# but empty folders stays behind.
+# but empty folders stays behind. Every install here names the install rules' component,
+# so its manifest is install_manifest_Unspecified.txt and the build folder's
+# install_manifest.txt, the record of a real install, stays as it was.
 prefix=$work/prefix
-cmake --install "$build" --prefix "$prefix" >/dev/null
-manifest="$build/install_manifest.txt"
+cmake --install "$build" --component Unspecified --prefix "$prefix" >/dev/null
+manifest="$build/install_manifest_Unspecified.txt"
 [[ "$(sort "$manifest")" == "$(find "$prefix" -type f | sort)" ]] ||
   fail "install_manifest.txt lists other files than were installed"
 xargs -d '\n' rm -f -- <"$manifest"
 left=$(find "$prefix" -not -type d)
 [[ -z "$left" ]] || fail "left after uninstalling: $left"
+[[ "$(record)" == "$before" ]] || fail "install_manifest.txt was rewritten"
 echo ok

@@ -17,7 +17,7 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 prefix="$work/pre fix \$HOME"
-cmake --install "$build" --prefix "$prefix" >/dev/null
+cmake --install "$build" --component Unspecified --prefix "$prefix" >/dev/null
 entry="$prefix/share/applications/org.kelvaro.Kelvaro.desktop"
 desktop-file-validate "$entry" || fail "desktop-file-validate"
 # The Exec value, as the desktop entry spec reads it: string escapes first (\\ is \),

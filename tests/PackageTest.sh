@@ -2,7 +2,7 @@
 # Builds the Debian package from the build with CPack, into a temporary folder, and checks
 # it with lintian --pedantic: any error or warning fails, and so does any info or
 # pedantic tag but the ones named below, each with the reason it stays. The package's
-# data part is xz.
+# data part is xz, and the build folder's install_manifest.txt is left as it was.
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
@@ -14,8 +14,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # for lintian to see.
 allowed=(hardening-no-fortify-functions)
 
+# cpack installs from the build too, but must leave the record of a real install alone.
+record() { cat "$build/install_manifest.txt" 2>/dev/null || echo "(none)"; }
+before=$(record)
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
   fail "cpack: $(cat "$work/cpack.log")"
+[[ "$(record)" == "$before" ]] || fail "cpack rewrote install_manifest.txt"
 debs=("$work"/*.deb)
 [[ ${#debs[@]} -eq 1 && -f "${debs[0]}" ]] || fail "cpack made ${#debs[@]} packages"
 deb=${debs[0]}
