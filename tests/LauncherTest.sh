@@ -20,10 +20,11 @@ prefix="$work/pre fix \$HOME"
 cmake --install "$build" --component Unspecified --prefix "$prefix" >/dev/null
 entry="$prefix/share/applications/org.kelvaro.Kelvaro.desktop"
 desktop-file-validate "$entry" || fail "desktop-file-validate"
-# The Exec value, as the desktop entry spec reads it: string escapes first (\\ is \),
-# then double quotes with \" \` \$ \\ inside, as in the shell.
+# The Exec value, read as a desktop reads it: string escapes first (\\ is \), %% is a
+# literal %, then double quotes with \" \` \$ \\ inside, as in the shell.
 exec_value=$(sed -n 's/^Exec=//p' "$entry")
-eval "set -- ${exec_value//\\\\/\\}"
+exec_value=${exec_value//\\\\/\\}
+eval "set -- ${exec_value//%%/%}"
 [[ $# -eq 1 && "$1" == "$prefix/libexec/kelvaro/kelvaro-launch" ]] || fail "Exec=$exec_value"
 launcher=$1
 
