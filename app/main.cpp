@@ -6,7 +6,25 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool IsSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
 int main(int, char** argv) {
+    // With no X11 or Wayland display (and no platform chosen by hand) Qt would abort
+    // with its plugin diagnostics: say in one line what is missing instead.
+    if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("QT_QPA_PLATFORM")) {
+        std::fputs("kelvaro: нужен графический дисплей (X11 или Wayland)\n", stderr);
+        return EXIT_FAILURE;
+    }
     // The program takes no command line: Qt gets the program name only.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};

@@ -9,9 +9,10 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n libqcustomplot-dev
   fonts-dejavu-core
   dpkg-dev file desktop-file-utils appstream  # the package and the checks of what is installed
+  lintian man-db                              # the package's policy check, the manual page's
 )
 if [[ "${1:-}" == "--run" ]]; then
-  packages+=(xvfb xauth)  # nothing needed for the tests, but handy to start the window headless
+  packages+=(xvfb xauth)  # not needed for the tests: for xvfb-run, to start the window headless
 fi
 
 missing=()
