@@ -159,6 +159,24 @@ TEST_F(ChartCurveTest, DrawsTheExtremesOfEveryPixelColumn) {
             EXPECT_EQ(FirstDifference(drawn, expected), "") << domain.Last << " by " << domain.Increment << ", " << view.name;
             // At most two points a column, whatever the domain.
             EXPECT_LE(drawn.size(), std::size_t(2 * (chart->axisRect()->width() + 2) + 2)) << domain.Last << ", " << view.name;
+            // The line goes through them all, leaving out only those that fall on the spot
+            // of the screen of the point drawn before them.
+            const QVector<QCPGraphData> through = form.Series2->DrawnPoints();
+            std::size_t k = 0;
+            for (const auto& [key, value] : drawn) {
+                if (k < std::size_t(through.size()) && through[qsizetype(k)].key == key && through[qsizetype(k)].value == value) {
+                    ++k;
+                    continue;
+                }
+                ASSERT_GT(k, 0u) << domain.Last << ", " << view.name << ": the first point left out";
+                const QCPGraphData& before = through[qsizetype(k - 1)];
+                EXPECT_LT(std::abs(chart->xAxis->coordToPixel(key) - chart->xAxis->coordToPixel(before.key)), 1.0 / 256) << key;
+                EXPECT_LT(std::abs(chart->yAxis->coordToPixel(value) - chart->yAxis->coordToPixel(before.value)), 1.0 / 256) << key;
+            }
+            EXPECT_EQ(k, std::size_t(through.size())) << domain.Last << ", " << view.name;
+            if (domain.Last <= 1000 && std::string(view.name) == "default") {
+                EXPECT_EQ(through.size(), qsizetype(drawn.size())) << "nothing left out where the numbers are sparse";
+            }
             if (domain.Last >= 1000 && std::string(view.name) == "default") {
                 EXPECT_EQ(drawn.front(), (std::pair{0.0, 0.0}));
                 EXPECT_EQ(drawn.back(), (std::pair{double(domain.Key(domain.Count() - 1)), Log2(domain.Key(domain.Count() - 1))}));

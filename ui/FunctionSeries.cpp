@@ -128,18 +128,49 @@ QVector<QCPGraphData> TFunctionSeries::LinePoints() const {
     if (begin > first) {
         points.append(point(begin - 1));
     }
+    double column = begin < end ? Column(begin) : 0;
     for (std::int64_t index = begin; index < end;) {
-        const std::int64_t next = FirstBeyondColumn(Column(index), index + 1, end);
+        // Where the numbers are sparser than the pixels the next one starts a column.
+        std::int64_t next = index + 1;
+        double nextColumn = next < end ? Column(next) : 0;
+        if (next < end && nextColumn <= column) {
+            next = FirstBeyondColumn(column, next, end);
+            nextColumn = next < end ? Column(next) : 0;
+        }
         points.append(point(index));
         if (next - 1 > index) {
             points.append(point(next - 1));
         }
         index = next;
+        column = nextColumn;
     }
     if (end < Count_) {
         points.append(point(end));
     }
     return points;
+}
+
+QVector<QCPGraphData> TFunctionSeries::DrawnPoints() const {
+    QVector<QCPGraphData> points;
+    DrawnLine(points, nullptr);
+    return points;
+}
+
+void TFunctionSeries::DrawnLine(QVector<QCPGraphData>& points, QVector<QPointF>* pixels) const {
+    points = LinePoints();
+    qsizetype kept = 0;
+    QPointF last;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const QPointF at(keyAxis()->coordToPixel(points[i].key), valueAxis()->coordToPixel(points[i].value));
+        if (kept == 0 || std::abs(at.x() - last.x()) >= SpotPixels || std::abs(at.y() - last.y()) >= SpotPixels) {
+            points[kept++] = points[i];
+            last = at;
+            if (pixels != nullptr) {
+                pixels->append(at);
+            }
+        }
+    }
+    points.resize(kept);
 }
 
 double TFunctionSeries::DistanceSquared(std::int64_t index, const QPointF& pos) const {
@@ -273,13 +304,15 @@ QCPRange TFunctionSeries::getValueRange(bool& foundRange, QCP::SignDomain inSign
 }
 
 void TFunctionSeries::draw(QCPPainter* painter) {
-    const QVector<QCPGraphData> points = LinePoints();
-    if (points.isEmpty() || mPen.style() == Qt::NoPen || mPen.color().alpha() == 0) {
+    if (mPen.style() == Qt::NoPen || mPen.color().alpha() == 0) {
         return;
     }
-    QVector<QPointF> lines(points.size());
-    for (qsizetype i = 0; i < points.size(); ++i) {
-        lines[i] = QPointF(keyAxis()->coordToPixel(points[i].key), valueAxis()->coordToPixel(points[i].value));
+    QVector<QCPGraphData> points;
+    QVector<QPointF> lines;
+    lines.reserve(2 * (keyAxis()->axisRect()->width() + 3) + 2);
+    DrawnLine(points, &lines);
+    if (lines.isEmpty()) {
+        return;
     }
     // As a line graph draws its lines, so that the pictures are the same.
     applyDefaultAntialiasingHint(painter);

@@ -59,6 +59,12 @@ public:
     // order of n: the last one before the view, the extremes of each pixel column, the
     // first one after it. Empty when no point is shown.
     QVector<QCPGraphData> LinePoints() const;
+    // The points the curve's line goes through: LinePoints, less each one that falls on
+    // the same spot of the screen as the point drawn before it (closer than SpotPixels
+    // in both directions, finer than the painter resolves). Where a column holds many
+    // numbers its first lies there, next to the last of the column before.
+    QVector<QCPGraphData> DrawnPoints() const;
+    static constexpr double SpotPixels = 1.0 / 256;
 
     // The point nearest to pos on screen among those shown: its index and its distance
     // in pixels; -1 when none is shown.
@@ -86,6 +92,8 @@ private:
     // In [from, to], the first index whose column lies beyond column; to when none does.
     std::int64_t FirstBeyondColumn(double column, std::int64_t from, std::int64_t to) const;
     double DistanceSquared(std::int64_t index, const QPointF& pos) const;
+    // DrawnPoints into points, and their places on screen into pixels when given.
+    void DrawnLine(QVector<QCPGraphData>& points, QVector<QPointF>* pixels) const;
 
     TChart* Chart_;
     TFunction Function_;
