@@ -3,7 +3,7 @@
 //      domains of 10^3, 10^7 and 2^31 - 1 values: the curve as drawn (its own plottable),
 //      against a line graph whose data is regenerated for the view at every redraw,
 //      and against points held as before (a line graph filled with every point, at
-//      10^3); alternated, minimum of eleven; resident memory after each; then the
+//      10^3); alternated, minimum of 21 (wall and processor time); resident memory after each; then the
 //      repaint after one test (one new measured point);
 //   2. the default test run (Step 100 x 10) and Step 1000 x 5, animation on, against
 //      the fills and sorts they make done alone, alternated, minimum of five each;
@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -29,6 +30,13 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+// Processor time of this thread in seconds: less moved by other processes on the machine.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
 
 // Resident size of the process in MiB (VmRSS).
 double ResidentMib() {
@@ -121,13 +129,14 @@ void CurveFigures(TFormKelvaro& form) {
     const std::int32_t sizes[] = {1000, 10000000, 2147483647};
     struct Figure {
         double seconds = 1e9;
+        double cpu = 1e9;
         double mib = 0;
         bool measured = false;
     };
     Figure figures[TCurveSides::SideCount][3];
     {
         TCurveSides sides(form);
-        for (int round = 0; round < 11; ++round) {
+        for (int round = 0; round < 21; ++round) {
             for (int k = 0; k < TCurveSides::SideCount; ++k) {
                 const auto side = TCurveSides::TSide((k + round) % TCurveSides::SideCount);  // each side first in turn
                 sides.Show(side);
@@ -137,8 +146,10 @@ void CurveFigures(TFormKelvaro& form) {
                         continue;  // 10^7 held points take 0.4 s and 160 MB: the figure is known
                     }
                     const auto start = Clock::now();
+                    const double cpuStart = ThreadSeconds();
                     sides.ResetAndRedraw(side, sizes[size]);
                     Figure& f = figures[side][size];
+                    f.cpu = std::min(f.cpu, ThreadSeconds() - cpuStart);
                     f.seconds = std::min(f.seconds, Seconds(start));
                     f.mib = std::max(f.mib, ResidentMib());
                     f.measured = true;
@@ -147,14 +158,15 @@ void CurveFigures(TFormKelvaro& form) {
         }
     }
     const double before = figures[TCurveSides::Held][0].seconds;
+    const double beforeCpu = figures[TCurveSides::Held][0].cpu;
     for (int side = 0; side < TCurveSides::SideCount; ++side) {
         for (int size = 0; size < 3; ++size) {
             const Figure& f = figures[side][size];
             if (!f.measured) continue;
-            std::printf("reset + full redraw, curve of %10d values, %-22s: %.5f s (%.2f x points held at 10^3), "
-                        "resident %.1f MB (%+.1f MB against 10^3)\n",
-                        sizes[size], TCurveSides::Names[side], f.seconds, f.seconds / before, f.mib,
-                        f.mib - figures[side][0].mib);
+            std::printf("reset + full redraw, curve of %10d values, %-22s: %.2f ms (%.2f x points held at 10^3), "
+                        "processor %.2f ms (%.2f x), resident %.1f MB (%+.1f MB against 10^3)\n",
+                        sizes[size], TCurveSides::Names[side], f.seconds * 1e3, f.seconds / before, f.cpu * 1e3,
+                        f.cpu / beforeCpu, f.mib, f.mib - figures[side][0].mib);
         }
     }
     std::fflush(stdout);
