@@ -138,6 +138,17 @@ TEST_F(ChartCurveTest, DrawsTheExtremesOfEveryPixelColumn) {
              chart->xAxis->setRange(std::max(1.0, double(last) / 10), double(last) + 0.5);
          },
          [&] { chart->SetLogarithmicX(false); }},
+        {"window enlarged",
+         [&](std::int64_t) {
+             form.resize(1100, 900);
+             QApplication::processEvents();
+             chart->replot(QCustomPlot::rpImmediateRefresh);
+             ASSERT_GT(chart->axisRect()->width(), 1000);
+         },
+         [&] {
+             form.resize(834, 643);
+             QApplication::processEvents();
+         }},
         {"one pixel wide",
          [&](std::int64_t) {
              QCPAxisRect* rect = chart->axisRect();
