@@ -22,7 +22,6 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
-#include <functional>
 #include <string>
 
 using Clock = std::chrono::steady_clock;
@@ -62,8 +61,9 @@ public:
                                                      "no curve drawn"};
 
     explicit TCurveSides(TFormKelvaro& form) : Form_(form), Chart_(form.ChartMain) {
-        for (QCPGraph*& graph : {std::ref(Regenerated_), std::ref(Held_)}) {
-            graph = Chart_->addGraph();
+        Regenerated_ = Chart_->addGraph();
+        Held_ = Chart_->addGraph();
+        for (QCPGraph* graph : {Regenerated_, Held_}) {
             graph->setName(form.Series2->name());
             graph->setPen(form.Series2->pen());
             graph->removeFromLegend();

@@ -24,7 +24,8 @@ class TChart;
 // first and last number. Lines join them in order of n, with one point beyond each
 // edge of the view, so that the picture is exact at any zoom, on a logarithmic axis
 // (which leaves the origin out) and at any size. A column holds the numbers n whose
-// key lies in it on screen: floor(xAxis->coordToPixel(n)) is the column's pixel.
+// key lies in it on screen: floor(xAxis->coordToPixel(n)) is the column's pixel (the
+// x axis runs from left to right, as the chart's does).
 //
 // The chart owns the curve, as it owns its other plottables. Points are addressed by
 // index, the origin first, as a series of points would be.
