@@ -3,7 +3,7 @@
 //      domains of 10^3, 10^7 and 2^31 - 1 values: the curve as drawn (its own plottable),
 //      against a line graph whose data is regenerated for the view at every redraw,
 //      and against points held as before (a line graph filled with every point, at
-//      10^3); alternated, minimum of 21 (wall and processor time); resident memory after each; then the
+//      10^3); alternated, minimum of 41 (wall and processor time); resident memory after each; then the
 //      repaint after one test (one new measured point);
 //   2. the default test run (Step 100 x 10) and Step 1000 x 5, animation on, against
 //      the fills and sorts they make done alone, alternated, minimum of five each;
@@ -104,6 +104,7 @@ public:
         } else {  // as the reset was: every point built, then handed to the graph
             Form_.Series1->Clear();
             Held_->data()->set(QVector<QCPGraphData>(), true);
+            Form_.Series2->Clear();  // the axes fit the empty chart for the reset's first redraw, as they did
             Chart_->Repaint();
             QVector<QCPGraphData> curve;
             curve.reserve(qsizetype(last) + 1);
@@ -136,7 +137,7 @@ void CurveFigures(TFormKelvaro& form) {
     Figure figures[TCurveSides::SideCount][3];
     {
         TCurveSides sides(form);
-        for (int round = 0; round < 21; ++round) {
+        for (int round = 0; round < 41; ++round) {
             for (int k = 0; k < TCurveSides::SideCount; ++k) {
                 const auto side = TCurveSides::TSide((k + round) % TCurveSides::SideCount);  // each side first in turn
                 sides.Show(side);
