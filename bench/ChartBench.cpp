@@ -1,7 +1,12 @@
 // Benchmark of the window, run by hand (not by CTest), on the offscreen platform:
-//   1. filling the theoretical series (ResetChart), a full redraw, and the repaint
-//      after one test (one new measured point) at 10^3, 10^6 and 10^7 points;
-//   2. the hover lookup (tooltip text) on a theoretical curve of 10^7 points.
+//   1. the reset of the theoretical curve (ResetChart) with a full redraw, for curve
+//      domains of 10^3, 10^7 and 2^31 - 1 values: the curve as drawn (its own plottable),
+//      against a line graph whose data is regenerated for the view at every redraw,
+//      and against points held as before (a line graph filled with every point, at
+//      10^3); alternated, minimum of 41 (wall and processor time); resident memory
+//      after each; then the repaint after one test (one new measured point);
+//   2. the hover lookup (tooltip text) on theoretical curves of 10^7 and 2^31 - 1 values.
+#include "RunTime.h"
 #include "UnitMain.h"
 
 #include <QApplication>
@@ -11,6 +16,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <string>
 
 using Clock = std::chrono::steady_clock;
 
@@ -18,50 +26,188 @@ namespace {
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
+// Processor time of this thread in seconds: less moved by other processes on the machine.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Resident size of the process in MiB (VmRSS).
+double ResidentMib() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            double kib = 0;
+            status >> kib;
+            return kib / 1024;
+        }
+        std::getline(status, key);
+    }
+    return -1;
+}
+
+// The theoretical curve drawn three ways on the window's chart; each reset is followed
+// by a full redraw, as after a run's reset.
+class TCurveSides {
+public:
+    enum TSide { Plottable, Regenerated, Held, NoCurve, SideCount };
+    static constexpr const char* Names[SideCount] = {"own plottable", "regenerated graph data", "points held (before)",
+                                                     "no curve drawn"};
+
+    explicit TCurveSides(TFormKelvaro& form) : Form_(form), Chart_(form.ChartMain) {
+        Regenerated_ = Chart_->addGraph();
+        Held_ = Chart_->addGraph();
+        for (QCPGraph* graph : {Regenerated_, Held_}) {
+            graph->setName(form.Series2->name());
+            graph->setPen(form.Series2->pen());
+            graph->removeFromLegend();
+            graph->setVisible(false);
+        }
+        // The regenerated side: before every redraw, the graph gets the points the curve
+        // would draw for the view.
+        Connection_ = QObject::connect(Chart_, &QCustomPlot::beforeReplot, [this] {
+            if (Regenerated_->visible()) {
+                Regenerated_->data()->set(Form_.Series2->DrawnPoints(), true);
+            }
+        });
+    }
+    ~TCurveSides() {
+        QObject::disconnect(Connection_);
+        Show(Plottable);
+        Chart_->removeGraph(Regenerated_);
+        Chart_->removeGraph(Held_);
+        Chart_->replot();
+    }
+
+    // Only side's curve drawn and in the legend, in the curve's place.
+    void Show(TSide side) {
+        QCPAbstractPlottable* shown[] = {Form_.Series2, Regenerated_, Held_};
+        for (int i = 0; i < 3; ++i) {
+            shown[i]->setVisible(i == side);
+            shown[i]->removeFromLegend();
+        }
+        shown[side == NoCurve ? Plottable : side]->addToLegend();
+        Held_->data()->clear();
+        Regenerated_->data()->clear();
+    }
+
+    // The reset of a run of last values and the full redraw after it.
+    void ResetAndRedraw(TSide side, std::int32_t last) {
+        if (side != Held) {
+            Form_.ResetChart(1, last, 1);
+        } else {  // as the reset was: every point built, then handed to the graph
+            Form_.Series1->Clear();
+            Held_->data()->set(QVector<QCPGraphData>(), true);
+            Form_.Series2->Clear();  // the axes fit the empty chart for the reset's first redraw, as they did
+            Chart_->Repaint();
+            QVector<QCPGraphData> curve;
+            curve.reserve(qsizetype(last) + 1);
+            curve.append(QCPGraphData(0, 0));
+            for (std::int64_t d = 1; d <= last; ++d) {
+                curve.append(QCPGraphData(double(d), double(kelvaro::Log2(static_cast<long double>(d)))));
+            }
+            Held_->data()->set(curve, true);
+            Form_.Series2->SetDomain(last, 1);  // the axes fit the same range, from the domain
+        }
+        Chart_->replot(QCustomPlot::rpImmediateRefresh);
+    }
+
+private:
+    TFormKelvaro& Form_;
+    TChart* Chart_;
+    QCPGraph* Regenerated_ = nullptr;
+    QCPGraph* Held_ = nullptr;
+    QMetaObject::Connection Connection_;
+};
+
 void CurveFigures(TFormKelvaro& form) {
-    for (std::int32_t points : {1000, 1000000, 10000000}) {
-        double fill = 1e9, redraw = 1e9, afterTest = 1e9;
+    const std::int32_t sizes[] = {1000, 10000000, 2147483647};
+    struct Figure {
+        double seconds = 1e9;
+        double cpu = 1e9;
+        double mib = 0;
+        bool measured = false;
+    };
+    Figure figures[TCurveSides::SideCount][3];
+    {
+        TCurveSides sides(form);
+        for (int round = 0; round < 41; ++round) {
+            for (int k = 0; k < TCurveSides::SideCount; ++k) {
+                const auto side = TCurveSides::TSide((k + round) % TCurveSides::SideCount);  // each side first in turn
+                sides.Show(side);
+                sides.ResetAndRedraw(side, sizes[0]);  // the legend laid out again, untimed
+                for (int size = 0; size < 3; ++size) {
+                    if (side == TCurveSides::Held && size > 0) {
+                        continue;  // 10^7 held points take 0.4 s and 160 MB: the figure is known
+                    }
+                    const auto start = Clock::now();
+                    const double cpuStart = ThreadSeconds();
+                    sides.ResetAndRedraw(side, sizes[size]);
+                    Figure& f = figures[side][size];
+                    f.cpu = std::min(f.cpu, ThreadSeconds() - cpuStart);
+                    f.seconds = std::min(f.seconds, Seconds(start));
+                    f.mib = std::max(f.mib, ResidentMib());
+                    f.measured = true;
+                }
+            }
+        }
+    }
+    const double before = figures[TCurveSides::Held][0].seconds;
+    const double beforeCpu = figures[TCurveSides::Held][0].cpu;
+    for (int side = 0; side < TCurveSides::SideCount; ++side) {
+        for (int size = 0; size < 3; ++size) {
+            const Figure& f = figures[side][size];
+            if (!f.measured) continue;
+            std::printf("reset + full redraw, curve of %10d values, %-22s: %.2f ms (%.2f x points held at 10^3), "
+                        "processor %.2f ms (%.2f x), resident %.1f MB (%+.1f MB against 10^3)\n",
+                        sizes[size], TCurveSides::Names[side], f.seconds * 1e3, f.seconds / before, f.cpu * 1e3,
+                        f.cpu / beforeCpu, f.mib, f.mib - figures[side][0].mib);
+        }
+    }
+    std::fflush(stdout);
+
+    for (std::int32_t points : sizes) {
+        double afterTest = 1e9;
         for (int round = 0; round < 3; ++round) {
-            auto start = Clock::now();
             form.ResetChart(1, points, 1);
-            fill = std::min(fill, Seconds(start));
-            start = Clock::now();
             form.ChartMain->Repaint();
-            redraw = std::min(redraw, Seconds(start));
             form.Series1->AddXY(0, 0);
             form.ChartMain->Repaint();
             for (int test = 1; test <= 5; ++test) {  // points inside the ranges, as most tests are
                 const double n = double(points) * test / 6;
                 form.Series1->AddXY(n, std::ceil(std::log2(n)) - 1);
-                start = Clock::now();
+                const auto start = Clock::now();
                 form.ChartMain->Repaint();
                 afterTest = std::min(afterTest, Seconds(start));
             }
         }
-        std::printf("theoretical series of %8d points: fill %.3f s, full redraw %.4f s, repaint after a test %.5f s\n",
-                    points, fill, redraw, afterTest);
+        std::printf("curve of %10d values: repaint after a test %.5f s\n", points, afterTest);
         std::fflush(stdout);
     }
 }
 
 void HoverFigures(TFormKelvaro& form) {
-    form.ResetChart(1, 10000000, 1);
-    form.ChartMain->Repaint();
-    const QRect plot = form.ChartMain->axisRect()->rect();
-    double worst = 0, total = 0;
-    int moves = 0, found = 0;
-    for (int x = plot.left(); x <= plot.right(); ++x) {
-        // along the curve, where every move finds a point
-        const int y = int(form.ChartMain->yAxis->coordToPixel(std::log2(std::max(1.0, form.ChartMain->xAxis->pixelToCoord(x)))));
-        const auto start = Clock::now();
-        found += form.HoverText(QPoint(x, y)).isEmpty() ? 0 : 1;
-        const double took = Seconds(start);
-        worst = std::max(worst, took);
-        total += took;
-        ++moves;
+    for (std::int32_t last : {10000000, 2147483647}) {
+        form.ResetChart(1, last, 1);
+        form.ChartMain->Repaint();
+        const QRect plot = form.ChartMain->axisRect()->rect();
+        double worst = 0, total = 0;
+        int moves = 0, found = 0;
+        for (int x = plot.left(); x <= plot.right(); ++x) {
+            // along the curve, where every move finds a point
+            const int y = int(form.ChartMain->yAxis->coordToPixel(std::log2(std::max(1.0, form.ChartMain->xAxis->pixelToCoord(x)))));
+            const auto start = Clock::now();
+            found += form.HoverText(QPoint(x, y)).isEmpty() ? 0 : 1;
+            const double took = Seconds(start);
+            worst = std::max(worst, took);
+            total += took;
+            ++moves;
+        }
+        std::printf("hover lookup on a curve of %10d values: %d moves, %d with a tooltip, mean %.2f us, worst %.2f us\n",
+                    last, moves, found, total / moves * 1e6, worst * 1e6);
     }
-    std::printf("hover lookup on a curve of 10^7 points: %d moves, %d with a tooltip, mean %.2f us, worst %.2f us\n",
-                moves, found, total / moves * 1e6, worst * 1e6);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -38,7 +39,8 @@ QStringList Lines(std::initializer_list<int> counts) {
 const Points DefaultMeasured = {{0, 0},   {100, 7}, {200, 8}, {300, 9}, {400, 9}, {500, 9},
                                 {600, 10}, {700, 10}, {800, 10}, {900, 10}, {1000, 10}};
 
-void ExpectTheoreticalCurve(const TLineSeries& series, std::int64_t last) {
+// The curve's domain, the origin and 1 ... last, and log2 on it.
+void ExpectTheoreticalCurve(const TFunctionSeries& series, std::int64_t last) {
     ASSERT_EQ(series.Count(), last + 1);
     EXPECT_EQ(series.XValue(0), 0.0);
     EXPECT_EQ(series.YValue(0), 0.0);
@@ -167,20 +169,61 @@ TEST_F(FormTest, OverflowingSettingsChangeNothing) {
     EXPECT_EQ(form.Series2->Count(), 1);
 }
 
-TEST_F(FormTest, CurveTooLargeToHoldIsAnErrorAndLeavesTheChart) {
+// Resident kilobytes of this process now and at its peak (VmRSS, VmHWM).
+std::pair<long long, long long> ResidentKib() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long long now = -1, peak = -1;
+    while (status >> key) {
+        if (key == "VmRSS:") status >> now;
+        else if (key == "VmHWM:") status >> peak;
+        std::getline(status, key);
+    }
+    return {now, peak};
+}
+
+// A run of any size the disk can hold starts at once: the curve holds no points, so
+// nothing in the reset grows with the run. Here the disk is given as large, and a file
+// size limit ends the first test a few values into its fill.
+TEST_F(FormTest, RunOfAnySizeStartsItsFirstTestAtOnce) {
     TFormKelvaro& form = CreateForm();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.SpinEditTestsCount->SetValue(2);
     RunToEnd(form);
     ASSERT_EQ(LogLines().size(), 2);
-    const Points measured = PointsOf(*form.Series1);
-    form.SpinEditStep->SetValue(INT_MAX);
-    form.SpinEditTestsCount->SetValue(1);
-    RunToEnd(form);
-    ASSERT_EQ(Messages.size(), 1);
-    EXPECT_TRUE(Messages.front().startsWith(QStringLiteral("Недостаточно памяти для графика"))) << Messages.front().toStdString();
-    EXPECT_EQ(LogLines().size(), 2);
-    EXPECT_EQ(PointsOf(*form.Series1), measured);
-    ExpectTheoreticalCurve(*form.Series2, 200);
+    form.FreeSpaceProbe = [](const std::string&) { return std::int64_t(1) << 50; };
+    // Writing 5 to clear_refs starts the peak again from the present size.
+    auto resetPeak = [] {
+        std::ofstream clear("/proc/self/clear_refs");
+        return bool(clear << "5" << std::flush);
+    };
+    for (auto [step, count] : {std::pair{100000000, 5}, {INT_MAX, 1}}) {
+        Messages.clear();
+        form.SpinEditStep->SetValue(step);
+        form.SpinEditTestsCount->SetValue(count);
+        const auto before = ResidentKib();
+        const bool peakResettable = resetPeak();
+        {
+            TFileSizeLimit limit(4096);
+            RunToEnd(form);
+        }
+        form.ChartMain->Repaint();  // the whole curve on screen
+        const auto after = ResidentKib();
+        EXPECT_EQ(Messages, QStringList{QString::fromStdString(
+                                FileErrorMessage(TFileOp::Write, Dir.Path() + "/TestFile.txt", EFBIG))})
+            << step << " x " << count;
+        const std::int64_t last = std::int64_t(step) * count;
+        EXPECT_EQ(form.Series2->Count(), last + 1);
+        EXPECT_EQ(form.Series2->XValue(last), double(last));
+        EXPECT_EQ(form.Series2->YValue(last), double(log2l(static_cast<long double>(last))));
+        EXPECT_EQ(PointsOf(*form.Series1), (Points{{0, 0}}));
+        EXPECT_EQ(LogLines().size(), 2);
+        // The points would take 16 bytes each: gigabytes. Nothing of the kind was touched.
+        if (peakResettable) {
+            EXPECT_LT(after.second - before.first, 32 * 1024) << "KiB at the peak beyond the start, " << step << " x " << count;
+        }
+    }
 }
 
 TEST_F(FormTest, LargeCurveIsExact) {
@@ -561,22 +604,6 @@ TEST_F(FormFixture, RunThatCantFitOnTheDiskChangesNothing) {
     form.SpinEditTestsCount->SetValue(1);
     RunToEnd(form);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
-}
-
-// A curve that would take more than half the memory still available is refused.
-TEST_F(FormFixture, CurveOverHalfTheAvailableMemoryIsRefused) {
-    std::ifstream info("/proc/meminfo");
-    std::string key;
-    long long kib = 0, available = -1;
-    std::string rest;
-    while (info >> key >> kib) {
-        std::getline(info, rest);
-        if (key == "MemAvailable:") available = kib * 1024;
-    }
-    if (available < 0) GTEST_SKIP() << "no MemAvailable here";
-    const std::int64_t count = available * 3 / 4 / std::int64_t(sizeof(QCPGraphData));
-    EXPECT_THROW(TLineSeries::CheckCanHold(count), std::runtime_error);
-    EXPECT_NO_THROW(TLineSeries::CheckCanHold(1000000));
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ TEST_F(RunTableTest, ContextMenuEntriesAndLogarithmicAxis) {
     EXPECT_EQ(chart->xAxis->scaleType(), QCPAxis::stLogarithmic);
     EXPECT_TRUE(chart->xAxis->ticker().dynamicCast<QCPAxisTickerLog>());
     EXPECT_EQ(form.Series1->Graph()->data()->constBegin()->key, 100.0);
-    EXPECT_EQ(form.Series2->Graph()->data()->constBegin()->key, 1.0);
+    EXPECT_EQ(form.Series2->LinePoints().constFirst().key, 1.0);
     EXPECT_EQ(form.Series1->Count(), 3);
     EXPECT_EQ(form.Series1->XValue(0), 0.0);
     EXPECT_EQ(form.Series2->Count(), 201);
@@ -197,7 +197,7 @@ TEST_F(RunTableTest, ContextMenuEntriesAndLogarithmicAxis) {
     form.ActionLogScale->setChecked(false);
     EXPECT_EQ(chart->xAxis->scaleType(), QCPAxis::stLinear);
     EXPECT_EQ(form.Series1->Graph()->data()->size(), 3);
-    EXPECT_EQ(form.Series2->Graph()->data()->constBegin()->key, 0.0);
+    EXPECT_EQ(form.Series2->LinePoints().constFirst().key, 0.0);
     EXPECT_DOUBLE_EQ(chart->xAxis->range().lower, -4);
 
     QTest::mousePress(chart, Qt::LeftButton, Qt::NoModifier, QPoint(300, 100));
@@ -223,7 +223,7 @@ TEST_F(RunTableTest, TooltipAtAPoint) {
                   .arg(row.Calls).arg(row.Bytes)
                   .arg(QString::number(row.Milliseconds, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(','))));
     const QString curve = form.HoverText(pixel(50, std::log2(50.0)));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^n = (4[6-9]|5[0-4])\nlog₂ n = [0-9]\\.[0-9]{3}$")).match(curve).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^n = (4[6-9]|5[0-4])\nlog₂ n = [0-9],[0-9]{3}$")).match(curve).hasMatch())
         << curve.toStdString();
     EXPECT_EQ(form.HoverText(pixel(900, 2)), QString());  // near neither
 }

@@ -1,39 +1,16 @@
 #include "Chart.h"
 
 #include "Controls.h"
+#include "FunctionSeries.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <limits>
-#include <new>
 #include <stdexcept>
-#include <string>
 
 namespace {
-
-// Memory the system can still give this process, from /proc/meminfo; -1 if unknown.
-std::int64_t AvailableMemoryBytes() {
-    std::ifstream info("/proc/meminfo");
-    std::string key;
-    std::int64_t kib = 0;
-    std::string unit;
-    while (info >> key >> kib) {
-        std::getline(info, unit);
-        if (key == "MemAvailable:") {
-            return kib * 1024;
-        }
-    }
-    return -1;
-}
-
-std::runtime_error TooLarge(std::int64_t count) {
-    return std::runtime_error("Недостаточно памяти для графика из " + std::to_string(count) +
-                              " точек: уменьшите шаг или количество тестов");
-}
 
 // A little room around the data, so that markers at the edges stay whole.
 QCPRange Padded(const QCPRange& r) {
@@ -52,44 +29,11 @@ TLineSeries::TLineSeries(TChart* chart, const QString& title, const QColor& colo
 
 TLineSeries::~TLineSeries() { Chart_->RemoveSeries(this); }
 
-void TLineSeries::CheckCanHold(std::int64_t count) {
-    // A curve that would take more than half the memory still available is refused
-    // here, before building it could drive the system into swap or bring the process
-    // down by overcommitting.
-    const std::int64_t bytes = count * std::int64_t(sizeof(QCPGraphData));
-    const std::int64_t available = AvailableMemoryBytes();
-    if (count > TChart::MaxPoints() || (available >= 0 && bytes > available / 2)) {
-        throw TooLarge(count);
-    }
-}
-
-QVector<QCPGraphData> TLineSeries::ReservePoints(std::int64_t count) {
-    CheckCanHold(count);
-    QVector<QCPGraphData> points;
-    try {
-        points.reserve(qsizetype(count));
-    } catch (const std::bad_alloc&) {
-        throw TooLarge(count);
-    }
-    return points;
-}
-
 void TLineSeries::Clear() {
     Graph_->data()->set(QVector<QCPGraphData>(), true);  // drops the old storage too
     Hidden_.clear();
     Keys_ = QCPRange();
     Values_ = QCPRange();
-    Chart_->SeriesChanged(this, false);
-}
-
-void TLineSeries::Assign(QVector<QCPGraphData> points, const QCPRange& keys, const QCPRange& values) {
-    Graph_->data()->set(points, true);  // shares the storage: no copy
-    Hidden_.clear();
-    if (Chart_->IsLogarithmicX()) {
-        HideNonPositiveKeys();
-    }
-    Keys_ = keys;
-    Values_ = values;
     Chart_->SeriesChanged(this, false);
 }
 
@@ -133,11 +77,6 @@ double TLineSeries::XValue(std::int64_t index) const { return Point(index).key; 
 double TLineSeries::YValue(std::int64_t index) const { return Point(index).value; }
 QString TLineSeries::Title() const { return Graph_->name(); }
 
-std::int64_t TChart::MaxPoints() {
-    // The graph's container counts its points in an int.
-    return std::numeric_limits<int>::max() - 1;
-}
-
 TChart::TChart(QWidget* parent) : QCustomPlot(parent) {
     setSelectionRectMode(QCP::srmCustom);
     connect(selectionRect(), &QCPSelectionRect::accepted, this, &TChart::SelectionAccepted);
@@ -175,6 +114,13 @@ void TChart::SeriesChanged(const TLineSeries* series, bool grewOnly) {
     } else {
         FullReplotNeeded_ = true;
     }
+    ScheduleRedraw();
+}
+
+void TChart::AddCurve(TFunctionSeries* curve) { Curves_.emplace_back(curve); }
+
+void TChart::CurveChanged() {
+    FullReplotNeeded_ = true;
     ScheduleRedraw();
 }
 
@@ -226,20 +172,28 @@ void TChart::ShowAll() {
 
 void TChart::FittedRanges(QCPRange& keys, QCPRange& values) const {
     bool any = false;
+    auto include = [&](const QCPRange& seriesKeys, const QCPRange& seriesValues) {
+        if (any) {
+            keys.expand(seriesKeys);
+            values.expand(seriesValues);
+        } else {
+            keys = seriesKeys;
+            values = seriesValues;
+            any = true;
+        }
+    };
     for (const TLineSeries* series : Series_) {
         if (series->IsEmpty() || (LogX_ && series->Graph()->data()->isEmpty())) {
             continue;
         }
         // On the logarithmic axis the keys start at the first point shown.
-        const QCPRange seriesKeys =
-            LogX_ ? QCPRange(series->Graph()->data()->constBegin()->key, series->KeyRange().upper) : series->KeyRange();
-        if (any) {
-            keys.expand(seriesKeys);
-            values.expand(series->ValueRange());
-        } else {
-            keys = seriesKeys;
-            values = series->ValueRange();
-            any = true;
+        include(LogX_ ? QCPRange(series->Graph()->data()->constBegin()->key, series->KeyRange().upper)
+                      : series->KeyRange(),
+                series->ValueRange());
+    }
+    for (const QPointer<TFunctionSeries>& curve : Curves_) {
+        if (curve && curve->HasShownPoints(LogX_)) {
+            include(curve->KeyRange(LogX_), curve->ValueRange());
         }
     }
     if (!any) {

@@ -1,16 +1,19 @@
 // The chart of the window: a QCustomPlot with line series that keep their points in
-// ascending order of x, rectangle zoom, and export to a BMP file.
+// ascending order of x, curves given by a function (FunctionSeries.h), rectangle zoom,
+// and export to a BMP file.
 #pragma once
 
 #include <qcustomplot.h>
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QVector>
 #include <cstdint>
 #include <vector>
 
 class TChart;
+class TFunctionSeries;
 
 // One line series of the chart. Points are pairs of doubles, kept ascending by x. The
 // series knows the ranges of its points as they come in, so that fitting the axes
@@ -22,19 +25,8 @@ public:
     TLineSeries(const TLineSeries&) = delete;
     TLineSeries& operator=(const TLineSeries&) = delete;
 
-    // Throws std::runtime_error (in the program's language) when count points can't
-    // be held: more than a series can count, or more than half the memory the system
-    // can still give.
-    static void CheckCanHold(std::int64_t count);
-    // An empty vector with room for count points, to be filled and handed to Assign.
-    // Throws as CheckCanHold does; nothing on the chart changes either way.
-    static QVector<QCPGraphData> ReservePoints(std::int64_t count);
-
     // Removes every point and gives their memory back.
     void Clear();
-    // Replaces the points with points, ascending by x, whose key and value ranges the
-    // caller knows (they are not scanned).
-    void Assign(QVector<QCPGraphData> points, const QCPRange& keys, const QCPRange& values);
     // Adds a point with the series' own colour; the chart shows it at its next redraw.
     void AddXY(double x, double y);
 
@@ -100,9 +92,6 @@ public:
     // Throws std::runtime_error naming the full path and the reason.
     void SaveToBitmapFile(const QString& path);
 
-    // Largest number of points one series can hold.
-    static std::int64_t MaxPoints();
-
 signals:
     // A repaint drew the live series alone (not emitted for full redraws).
     void LiveRepainted();
@@ -115,17 +104,24 @@ protected:
 
 private:
     friend class TLineSeries;
+    friend class TFunctionSeries;
     void AddSeries(TLineSeries* series);
     void RemoveSeries(TLineSeries* series);
     // A series changed: only gained points (grewOnly), or anything else.
     void SeriesChanged(const TLineSeries* series, bool grewOnly);
+    // The chart owns its curves, like all its plottables; it learns of them here.
+    void AddCurve(TFunctionSeries* curve);
+    // A curve's domain changed.
+    void CurveChanged();
     void ScheduleRedraw();
-    // The axis ranges that show all the data, from the series' known ranges.
+    // The axis ranges that show all the data, from the series' known ranges and the
+    // curves' domains.
     void FittedRanges(QCPRange& keys, QCPRange& values) const;
     void FitAxes();
     void SelectionAccepted(const QRect& rect, QMouseEvent* event);
 
     std::vector<TLineSeries*> Series_;
+    std::vector<QPointer<TFunctionSeries>> Curves_;  // null once removed from the chart
     TLineSeries* Live_ = nullptr;
     QCPLayer* LiveLayer_ = nullptr;
     bool FullReplotNeeded_ = true;  // something beside the live series changed since the last full redraw

@@ -225,11 +225,11 @@ void TFormKelvaro::BuildChart() {
 
     Series1 = std::make_unique<TLineSeries>(chart, QStringLiteral("Результаты опытов"), QColor(Qt::red));
     Series1->Graph()->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssStar, 7));
-    Series2 = std::make_unique<TLineSeries>(chart, QStringLiteral("Теоретическое значение"), QColor(0x80, 0x00, 0x80));
-    QPen wide = Series2->Graph()->pen();
+    Series2 = new TFunctionSeries(chart, QStringLiteral("Теоретическое значение"), QColor(0x80, 0x00, 0x80),
+                                  [](std::int64_t d) { return double(kelvaro::Log2(static_cast<long double>(d))); });
+    QPen wide = Series2->pen();
     wide.setWidth(2);
-    Series2->Graph()->setPen(wide);
-    Series2->Graph()->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
+    Series2->setPen(wide);
     chart->SetLiveSeries(Series1.get());  // the series that grows during a run
     chart->legend->setMaximumSize(chart->legend->minimumOuterSizeHint());
 
@@ -308,8 +308,6 @@ void TFormKelvaro::CheckRunFits(std::int32_t Step, std::int32_t TestsCount) {
                                          .toStdString());
         }
     }
-    const std::int64_t last = std::int64_t(Step) * TestsCount;
-    TLineSeries::CheckCanHold(1 + (last >= 1 ? last : 0));
 }
 
 void TFormKelvaro::ResetChart(std::int32_t Increment, std::int32_t Step, std::int32_t TestsCount) {
@@ -319,23 +317,13 @@ void TFormKelvaro::ResetChart(std::int32_t Increment, std::int32_t Step, std::in
     // The new curve and points are shown whole, whatever part of the old ones was
     // zoomed in on; the scale stays as the user set it.
     ChartMain->ShowAll();
-    // 64-bit, so that neither the product nor d + Increment can overflow.
+    // 64-bit, so that the product can't overflow. The curve holds no points: its domain
+    // is two numbers, and the chart draws it for the view it shows.
     const std::int64_t last = std::int64_t(Step) * TestsCount;
-    const std::int64_t count = 1 + (last >= 1 ? (last - 1) / Increment + 1 : 0);
-    // The curve is built before the chart is touched: one that can't be held leaves
-    // the chart as it was.
-    QVector<QCPGraphData> curve = TLineSeries::ReservePoints(count);
-    curve.append(QCPGraphData(0, 0));
-    double lastKey = 0;
-    for (std::int64_t d = 1; d <= last; d += Increment) {
-        lastKey = double(d);
-        curve.append(QCPGraphData(lastKey, double(kelvaro::Log2(static_cast<long double>(d)))));
-    }
-    const double lastValue = curve.constLast().value;  // log2 grows with d
     Series1->Clear();
     Series2->Clear();
     ChartMain->Repaint();
-    Series2->Assign(std::move(curve), QCPRange(0, lastKey), QCPRange(0, lastValue));
+    Series2->SetDomain(last, Increment);
 }
 
 void TFormKelvaro::ButtoStartTestClick() {
@@ -357,9 +345,9 @@ void TFormKelvaro::ButtoStartTestClick() {
     }
     CheckRunFits(Step, TestsCount);
     EnsureDataFile();
-    // The chart's reset can't fail once the checks have passed (they cover the
-    // curve's memory). The worker starts first, so that the reset's redraw goes on
-    // while test 1 runs: its results come queued, after this handler.
+    // The chart's reset can't fail: the curve is two numbers. The worker starts first,
+    // so that the reset's redraw goes on while test 1 runs: its results come queued,
+    // after this handler.
     TRunSettings settings;
     settings.Step = Step;
     settings.TestsCount = TestsCount;
@@ -515,11 +503,15 @@ QString TFormKelvaro::HoverText(const QPoint& pos) const {
                 .arg(fields[0], fields[1], fields[2], fields[3], fields[4]);
         }
     }
-    const auto [curve, curveDistance] = NearestPoint(Series2->Graph(), pos);
+    const auto [curve, curveDistance] = Series2->NearestPoint(pos);
     if (curve >= 0 && curveDistance <= nearEnough) {
-        const auto point = Series2->Graph()->data()->at(curve);
-        return QStringLiteral("n = %1\nlog₂ n = %2").arg(QString::number(point->key, 'f', 0),
-                                                          QString::number(point->value, 'f', 3));
+        const double n = Series2->XValue(curve);
+        if (n == 0) {
+            return QStringLiteral("n = 0");  // log2 0 has no value
+        }
+        return QStringLiteral("n = %1\nlog₂ n = %2")
+            .arg(QString::number(n, 'f', 0),
+                 QString::number(Series2->YValue(curve), 'f', 3).replace(QLatin1Char('.'), QLatin1Char(',')));
     }
     return QString();
 }

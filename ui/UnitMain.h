@@ -4,6 +4,7 @@
 #include "Chart.h"
 #include "Controls.h"
 #include "FileStream.h"
+#include "FunctionSeries.h"
 #include "RunTable.h"
 #include "RunThread.h"
 #include "SortEngine.h"
@@ -48,9 +49,10 @@ public:
     // The export button: save dialog, then the chart as a BMP file.
     void BitBtnSaveChartBmpClick();
 
-    // Clears both series and draws the theoretical curve log2 d for d = 1, 1 + Increment,
-    // ... up to Step * TestsCount, after the origin, leaving any zoom to show all.
-    // Increment must be positive.
+    // Clears both series, leaves any zoom to show all, and gives the theoretical curve
+    // log2 d the domain d = 1, 1 + Increment, ... up to Step * TestsCount, after the
+    // origin; the chart draws it from the function, so that a curve of any size costs
+    // nothing to set. Increment must be positive.
     void ResetChart(std::int32_t Increment, std::int32_t Step, std::int32_t TestsCount);
 
     // The sort engine, as the window calls it.
@@ -68,15 +70,15 @@ public:
     // The chart's context menu entry "Сохранить таблицу в CSV…": dialog, then the file.
     void SaveTableCsvClick();
     // The tooltip for the mouse at pos on the chart: the test of a measured point, or
-    // the nearest point of the theoretical curve; empty when near neither. A binary
-    // search on each series, never a scan.
+    // the whole number n of the theoretical curve nearest to it and log2 n there;
+    // empty when near neither. Binary searches, never a scan.
     QString HoverText(const QPoint& pos) const;
     // Components, owned by the window through Qt's parent ownership.
     TPanel* Panel1;
     TChart* ChartMain;
     QPushButton* BitBtnSaveChartBmp;
     std::unique_ptr<TLineSeries> Series1;  // series aren't widgets: the window holds them
-    std::unique_ptr<TLineSeries> Series2;
+    TFunctionSeries* Series2;              // the theoretical curve, a plottable the chart owns
     TPanel* Panel3;
     QPlainTextEdit* MemoData;
     TPanel* Panel2;
@@ -137,7 +139,7 @@ private:
     // outside, is created again as at start-up.
     void EnsureDataFile();
     // Refuses, before anything changes, a run whose largest test can't fit on the
-    // disk or whose curve can't be held in memory.
+    // disk.
     void CheckRunFits(std::int32_t Step, std::int32_t TestsCount);
     void BuildChartMenu();
     // Refuses a save target that is the data file: failText names what was saved.
