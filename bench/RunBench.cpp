@@ -5,7 +5,7 @@
 //      floor: a bare loop making exactly the same calls on the same three files, in a
 //      single-threaded process; and the engine's own tests in that single-threaded
 //      process (what an engine process of the program's own would run, before any
-//      protocol). Alternated, minimum of five each;
+//      protocol). Alternated, minimum of nine each;
 //   2. the UI thread's longest stall during those runs: the largest gap between two
 //      ticks of a 10 ms timer;
 //   3. the stop: from the click on "Остановить" during a test of 10^7 values to the
@@ -30,10 +30,13 @@
 #include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+constexpr int Rounds = 9;  // of each side, alternated; the minimum counts
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
@@ -89,16 +92,23 @@ private:
             if (request.Side == TSide::Floor) {
                 std::filesystem::current_path(dir);
                 const int data = open(kelvaro::DataFileName, O_RDWR | O_CLOEXEC);
+                // Every test's values and trace first, so that the timing is of the
+                // calls alone, one test after the other as a run makes them.
+                std::vector<std::vector<std::int32_t>> values;
+                std::vector<std::vector<std::uint8_t>> traces;
+                std::vector<int> passes;
                 for (std::int32_t i = 1; i <= request.Tests; ++i) {
                     const std::int32_t n = request.Step * i;
-                    const auto values = kelvaro::bench::FillValues(n, false, kelvaro::ClockSeed());
-                    const int passes = int(kelvaro::Ceil(kelvaro::Log2(static_cast<long double>(n))));
-                    const auto trace = kelvaro::bench::CallTrace(values, passes);
-                    const auto start = Clock::now();
-                    kelvaro::bench::BareFill(data, values);
-                    kelvaro::bench::BareLoop(data, std::uint64_t(n), passes, trace);
-                    seconds += Seconds(start);
+                    values.push_back(kelvaro::bench::FillValues(n, false, kelvaro::ClockSeed()));
+                    passes.push_back(int(kelvaro::Ceil(kelvaro::Log2(static_cast<long double>(n)))));
+                    traces.push_back(kelvaro::bench::CallTrace(values.back(), passes.back()));
                 }
+                const auto start = Clock::now();
+                for (std::size_t k = 0; k < values.size(); ++k) {
+                    kelvaro::bench::BareFill(data, values[k]);
+                    kelvaro::bench::BareLoop(data, values[k].size(), passes[k], traces[k]);
+                }
+                seconds = Seconds(start);
                 close(data);
             } else {
                 std::filesystem::current_path(dir + "/engine");
@@ -157,14 +167,19 @@ void RunFigures(TFormKelvaro& form, TSingleThreaded& single, TStallWatch& stalls
     form.SpinEditStep->SetValue(step);
     form.SpinEditTestsCount->SetValue(tests);
     form.CheckBoxEnableAnimation->setChecked(true);
-    double window = 1e9, floor = 1e9, engine = 1e9;
-    for (int round = 0; round < 5; ++round) {
+    double window = 1e9, floor = 1e9, engine = 1e9, worker = 1e9;
+    for (int round = 0; round < Rounds; ++round) {
         for (int side = 0; side < 3; ++side) {  // which goes first turns with the round
             switch ((side + round) % 3) {
             case 0:
                 stalls.Start();
                 window = std::min(window, ClickAndWait(form));
                 stalls.Stop();
+                {
+                    double tests = 0;
+                    for (const TTestRow& row : form.RunTable.Rows()) tests += row.Milliseconds / 1000;
+                    worker = std::min(worker, tests);
+                }
                 break;
             case 1:
                 floor = std::min(floor, single.Time(TSide::Floor, step, tests));
@@ -176,10 +191,11 @@ void RunFigures(TFormKelvaro& form, TSingleThreaded& single, TStallWatch& stalls
         }
     }
     const double calls = double(kelvaro::RunCalls(step, tests));
-    std::printf("run Step %d x %d, animation on: window (worker thread) %.3f s, engine in a single-threaded process "
-                "%.3f s, floor %.3f s (min of 5, alternated): window %.3f x, engine process %.3f x the floor "
-                "(goal <= 1.05); %.2f us a call\n",
-                step, tests, window, engine, floor, window / floor, engine / floor, floor / calls * 1e6);
+    std::printf("run Step %d x %d, animation on: window (worker thread) %.3f s from the click to idle, of which its "
+                "tests %.3f s; engine in a single-threaded process %.3f s; floor %.3f s (min of %d, alternated): "
+                "window %.3f x, its tests %.3f x, engine process %.3f x the floor (goal <= 1.05); %.2f us a call\n",
+                step, tests, window, worker, engine, floor, Rounds, window / floor, worker / floor, engine / floor,
+                floor / calls * 1e6);
     std::fflush(stdout);
 }
 

@@ -9,6 +9,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <utility>
 
@@ -25,6 +26,14 @@ auto RetryOnInterrupt(Call call) -> decltype(call()) {
     } while (result == -1 && errno == EINTR);
     return result;
 }
+
+// read(2) and write(2) straight to the kernel. The C library's read and write are
+// thread cancellation points: in a process with more than one thread (the window's)
+// each call pays for switching cancellation on and off around it, a fifth of the
+// cost of a 4-byte read here. The program never cancels a thread, so the plain
+// system call does the same work.
+ssize_t ReadCall(int fd, void* buffer, std::size_t count) { return ::syscall(SYS_read, fd, buffer, count); }
+ssize_t WriteCall(int fd, const void* buffer, std::size_t count) { return ::syscall(SYS_write, fd, buffer, count); }
 
 }  // namespace
 
@@ -96,7 +105,7 @@ int TFileStream::Read(std::int32_t& value) {
     unsigned char bytes[4];
     const ssize_t got = RetryOnInterrupt([&] {
         ++Calls_;
-        return ::read(Fd_, bytes, sizeof bytes);
+        return ReadCall(Fd_, bytes, sizeof bytes);
     });
     if (got < 0) {
         LastError_ = errno;
@@ -119,7 +128,7 @@ int TFileStream::Write(std::int32_t value) {
                                     static_cast<unsigned char>(raw >> 24)};
     ssize_t done = RetryOnInterrupt([&] {
         ++Calls_;
-        return ::write(Fd_, bytes, sizeof bytes);
+        return WriteCall(Fd_, bytes, sizeof bytes);
     });
     if (done < 0) {
         LastError_ = errno;
@@ -131,7 +140,7 @@ int TFileStream::Write(std::int32_t value) {
         // for the rest once more either completes the value or yields the reason.
         const ssize_t more = RetryOnInterrupt([&] {
             ++Calls_;
-            return ::write(Fd_, bytes + done, sizeof bytes - done);
+            return WriteCall(Fd_, bytes + done, sizeof bytes - done);
         });
         if (more < 0) {
             LastError_ = errno;
