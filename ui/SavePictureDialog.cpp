@@ -2,7 +2,6 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileSystemModel>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QImageReader>
@@ -14,22 +13,6 @@
 
 namespace {
 constexpr int PreviewSide = 180;
-}
-
-void TSaveDialog::WatchFolder(bool on) {
-    if (auto* files = findChild<QFileSystemModel*>()) {
-        files->setOption(QFileSystemModel::DontWatchForChanges, !on);
-    }
-}
-
-void TSaveDialog::showEvent(QShowEvent* event) {
-    WatchFolder(true);
-    QFileDialog::showEvent(event);
-}
-
-void TSaveDialog::hideEvent(QHideEvent* event) {
-    QFileDialog::hideEvent(event);
-    WatchFolder(false);
 }
 
 TSaveDialog::TSaveDialog(QWidget* parent, const QString& filter, const QString& fileName) : QFileDialog(parent) {
@@ -45,7 +28,6 @@ TSaveDialog::TSaveDialog(QWidget* parent, const QString& filter, const QString& 
     // program left Qt's own file dialog.
     setDirectory(QDir::currentPath());
     selectFile(fileName);
-    WatchFolder(false);
 
     // Qt enables its save button by the name it reads between the quotes (none after
     // a closing quote, say); taken whole, any name can be saved. This runs after Qt's

@@ -26,16 +26,8 @@ public:
 protected:
     // A name with a quote is taken whole here; any other goes to Qt's own handling.
     void accept() override;
-    // The folder shown is watched for changes only while the dialog is open: a watch
-    // on a folder makes every write to a file in it slower (the kernel looks up the
-    // watchers of its folder on each one), and the sort writes its files in the
-    // program's current folder, the one the dialog opens in.
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
-    void WatchFolder(bool on);
-
     // The file a name typed with a quote names: the name itself when absolute, else in
     // the folder shown; a leading "~" or "~user" is a home folder, as Qt reads names
     // without quotes, unless a file of that very name is there.
