@@ -19,6 +19,11 @@ void TFunctionSeries::Clear() {
     Chart_->CurveChanged();
 }
 
+void TFunctionSeries::SetFunction(TFunction function) {
+    Function_ = std::move(function);
+    Chart_->CurveChanged();
+}
+
 void TFunctionSeries::SetDomain(std::int64_t last, std::int64_t increment) {
     Increment_ = std::max<std::int64_t>(1, increment);
     Count_ = 1 + (last >= 1 ? (last - 1) / Increment_ + 1 : 0);

@@ -39,6 +39,9 @@ public:
 
     // No domain at all: the curve draws nothing and has no range.
     void Clear();
+    // Replaces the function, which must be monotonic on the domain as the first was;
+    // the chart draws the new curve at its next redraw.
+    void SetFunction(TFunction function);
     // The origin, then n = 1, 1 + increment, ... <= last (the origin alone when last < 1).
     // Increment must be positive. Costs nothing beyond storing the two numbers.
     void SetDomain(std::int64_t last, std::int64_t increment);

@@ -5,6 +5,7 @@
 #include "RunTime.h"
 #include "SortEngine.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -160,6 +161,18 @@ void TFormKelvaro::BuildChartMenu() {
     ActionLogScale = ChartMenu->addAction(QStringLiteral("Логарифмическая шкала"));
     ActionLogScale->setCheckable(true);
     ActionShowAll = ChartMenu->addAction(QStringLiteral("Показать всё"));
+    ChartViewMenu = ChartMenu->addMenu(QStringLiteral("Показывать"));
+    ChartViewMenu->setObjectName(QStringLiteral("ChartViewMenu"));
+    auto* views = new QActionGroup(ChartViewMenu);  // one view at a time
+    for (const TChartView view : AllChartViews) {
+        QAction* action = ChartViewMenu->addAction(ViewName(view));
+        action->setCheckable(true);
+        action->setChecked(view == View_);
+        views->addAction(action);
+        ActionsChartView.append(action);
+        connect(action, &QAction::triggered, this,
+                [this, view] { RunGuarded(this, [this, view] { ShowChartView(view); }); });
+    }
     connect(ActionCopyTable, &QAction::triggered, this, [this] { RunGuarded(this, [this] { CopyTable(); }); });
     connect(ActionSaveTableCsv, &QAction::triggered, this, [this] { RunGuarded(this, [this] { SaveTableCsvClick(); }); });
     connect(ActionLogScale, &QAction::toggled, this,
@@ -323,7 +336,53 @@ void TFormKelvaro::ResetChart(std::int32_t Increment, std::int32_t Step, std::in
     Series1->Clear();
     Series2->Clear();
     ChartMain->Repaint();
-    Series2->SetDomain(last, Increment);
+    CurveLast_ = last;
+    CurveIncrement_ = Increment;
+    if (View_ == TChartView::Passes) {
+        Series2->SetDomain(last, Increment);
+    } else {
+        ApplyChartView();  // the model of a view may follow the tests (the time's does)
+    }
+}
+
+std::optional<kelvaro::TNLogNFit> TFormKelvaro::TimeFit() const {
+    kelvaro::TNLogNFit fit;
+    if (!kelvaro::FitNLog2N(RunTable.Rows(), fit)) {
+        return std::nullopt;
+    }
+    return fit;
+}
+
+void TFormKelvaro::ShowChartView(TChartView view) {
+    View_ = view;
+    ActionsChartView[int(view)]->setChecked(true);
+    ApplyChartView();
+    ChartMain->ShowAll();  // the old view's zoom means nothing in the new one
+}
+
+void TFormKelvaro::ApplyChartView() {
+    const std::optional<kelvaro::TNLogNFit> fit = View_ == TChartView::Time ? TimeFit() : std::nullopt;
+    ChartMain->yAxis->setLabel(ViewName(View_));
+    Series1->Graph()->setName(MeasuredTitle(View_));
+    Series2->setName(ModelTitle(View_, fit));
+    ChartMain->legend->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    ChartMain->legend->setMaximumSize(ChartMain->legend->minimumOuterSizeHint());
+    TModel model = ViewModel(View_, fit);
+    if (model) {
+        Series2->SetFunction(std::move(model));
+        Series2->SetDomain(CurveLast_, CurveIncrement_);
+    } else {
+        Series2->Clear();  // no curve until there is a test to fit to
+    }
+    // The measured points again, from the table, the origin first as a run starts.
+    const bool started = !Series1->IsEmpty();
+    Series1->Clear();
+    if (started) {
+        Series1->AddXY(0, 0);
+        for (const TTestRow& row : RunTable.Rows()) {
+            Series1->AddXY(row.Count, MeasuredValue(View_, row));
+        }
+    }
 }
 
 void TFormKelvaro::ButtoStartTestClick() {
@@ -360,9 +419,9 @@ void TFormKelvaro::ButtoStartTestClick() {
         ProgressRun->setFormat(QStringLiteral("Тест 1 из %1").arg(TestsCount));
         ProgressRun->setValue(0);
     }
+    RunTable.Clear();
     ResetChart(1, Step, TestsCount);
     Series1->AddXY(0, 0);
-    RunTable.Clear();
 }
 
 void TFormKelvaro::StopRun() {
@@ -386,8 +445,12 @@ void TFormKelvaro::ShowRunning(bool running) {
 
 void TFormKelvaro::TestDone(const TTestRow& row) {
     MemoData->appendPlainText(QStringLiteral("Количество операций: ") + QString::number(row.Passes));
-    Series1->AddXY(row.Count, row.Passes);
     RunTable.Add(row);
+    if (View_ == TChartView::Time) {
+        ApplyChartView();  // the fit takes the new test in
+    } else {
+        Series1->AddXY(row.Count, MeasuredValue(View_, row));
+    }
     const bool animate = CheckBoxEnableAnimation->isChecked();
     ChartMain->HoldLive(!animate);
     if (animate) {
@@ -505,13 +568,7 @@ QString TFormKelvaro::HoverText(const QPoint& pos) const {
     }
     const auto [curve, curveDistance] = Series2->NearestPoint(pos);
     if (curve >= 0 && curveDistance <= nearEnough) {
-        const double n = Series2->XValue(curve);
-        if (n == 0) {
-            return QStringLiteral("n = 0");  // log2 0 has no value
-        }
-        return QStringLiteral("n = %1\nlog₂ n = %2")
-            .arg(QString::number(n, 'f', 0),
-                 QString::number(Series2->YValue(curve), 'f', 3).replace(QLatin1Char('.'), QLatin1Char(',')));
+        return ModelTooltip(View_, std::int64_t(Series2->XValue(curve)), Series2->YValue(curve));
     }
     return QString();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Chart.h"
+#include "ChartViews.h"
 #include "Controls.h"
 #include "FileStream.h"
 #include "FunctionSeries.h"
@@ -46,6 +47,12 @@ public:
     void StopRun();
     // Whether a run goes (from its start until RunFinished).
     bool IsRunning() const { return Running_; }
+
+    // What the chart shows of the run: the passes (the default), the system calls, the
+    // bytes or the time of each test, each beside its model. The choice holds across
+    // runs; a change redraws the points so far, and a run's next points follow it.
+    TChartView ChartView() const { return View_; }
+    void ShowChartView(TChartView view);
     // The export button: save dialog, then the chart as a BMP file.
     void BitBtnSaveChartBmpClick();
 
@@ -100,6 +107,8 @@ public:
     QAction* ActionSaveTableCsv;
     QAction* ActionLogScale;
     QAction* ActionShowAll;
+    QMenu* ChartViewMenu;  // "Показывать": one entry a view, in the order of AllChartViews
+    QList<QAction*> ActionsChartView;
     TSaveDialog* SaveTableDialog;
     // Shortest time between two reports of the progress bar; false ShowProgress
     // leaves it hidden (the benchmark's run without it). Read as a run starts.
@@ -145,5 +154,15 @@ private:
     // Refuses a save target that is the data file: failText names what was saved.
     void RefuseDataFile(const QString& FileName, const QString& failText) const;
 
+    // The chart's series as the view shows them: the titles, the axis label, the
+    // model and the measured points, from the run's table.
+    void ApplyChartView();
+    // The time's fit to the tests done; none before the first test.
+    std::optional<kelvaro::TNLogNFit> TimeFit() const;
+
     bool Running_ = false;
+    TChartView View_ = TChartView::Passes;
+    // The curve's domain as the last reset set it: 1 ... CurveLast_ by CurveIncrement_.
+    std::int64_t CurveLast_ = 0;
+    std::int64_t CurveIncrement_ = 1;
 };

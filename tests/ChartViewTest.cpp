@@ -1,0 +1,249 @@
+// The chart's views of a run: passes, system calls, bytes and time, each beside its
+// model, chosen in the chart's menu.
+#include "FormFixture.h"
+
+#include "SortEngine.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <cmath>
+
+namespace kelvaro::test {
+namespace {
+
+class ChartViewTest : public FormFixture {
+protected:
+    // The menu's entry of view.
+    QAction* Entry(TChartView view) { return Form->ActionsChartView[int(view)]; }
+
+    // The measured series holds the origin and one point a test of the table, in the
+    // view's quantity; the model's curve runs over the run's data counts.
+    void ExpectViewOfTheTable(TChartView view) {
+        const auto& rows = Form->RunTable.Rows();
+        ASSERT_EQ(Form->Series1->Count(), std::int64_t(rows.size()) + 1);
+        EXPECT_EQ(Form->Series1->XValue(0), 0);
+        EXPECT_EQ(Form->Series1->YValue(0), 0);
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            const TTestRow& row = rows[k];
+            const double n = row.Count;
+            const double p = std::ceil(std::log2(n));
+            const double calls = n + p * (4 * n + 2);
+            const double bytes = 4 * n + 16 * n * p;
+            const double measured[] = {double(row.Passes), double(row.Calls), double(row.Bytes), row.Milliseconds};
+            EXPECT_EQ(Form->Series1->XValue(std::int64_t(k) + 1), n);
+            EXPECT_EQ(Form->Series1->YValue(std::int64_t(k) + 1), measured[int(view)]) << "N = " << n;
+            // The curve at the test's n (its index in the domain 0, 1, 2, ...).
+            const double model = Form->Series2->YValue(row.Count);
+            switch (view) {
+            case TChartView::Passes:
+                EXPECT_EQ(model, std::log2(n)) << "N = " << n;
+                EXPECT_EQ(std::ceil(model), row.Passes);
+                break;
+            case TChartView::Calls:  // the points lie on the model exactly
+                EXPECT_EQ(model, calls) << "N = " << n;
+                EXPECT_EQ(model, double(row.Calls));
+                break;
+            case TChartView::Bytes:
+                EXPECT_EQ(model, bytes) << "N = " << n;
+                EXPECT_EQ(model, double(row.Bytes));
+                break;
+            case TChartView::Time: {
+                TNLogNFit fit;
+                ASSERT_TRUE(FitNLog2N(rows, fit));
+                EXPECT_NEAR(model, fit.Coefficient * n * std::log2(n), 1e-9 * (1 + model)) << "N = " << n;
+                break;
+            }
+            }
+        }
+    }
+};
+
+// The submenu after "Показать всё": four entries, one checked at a time, the passes
+// first and chosen.
+TEST_F(ChartViewTest, MenuOffersFourExclusiveViews) {
+    TFormKelvaro& form = CreateForm();
+    const QList<QAction*> entries = form.ChartMenu->actions();
+    const int showAll = entries.indexOf(form.ActionShowAll);
+    ASSERT_GE(showAll, 0);
+    ASSERT_EQ(entries.size(), showAll + 2);
+    EXPECT_EQ(entries[showAll + 1]->menu(), form.ChartViewMenu);
+    EXPECT_EQ(entries[showAll + 1]->text(), QStringLiteral("Показывать"));
+    QStringList texts;
+    for (QAction* entry : form.ChartViewMenu->actions()) {
+        texts << entry->text();
+        EXPECT_TRUE(entry->isCheckable());
+        ASSERT_NE(entry->actionGroup(), nullptr);
+        EXPECT_TRUE(entry->actionGroup()->isExclusive());
+    }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Число операций"), QStringLiteral("Системные вызовы"),
+                                  QStringLiteral("Байты"), QStringLiteral("Время, мс")}));
+    EXPECT_TRUE(Entry(TChartView::Passes)->isChecked());
+    EXPECT_EQ(form.ChartView(), TChartView::Passes);
+    Entry(TChartView::Bytes)->trigger();
+    EXPECT_EQ(form.ChartView(), TChartView::Bytes);
+    EXPECT_FALSE(Entry(TChartView::Passes)->isChecked());
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+// Every view of a run of n = 1, 2, 3 and of the default run, random and worst: the
+// measured points from the table, the model beside them, the axis and the legend.
+TEST_F(ChartViewTest, EachViewPlotsTheTableBesideItsModel) {
+    struct Texts {
+        TChartView view;
+        const char* axis;
+        const char* measured;
+        const char* model;  // the time's depends on the fit
+    };
+    const Texts texts[] = {
+        {TChartView::Passes, "Число операций", "Результаты опытов", "Теоретическое значение"},
+        {TChartView::Calls, "Системные вызовы", "Системные вызовы в опытах", "Модель: n + ⌈log₂ n⌉(4n + 2)"},
+        {TChartView::Bytes, "Байты", "Байты в опытах", "Модель: 4n + 16n⌈log₂ n⌉"},
+        {TChartView::Time, "Время, мс", "Время опытов, мс", nullptr},
+    };
+    TFormKelvaro& form = CreateForm();
+    for (auto [step, worst] : {std::pair{1, false}, {100, false}, {100, true}}) {
+        form.SpinEditStep->SetValue(step);
+        form.SpinEditTestsCount->SetValue(step == 1 ? 3 : 10);
+        form.CheckBoxWorstData->setChecked(worst);
+        RunToEnd(form);
+        ASSERT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+        for (const Texts& t : texts) {
+            SCOPED_TRACE(t.axis);
+            form.ShowChartView(t.view);
+            ExpectViewOfTheTable(t.view);
+            EXPECT_EQ(form.Series2->Count(), std::int64_t(step) * (step == 1 ? 3 : 10) + 1);
+            EXPECT_EQ(form.ChartMain->yAxis->label(), QString::fromUtf8(t.axis));
+            EXPECT_EQ(form.Series1->Title(), QString::fromUtf8(t.measured));
+            if (t.model != nullptr) {
+                EXPECT_EQ(form.Series2->Title(), QString::fromUtf8(t.model));
+            } else {
+                EXPECT_TRUE(form.Series2->Title().startsWith(QStringLiteral("Оценка: "))) << form.Series2->Title().toStdString();
+            }
+        }
+    }
+    form.ShowChartView(TChartView::Passes);
+    EXPECT_EQ(form.ChartMain->legend->itemCount(), 2);
+}
+
+// The time's model on fixed rows: c by least squares, in microseconds, and the fit's
+// deviation, both in the legend; with no test, no curve, and the legend says so.
+TEST_F(ChartViewTest, TimeViewShowsTheFittedCoefficientAndItsDeviation) {
+    TFormKelvaro& form = CreateForm();
+    form.ShowChartView(TChartView::Time);
+    EXPECT_EQ(form.Series2->Title(), QStringLiteral("Оценка c · n·log₂ n: нет испытаний"));
+    EXPECT_TRUE(form.Series2->IsEmpty());
+    EXPECT_EQ(form.Series1->Count(), 0);
+    // f = n log2 n: 1000 -> 9965.78..., 2000 -> 21931.56...; times 3 and 6 ms.
+    TTestRow first, second;
+    first.Count = 1000, first.Milliseconds = 3;
+    second.Count = 2000, second.Milliseconds = 6;
+    form.RunTable.Add(first);
+    form.RunTable.Add(second);
+    form.ShowChartView(TChartView::Time);
+    const double f1 = 1000 * std::log2(1000.0), f2 = 2000 * std::log2(2000.0);
+    const double c = (3 * f1 + 6 * f2) / (f1 * f1 + f2 * f2);  // ms
+    const double rms = std::sqrt((std::pow(3 - c * f1, 2) + std::pow(6 - c * f2, 2)) / 2) / 4.5;
+    ASSERT_NEAR(c * 1000, 0.28, 0.005);  // so the legend reads 0,28
+    ASSERT_NEAR(rms * 100, 3.91, 0.01);  // and 4 %, rounded
+    EXPECT_EQ(form.Series2->Title(), QStringLiteral("Оценка: 0,28 мкс · n·log₂ n (отклонение %1 %)")
+                                         .arg(std::lround(rms * 100)));
+    form.Series2->SetDomain(2000, 1);
+    EXPECT_NEAR(form.Series2->YValue(2000), c * f2, 1e-12);
+    EXPECT_EQ(form.Series1->Count(), 0);  // no run started: no measured points
+}
+
+// The choice holds across runs, and a change during a run redraws the points so far
+// and takes the next ones in the new view.
+TEST_F(ChartViewTest, ChoiceHoldsAcrossRunsAndChangesMidRun) {
+    TFormKelvaro& form = CreateForm();
+    form.ShowChartView(TChartView::Calls);
+    RunToEnd(form);
+    EXPECT_EQ(form.ChartView(), TChartView::Calls);
+    ExpectViewOfTheTable(TChartView::Calls);
+
+    form.SpinEditStep->SetValue(20000);
+    form.SpinEditTestsCount->SetValue(4);
+    bool switched = false;
+    QObject::connect(form.Worker.get(), &TRunThread::TestDone, &form, [&](const TTestRow&) {
+        if (!switched && form.RunTable.Rows().size() == 2) {
+            switched = true;
+            Entry(TChartView::Bytes)->trigger();
+            ExpectViewOfTheTable(TChartView::Bytes);  // the two tests so far, redrawn
+        }
+    }, Qt::QueuedConnection);
+    RunToEnd(form);
+    ASSERT_TRUE(switched);
+    EXPECT_EQ(form.RunTable.Rows().size(), 4u);
+    ExpectViewOfTheTable(TChartView::Bytes);
+    EXPECT_TRUE(Entry(TChartView::Bytes)->isChecked());
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+// The export draws the chart as shown: in the calls view, its points and model.
+TEST_F(ChartViewTest, ExportDrawsTheViewShown) {
+    TFormKelvaro& form = CreateForm();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    RunToEnd(form);
+    form.SaveChartBmp(QStringLiteral("passes.bmp"));
+    form.ShowChartView(TChartView::Calls);
+    QApplication::processEvents();
+    form.SaveChartBmp(QStringLiteral("calls.bmp"));
+    ASSERT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+    const QImage calls(QStringLiteral("calls.bmp"), "BMP");
+    ASSERT_EQ(calls.size(), form.ChartMain->size());
+    EXPECT_NE(calls, QImage(QStringLiteral("passes.bmp"), "BMP"));
+    EXPECT_EQ(calls.convertToFormat(QImage::Format_RGB32),
+              form.ChartMain->toPixmap(form.ChartMain->width(), form.ChartMain->height())
+                  .toImage()
+                  .convertToFormat(QImage::Format_RGB32));
+    // A red star at every test's point, on the model's curve.
+    for (const TTestRow& row : form.RunTable.Rows()) {
+        const QPoint at(int(std::lround(form.ChartMain->xAxis->coordToPixel(row.Count))),
+                        int(std::lround(form.ChartMain->yAxis->coordToPixel(double(row.Calls)))));
+        bool red = false;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const QRgb c = calls.pixel(at + QPoint(dx, dy));
+                red = red || (qRed(c) > 200 && qGreen(c) < 90 && qBlue(c) < 90);
+            }
+        EXPECT_TRUE(red) << "N = " << row.Count;
+    }
+}
+
+// The tooltip on a model's curve gives the model's value at the whole number there.
+TEST_F(ChartViewTest, TooltipOnTheModelGivesItsValue) {
+    TFormKelvaro& form = CreateForm();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    RunToEnd(form);
+    struct Case {
+        TChartView view;
+        QString text;  // at n = 450
+    };
+    const Case cases[] = {
+        {TChartView::Calls, QStringLiteral("n = 450\nn + ⌈log₂ n⌉(4n + 2) = 16668")},
+        {TChartView::Bytes, QStringLiteral("n = 450\n4n + 16n⌈log₂ n⌉ = 66600")},
+        {TChartView::Passes, QStringLiteral("n = 450\nlog₂ n = 8,814")},
+    };
+    for (const Case& c : cases) {
+        form.ShowChartView(c.view);
+        form.ChartMain->Repaint();
+        // Halfway between the tests at 400 and 500, where no measured point is near.
+        const double y = form.Series2->YValue(450);
+        const QPoint at(int(std::lround(form.ChartMain->xAxis->coordToPixel(450))),
+                        int(std::lround(form.ChartMain->yAxis->coordToPixel(y))));
+        const QString text = form.HoverText(at);
+        // The nearest whole number may be a neighbour of 450 at this scale.
+        const std::int64_t n = text.section(QLatin1Char('\n'), 0, 0).mid(4).toLongLong();
+        EXPECT_LE(std::abs(n - 450), 2) << text.toStdString();
+        EXPECT_EQ(text, ModelTooltip(c.view, n, form.Series2->YValue(n)));
+        EXPECT_EQ(ModelTooltip(c.view, 450, form.Series2->YValue(450)), c.text);
+        EXPECT_EQ(ModelTooltip(c.view, 0, 0), QStringLiteral("n = 0"));
+    }
+}
+
+}  // namespace
+}  // namespace kelvaro::test

@@ -1,0 +1,126 @@
+#include "ChartViews.h"
+
+#include "Controls.h"
+#include "RunTime.h"
+
+#include <cmath>
+
+namespace {
+
+// ceil(log2 n) for n >= 1, the sort's passes for n values.
+double Passes(std::int64_t n) { return double(kelvaro::Ceil(kelvaro::Log2(static_cast<long double>(n)))); }
+
+// A coefficient with two significant digits: "0,27", "1,4", "12", "0,012".
+QString TwoDigits(double value) {
+    const int decimals = value > 0 ? std::max(0, 1 - int(std::floor(std::log10(value)))) : 2;
+    return DecimalComma(value, decimals);
+}
+
+}  // namespace
+
+QString ViewName(TChartView view) {
+    switch (view) {
+    case TChartView::Passes:
+        return QStringLiteral("Число операций");
+    case TChartView::Calls:
+        return QStringLiteral("Системные вызовы");
+    case TChartView::Bytes:
+        return QStringLiteral("Байты");
+    case TChartView::Time:
+        break;
+    }
+    return QStringLiteral("Время, мс");
+}
+
+QString MeasuredTitle(TChartView view) {
+    switch (view) {
+    case TChartView::Passes:
+        return QStringLiteral("Результаты опытов");
+    case TChartView::Calls:
+        return QStringLiteral("Системные вызовы в опытах");
+    case TChartView::Bytes:
+        return QStringLiteral("Байты в опытах");
+    case TChartView::Time:
+        break;
+    }
+    return QStringLiteral("Время опытов, мс");
+}
+
+double MeasuredValue(TChartView view, const kelvaro::TTestRow& row) {
+    switch (view) {
+    case TChartView::Passes:
+        return row.Passes;
+    case TChartView::Calls:
+        return double(row.Calls);
+    case TChartView::Bytes:
+        return double(row.Bytes);
+    case TChartView::Time:
+        break;
+    }
+    return row.Milliseconds;
+}
+
+TModel ViewModel(TChartView view, const std::optional<kelvaro::TNLogNFit>& fit) {
+    switch (view) {
+    case TChartView::Passes:
+        return [](std::int64_t n) { return n < 1 ? 0.0 : double(kelvaro::Log2(static_cast<long double>(n))); };
+    case TChartView::Calls:
+        return [](std::int64_t n) { return n < 1 ? 0.0 : double(n) + Passes(n) * (4 * double(n) + 2); };
+    case TChartView::Bytes:
+        return [](std::int64_t n) { return n < 1 ? 0.0 : 4 * double(n) + 16 * double(n) * Passes(n); };
+    case TChartView::Time:
+        break;
+    }
+    if (!fit) {
+        return {};
+    }
+    const long double c = fit->Coefficient;
+    return [c](std::int64_t n) {
+        return n < 1 ? 0.0 : double(c * n * kelvaro::Log2(static_cast<long double>(n)));
+    };
+}
+
+QString ModelTitle(TChartView view, const std::optional<kelvaro::TNLogNFit>& fit) {
+    switch (view) {
+    case TChartView::Passes:
+        return QStringLiteral("Теоретическое значение");
+    case TChartView::Calls:
+        return QStringLiteral("Модель: n + ⌈log₂ n⌉(4n + 2)");
+    case TChartView::Bytes:
+        return QStringLiteral("Модель: 4n + 16n⌈log₂ n⌉");
+    case TChartView::Time:
+        break;
+    }
+    if (!fit) {
+        return QStringLiteral("Оценка c · n·log₂ n: нет испытаний");
+    }
+    return QStringLiteral("Оценка: %1 мкс · n·log₂ n (отклонение %2 %)")
+        .arg(TwoDigits(fit->Coefficient * 1000), QString::number(std::lround(fit->RelativeRms * 100)));
+}
+
+QString ModelTooltip(TChartView view, std::int64_t n, double value) {
+    if (n == 0) {
+        return QStringLiteral("n = 0");
+    }
+    QString formula;
+    QString shown;
+    switch (view) {
+    case TChartView::Passes:
+        formula = QStringLiteral("log₂ n");
+        shown = DecimalComma(value, 3);
+        break;
+    case TChartView::Calls:
+        formula = QStringLiteral("n + ⌈log₂ n⌉(4n + 2)");
+        shown = QString::number(value, 'f', 0);
+        break;
+    case TChartView::Bytes:
+        formula = QStringLiteral("4n + 16n⌈log₂ n⌉");
+        shown = QString::number(value, 'f', 0);
+        break;
+    case TChartView::Time:
+        formula = QStringLiteral("c · n·log₂ n");
+        shown = DecimalComma(value, 3) + QStringLiteral(" мс");
+        break;
+    }
+    return QStringLiteral("n = %1\n%2 = %3").arg(n).arg(formula, shown);
+}

@@ -1,0 +1,38 @@
+// What the chart can show of a run: each test's passes (the default), system calls,
+// bytes or time, beside that quantity's model over the data counts of the run.
+#pragma once
+
+#include "TestRun.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+enum class TChartView { Passes, Calls, Bytes, Time };
+
+// Every view, in the order of the chart's menu.
+inline constexpr TChartView AllChartViews[] = {TChartView::Passes, TChartView::Calls, TChartView::Bytes,
+                                               TChartView::Time};
+
+// The view's entry in the chart's menu, which is also its y axis label.
+QString ViewName(TChartView view);
+
+// The legend's entry of the measured series.
+QString MeasuredTitle(TChartView view);
+
+// A test's measured value in the view.
+double MeasuredValue(TChartView view, const kelvaro::TTestRow& row);
+
+// The model of the view as a function of the data count n >= 0, increasing in n.
+// The time's model is c n log2 n, c fitted to the run's tests (fit); with no fit
+// there is no model (an empty function).
+using TModel = std::function<double(std::int64_t n)>;
+TModel ViewModel(TChartView view, const std::optional<kelvaro::TNLogNFit>& fit);
+
+// The legend's entry of the model, the time's naming the fitted c in microseconds and
+// the fit's deviation, or saying there is no test to fit to yet.
+QString ModelTitle(TChartView view, const std::optional<kelvaro::TNLogNFit>& fit);
+
+// The tooltip on the model's curve at n, where it has value; at the origin "n = 0" only.
+QString ModelTooltip(TChartView view, std::int64_t n, double value);
