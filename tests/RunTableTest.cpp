@@ -157,7 +157,8 @@ TEST_F(RunTableTest, ContextMenuEntriesAndLogarithmicAxis) {
     QStringList entries;
     for (QAction* action : form.ChartMenu->actions()) entries << (action->isSeparator() ? QStringLiteral("—") : action->text());
     EXPECT_EQ(entries, (QStringList{QStringLiteral("Копировать таблицу"), QStringLiteral("Сохранить таблицу в CSV…"),
-                                    QStringLiteral("—"), QStringLiteral("Логарифмическая шкала"), QStringLiteral("Показать всё")}));
+                                    QStringLiteral("—"), QStringLiteral("Логарифмическая шкала"), QStringLiteral("Показать всё"),
+                                    QStringLiteral("Показывать")}));
     EXPECT_TRUE(form.ActionLogScale->isCheckable());
     EXPECT_EQ(form.ChartMain->contextMenuPolicy(), Qt::CustomContextMenu);
     QTimer::singleShot(0, &form, [&] {
