@@ -5,8 +5,11 @@
 //      and against points held as before (a line graph filled with every point, at
 //      10^3); alternated, minimum of 41 (wall and processor time); resident memory
 //      after each; then the repaint after one test (one new measured point);
-//   2. the hover lookup (tooltip text) on theoretical curves of 10^7 and 2^31 - 1 values.
+//   2. the hover lookup (tooltip text) on theoretical curves of 10^7 and 2^31 - 1 values;
+//   3. a switch of the chart's view (with its full redraw) for a curve of 10^7 values and
+//      a run of 100 tests, against the reset of a curve of 10^7 points held as before.
 #include "RunTime.h"
+#include "TestRun.h"
 #include "UnitMain.h"
 
 #include <QApplication>
@@ -212,6 +215,56 @@ void HoverFigures(TFormKelvaro& form) {
 
 }  // namespace
 
+void ViewFigures(TFormKelvaro& form) {
+    constexpr std::int32_t last = 10000000;
+    form.RunTable.Clear();
+    form.ResetChart(1, last, 1);
+    form.Series1->AddXY(0, 0);
+    for (std::int32_t i = 1; i <= 100; ++i) {  // the table of a run of Step 10^5 x 100
+        TTestRow row;
+        row.Count = 100000 * i;
+        row.Passes = std::int32_t(std::ceil(std::log2(double(row.Count))));
+        row.Calls = kelvaro::TestCalls(row.Count);
+        row.Bytes = kelvaro::TestBytes(row.Count);
+        row.Milliseconds = 2.5e-4 * row.Count * std::log2(double(row.Count)) * (1 + 0.05 * std::sin(i));
+        form.RunTable.Add(row);
+        form.Series1->AddXY(row.Count, row.Passes);
+    }
+    double switchTime = 1e9, heldReset = 1e9;
+    {
+        TCurveSides sides(form);
+        for (int round = 0; round < 3; ++round) {
+            sides.Show(TCurveSides::Held);
+            auto start = Clock::now();
+            sides.ResetAndRedraw(TCurveSides::Held, last);
+            heldReset = std::min(heldReset, Seconds(start));
+            sides.Show(TCurveSides::Plottable);
+            form.ResetChart(1, last, 1);
+            form.ShowChartView(TChartView::Passes);
+            for (int view = 0; view < 4; ++view) {  // every view, the passes again last
+                start = Clock::now();
+                form.ShowChartView(AllChartViews[(view + 1) % 4]);
+                form.ChartMain->replot(QCustomPlot::rpImmediateRefresh);
+                switchTime = std::max(0.0, std::min(switchTime, Seconds(start)));
+            }
+        }
+    }
+    double worstSwitch = 0;
+    for (int round = 0; round < 11; ++round) {
+        for (TChartView view : AllChartViews) {
+            const auto start = Clock::now();
+            form.ShowChartView(view);
+            form.ChartMain->replot(QCustomPlot::rpImmediateRefresh);
+            worstSwitch = std::max(worstSwitch, Seconds(start));
+        }
+    }
+    std::printf("view switch with its redraw, curve of %d values and a run of 100 tests: %.2f ms (worst of 44: "
+                "%.2f ms); reset of %d points held as before: %.1f ms; ratio %.4f (goal <= 1.0)\n",
+                last, switchTime * 1e3, worstSwitch * 1e3, last, heldReset * 1e3, worstSwitch / heldReset);
+    form.ShowChartView(TChartView::Passes);
+    std::fflush(stdout);
+}
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -227,5 +280,6 @@ int main(int argc, char** argv) {
 
     CurveFigures(form);
     HoverFigures(form);
+    ViewFigures(form);
     return 0;
 }
