@@ -106,15 +106,6 @@ protected:
         form.ChartMain->Repaint();
         return form;
     }
-    // Drags a zoom rectangle with the mouse, as the user does.
-    static void Drag(TChart* chart, QPoint from, QPoint to) {
-        QTest::mousePress(chart, Qt::LeftButton, Qt::NoModifier, from);
-        QMouseEvent move(QEvent::MouseMove, QPointF(to), chart->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(chart, &move);
-        QTest::mouseRelease(chart, Qt::LeftButton, Qt::NoModifier, to);
-        QApplication::processEvents();
-    }
 };
 
 TEST_F(ChartCurveTest, DrawsTheExtremesOfEveryPixelColumn) {
@@ -227,7 +218,7 @@ TEST_F(ChartCurveTest, DrawsThePictureOfALineThroughAllItsPoints) {
     };
     for (const char* view : {"default", "zoomed to a few values"}) {
         if (std::string(view) != "default") {
-            Drag(chart, {300, 45}, {310, 420});
+            DragZoom(chart, {300, 45}, {310, 420});
             ASSERT_TRUE(chart->IsZoomed());
             ASSERT_LT(chart->xAxis->range().size(), 20);
         }
@@ -326,7 +317,7 @@ TEST_F(ChartCurveTest, ShowAllFitsTheDomain) {
         for (std::int32_t last : {0, 1, 1000, 10000000, INT_MAX}) {
             form.ResetChart(1, last, 1);
             chart->Repaint();
-            Drag(chart, {300, 100}, {400, 200});
+            DragZoom(chart, {300, 100}, {400, 200});
             ASSERT_TRUE(chart->IsZoomed()) << last;
             form.ActionShowAll->trigger();
             QApplication::processEvents();

@@ -5,6 +5,8 @@
 #include "TestSupport.h"
 #include "UnitMain.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QRect>
 #include <QTest>
 #include <QStringList>
@@ -20,6 +22,17 @@ inline void PrintTo(const QPoint& p, std::ostream* os) { *os << "(" << p.x() << 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace kelvaro::test {
+
+// Drags a zoom rectangle on chart from one point to another with the left button, as
+// the user does.
+inline void DragZoom(TChart* chart, QPoint from, QPoint to) {
+    QTest::mousePress(chart, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), chart->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(chart, &move);
+    QTest::mouseRelease(chart, Qt::LeftButton, Qt::NoModifier, to);
+    QApplication::processEvents();
+}
 
 // Clicks the start button and returns once the run it starts has ended (at once when
 // the click is refused).

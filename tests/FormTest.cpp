@@ -392,14 +392,7 @@ TEST_F(FormTest, DragZoomsInAndDraggingBackShowsAll) {
     TChart* chart = form.ChartMain;
     chart->Repaint();
     const QCPRange full = chart->xAxis->range();
-    auto drag = [&](QPoint from, QPoint to) {
-        QTest::mousePress(chart, Qt::LeftButton, Qt::NoModifier, from);
-        QMouseEvent move(QEvent::MouseMove, QPointF(to), chart->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(chart, &move);
-        QTest::mouseRelease(chart, Qt::LeftButton, Qt::NoModifier, to);
-        QApplication::processEvents();
-    };
+    auto drag = [&](QPoint from, QPoint to) { DragZoom(chart, from, to); };
     drag({300, 100}, {500, 300});
     EXPECT_TRUE(chart->IsZoomed());
     EXPECT_LT(chart->xAxis->range().size(), full.size() / 2);
