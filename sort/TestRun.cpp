@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <limits>
 
 namespace kelvaro {
@@ -62,6 +64,26 @@ std::uint64_t RunCalls(std::int32_t step, std::int32_t testsCount) {
         }
     }
     return calls;
+}
+
+namespace {
+
+// Size of the file at path in bytes, 0 when there is none.
+std::int64_t FileBytes(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return error ? 0 : std::int64_t(size);
+}
+
+}  // namespace
+
+std::int64_t RunDiskBytesNeeded(std::int32_t step, std::int32_t testsCount) {
+    if (step < 1 || testsCount < 1) {
+        return 0;
+    }
+    const std::int64_t largest = std::int64_t(step) * testsCount;
+    const std::int64_t held = FileBytes(DataFileName) + FileBytes(TempFileName(1)) + FileBytes(TempFileName(2));
+    return 8 * largest - held;
 }
 
 TTestRow RunTest(TFileStream& data, std::int32_t n, bool worst, const TTestProgress& progress) {

@@ -55,12 +55,6 @@ QString FormatBytes(std::int64_t bytes) {
     return DecimalComma(value, 1) + QLatin1Char(' ') + QString::fromUtf8(units[unit]);
 }
 
-// Size of the file at path in bytes, 0 when there is none.
-std::int64_t FileBytes(const std::string& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    return error ? 0 : std::int64_t(size);
-}
 
 }  // namespace
 
@@ -312,15 +306,10 @@ void TFormKelvaro::EnsureDataFile() {
 }
 
 void TFormKelvaro::CheckRunFits(std::int32_t Step, std::int32_t TestsCount) {
-    // The largest test fills the data file and deals it out to the two temp files:
-    // 4 bytes a value in each, 8 in all, beyond what those files hold now.
-    const std::int64_t largest = Step > 0 && TestsCount > 0 ? std::int64_t(Step) * TestsCount : 0;
-    if (largest > 0 && FreeSpaceProbe) {
-        const std::int64_t held = FileBytes(kelvaro::DataFileName) + FileBytes(kelvaro::TempFileName(1)) +
-                                  FileBytes(kelvaro::TempFileName(2));
-        const std::int64_t needed = 8 * largest - held;
+    const std::int64_t needed = kelvaro::RunDiskBytesNeeded(Step, TestsCount);
+    if (needed > 0 && FreeSpaceProbe) {
         const std::int64_t free = FreeSpaceProbe(".");
-        if (needed > 0 && free >= 0 && needed > free) {
+        if (free >= 0 && needed > free) {
             throw std::runtime_error(QStringLiteral("Недостаточно места на диске: нужно %1, свободно %2")
                                          .arg(FormatBytes(needed), FormatBytes(free))
                                          .toStdString());
