@@ -1,12 +1,16 @@
 // Benchmark of the sort engine, run by hand (not by CTest):
 //   1. exactness and peak resident memory of sorting 10^3 and 10^6 values, each in a
 //      child process of its own;
-//   2. the system calls of sorting N = 2^16 values, counted from /proc/self/io;
+//   2. the system calls of a test of N = 2^16 values, its fill and its sort, counted
+//      from /proc/self/io against the cost model, and those of the bare loop;
 //   3. the time of that sort against a bare loop that makes exactly its system calls
 //      (replayed from a trace of the same data), alternated, minimum of five runs each.
 // Usage: sort_bench [--skip-million]
 #include "Floor.h"
+#include "Posix.h"
+#include "RunTime.h"
 #include "SortEngine.h"
+#include "TestRun.h"
 #include "TestSupport.h"
 
 #include <algorithm>
@@ -21,11 +25,14 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace kelvaro;
+using kelvaro::bench::BareFill;
 using kelvaro::bench::BareLoop;
 using kelvaro::bench::CallTrace;
+using kelvaro::bench::FillValues;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -61,26 +68,42 @@ Digest DigestOf(const char* path) {
     return d;
 }
 
-// In a child process of its own: fill n random values, sort, report peak memory and
-// whether the result is the sorted permutation of the input.
+// In a child process of its own, so that the peak resident memory is the sort's alone:
+// fill n random values, sort, print peak memory and whether the result is the sorted
+// permutation of the input.
 void SortInChild(std::int32_t n) {
-    const std::string line = test::RunInChild([n] {
-        char text[256];
-        TFileStream data(DataFileName);
-        FillRandomData(data, n);
-        const Digest before = DigestOf(DataFileName);
-        const auto start = Clock::now();
-        const std::int32_t passes = SortKelvaro(data, 2);
-        const double took = Seconds(start);
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        const Digest after = DigestOf(DataFileName);
-        std::snprintf(text, sizeof text, "N = %9d: %2d passes, %7.2f s, peak RSS %6ld KiB, %s\n", n, passes, took,
-                      usage.ru_maxrss, after == before && after.sorted ? "sorted permutation: yes" : "SORT WRONG");
-        return std::string(text);
-    });
-    std::fputs(line.c_str(), stdout);
-    std::fflush(stdout);
+    std::fflush(stdout);  // nothing buffered for the child to print twice
+    const pid_t child = fork();
+    if (child < 0) {
+        std::perror("fork");
+        return;
+    }
+    if (child == 0) {
+        int status = 0;
+        try {
+            TFileStream data(DataFileName);
+            FillRandomData(data, n);
+            const Digest before = DigestOf(DataFileName);
+            const auto start = Clock::now();
+            const std::int32_t passes = SortKelvaro(data, 2);
+            const double took = Seconds(start);
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            const Digest after = DigestOf(DataFileName);
+            std::printf("N = %9d: %2d passes, %7.2f s, peak RSS %6ld KiB, %s\n", n, passes, took, usage.ru_maxrss,
+                        after == before && after.sorted ? "sorted permutation: yes" : "SORT WRONG");
+        } catch (const std::exception& error) {
+            std::printf("N = %9d: %s\n", n, error.what());
+            status = 1;
+        }
+        std::fflush(stdout);
+        _exit(status);  // no destructors, no atexit handlers of the parent's objects
+    }
+    int status = 0;
+    RetryOnInterrupt([&] { return waitpid(child, &status, 0); });
+    if (!WIFEXITED(status)) {
+        std::printf("N = %9d: the child crashed, status %d\n", n, status);
+    }
 }
 
 }  // namespace
@@ -98,24 +121,30 @@ int main(int argc, char** argv) {
     {
         const std::int32_t n = 65536;
         TFileStream data(DataFileName);
-        FillRandomData(data, n);
         const test::TIoCounters before = test::ReadIoCounters();
+        FillRandomData(data, n);
+        const test::TIoCounters filled = test::ReadIoCounters();
         const std::int32_t passes = SortKelvaro(data, 2);
         const test::TIoCounters after = test::ReadIoCounters();
-        const long long reads = after.Reads - before.Reads - 1;  // less the first reading's own read
-        const long long writes = after.Writes - before.Writes;
-        const long long expected = passes * (4LL * n + 2);
-        std::printf("N = 2^16: %d passes, %lld reads + %lld writes = %lld calls; P(4N+2) = %lld: %s\n", passes, reads,
-                    writes, reads + writes, expected, reads + writes == expected ? "match" : "MISMATCH");
+        // Each reading's own read shows in the next one.
+        const long long fill = filled.Reads - before.Reads - 1 + filled.Writes - before.Writes;
+        const long long reads = after.Reads - filled.Reads - 1;
+        const long long writes = after.Writes - filled.Writes;
+        const auto expected = static_cast<long long>(TestCalls(n));
+        std::printf("N = 2^16: fill %lld calls, sort %d passes, %lld reads + %lld writes = %lld calls; "
+                    "test %lld calls, TestCalls(N) = %lld: %s\n",
+                    fill, passes, reads, writes, reads + writes, fill + reads + writes, expected,
+                    fill + reads + writes == expected ? "match" : "MISMATCH");
 
         {
-            FillRandomData(data, n);
-            const auto trace = CallTrace(test::ReadValues(DataFileName), passes);
+            const std::vector<std::int32_t> values = FillValues(n, false, ClockSeed());
+            const auto trace = CallTrace(values, passes);
             const test::TIoCounters bareBefore = test::ReadIoCounters();
+            BareFill(data.Handle(), values);
             BareLoop(data.Handle(), n, passes, trace);
             const test::TIoCounters bareAfter = test::ReadIoCounters();
             const long long bare = bareAfter.Reads - bareBefore.Reads - 1 + bareAfter.Writes - bareBefore.Writes;
-            std::printf("bare loop: %lld calls: %s\n", bare, bare == expected ? "the same" : "MISMATCH");
+            std::printf("bare fill and loop: %lld calls: %s\n", bare, bare == expected ? "the same" : "MISMATCH");
         }
 
         double bestSort = 1e9, bestBare = 1e9;
@@ -135,7 +164,7 @@ int main(int argc, char** argv) {
         }
         std::printf("sort (counting its calls) %.3f s, bare loop %.3f s (min of 5, alternated): ratio %.3f "
                     "(goal <= 1.05), %.2f us a call\n",
-                    bestSort, bestBare, bestSort / bestBare, bestSort / double(expected) * 1e6);
+                    bestSort, bestBare, bestSort / bestBare, bestSort / double(reads + writes) * 1e6);
         std::fflush(stdout);
     }
     std::filesystem::current_path("/");

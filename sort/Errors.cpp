@@ -1,6 +1,6 @@
 #include "Errors.h"
 
-#include "FileStream.h"
+#include "Posix.h"
 
 #include <cerrno>
 

@@ -1,4 +1,7 @@
 // Errors raised by the sort engine. Each carries its message ready for the user.
+//
+// Threading: an error is a plain value, built where the call failed; the run's worker
+// catches it and hands its message to the window's thread.
 #pragma once
 
 #include <stdexcept>

@@ -3,12 +3,9 @@
 #include "Errors.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <utility>
@@ -16,16 +13,6 @@
 namespace kelvaro {
 
 namespace {
-
-// Repeats a system call that a signal interrupted before it transferred anything.
-template <class Call>
-auto RetryOnInterrupt(Call call) -> decltype(call()) {
-    decltype(call()) result;
-    do {
-        result = call();
-    } while (result == -1 && errno == EINTR);
-    return result;
-}
 
 // read(2) and write(2) straight to the kernel. The C library's read and write are
 // thread cancellation points: in a process with more than one thread (the window's)
@@ -36,18 +23,6 @@ ssize_t ReadCall(int fd, void* buffer, std::size_t count) { return ::syscall(SYS
 ssize_t WriteCall(int fd, const void* buffer, std::size_t count) { return ::syscall(SYS_write, fd, buffer, count); }
 
 }  // namespace
-
-std::string SystemErrorText(int error) {
-    char buffer[256];
-    // GNU strerror_r returns the text, which may or may not live in buffer.
-    return strerror_r(error, buffer, sizeof buffer);
-}
-
-std::string AbsolutePath(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return error ? path : absolute.string();
-}
 
 TFileStream::TFileStream(const std::string& path) : FullPath_(AbsolutePath(path)) {
     Fd_ = RetryOnInterrupt([&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666); });
@@ -113,19 +88,15 @@ int TFileStream::Read(std::int32_t& value) {
     }
     Bytes_ += std::uint64_t(got);
     if (got == 4) {
-        const std::uint32_t raw = std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
-                                  std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24;
-        value = static_cast<std::int32_t>(raw);
+        value = DecodeValue(bytes);
     }
     return static_cast<int>(got);
 }
 
 int TFileStream::Write(std::int32_t value) {
     LastError_ = 0;
-    const auto raw = static_cast<std::uint32_t>(value);
-    const unsigned char bytes[4] = {static_cast<unsigned char>(raw), static_cast<unsigned char>(raw >> 8),
-                                    static_cast<unsigned char>(raw >> 16),
-                                    static_cast<unsigned char>(raw >> 24)};
+    unsigned char bytes[4];
+    EncodeValue(value, bytes);
     ssize_t done = RetryOnInterrupt([&] {
         ++Calls_;
         return WriteCall(Fd_, bytes, sizeof bytes);
@@ -168,7 +139,7 @@ std::int64_t TFileStream::Position() const {
     return at;
 }
 
-bool TFileStream::IsFile(const std::string& path) const {
+bool TFileStream::IsAtPath(const std::string& path) const {
     struct stat mine;
     struct stat there;
     return ::fstat(Fd_, &mine) == 0 && ::stat(path.c_str(), &there) == 0 && mine.st_dev == there.st_dev &&
@@ -183,23 +154,6 @@ TFileId TFileStream::Id() const {
     return TFileId{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino)};
 }
 
-bool FileIdOf(const std::string& path, TFileId& id) {
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0) {
-        return false;
-    }
-    id = TFileId{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino)};
-    return true;
-}
-
-std::int64_t FreeSpaceBytes(const std::string& path) {
-    struct statvfs info;
-    if (::statvfs(path.c_str(), &info) != 0) {
-        return -1;
-    }
-    return std::int64_t(info.f_bavail) * std::int64_t(info.f_frsize);
-}
-
 void TFileStream::Truncate() {
     if (RetryOnInterrupt([&] { return ::ftruncate(Fd_, 0); }) != 0) {
         throw EFileError(TFileOp::Truncate, FullPath_, errno);
@@ -212,12 +166,12 @@ void WriteValue(TFileStream& stream, std::int32_t value) {
     }
 }
 
-bool ReadValue(TFileStream& stream, std::int32_t& value, bool expected) {
-    const bool whole = stream.Read(value) == 4;
-    if (!whole && expected) {
+std::int32_t ReadValue(TFileStream& stream) {
+    std::int32_t value = 0;
+    if (stream.Read(value) != 4) {
         throw EFileError(TFileOp::Read, stream.FullPath(), stream.LastError());
     }
-    return whole;
+    return value;
 }
 
 }  // namespace kelvaro

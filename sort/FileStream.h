@@ -1,33 +1,44 @@
-// An unbuffered, exclusively locked file of bytes on a POSIX descriptor.
+// An unbuffered, locked file of 32-bit values on a POSIX descriptor.
 #pragma once
+
+#include "Posix.h"
 
 #include <cstdint>
 #include <string>
 
 namespace kelvaro {
 
-// Which file an open descriptor or a path leads to: its device and inode.
-struct TFileId {
-    std::uint64_t Device = 0;
-    std::uint64_t Inode = 0;
-    bool operator==(const TFileId& other) const { return Device == other.Device && Inode == other.Inode; }
-};
-
-// The file that path leads to, through any links; false when it leads nowhere.
-bool FileIdOf(const std::string& path, TFileId& id);
+// The 4 bytes of a value in the program's files, little-endian, and back.
+inline void EncodeValue(std::int32_t value, unsigned char bytes[4]) {
+    const auto raw = static_cast<std::uint32_t>(value);
+    bytes[0] = static_cast<unsigned char>(raw);
+    bytes[1] = static_cast<unsigned char>(raw >> 8);
+    bytes[2] = static_cast<unsigned char>(raw >> 16);
+    bytes[3] = static_cast<unsigned char>(raw >> 24);
+}
+inline std::int32_t DecodeValue(const unsigned char bytes[4]) {
+    return static_cast<std::int32_t>(std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
+                                     std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24);
+}
 
 // One open file: every Read and Write is exactly one completed system call on the
 // descriptor (retried on EINTR), with no buffering in between. Move-only; the
 // destructor closes the file, which also releases its lock. Every call whose failure
 // matters throws EFileError naming the full path and the errno; Read and Write
 // return their byte counts instead, and LastError() says why a count fell short.
+//
+// Threading: a stream is used by one thread at a time (the run's worker owns the
+// data file); it may be handed to another thread between calls. Nothing is shared
+// between streams.
 class TFileStream {
 public:
-    // Creates the file, or empties an existing one, opened for reading and writing
-    // with no sharing. The file is opened without truncating, locked exclusively
-    // (non-blocking flock, so another process or another create in this process
-    // fails at once), and only then emptied: a failed create never touches the
-    // holder's content. Throws EFileError (TFileOp::Create).
+    // Creates the file, or empties an existing one, opened for reading and writing.
+    // The file is opened without truncating, locked exclusively with a non-blocking
+    // flock, and only then emptied: a second create of the same file, by another
+    // copy of the program or in this process, fails at once and never touches the
+    // holder's content. The lock is advisory: it keeps out other TFileStreams, not
+    // programs that open the file without asking for it. Throws EFileError
+    // (TFileOp::Create).
     explicit TFileStream(const std::string& path);
     ~TFileStream();
 
@@ -39,9 +50,9 @@ public:
     // Moves the position to offset 0 from the beginning. Throws EFileError (Seek).
     void SeekStart();
 
-    // Reads 4 bytes as a little-endian value. Returns the number of bytes read:
-    // 4, or 0 at the end of the file or on failure; the value is changed only
-    // when all 4 bytes were read.
+    // Reads 4 bytes as a little-endian value with one read call. Returns the number
+    // of bytes read: 4; 1 to 3 when the file ends inside a value; 0 at the end of
+    // the file or on failure. The value is changed only when all 4 bytes came.
     int Read(std::int32_t& value);
 
     // Writes value as 4 little-endian bytes. Returns the number of bytes written,
@@ -60,15 +71,15 @@ public:
     void Truncate();
 
     // Whether path leads to this open file (the same device and inode, through any
-    // links); false when it leads nowhere or elsewhere.
-    bool IsFile(const std::string& path) const;
+    // links); false when it leads nowhere or to another file.
+    bool IsAtPath(const std::string& path) const;
 
     // The device and inode of the open file. Throws EFileError (Size).
     TFileId Id() const;
 
     // Whether the path the file was created under still leads to it: false once it
     // has been removed or replaced from outside.
-    bool StillAtPath() const { return IsFile(FullPath_); }
+    bool StillAtPath() const { return IsAtPath(FullPath_); }
 
     // Closes the file now; the destructor does nothing more. Idempotent.
     void Close() noexcept;
@@ -99,20 +110,8 @@ private:
 // stream's errno, never a silent loss.
 void WriteValue(TFileStream& stream, std::int32_t value);
 
-// Reads one value into value and returns whether all 4 bytes came. When the file must
-// still hold a value (expected), anything short of that throws EFileError (Read);
-// otherwise a read at the end of the file leaves value as it was.
-bool ReadValue(TFileStream& stream, std::int32_t& value, bool expected);
-
-// The absolute form of path against the current directory (no symlinks resolved);
-// path itself when there is no current directory to name.
-std::string AbsolutePath(const std::string& path);
-
-// Bytes that an unprivileged process may still write on the file system holding
-// path (statvfs); -1 when that can't be told.
-std::int64_t FreeSpaceBytes(const std::string& path);
-
-// The system's error text for an errno value.
-std::string SystemErrorText(int error);
+// Reads one value that the file must still hold; anything short of 4 bytes throws
+// EFileError (Read) with the stream's errno, 0 when the file ended too soon.
+std::int32_t ReadValue(TFileStream& stream);
 
 }  // namespace kelvaro

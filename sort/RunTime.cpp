@@ -4,8 +4,6 @@
 
 #include <cmath>
 #include <ctime>
-#include <sys/times.h>
-#include <unistd.h>
 
 namespace kelvaro {
 
@@ -21,14 +19,9 @@ std::int64_t Ceil(long double x) { return static_cast<std::int64_t>(std::ceil(x)
 
 std::uint32_t ClockSeed() {
     timespec now{};
-    if (clock_gettime(CLOCK_MONOTONIC, &now) == 0) {
-        const std::uint64_t ns = std::uint64_t(now.tv_sec) * 1000000000u + std::uint64_t(now.tv_nsec);
-        return static_cast<std::uint32_t>(ns);
-    }
-    tms unused;
-    const auto ticks = static_cast<std::uint64_t>(times(&unused));
-    const long perSecond = sysconf(_SC_CLK_TCK);
-    return static_cast<std::uint32_t>(perSecond > 0 ? ticks * 1000u / std::uint64_t(perSecond) : ticks);
+    clock_gettime(CLOCK_MONOTONIC, &now);  // Linux always has this clock
+    const std::uint64_t ns = std::uint64_t(now.tv_sec) * 1000000000u + std::uint64_t(now.tv_nsec);
+    return static_cast<std::uint32_t>(ns);
 }
 
 }  // namespace kelvaro

@@ -1,4 +1,7 @@
 // Arithmetic and clock helpers the generators and the sort stand on.
+//
+// Threading: the functions keep no state and may be called from any thread; a TRandom
+// belongs to the thread that uses it.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +16,7 @@ long double Log2(long double x);
 // part is above zero. x must be finite and within the range of int64_t.
 std::int64_t Ceil(long double x);
 
-// Low 32 bits of the monotonic nanosecond clock, or the millisecond tick count since
-// system start where that clock is missing.
+// Low 32 bits of the monotonic clock in nanoseconds.
 std::uint32_t ClockSeed();
 
 // The 32-bit linear congruential generator of the test data:

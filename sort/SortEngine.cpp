@@ -19,29 +19,29 @@ struct TDealt {
 // callback only now and then.
 class TTicker {
 public:
-    TTicker(TIoMonitor* monitor, const TFileStream& data, const TFileStream* temp1 = nullptr,
+    TTicker(TSortObserver* observer, const TFileStream& data, const TFileStream* temp1 = nullptr,
             const TFileStream* temp2 = nullptr)
-        : Monitor_(monitor && monitor->Progress ? monitor : nullptr),
+        : Observer_(observer),
           Data_(data),
           Temp1_(temp1),
           Temp2_(temp2),
           DataStart_(data.Calls()) {}
 
     void Value() {
-        if (Monitor_ != nullptr && ++Since_ >= Monitor_->ProgressEvery) {
+        if (Observer_ != nullptr && ++Since_ >= Observer_->ProgressEvery()) {
             Report();
         }
     }
     void Report() {
-        if (Monitor_ != nullptr) {
+        if (Observer_ != nullptr) {
             Since_ = 0;
-            Monitor_->Progress(Data_.Calls() - DataStart_ + (Temp1_ ? Temp1_->Calls() : 0) +
+            Observer_->Progress(Data_.Calls() - DataStart_ + (Temp1_ ? Temp1_->Calls() : 0) +
                                (Temp2_ ? Temp2_->Calls() : 0));
         }
     }
 
 private:
-    TIoMonitor* Monitor_;
+    TSortObserver* Observer_;
     const TFileStream& Data_;
     const TFileStream* Temp1_;
     const TFileStream* Temp2_;
@@ -50,8 +50,8 @@ private:
 };
 
 template <class NextValue>
-void Fill(TFileStream& stream, std::int32_t n, TIoMonitor* monitor, NextValue next) {
-    TTicker ticker(monitor, stream);
+void Fill(TFileStream& stream, std::int32_t n, TSortObserver* observer, NextValue next) {
+    TTicker ticker(observer, stream);
     stream.Truncate();
     stream.SeekStart();
     for (std::int32_t k = 0; k < n; ++k) {
@@ -74,9 +74,7 @@ TDealt Distribute(TFileStream& data, TFileStream& temp1, TFileStream& temp2, std
     bool toFirst = true;
     std::uint64_t inRun = 0;
     for (std::uint64_t k = 0; k < n; ++k) {
-        std::int32_t value = 0;
-        ReadValue(data, value, true);
-        WriteValue(toFirst ? temp1 : temp2, value);
+        WriteValue(toFirst ? temp1 : temp2, ReadValue(data));
         ++(toFirst ? dealt.First : dealt.Second);
         ticker.Value();
         if (++inRun == runLength) {
@@ -85,6 +83,17 @@ TDealt Distribute(TFileStream& data, TFileStream& temp1, TFileStream& temp2, std
         }
     }
     return dealt;
+}
+
+// Reads the next value of a temp file into hand. While left > 0 the file must still
+// hold one; past its last value the read is made all the same (it finds the end of
+// the file) and hand stays as it was, never to be chosen again.
+void ReadAhead(TFileStream& temp, std::int32_t& hand, std::uint64_t left) {
+    if (left > 0) {
+        hand = ReadValue(temp);
+    } else {
+        temp.Read(hand);
+    }
 }
 
 // Merges each pair of runs, one from each temp file, back over the data file in
@@ -98,20 +107,20 @@ void Merge(TFileStream& data, TFileStream& temp1, TFileStream& temp2, std::uint6
     std::uint64_t left2 = dealt.Second;  // the one in hand included
     std::int32_t a = 0;
     std::int32_t b = 0;
-    ReadValue(temp1, a, left1 > 0);
-    ReadValue(temp2, b, left2 > 0);
+    ReadAhead(temp1, a, left1);
+    ReadAhead(temp2, b, left2);
     std::uint64_t count1 = std::min(runLength, left1);
     std::uint64_t count2 = std::min(runLength, left2);
     for (std::uint64_t k = 0; k < n; ++k) {
         if (count2 == 0 || (a < b && count1 != 0)) {
             WriteValue(data, a);
             --left1;
-            ReadValue(temp1, a, left1 > 0);  // at the end of the file a stays, never chosen again
+            ReadAhead(temp1, a, left1);
             --count1;
         } else {
             WriteValue(data, b);
             --left2;
-            ReadValue(temp2, b, left2 > 0);
+            ReadAhead(temp2, b, left2);
             --count2;
         }
         if (count1 == 0 && count2 == 0) {
@@ -126,20 +135,19 @@ void Merge(TFileStream& data, TFileStream& temp1, TFileStream& temp2, std::uint6
 
 std::string TempFileName(int index) { return "TempFile" + std::to_string(index) + ".txt"; }
 
-void FillRandomData(TFileStream& stream, std::int32_t n, TIoMonitor* monitor) {
+void FillRandomData(TFileStream& stream, std::int32_t n, TSortObserver* observer) {
     TRandom random;
     random.Randomize();
     // Unsigned, so 10*n can't overflow: past 429,496,729 values the range wraps.
     const std::uint32_t range = n > 0 ? std::uint32_t(n) * 10u : 0u;
-    Fill(stream, n, monitor, [&](std::int32_t) { return static_cast<std::int32_t>(random.Next(range)); });
+    Fill(stream, n, observer, [&](std::int32_t) { return static_cast<std::int32_t>(random.Next(range)); });
 }
 
-void FillWorstData(TFileStream& stream, std::int32_t n, TIoMonitor* monitor) {
-    Fill(stream, n, monitor, [n](std::int32_t k) { return n - k; });
+void FillWorstData(TFileStream& stream, std::int32_t n, TSortObserver* observer) {
+    Fill(stream, n, observer, [n](std::int32_t k) { return n - k; });
 }
 
-std::int32_t SortKelvaro(TFileStream& stream, std::uint8_t ways, const TPassObserver& afterPass,
-                         TIoMonitor* monitor) {
+std::int32_t SortKelvaro(TFileStream& stream, std::uint8_t ways, TSortObserver* observer) {
     if (ways != 2) {
         throw ESortError("Сортировка выполняется только через два временных файла, запрошено " +
                          std::to_string(ways));
@@ -152,7 +160,7 @@ std::int32_t SortKelvaro(TFileStream& stream, std::uint8_t ways, const TPassObse
     const auto passCount =
         static_cast<std::int32_t>(Ceil(Log2(static_cast<long double>(n)) / Log2(static_cast<long double>(ways))));
 
-    TTicker ticker(monitor, stream, &temp1, &temp2);
+    TTicker ticker(observer, stream, &temp1, &temp2);
     std::int32_t passes = 0;
     std::uint64_t runLength = 1;
     while (passes < passCount) {
@@ -161,13 +169,12 @@ std::int32_t SortKelvaro(TFileStream& stream, std::uint8_t ways, const TPassObse
         Merge(stream, temp1, temp2, n, runLength, dealt, ticker);
         runLength *= 2;
         ticker.Report();
-        if (afterPass) {
-            afterPass(passes);
+        if (observer != nullptr) {
+            observer->PassDone(passes);
         }
     }
-    if (monitor != nullptr) {
-        monitor->TempCalls += temp1.Calls() + temp2.Calls();
-        monitor->TempBytes += temp1.Bytes() + temp2.Bytes();
+    if (observer != nullptr) {
+        observer->TempFilesDone(temp1.Calls() + temp2.Calls(), temp1.Bytes() + temp2.Bytes());
     }
     temp1.Close();  // in index order; on an error the destructors close them
     temp2.Close();

@@ -2,12 +2,17 @@
 //
 // The data file and the sort's temp files hold a plain sequence of signed 32-bit
 // values, 4 bytes little-endian each, from offset 0, with nothing else in them.
+//
+// Threading: a fill or a sort runs wholly on the thread that calls it, on the stream
+// it is given and the temp files it opens and closes itself; the engine holds no state
+// between calls. Two sorts at once in one folder can't both have the temp files: the
+// second fails to create them.
 #pragma once
 
 #include "FileStream.h"
 
 #include <cstdint>
-#include <functional>
+#include <string>
 
 namespace kelvaro {
 
@@ -17,25 +22,46 @@ inline constexpr const char* DataFileName = "TestFile.txt";
 // Name of temp file index (1-based): "TempFile1.txt", "TempFile2.txt".
 std::string TempFileName(int index);
 
-// Watches a fill or a sort as it goes, at no extra system call. Progress, when set,
-// is called with the read and write calls made so far by that fill or sort (on the
-// data file and the temp files), every ProgressEvery values moved and after every
-// pass. A sort adds its temp files' calls and bytes to TempCalls and TempBytes.
-struct TIoMonitor {
-    std::function<void(std::uint64_t callsSoFar)> Progress;
-    std::uint64_t ProgressEvery = 4096;
-    std::uint64_t TempCalls = 0;
-    std::uint64_t TempBytes = 0;
+// Watches a fill or a sort as it goes, at no extra system call: derive from it and
+// override what you want to hear of; the engine calls it on the thread that runs the
+// fill or the sort, and any exception it throws ends the fill or the sort there (the
+// temp files are closed as it unwinds).
+class TSortObserver {
+public:
+    // progressEvery: how many values moved between two Progress calls within a pass.
+    explicit TSortObserver(std::uint64_t progressEvery = 4096) : ProgressEvery_(progressEvery) {}
+    virtual ~TSortObserver() = default;
+
+    // The read and write calls the fill or the sort has made so far (on the data file
+    // and the temp files): every ProgressEvery() values moved, and at the end of the
+    // fill and of every pass.
+    virtual void Progress(std::uint64_t callsSoFar) { (void)callsSoFar; }
+
+    // After pass (1, 2, ...) has merged its runs back: the data file and the temp
+    // files hold what that pass made of them.
+    virtual void PassDone(std::int32_t pass) { (void)pass; }
+
+    // At the end of a sort, before the temp files close: the read and write calls
+    // made on them in all and the bytes those moved. Not called when the sort fails.
+    virtual void TempFilesDone(std::uint64_t calls, std::uint64_t bytes) {
+        (void)calls;
+        (void)bytes;
+    }
+
+    std::uint64_t ProgressEvery() const { return ProgressEvery_; }
+
+private:
+    std::uint64_t ProgressEvery_;
 };
 
 // Rewrites the stream with n uniformly random values in 0 ... 10*n - 1 (the range is
 // taken modulo 2^32), reseeding the generator from the clock first. The file ends
 // after the last value; n <= 0 leaves it empty. Throws EFileError when the file can't
 // be cut or a value can't be written whole.
-void FillRandomData(TFileStream& stream, std::int32_t n, TIoMonitor* monitor = nullptr);
+void FillRandomData(TFileStream& stream, std::int32_t n, TSortObserver* observer = nullptr);
 
 // Rewrites the stream with n, n - 1, ..., 1; otherwise as FillRandomData.
-void FillWorstData(TFileStream& stream, std::int32_t n, TIoMonitor* monitor = nullptr);
+void FillWorstData(TFileStream& stream, std::int32_t n, TSortObserver* observer = nullptr);
 
 // Sorts the stream's values in place into ascending order by straight merging through
 // the temp files in the current directory, and returns the passes made:
@@ -45,10 +71,8 @@ void FillWorstData(TFileStream& stream, std::int32_t n, TIoMonitor* monitor = nu
 // distribution. Only ways = 2 is supported.
 // Throws EZeroDivide for an empty file (after the temp files are created), and
 // EFileError when a temp file can't be created or a value can't be moved whole.
-// Every temp file is closed again on each way out.
-// afterPass, when given, is called with the pass number after each pass's merge.
-using TPassObserver = std::function<void(std::int32_t pass)>;
-std::int32_t SortKelvaro(TFileStream& stream, std::uint8_t ways, const TPassObserver& afterPass = {},
-                         TIoMonitor* monitor = nullptr);
+// Every temp file is closed again on each way out. observer, when given, hears of
+// the sort's progress, its passes and its temp files' cost.
+std::int32_t SortKelvaro(TFileStream& stream, std::uint8_t ways, TSortObserver* observer = nullptr);
 
 }  // namespace kelvaro

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <string>
 #include <limits>
+#include <string>
 
 namespace kelvaro {
 
@@ -86,27 +86,54 @@ std::int64_t RunDiskBytesNeeded(std::int32_t step, std::int32_t testsCount) {
     return 8 * largest - held;
 }
 
-TTestRow RunTest(TFileStream& data, std::int32_t n, bool worst, const TTestProgress& progress) {
-    TIoMonitor monitor;
-    std::uint64_t sortStart = 0;  // the test's calls before the sort: the fill's
-    if (progress) {
-        monitor.Progress = [&](std::uint64_t calls) { progress(sortStart + calls); };
+namespace {
+
+// What a test hears of its fill and its sort: the progress, counted from the test's
+// start, and the temp files' cost.
+class TTestObserver : public TSortObserver {
+public:
+    explicit TTestObserver(const TTestProgress& progress) : Progress_(progress) {}
+
+    // The fill's calls, added to the sort's progress from here on.
+    void SortStarts(std::uint64_t fillCalls) { FillCalls_ = fillCalls; }
+
+    void Progress(std::uint64_t callsSoFar) override {
+        if (Progress_) {
+            Progress_(FillCalls_ + callsSoFar);
+        }
     }
+    void TempFilesDone(std::uint64_t calls, std::uint64_t bytes) override {
+        TempCalls = calls;
+        TempBytes = bytes;
+    }
+
+    std::uint64_t TempCalls = 0;
+    std::uint64_t TempBytes = 0;
+
+private:
+    const TTestProgress& Progress_;
+    std::uint64_t FillCalls_ = 0;
+};
+
+}  // namespace
+
+TTestRow RunTest(TFileStream& data, std::int32_t n, bool worst, const TTestProgress& progress) {
+    TTestObserver observer(progress);
     TTestRow row;
     row.Count = n;
     const auto started = std::chrono::steady_clock::now();
     const std::uint64_t calls = data.Calls();
     const std::uint64_t bytes = data.Bytes();
     if (worst) {
-        FillWorstData(data, n, &monitor);
+        FillWorstData(data, n, &observer);
     } else {
-        FillRandomData(data, n, &monitor);
+        FillRandomData(data, n, &observer);
     }
-    sortStart = data.Calls() - calls;
-    row.Passes = SortKelvaro(data, 2, {}, &monitor);
+    observer.SortStarts(data.Calls() - calls);
+    row.Passes = SortKelvaro(data, 2, &observer);
     row.Milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    row.Calls = data.Calls() - calls + monitor.TempCalls;
-    row.Bytes = data.Bytes() - bytes + monitor.TempBytes;
+    row.Calls = data.Calls() - calls + observer.TempCalls;
+    row.Bytes = data.Bytes() - bytes + observer.TempBytes;
     return row;
 }
 

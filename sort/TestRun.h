@@ -1,4 +1,11 @@
 // One test of a run, and what a run of tests costs, with no window around it.
+//
+// Threading: RunTest is called on the run's worker thread, which alone holds the data
+// file and opens the temp files; its progress callback runs on that thread too, and
+// nothing of a test is shared with other threads but what that callback hands out.
+// TTestRow is a plain value, copied to the window's thread. The cost models
+// (TestCalls, TestBytes, RunCalls, FitNLog2N) are pure functions, safe on any thread;
+// RunDiskBytesNeeded only asks the file system for sizes.
 #pragma once
 
 #include "FileStream.h"
@@ -57,8 +64,9 @@ public:
     const char* what() const noexcept override { return "run stopped"; }
 };
 
-// Called with the calls a test has made so far, every few thousand values moved and
-// after each pass; may throw ERunStopped to end the test there.
+// Called on the thread that runs the test with the calls it has made so far, every few
+// thousand values moved and after the fill and each pass; may throw ERunStopped to end
+// the test there.
 using TTestProgress = std::function<void(std::uint64_t callsSoFar)>;
 
 // One test: fills data with n values (n, n - 1, ..., 1 when worst, else random), sorts

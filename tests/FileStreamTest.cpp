@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <unistd.h>
 
 namespace kelvaro {
 namespace {
@@ -45,6 +46,56 @@ TEST_F(FileStreamTest, WritesLittleEndianAndReadsBackUntilTheEnd) {
     EXPECT_EQ(stream.Size(), 0);
 }
 
+// A file that ends inside a value: Read gives the bytes that came and leaves the value
+// alone; ReadValue calls that a file shorter than expected.
+TEST_F(FileStreamTest, ATailShorterThanAValueIsReadAsItsBytes) {
+    TFileStream stream("f.bin");
+    ASSERT_EQ(stream.Write(7), 4);
+    ASSERT_EQ(::write(stream.Handle(), "\x01\x02", 2), 2);
+    stream.SeekStart();
+    EXPECT_EQ(ReadValue(stream), 7);
+    std::int32_t value = 3;
+    EXPECT_EQ(stream.Read(value), 2);
+    EXPECT_EQ(stream.LastError(), 0);
+    EXPECT_EQ(value, 3);
+    EXPECT_EQ(stream.Read(value), 0);
+    stream.SeekStart();
+    (void)ReadValue(stream);
+    try {
+        (void)ReadValue(stream);
+        FAIL() << "read a whole value from a 2-byte tail";
+    } catch (const EFileError& error) {
+        EXPECT_EQ(error.Operation(), TFileOp::Read);
+        EXPECT_EQ(error.Error(), 0);
+    }
+}
+
+// The path a stream was created under leads to it, as do other names of the same
+// file; once the name leads elsewhere, or nowhere, the stream says so.
+TEST_F(FileStreamTest, KnowsWhetherAPathStillLeadsToIt) {
+    TFileStream stream("f.bin");
+    ASSERT_EQ(::symlink("f.bin", "link"), 0);
+    ASSERT_EQ(::link("f.bin", "hard"), 0);
+    test::WriteBytes("other", "x");
+    EXPECT_TRUE(stream.StillAtPath());
+    EXPECT_TRUE(stream.IsAtPath("f.bin"));
+    EXPECT_TRUE(stream.IsAtPath("link"));
+    EXPECT_TRUE(stream.IsAtPath(Dir.Path() + "/hard"));
+    EXPECT_FALSE(stream.IsAtPath("other"));
+    EXPECT_FALSE(stream.IsAtPath("missing"));
+    TFileId there;
+    ASSERT_TRUE(FileIdOf("link", there));
+    EXPECT_EQ(stream.Id(), there);
+    EXPECT_FALSE(FileIdOf("missing", there));
+
+    ASSERT_EQ(::rename("other", "f.bin"), 0);  // replaced from outside
+    EXPECT_FALSE(stream.StillAtPath());
+    EXPECT_TRUE(stream.IsAtPath("hard"));
+    ASSERT_EQ(::unlink("hard"), 0);
+    ASSERT_EQ(::unlink("f.bin"), 0);
+    EXPECT_FALSE(stream.StillAtPath());
+}
+
 TEST_F(FileStreamTest, CreateEmptiesAnExistingFile) {
     test::WriteBytes("f.bin", "old content");
     TFileStream stream("f.bin");
@@ -81,7 +132,7 @@ TEST_F(FileStreamTest, FailedCallsThrowWithTheirOperationPathAndErrno) {
         {TFileOp::Size, [&] { (void)stream.Size(); }, "Не удалось узнать размер файла"},
         {TFileOp::Truncate, [&] { stream.Truncate(); }, "Не удалось изменить размер файла"},
         {TFileOp::Write, [&] { WriteValue(stream, 1); }, "Ошибка записи в файл"},
-        {TFileOp::Read, [&] { std::int32_t v; ReadValue(stream, v, true); }, "Ошибка чтения файла"},
+        {TFileOp::Read, [&] { (void)ReadValue(stream); }, "Ошибка чтения файла"},
     };
     for (const auto& c : cases) {
         try {
@@ -115,7 +166,7 @@ TEST_F(FileStreamTest, EachReadAndWriteReportsItsOwnError) {
     EXPECT_EQ(stream.Read(value), 0);  // the end of the (empty) file: no error
     EXPECT_EQ(stream.LastError(), 0);
     try {
-        ReadValue(stream, value, true);
+        (void)ReadValue(stream);
         FAIL() << "read a value from an empty file";
     } catch (const EFileError& error) {
         EXPECT_EQ(error.Error(), 0);

@@ -1,5 +1,6 @@
 #include "Errors.h"
 #include "SortEngine.h"
+#include "TestRun.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -107,13 +108,20 @@ TEST_F(SortEngineTest, EachPassDealsRunsAndMergesThemInPairs) {
           {{1, 2, 3, 4, 5, 6}, {3, 4, 5, 6}, {1, 2}}}},
         {{27, 18, 12}, {{{18, 27, 12}, {27, 12}, {18}}, {{12, 18, 27}, {18, 27}, {12}}}},
     };
+    // Takes a look at the three files after each pass.
+    struct TFilesAfterPass : TSortObserver {
+        void PassDone(std::int32_t pass) override {
+            EXPECT_EQ(pass, std::int32_t(seen.size()) + 1);
+            seen.push_back({ReadValues(DataFileName), ReadValues(TempFileName(1)), ReadValues(TempFileName(2))});
+        }
+        std::vector<Pass> seen;
+    };
     for (const Case& c : cases) {
         Load(c.input);
-        std::vector<Pass> seen;
-        const std::int32_t passes = SortKelvaro(Data, 2, [&](std::int32_t) {
-            seen.push_back({ReadValues(DataFileName), ReadValues(TempFileName(1)), ReadValues(TempFileName(2))});
-        });
+        TFilesAfterPass observer;
+        const std::int32_t passes = SortKelvaro(Data, 2, &observer);
         EXPECT_EQ(passes, std::int32_t(c.passes.size()));
+        const std::vector<Pass>& seen = observer.seen;
         ASSERT_EQ(seen.size(), c.passes.size());
         for (std::size_t p = 0; p < seen.size(); ++p) {
             EXPECT_EQ(seen[p].data, c.passes[p].data) << "pass " << p + 1;
@@ -166,11 +174,12 @@ TEST_F(SortEngineTest, EmptyFileRaisesDivisionByZeroAndReleasesTheTempFiles) {
 TEST_F(SortEngineTest, TempFileHeldElsewhereFailsWithoutTouchingTheData) {
     Load({3, 1, 2});
     {
-        test::TLockHolder holder(TempFileName(2), "x");
+        TFileStream holder(TempFileName(2));  // held as another copy of the program would
+        ASSERT_EQ(holder.Write(9), 4);
         const int descriptors = test::OpenDescriptorCount();
         try {
             SortKelvaro(Data, 2);
-            FAIL() << "sorted with a temp file held by another process";
+            FAIL() << "sorted with a temp file held by another stream";
         } catch (const EFileError& error) {
             EXPECT_EQ(error.Operation(), TFileOp::Create);
             EXPECT_EQ(error.Path(), FullPath(TempFileName(2)));
@@ -178,6 +187,7 @@ TEST_F(SortEngineTest, TempFileHeldElsewhereFailsWithoutTouchingTheData) {
         }
         EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
         EXPECT_EQ(ReadValues(DataFileName), (Values{3, 1, 2}));
+        EXPECT_EQ(ReadValues(TempFileName(2)), Values{9});
     }
     EXPECT_EQ(SortKelvaro(Data, 2), 2);
     EXPECT_EQ(ReadValues(DataFileName), (Values{1, 2, 3}));
@@ -201,38 +211,51 @@ TEST_F(SortEngineTest, OneSystemCallPerValue) {
     EXPECT_EQ(after.Writes - before.Writes, passes * 2LL * 100);
 }
 
-// The streams count the calls they make: N for a fill and P (4N + 2) for a sort,
-// exactly what the system saw, and the monitor's progress reaches that total,
-// every so many values within a pass too.
+// The streams count the calls they make, exactly what the system saw, and a test's
+// fill and sort together make the calls and move the bytes of the cost model. The
+// observer's progress follows the counts, every so many values within a pass too, and
+// it hears the temp files' share at the end.
 TEST_F(SortEngineTest, StreamsCountTheirCallsAndProgressFollowsThem) {
-    const std::uint64_t n = 10000;
-    TIoMonitor monitor;
-    monitor.ProgressEvery = 1000;
-    std::vector<std::uint64_t> seen;
-    monitor.Progress = [&](std::uint64_t calls) { seen.push_back(calls); };
+    const std::int32_t n = 10000;
+    struct TRecorder : TSortObserver {
+        TRecorder() : TSortObserver(1000) {}
+        void Progress(std::uint64_t calls) override { seen.push_back(calls); }
+        void TempFilesDone(std::uint64_t calls, std::uint64_t bytes) override {
+            ++tempReports;
+            tempCalls = calls;
+            tempBytes = bytes;
+        }
+        std::vector<std::uint64_t> seen;
+        int tempReports = 0;
+        std::uint64_t tempCalls = 0;
+        std::uint64_t tempBytes = 0;
+    } observer;
 
     const std::uint64_t calls0 = Data.Calls();
     const std::uint64_t bytes0 = Data.Bytes();
-    FillWorstData(Data, std::int32_t(n), &monitor);
-    EXPECT_EQ(Data.Calls() - calls0, n);
-    EXPECT_EQ(Data.Bytes() - bytes0, 4 * n);
-    EXPECT_EQ(seen.size(), 11u);  // every 1000 values, and once at the end
-    EXPECT_EQ(seen.back(), n);
-
-    seen.clear();
-    const std::uint64_t calls1 = Data.Calls();
-    const std::uint64_t bytes1 = Data.Bytes();
     const test::TIoCounters before = test::ReadIoCounters();
-    const std::int32_t passes = SortKelvaro(Data, 2, {}, &monitor);
+    FillWorstData(Data, n, &observer);
+    const std::uint64_t fillCalls = Data.Calls() - calls0;
+    EXPECT_EQ(fillCalls, std::uint64_t(n));  // one write a value
+    EXPECT_EQ(Data.Bytes() - bytes0, 4u * n);
+    EXPECT_EQ(observer.seen.size(), 11u);  // every 1000 values, and once at the end
+    EXPECT_EQ(observer.seen.back(), fillCalls);
+    EXPECT_EQ(observer.tempReports, 0);  // a fill has no temp files
+
+    observer.seen.clear();
+    const std::uint64_t calls1 = Data.Calls();
+    const std::int32_t passes = SortKelvaro(Data, 2, &observer);
     const test::TIoCounters after = test::ReadIoCounters();
     ASSERT_EQ(passes, 14);
-    const std::uint64_t model = std::uint64_t(passes) * (4 * n + 2);
-    EXPECT_EQ(Data.Calls() - calls1 + monitor.TempCalls, model);
-    EXPECT_EQ(std::uint64_t(after.Reads - before.Reads - 1 + after.Writes - before.Writes), model);  // as the system counts
-    EXPECT_EQ(Data.Bytes() - bytes1 + monitor.TempBytes, 16 * n * std::uint64_t(passes));
-    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
-    EXPECT_EQ(seen.back(), model);
-    EXPECT_GE(seen.size(), std::size_t(passes) * (2 * n / 1000));  // within each pass, not only after it
+    EXPECT_EQ(observer.tempReports, 1);
+    const std::uint64_t sortCalls = Data.Calls() - calls1 + observer.tempCalls;
+    EXPECT_EQ(fillCalls + sortCalls, TestCalls(n));
+    EXPECT_EQ(std::uint64_t(after.Reads - before.Reads - 1 + after.Writes - before.Writes),  // as the system counts
+              TestCalls(n));
+    EXPECT_EQ(Data.Bytes() - bytes0 + observer.tempBytes, TestBytes(n));
+    EXPECT_TRUE(std::is_sorted(observer.seen.begin(), observer.seen.end()));
+    EXPECT_EQ(observer.seen.back(), sortCalls);
+    EXPECT_GE(observer.seen.size(), std::size_t(passes) * (2 * n / 1000));  // within each pass, not only after it
 }
 
 TEST_F(SortEngineTest, GeneratorsFillTheStatedValues) {
@@ -301,8 +324,8 @@ TEST_F(SortEngineTest, RandomFillsAreReseededEachTime) {
     EXPECT_NE(ReadValues(DataFileName), first);
 }
 
-// A real short write: a child process under a file size limit, with SIGXFSZ ignored,
-// so that a write past the limit transfers what fits and then fails with EFBIG.
+// A real short write under a file size limit, with SIGXFSZ ignored, so that a write
+// past the limit transfers what fits and then fails with EFBIG.
 struct LimitCase {
     const char* phase;
     bool limitBeforeFill;  // else the limit comes between the fill and the sort
@@ -312,44 +335,33 @@ struct LimitCase {
 
 void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.phase << ", " << c.limit << " bytes"; }
 
-class ShortWriteTest : public ::testing::TestWithParam<LimitCase> {};
+class ShortWriteTest : public ::testing::TestWithParam<LimitCase> {
+protected:
+    test::TTempDir Dir;
+};
 
-// Runs in the child. Returns the error's message, or a text starting with '!' for a fault.
-std::string RunUnderLimit(const LimitCase& c) {
+TEST_P(ShortWriteTest, EndsInAClearErrorAndTheNextSortWorks) {
+    const LimitCase& c = GetParam();
     TFileStream data(DataFileName);
     const int descriptors = test::OpenDescriptorCount();
-    std::string message;
     try {
         std::optional<test::TFileSizeLimit> limit;
         if (c.limitBeforeFill) limit.emplace(c.limit);
         FillWorstData(data, 100);
         if (!c.limitBeforeFill) limit.emplace(c.limit);
         SortKelvaro(data, 2);
-        return "!no error";
-    } catch (const EFileError& error) {
-        if (error.Operation() != TFileOp::Write || error.Error() != EFBIG) return std::string("!wrong error: ") + error.what();
-        message = error.what();
-    } catch (const std::exception& error) {
-        return std::string("!wrong error: ") + error.what();
+        FAIL() << "no error under a limit of " << c.limit << " bytes";
+    } catch (const EFileError& error) {  // the limit is lifted again by now
+        EXPECT_EQ(error.Operation(), TFileOp::Write);
+        EXPECT_EQ(error.Error(), EFBIG);
+        EXPECT_EQ(error.what(), "Ошибка записи в файл \"" + Dir.Path() + "/" + c.file + "\": " + std::strerror(EFBIG));
     }
-    if (test::OpenDescriptorCount() != descriptors) return "!descriptor left open";
-    try {
-        FillRandomData(data, 100);
-        if (SortKelvaro(data, 2) != 7) return "!wrong pass count after the limit";
-        const Values values = ReadValues(DataFileName);
-        if (values.size() != 100 || !std::is_sorted(values.begin(), values.end())) return "!not sorted after the limit";
-    } catch (const std::exception& error) {
-        return std::string("!sort after the limit failed: ") + error.what();
-    }
-    return message;
-}
-
-TEST_P(ShortWriteTest, EndsInAClearErrorAndTheNextSortWorks) {
-    const LimitCase& c = GetParam();
-    test::TTempDir dir;
-    EXPECT_EQ(test::RunInChild([&] { return RunUnderLimit(c); }),
-              "Ошибка записи в файл \"" + dir.Path() + "/" + c.file + "\": " + std::strerror(EFBIG))
-        << c.phase << ", limit " << c.limit;
+    EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
+    FillRandomData(data, 100);
+    EXPECT_EQ(SortKelvaro(data, 2), 7);
+    const Values values = ReadValues(DataFileName);
+    EXPECT_EQ(values.size(), 100u);
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

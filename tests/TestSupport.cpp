@@ -1,8 +1,9 @@
 #include "TestSupport.h"
 
+#include "FileStream.h"
+
 #include <cerrno>
 #include <csignal>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -44,9 +45,7 @@ std::vector<std::int32_t> ReadValues(const std::string& path) {
     const std::vector<unsigned char> bytes = ReadBytes(path);
     std::vector<std::int32_t> values;
     for (std::size_t at = 0; at + 4 <= bytes.size(); at += 4) {
-        const std::uint32_t raw = std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 |
-                                  std::uint32_t(bytes[at + 2]) << 16 | std::uint32_t(bytes[at + 3]) << 24;
-        values.push_back(static_cast<std::int32_t>(raw));
+        values.push_back(DecodeValue(&bytes[at]));
     }
     return values;
 }
@@ -86,53 +85,6 @@ TIoCounters ReadIoCounters() {
         counters.Writes = writes != nullptr ? std::atoll(writes + 6) : 0;
     }
     return counters;
-}
-
-std::string RunInChild(const std::function<std::string()>& body) {
-    int channel[2];
-    if (pipe2(channel, O_CLOEXEC) != 0) {
-        return "!child: pipe failed";
-    }
-    const pid_t child = fork();
-    if (child < 0) {
-        close(channel[0]);
-        close(channel[1]);
-        return "!child: fork failed";
-    }
-    if (child == 0) {
-        close(channel[0]);
-        std::string result;
-        try {
-            result = body();
-        } catch (const std::exception& error) {
-            result = std::string("!child threw: ") + error.what();
-        }
-        for (std::size_t at = 0; at < result.size();) {
-            const ssize_t put = write(channel[1], result.data() + at, result.size() - at);
-            if (put <= 0) break;
-            at += std::size_t(put);
-        }
-        _exit(0);  // no destructors, no atexit handlers of the parent's objects
-    }
-    close(channel[1]);
-    std::string result;
-    char buffer[512];
-    ssize_t got;
-    while ((got = read(channel[0], buffer, sizeof buffer)) != 0) {
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        result.append(buffer, std::size_t(got));
-    }
-    close(channel[0]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return "!child crashed, status " + std::to_string(status) + ": " + result;
-    }
-    return result;
 }
 
 TFileSizeLimit::TFileSizeLimit(rlim_t bytes) {
@@ -176,10 +128,7 @@ TLockHolder::TLockHolder(const std::string& path, const std::string& content) {
     }
     // The child answers one line once it holds the lock.
     char reply[64] = {};
-    ssize_t got;
-    do {
-        got = read(fromChild[0], reply, sizeof reply - 1);
-    } while (got < 0 && errno == EINTR);
+    const ssize_t got = RetryOnInterrupt([&] { return read(fromChild[0], reply, sizeof reply - 1); });
     close(fromChild[0]);
     if (got <= 0 || std::string(reply).rfind("ready", 0) != 0) {
         Release();
@@ -196,8 +145,7 @@ void TLockHolder::Release() {
     }
     if (Pid_ > 0) {
         int status = 0;
-        while (waitpid(Pid_, &status, 0) < 0 && errno == EINTR) {
-        }
+        RetryOnInterrupt([&] { return waitpid(Pid_, &status, 0); });
         Pid_ = -1;
     }
 }

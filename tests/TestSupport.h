@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -41,10 +40,6 @@ struct TIoCounters {
     long long Writes = 0;
 };
 TIoCounters ReadIoCounters();
-
-// Runs body in a forked child process and returns what it returned. A child that
-// crashes, or ends without answering, gives a text starting with "!child".
-std::string RunInChild(const std::function<std::string()>& body);
 
 // A real file size limit (RLIMIT_FSIZE) for this process, with SIGXFSZ ignored, so
 // that a write past it transfers what fits and then fails with EFBIG. The old limit

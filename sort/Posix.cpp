@@ -1,0 +1,35 @@
+#include "Posix.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <system_error>
+
+namespace kelvaro {
+
+std::string SystemErrorText(int error) { return std::generic_category().message(error); }
+
+std::string AbsolutePath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.string();
+}
+
+bool FileIdOf(const std::string& path, TFileId& id) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) {
+        return false;
+    }
+    id = TFileId{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino)};
+    return true;
+}
+
+std::int64_t FreeSpaceBytes(const std::string& path) {
+    struct statvfs info;
+    if (::statvfs(path.c_str(), &info) != 0) {
+        return -1;
+    }
+    return std::int64_t(info.f_bavail) * std::int64_t(info.f_frsize);
+}
+
+}  // namespace kelvaro
