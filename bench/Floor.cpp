@@ -88,7 +88,7 @@ void BareFill(int data, const std::vector<std::int32_t>& values) {
 std::vector<std::int32_t> FillValues(std::int32_t n, bool worst, std::uint32_t seed) {
     std::vector<std::int32_t> values(std::size_t(std::max(n, 0)));
     TRandom random(seed);
-    const std::uint32_t range = n > 0 ? std::uint32_t(n) * 10u : 0u;
+    const std::uint32_t range = RandomDataRange(n);
     for (std::int32_t k = 0; k < n; ++k) {
         values[std::size_t(k)] = worst ? n - k : static_cast<std::int32_t>(random.Next(range));
     }

@@ -27,9 +27,10 @@ inline std::int32_t DecodeValue(const unsigned char bytes[4]) {
 // matters throws EFileError naming the full path and the errno; Read and Write
 // return their byte counts instead, and LastError() says why a count fell short.
 //
-// Threading: a stream is used by one thread at a time (the run's worker owns the
-// data file); it may be handed to another thread between calls. Nothing is shared
-// between streams.
+// Threading: a stream belongs to one thread at a time; no two calls on it may run at
+// once. Nothing is shared between streams. The run's worker creates the data file's
+// stream and alone uses it: the worker's descriptors live in a table of its own, which
+// the other threads can't see (ui/RunThread.h).
 class TFileStream {
 public:
     // Creates the file, or empties an existing one, opened for reading and writing.

@@ -36,7 +36,7 @@ public:
         if (Observer_ != nullptr) {
             Since_ = 0;
             Observer_->Progress(Data_.Calls() - DataStart_ + (Temp1_ ? Temp1_->Calls() : 0) +
-                               (Temp2_ ? Temp2_->Calls() : 0));
+                                (Temp2_ ? Temp2_->Calls() : 0));
         }
     }
 
@@ -135,11 +135,13 @@ void Merge(TFileStream& data, TFileStream& temp1, TFileStream& temp2, std::uint6
 
 std::string TempFileName(int index) { return "TempFile" + std::to_string(index) + ".txt"; }
 
+// Unsigned, so 10 n can't overflow.
+std::uint32_t RandomDataRange(std::int32_t n) { return n > 0 ? std::uint32_t(n) * 10u : 0u; }
+
 void FillRandomData(TFileStream& stream, std::int32_t n, TSortObserver* observer) {
     TRandom random;
     random.Randomize();
-    // Unsigned, so 10*n can't overflow: past 429,496,729 values the range wraps.
-    const std::uint32_t range = n > 0 ? std::uint32_t(n) * 10u : 0u;
+    const std::uint32_t range = RandomDataRange(n);
     Fill(stream, n, observer, [&](std::int32_t) { return static_cast<std::int32_t>(random.Next(range)); });
 }
 

@@ -35,18 +35,15 @@ public:
     // The read and write calls the fill or the sort has made so far (on the data file
     // and the temp files): every ProgressEvery() values moved, and at the end of the
     // fill and of every pass.
-    virtual void Progress(std::uint64_t callsSoFar) { (void)callsSoFar; }
+    virtual void Progress(std::uint64_t /*callsSoFar*/) {}
 
     // After pass (1, 2, ...) has merged its runs back: the data file and the temp
     // files hold what that pass made of them.
-    virtual void PassDone(std::int32_t pass) { (void)pass; }
+    virtual void PassDone(std::int32_t /*pass*/) {}
 
     // At the end of a sort, before the temp files close: the read and write calls
     // made on them in all and the bytes those moved. Not called when the sort fails.
-    virtual void TempFilesDone(std::uint64_t calls, std::uint64_t bytes) {
-        (void)calls;
-        (void)bytes;
-    }
+    virtual void TempFilesDone(std::uint64_t /*calls*/, std::uint64_t /*bytes*/) {}
 
     std::uint64_t ProgressEvery() const { return ProgressEvery_; }
 
@@ -54,8 +51,12 @@ private:
     std::uint64_t ProgressEvery_;
 };
 
-// Rewrites the stream with n uniformly random values in 0 ... 10*n - 1 (the range is
-// taken modulo 2^32), reseeding the generator from the clock first. The file ends
+// The range of a random fill of n values: 10 n, taken modulo 2^32 (past 429,496,729
+// values it wraps); 0 for n <= 0.
+std::uint32_t RandomDataRange(std::int32_t n);
+
+// Rewrites the stream with n uniformly random values in 0 ... RandomDataRange(n) - 1,
+// drawn by TRandom, reseeding the generator from the clock first. The file ends
 // after the last value; n <= 0 leaves it empty. Throws EFileError when the file can't
 // be cut or a value can't be written whole.
 void FillRandomData(TFileStream& stream, std::int32_t n, TSortObserver* observer = nullptr);

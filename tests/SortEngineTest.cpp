@@ -290,6 +290,14 @@ TEST_F(SortEngineTest, GeneratorsFillTheStatedValues) {
     }
 }
 
+TEST_F(SortEngineTest, RandomRangeIsTenNModulo2To32) {
+    const std::pair<std::int32_t, std::uint32_t> cases[] = {
+        {-5, 0u}, {0, 0u}, {1, 10u}, {1000, 10000u}, {429496729, 4294967290u}, {429496730, 4u}, {INT32_MAX, 4294967286u}};
+    for (const auto& [n, range] : cases) {
+        EXPECT_EQ(RandomDataRange(n), range) << n;
+    }
+}
+
 // The append-only flag makes the kernel refuse to cut the file while writes at
 // offset 0 still succeed: a fill must not go on as if the file had been emptied.
 TEST_F(SortEngineTest, FillWhoseTruncationFailsIsAnError) {
