@@ -233,7 +233,6 @@ TEST_F(SortEngineTest, StreamsCountTheirCallsAndProgressFollowsThem) {
 
     const std::uint64_t calls0 = Data.Calls();
     const std::uint64_t bytes0 = Data.Bytes();
-    const test::TIoCounters before = test::ReadIoCounters();
     FillWorstData(Data, n, &observer);
     const std::uint64_t fillCalls = Data.Calls() - calls0;
     EXPECT_EQ(fillCalls, std::uint64_t(n));  // one write a value
@@ -244,14 +243,15 @@ TEST_F(SortEngineTest, StreamsCountTheirCallsAndProgressFollowsThem) {
 
     observer.seen.clear();
     const std::uint64_t calls1 = Data.Calls();
+    const test::TIoCounters before = test::ReadIoCounters();
     const std::int32_t passes = SortKelvaro(Data, 2, &observer);
     const test::TIoCounters after = test::ReadIoCounters();
     ASSERT_EQ(passes, 14);
     EXPECT_EQ(observer.tempReports, 1);
     const std::uint64_t sortCalls = Data.Calls() - calls1 + observer.tempCalls;
+    // as the system counts them, less the first reading's own read
+    EXPECT_EQ(std::uint64_t(after.Reads - before.Reads - 1 + after.Writes - before.Writes), sortCalls);
     EXPECT_EQ(fillCalls + sortCalls, TestCalls(n));
-    EXPECT_EQ(std::uint64_t(after.Reads - before.Reads - 1 + after.Writes - before.Writes),  // as the system counts
-              TestCalls(n));
     EXPECT_EQ(Data.Bytes() - bytes0 + observer.tempBytes, TestBytes(n));
     EXPECT_TRUE(std::is_sorted(observer.seen.begin(), observer.seen.end()));
     EXPECT_EQ(observer.seen.back(), sortCalls);
