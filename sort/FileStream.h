@@ -21,8 +21,9 @@ inline std::int32_t DecodeValue(const unsigned char bytes[4]) {
                                      std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24);
 }
 
-// One open file: every Read and Write is exactly one completed system call on the
-// descriptor (retried on EINTR), with no buffering in between. Move-only; the
+// One open file: every Read is one read call on the descriptor and every Write one
+// write call (a second only to finish a short write), each retried on EINTR, with no
+// buffering in between. Calls() and Bytes() count them. Move-only; the
 // destructor closes the file, which also releases its lock. Every call whose failure
 // matters throws EFileError naming the full path and the errno; Read and Write
 // return their byte counts instead, and LastError() says why a count fell short.
