@@ -10,18 +10,10 @@
 namespace kelvaro::test {
 namespace {
 
-class ChartTest : public FormFixture {
-protected:
-    TFormKelvaro& ShownForm() {
-        TFormKelvaro& form = CreateForm();
-        form.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
-        return form;
-    }
-};
+using ChartTest = FormFixture;
 
 TEST_F(ChartTest, DragZoomsInAndDraggingBackShowsAll) {
-    TFormKelvaro& form = ShownForm();
+    TFormKelvaro& form = CreateShownForm();
     TChart* chart = form.ChartMain;
     chart->Repaint();
     const QCPRange full = chart->xAxis->range();
@@ -46,7 +38,7 @@ TEST_F(ChartTest, DragZoomsInAndDraggingBackShowsAll) {
 // Logarithmic: the origins leave the graphs but stay the series' points, and come
 // back on the linear axis; the export saves the chart as shown.
 TEST_F(ChartTest, LogarithmicAxisLeavesTheOriginsOut) {
-    TFormKelvaro& form = ShownForm();
+    TFormKelvaro& form = CreateShownForm();
     form.SpinEditTestsCount->SetValue(2);
     RunToEnd(form);
     const Points measured = {{0, 0}, {100, 7}, {200, 8}};
@@ -78,7 +70,7 @@ TEST_F(ChartTest, LogarithmicAxisLeavesTheOriginsOut) {
 }
 
 TEST_F(ChartTest, TooltipAtAMeasuredPointIsItsTestsRow) {
-    TFormKelvaro& form = ShownForm();
+    TFormKelvaro& form = CreateShownForm();
     RunToEnd(form);
     TChart* chart = form.ChartMain;
     chart->Repaint();

@@ -53,12 +53,6 @@ const QColor SunYellow(255, 210, 0);
 
 class ExportTest : public FormFixture {
 protected:
-    TFormKelvaro& ShownForm() {
-        TFormKelvaro& form = CreateForm();
-        form.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
-        return form;
-    }
     // Clicks the export button; while the modal dialog runs, answer() acts on it.
     void ClickExport(TFormKelvaro& form, std::function<void(TSavePictureDialog*)> answer) {
         QTimer::singleShot(0, &form, [&form, answer] {
@@ -148,7 +142,7 @@ bool StartsWith(const QString& path, const QByteArray& magic) {
 }
 
 TEST_F(ExportTest, SavesTheChartAloneAsABmpOfItsSize) {
-    TFormKelvaro& form = ShownForm();
+    TFormKelvaro& form = CreateShownForm();
     // The glyph's colours are on screen, so their absence from the file means something.
     const QImage onScreen = form.ChartMain->grab().toImage();
     ASSERT_TRUE(HasColour(onScreen, DisketteBlue));
@@ -178,7 +172,7 @@ TEST_F(ExportTest, SavesTheChartAloneAsABmpOfItsSize) {
 }
 
 TEST_F(ExportTest, ButtonSavesToExactlyTheChosenName) {
-    TFormKelvaro& form = ShownForm();
+    TFormKelvaro& form = CreateShownForm();
     const QStringList before = FilesHere();
     ClickExport(form, [](TSavePictureDialog* dialog) { dialog->reject(); });
     EXPECT_EQ(FilesHere(), before);  // cancelled: nothing written
@@ -203,7 +197,7 @@ TEST_F(ExportTest, ButtonSavesToExactlyTheChosenName) {
 }
 
 TEST_F(ExportTest, FailedSaveIsAnErrorAndLeavesTheOldFile) {
-    TFormKelvaro& form = ShownForm();
+    TFormKelvaro& form = CreateShownForm();
     const QString missing = QDir::current().absoluteFilePath(QStringLiteral("no such folder/chart.bmp"));
     RunGuarded(&form, [&] { form.SaveChartBmp(QStringLiteral("no such folder/chart.bmp")); });
     ASSERT_EQ(Messages.size(), 1);
@@ -229,7 +223,7 @@ TEST_F(ExportTest, FailedSaveIsAnErrorAndLeavesTheOldFile) {
 // The data file is never replaced by a picture, whatever the path that leads to it;
 // other files are replaced without a question, as before.
 TEST_F(ExportTest, RefusesToSaveOverTheDataFile) {
-    TFormKelvaro& form = ShownForm();
+    TFormKelvaro& form = CreateShownForm();
     form.SpinEditTestsCount->SetValue(2);
     RunToEnd(form);
     ASSERT_EQ(::link("TestFile.txt", "hard link.bmp"), 0);
@@ -268,7 +262,7 @@ TEST_F(ExportTest, RefusesToSaveOverTheDataFile) {
 // list of names ("a" "b"). Whatever is typed, the file saved is the one named by the
 // whole text, in the folder the dialog shows, or under the absolute path typed.
 TEST_F(ExportTest, QuoteInATypedNameIsPartOfTheName) {
-    TFormKelvaro& form = ShownForm();
+    TFormKelvaro& form = CreateShownForm();
     form.SpinEditTestsCount->SetValue(2);
     RunToEnd(form);
     ASSERT_EQ(::mkdir("q", 0755), 0);
@@ -328,7 +322,7 @@ TEST_F(ExportTest, QuoteInATypedNameIsPartOfTheName) {
 // a file that another process holds locked, such as another copy's data file. The
 // node is never opened: a pipe without a reader would hang the window.
 TEST_F(ExportTest, SavesReplaceRegularFilesOnly) {
-    TFormKelvaro& form = ShownForm();
+    TFormKelvaro& form = CreateShownForm();
     form.SpinEditTestsCount->SetValue(2);
     RunToEnd(form);
     ASSERT_EQ(::mkfifo("pipe", 0644), 0);
@@ -413,7 +407,7 @@ TEST_F(ExportTest, SavesReplaceRegularFilesOnly) {
 // always has (tests/data holds its picture at 24 x 24); the program's icon draws at
 // every size a desktop asks for, as the installed PNGs do.
 TEST_F(ExportTest, ButtonGlyphAndProgramIconComeFromTheResources) {
-    TFormKelvaro& form = ShownForm();
+    TFormKelvaro& form = CreateShownForm();
     const QImage shown = form.BitBtnSaveChartBmp->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
     const QImage before = QImage(QStringLiteral(KELVARO_TEST_DATA "/save-chart-glyph.png")).convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(before.isNull());
@@ -442,7 +436,7 @@ TEST_F(ExportTest, ButtonGlyphAndProgramIconComeFromTheResources) {
 }
 
 TEST_F(ExportTest, DialogSettingsAndPreview) {
-    TFormKelvaro& form = ShownForm();
+    TFormKelvaro& form = CreateShownForm();
     TSavePictureDialog* dialog = form.SavePictureDialogChart;
     EXPECT_EQ(dialog->parent(), &form);
     EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));

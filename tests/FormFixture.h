@@ -68,6 +68,12 @@ protected:
         Form = std::make_unique<TFormKelvaro>();
         return *Form;
     }
+    // The same, shown on the screen.
+    TFormKelvaro& CreateShownForm() {
+        CreateForm().show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+        return *Form;
+    }
     // The window's runs from now on see free bytes on the disk, as probe gives them.
     void SetFreeSpace(TFreeSpaceProbe probe) {
         TRunOptions options = Form->RunOptions();
