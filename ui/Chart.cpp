@@ -174,7 +174,6 @@ void TChart::Repaint() {
             LiveLayer_->replot();  // redraws the live layer's buffer alone and asks for an update,
             repaint();             // which puts the kept buffers on the screen now
             LiveStale_ = false;
-            emit LiveRepainted();
             return;
         }
     }

@@ -113,10 +113,6 @@ public:
     // How every message of a failed save of the chart starts.
     static QString SaveFailText();
 
-signals:
-    // A repaint drew the live series alone (not emitted for full redraws).
-    void LiveRepainted();
-
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     // The right button opens the context menu and never drags a zoom rectangle.

@@ -41,9 +41,6 @@ public:
     // the run to the worker. The window stays free while it goes; its tests arrive
     // one by one, and RunFinished is emitted once it has ended.
     void ButtoStartTestClick();
-    // The start button ("Остановить") or Esc during a run: asks the worker to stop.
-    // The tests done keep their lines, points and rows.
-    void StopRun();
     // Whether a run goes (from its start until RunFinished).
     bool IsRunning() const { return Running_; }
 
@@ -58,12 +55,13 @@ public:
     // Clears both series, leaves any zoom to show all, and gives the theoretical curve
     // log2 d the domain d = 1, 1 + Increment, ... up to Step * TestsCount, after the
     // origin; the chart draws it from the function, so that a curve of any size costs
-    // nothing to set. Increment must be positive. The window always passes 1, a point
-    // at every whole number, which the measured points need to lie on the curve; a
-    // larger one gives a sparser curve (the curve's tests check those).
+    // nothing to set. Increment must be positive. The window always passes 1: every
+    // whole number is on the curve, as its tooltip names them; the curve's tests pass
+    // larger ones, for sparse domains.
     void ResetChart(std::int32_t Increment, std::int32_t Step, std::int32_t TestsCount);
 
-    // The sort engine, as the window calls it.
+    // The engine's generators and sort under the window's names; they use no state of
+    // the window (a run's worker calls the engine itself, see RunThread.h).
     void FillRandomData(kelvaro::TFileStream& stream, std::int32_t N);
     void FillWorstData(kelvaro::TFileStream& stream, std::int32_t N);
     std::int32_t SortKelvaro(kelvaro::TFileStream& stream, std::uint8_t Ways);
@@ -129,6 +127,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The start button ("Остановить") or Esc during a run: asks the worker to stop.
+    // The tests done keep their lines, points and rows.
+    void StopRun();
     // The start button: starts a run while idle, stops the one that goes.
     void ButtoStartTestToggle();
     // The chart's context menu entry "Сохранить таблицу в CSV…": dialog, then the file.
