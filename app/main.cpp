@@ -1,4 +1,6 @@
 // The program: the application object, the one window, the message loop.
+#include "ApplicationId.h"
+#include "Icons.h"
 #include "UnitMain.h"
 
 #include <QApplication>

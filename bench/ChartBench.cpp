@@ -10,6 +10,7 @@
 //      a run of 100 tests, against the reset of a curve of 10^7 points held as before.
 #include "RunTime.h"
 #include "TestRun.h"
+#include "ErrorBoundary.h"
 #include "UnitMain.h"
 
 #include <QApplication>

@@ -15,6 +15,7 @@
 #include "RunTime.h"
 #include "SortEngine.h"
 #include "TestRun.h"
+#include "ErrorBoundary.h"
 #include "UnitMain.h"
 
 #include <QApplication>
@@ -228,12 +229,14 @@ void ProgressFigures(TFormKelvaro& form) {
     double with = 1e9, without = 1e9;
     for (int round = 0; round < 7; ++round) {
         for (bool progress : {round % 2 == 0, round % 2 != 0}) {
-            form.ShowProgress = progress;
+            TRunOptions options = form.RunOptions();
+            options.ShowProgress = progress;
+            form.SetRunOptions(options);
             const double took = ClickAndWait(form);
             (progress ? with : without) = std::min(progress ? with : without, took);
         }
     }
-    form.ShowProgress = true;
+    form.SetRunOptions(TRunOptions());
     std::printf("default run with counting and progress %.4f s, without progress %.4f s (min of 7, alternated): "
                 "ratio %.3f (goal <= 1.01)\n",
                 with, without, with / without);

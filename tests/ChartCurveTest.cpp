@@ -100,9 +100,7 @@ std::string FirstDifference(const Line& drawn, const Line& expected) {
 class ChartCurveTest : public FormFixture {
 protected:
     TFormKelvaro& ShownForm() {
-        TFormKelvaro& form = CreateForm();
-        form.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        TFormKelvaro& form = CreateShownForm();
         form.ChartMain->Repaint();
         return form;
     }

@@ -28,9 +28,8 @@ protected:
         for (std::size_t k = 0; k < rows.size(); ++k) {
             const TTestRow& row = rows[k];
             const double n = row.Count;
-            const double p = std::ceil(std::log2(n));
-            const double calls = n + p * (4 * n + 2);
-            const double bytes = 4 * n + 16 * n * p;
+            const double calls = double(TestCalls(row.Count));
+            const double bytes = double(TestBytes(row.Count));
             const double measured[] = {double(row.Passes), double(row.Calls), double(row.Bytes), row.Milliseconds};
             EXPECT_EQ(Form->Series1->XValue(std::int64_t(k) + 1), n);
             EXPECT_EQ(Form->Series1->YValue(std::int64_t(k) + 1), measured[int(view)]) << "N = " << n;
@@ -166,7 +165,7 @@ TEST_F(ChartViewTest, ChoiceHoldsAcrossRunsAndChangesMidRun) {
     form.SpinEditStep->SetValue(20000);
     form.SpinEditTestsCount->SetValue(4);
     bool switched = false;
-    QObject::connect(form.Worker.get(), &TRunThread::TestDone, &form, [&](const TTestRow&) {
+    QObject::connect(form.Worker(), &TRunThread::TestDone, &form, [&](const TTestRow&) {
         if (!switched && form.RunTable.Rows().size() == 2) {
             switched = true;
             Entry(TChartView::Bytes)->trigger();

@@ -1,4 +1,5 @@
 #include "FormFixture.h"
+#include "Icons.h"
 #include "SavePictureDialog.h"
 
 #include <QApplication>
@@ -52,12 +53,6 @@ const QColor SunYellow(255, 210, 0);
 
 class ExportTest : public FormFixture {
 protected:
-    TFormKelvaro& ShownForm() {
-        TFormKelvaro& form = CreateForm();
-        form.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
-        return form;
-    }
     // Clicks the export button; while the modal dialog runs, answer() acts on it.
     void ClickExport(TFormKelvaro& form, std::function<void(TSavePictureDialog*)> answer) {
         QTimer::singleShot(0, &form, [&form, answer] {
@@ -147,7 +142,7 @@ bool StartsWith(const QString& path, const QByteArray& magic) {
 }
 
 TEST_F(ExportTest, SavesTheChartAloneAsABmpOfItsSize) {
-    TFormKelvaro& form = ShownForm();
+    TFormKelvaro& form = CreateShownForm();
     // The glyph's colours are on screen, so their absence from the file means something.
     const QImage onScreen = form.ChartMain->grab().toImage();
     ASSERT_TRUE(HasColour(onScreen, DisketteBlue));
@@ -177,7 +172,7 @@ TEST_F(ExportTest, SavesTheChartAloneAsABmpOfItsSize) {
 }
 
 TEST_F(ExportTest, ButtonSavesToExactlyTheChosenName) {
-    TFormKelvaro& form = ShownForm();
+    TFormKelvaro& form = CreateShownForm();
     const QStringList before = FilesHere();
     ClickExport(form, [](TSavePictureDialog* dialog) { dialog->reject(); });
     EXPECT_EQ(FilesHere(), before);  // cancelled: nothing written
@@ -202,7 +197,7 @@ TEST_F(ExportTest, ButtonSavesToExactlyTheChosenName) {
 }
 
 TEST_F(ExportTest, FailedSaveIsAnErrorAndLeavesTheOldFile) {
-    TFormKelvaro& form = ShownForm();
+    TFormKelvaro& form = CreateShownForm();
     const QString missing = QDir::current().absoluteFilePath(QStringLiteral("no such folder/chart.bmp"));
     RunGuarded(&form, [&] { form.SaveChartBmp(QStringLiteral("no such folder/chart.bmp")); });
     ASSERT_EQ(Messages.size(), 1);
@@ -228,7 +223,7 @@ TEST_F(ExportTest, FailedSaveIsAnErrorAndLeavesTheOldFile) {
 // The data file is never replaced by a picture, whatever the path that leads to it;
 // other files are replaced without a question, as before.
 TEST_F(ExportTest, RefusesToSaveOverTheDataFile) {
-    TFormKelvaro& form = ShownForm();
+    TFormKelvaro& form = CreateShownForm();
     form.SpinEditTestsCount->SetValue(2);
     RunToEnd(form);
     ASSERT_EQ(::link("TestFile.txt", "hard link.bmp"), 0);
@@ -256,20 +251,18 @@ TEST_F(ExportTest, RefusesToSaveOverTheDataFile) {
     ASSERT_EQ(::stat("TestFile.txt", &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(ReadBytes("TestFile.txt"), data);
-    EXPECT_TRUE(form.Worker->IsDataFile("TestFile.txt"));
+    EXPECT_TRUE(form.Worker()->IsDataFile("TestFile.txt"));
     EXPECT_THROW(TFileStream("TestFile.txt"), EFileError);  // still locked against a second copy
     Messages.clear();
     form.SaveChartBmp(QStringLiteral("TempFile1.txt"));  // not held between runs: replaced as any file
     EXPECT_TRUE(IsBmpFile(QStringLiteral("TempFile1.txt")));
 }
 
-// The export button's glyph comes from the compiled-in SVG and looks as the glyph
-// always has (tests/data holds its picture at 24 x 24).
 // Linux allows a quote in a file name; Qt's dialog takes quotes as its syntax for a
 // list of names ("a" "b"). Whatever is typed, the file saved is the one named by the
 // whole text, in the folder the dialog shows, or under the absolute path typed.
 TEST_F(ExportTest, QuoteInATypedNameIsPartOfTheName) {
-    TFormKelvaro& form = ShownForm();
+    TFormKelvaro& form = CreateShownForm();
     form.SpinEditTestsCount->SetValue(2);
     RunToEnd(form);
     ASSERT_EQ(::mkdir("q", 0755), 0);
@@ -329,7 +322,7 @@ TEST_F(ExportTest, QuoteInATypedNameIsPartOfTheName) {
 // a file that another process holds locked, such as another copy's data file. The
 // node is never opened: a pipe without a reader would hang the window.
 TEST_F(ExportTest, SavesReplaceRegularFilesOnly) {
-    TFormKelvaro& form = ShownForm();
+    TFormKelvaro& form = CreateShownForm();
     form.SpinEditTestsCount->SetValue(2);
     RunToEnd(form);
     ASSERT_EQ(::mkfifo("pipe", 0644), 0);
@@ -345,7 +338,9 @@ TEST_F(ExportTest, SavesReplaceRegularFilesOnly) {
     const bool devices = ::mknod("char device", S_IFCHR | 0666, makedev(1, 3)) == 0 &&
                          ::mknod("block device", S_IFBLK | 0600, makedev(7, 0)) == 0;
     ASSERT_EQ(::mkdir("other copy", 0755), 0);
-    auto holder = std::make_unique<TLockHolder>("other copy/TestFile.txt", "other copy");
+    // Held as another copy holds its data file: a lock on a file description of its own.
+    auto holder = std::make_unique<TFileStream>("other copy/TestFile.txt");
+    WriteBytes("other copy/TestFile.txt", "other copy");
     ASSERT_EQ(::symlink("other copy/TestFile.txt", "link to locked"), 0);
 
     const struct {
@@ -396,7 +391,7 @@ TEST_F(ExportTest, SavesReplaceRegularFilesOnly) {
 
     // Once the other copy has closed its file, the same saves go through; a symlink
     // to a regular file is followed and stays a symlink.
-    holder->Release();
+    holder.reset();
     for (const TSaver& saver : Savers) {
         Messages.clear();
         saver.save(form, QStringLiteral("other copy/TestFile.txt"));
@@ -408,31 +403,40 @@ TEST_F(ExportTest, SavesReplaceRegularFilesOnly) {
     }
 }
 
-TEST_F(ExportTest, ButtonGlyphComesFromTheResource) {
-    TFormKelvaro& form = ShownForm();
+// The export button's glyph comes from the compiled-in SVG and looks as the glyph
+// always has (tests/data holds its picture at 24 x 24); the program's icon draws at
+// every size a desktop asks for, as the installed PNGs do.
+TEST_F(ExportTest, ButtonGlyphAndProgramIconComeFromTheResources) {
+    TFormKelvaro& form = CreateShownForm();
     const QImage shown = form.BitBtnSaveChartBmp->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
-    const QImage resource = SvgIcon(QStringLiteral(":/icons/save-chart.svg"), {24}).pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
-    const QImage before(QStringLiteral(KELVARO_TEST_DATA "/save-chart-glyph.png"));
+    const QImage before = QImage(QStringLiteral(KELVARO_TEST_DATA "/save-chart-glyph.png")).convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(before.isNull());
     ASSERT_EQ(shown.size(), QSize(24, 24));
-    EXPECT_EQ(shown, resource);
     int differing = 0;
     for (int y = 0; y < 24; ++y) {
         for (int x = 0; x < 24; ++x) {
             const QRgb a = shown.pixel(x, y);
-            const QRgb b = before.convertToFormat(QImage::Format_ARGB32).pixel(x, y);
+            const QRgb b = before.pixel(x, y);
             const int diff = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
                                        std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
             differing += diff > 8 ? 1 : 0;
         }
     }
     EXPECT_EQ(differing, 0);
-    EXPECT_FALSE(ApplicationIcon().isNull());
-    EXPECT_EQ(ApplicationIcon().availableSizes().size(), 7);
+    const QIcon icon = ApplicationIcon();
+    ASSERT_FALSE(icon.isNull());
+    for (const int side : {16, 24, 32, 48, 64, 128, 256}) {
+        const QImage drawn = icon.pixmap(side, side).toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(drawn.size(), QSize(side, side));
+        int opaque = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) opaque += qAlpha(drawn.pixel(x, y)) == 255 ? 1 : 0;
+        EXPECT_GT(opaque, side * side / 4) << side << " pixels: the picture is drawn, not left empty";
+    }
 }
 
 TEST_F(ExportTest, DialogSettingsAndPreview) {
-    TFormKelvaro& form = ShownForm();
+    TFormKelvaro& form = CreateShownForm();
     TSavePictureDialog* dialog = form.SavePictureDialogChart;
     EXPECT_EQ(dialog->parent(), &form);
     EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));

@@ -2,6 +2,7 @@
 // shown in a modal box.
 #pragma once
 
+#include "ErrorBoundary.h"
 #include "TestSupport.h"
 #include "UnitMain.h"
 
@@ -11,8 +12,11 @@
 #include <QTest>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <chrono>
 #include <memory>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 inline void PrintTo(const QRect& r, std::ostream* os) {
     *os << "(" << r.x() << ", " << r.y() << "; " << r.width() << " x " << r.height() << ")";
@@ -34,6 +38,16 @@ inline void DragZoom(TChart* chart, QPoint from, QPoint to) {
     QApplication::processEvents();
 }
 
+// The points of a series as (x, y), in order, hidden ones included.
+using Points = std::vector<std::pair<double, double>>;
+inline Points PointsOf(const TLineSeries& series) {
+    Points points;
+    for (std::int64_t i = 0; i < series.Count(); ++i) {
+        points.emplace_back(series.XValue(i), series.YValue(i));
+    }
+    return points;
+}
+
 // Clicks the start button and returns once the run it starts has ended (at once when
 // the click is refused).
 inline void RunToEnd(TFormKelvaro& form) {
@@ -53,6 +67,24 @@ protected:
     TFormKelvaro& CreateForm() {
         Form = std::make_unique<TFormKelvaro>();
         return *Form;
+    }
+    // The same, shown on the screen.
+    TFormKelvaro& CreateShownForm() {
+        CreateForm().show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+        return *Form;
+    }
+    // The window's runs from now on see free bytes on the disk, as probe gives them.
+    void SetFreeSpace(TFreeSpaceProbe probe) {
+        TRunOptions options = Form->RunOptions();
+        options.FreeSpaceProbe = std::move(probe);
+        Form->SetRunOptions(options);
+    }
+    // The window's runs from now on report their progress at most once an interval.
+    void SetProgressInterval(std::chrono::steady_clock::duration interval) {
+        TRunOptions options = Form->RunOptions();
+        options.ProgressInterval = interval;
+        Form->SetRunOptions(options);
     }
     QStringList LogLines() const {
         const QString text = Form->MemoData->toPlainText();

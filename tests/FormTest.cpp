@@ -2,12 +2,14 @@
 #include "RunTime.h"
 
 #include "Errors.h"
+#include "SortEngine.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -17,16 +19,7 @@
 namespace kelvaro::test {
 namespace {
 
-using Points = std::vector<std::pair<double, double>>;
 using Values = std::vector<std::int32_t>;
-
-Points PointsOf(const TLineSeries& series) {
-    Points points;
-    for (std::int64_t i = 0; i < series.Count(); ++i) {
-        points.emplace_back(series.XValue(i), series.YValue(i));
-    }
-    return points;
-}
 
 QStringList Lines(std::initializer_list<int> counts) {
     QStringList lines;
@@ -63,7 +56,7 @@ TEST_F(FormTest, StartsWithTheTheoreticalCurveAndAnEmptyDataFile) {
     EXPECT_EQ(form.Series2->Title(), QStringLiteral("Теоретическое значение"));
     EXPECT_EQ(form.ChartMain->legend->itemCount(), 2);
     EXPECT_TRUE(LogLines().isEmpty());
-    ASSERT_TRUE(form.Worker->HasDataFile());
+    ASSERT_TRUE(form.Worker()->HasDataFile());
     EXPECT_EQ(ReadBytes("TestFile.txt").size(), 0u);
 }
 
@@ -154,8 +147,11 @@ TEST_F(FormTest, OverflowingSettingsChangeNothing) {
         form.SpinEditStep->SetValue(step);
         form.SpinEditTestsCount->SetValue(count);
         RunToEnd(form);
-        ASSERT_EQ(Messages.size(), 1) << step << " x " << count;
-        EXPECT_TRUE(Messages.front().contains(QStringLiteral("не помещается в 32-битное целое"))) << Messages.front().toStdString();
+        EXPECT_EQ(Messages, QStringList{QStringLiteral("Шаг тестов (%1), умноженный на количество тестов (%2), не "
+                                                       "помещается в 32-битное целое число: уменьшите шаг или "
+                                                       "количество тестов")
+                                            .arg(step)
+                                            .arg(count)});
         EXPECT_EQ(LogLines().size(), 2);
         EXPECT_EQ(PointsOf(*form.Series1), measured);
         EXPECT_EQ(form.Series2->Count(), 201);
@@ -192,7 +188,7 @@ TEST_F(FormTest, RunOfAnySizeStartsItsFirstTestAtOnce) {
     form.SpinEditTestsCount->SetValue(2);
     RunToEnd(form);
     ASSERT_EQ(LogLines().size(), 2);
-    form.FreeSpaceProbe = [](const std::string&) { return std::int64_t(1) << 50; };
+    SetFreeSpace([](const std::string&) { return std::int64_t(1) << 50; });
     // Writing 5 to clear_refs starts the peak again from the present size.
     auto resetPeak = [] {
         std::ofstream clear("/proc/self/clear_refs");
@@ -239,7 +235,7 @@ TEST_F(FormTest, DataFileHeldByAnotherCopy) {
     const QString inUse = QStringLiteral("Не удалось создать файл \"%1/TestFile.txt\": файл используется другим процессом")
                               .arg(QString::fromStdString(Dir.Path()));
     EXPECT_EQ(Messages, QStringList{inUse});
-    EXPECT_FALSE(form.Worker->HasDataFile());
+    EXPECT_FALSE(form.Worker()->HasDataFile());
     ExpectTheoreticalCurve(*form.Series2, 1000);  // the window opened with its chart drawn
 
     // A run tries once more to create the file; while it is held nothing changes.
@@ -285,7 +281,7 @@ TEST_F(FormTest, AnimationShowsEachPointAtOnce) {
         int shownAtOnce = 0;
         // Queued after the window's own handler of the same report.
         const auto watch = QObject::connect(
-            form.Worker.get(), &TRunThread::TestDone, chart,
+            form.Worker(), &TRunThread::TestDone, chart,
             [&](const TTestRow& row) {
                 ++tests;
                 shownAtOnce += shownAt(row.Count, row.Passes) ? 1 : 0;
@@ -374,7 +370,7 @@ TEST_F(FormTest, SpinBoxValueIsItsTextAsADecimalInteger) {
     TSpinEdit* spin = form.SpinEditStep;
     spin->SetText(QString());
     QTest::keyClicks(spin, "-12x3");  // a letter can't be typed
-    EXPECT_EQ(spin->Text(), QStringLiteral("-123"));
+    EXPECT_EQ(spin->text(), QStringLiteral("-123"));
     EXPECT_EQ(spin->Value(), -123);
     spin->SetValue(INT_MAX);
     spin->stepUp();  // no bounds, but no overflow either
@@ -385,29 +381,46 @@ TEST_F(FormTest, SpinBoxValueIsItsTextAsADecimalInteger) {
     EXPECT_EQ(spin->Value(), 1);
 }
 
-TEST_F(FormTest, DragZoomsInAndDraggingBackShowsAll) {
+// The chart's context menu: its entries, those that take the table away enabled only
+// once there is one.
+TEST_F(FormTest, ChartMenuEntriesAndWhenTheyApply) {
     TFormKelvaro& form = CreateForm();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    TChart* chart = form.ChartMain;
-    chart->Repaint();
-    const QCPRange full = chart->xAxis->range();
-    auto drag = [&](QPoint from, QPoint to) { DragZoom(chart, from, to); };
-    drag({300, 100}, {500, 300});
-    EXPECT_TRUE(chart->IsZoomed());
-    EXPECT_LT(chart->xAxis->range().size(), full.size() / 2);
-    chart->Repaint();  // a redraw keeps the zoom
-    EXPECT_TRUE(chart->IsZoomed());
-    drag({500, 300}, {300, 100});
-    chart->Repaint();
-    EXPECT_FALSE(chart->IsZoomed());
-    EXPECT_DOUBLE_EQ(chart->xAxis->range().lower, full.lower);
-    EXPECT_DOUBLE_EQ(chart->xAxis->range().upper, full.upper);
+    QStringList entries;
+    for (QAction* action : form.ChartMenu->actions()) entries << (action->isSeparator() ? QStringLiteral("—") : action->text());
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("Копировать таблицу"), QStringLiteral("Сохранить таблицу в CSV…"),
+                                    QStringLiteral("—"), QStringLiteral("Логарифмическая шкала"), QStringLiteral("Показать всё"),
+                                    QStringLiteral("Показывать")}));
+    EXPECT_TRUE(form.ActionLogScale->isCheckable());
+    EXPECT_EQ(form.ChartMain->contextMenuPolicy(), Qt::CustomContextMenu);
+    QTimer::singleShot(0, &form, [&] {
+        EXPECT_FALSE(form.ActionCopyTable->isEnabled());  // nothing to take away yet
+        EXPECT_FALSE(form.ActionSaveTableCsv->isEnabled());
+        form.ChartMenu->close();
+    });
+    emit form.ChartMain->customContextMenuRequested(QPoint(100, 100));
+    QApplication::processEvents();
+    form.SpinEditTestsCount->SetValue(2);
+    RunToEnd(form);
+    QTimer::singleShot(0, &form, [&] {
+        EXPECT_TRUE(form.ActionCopyTable->isEnabled());
+        EXPECT_TRUE(form.ActionSaveTableCsv->isEnabled());
+        form.ChartMenu->close();
+    });
+    emit form.ChartMain->customContextMenuRequested(QPoint(100, 100));
+    QApplication::processEvents();
 
-    drag({300, 100}, {500, 300});
-    ASSERT_TRUE(chart->IsZoomed());
-    QTest::mouseDClick(chart, Qt::LeftButton, Qt::NoModifier, QPoint(400, 200));
+    TChart* chart = form.ChartMain;
+    // "Показать всё" leaves the zoom; a click alone makes none.
+    QTest::mousePress(chart, Qt::LeftButton, Qt::NoModifier, QPoint(300, 100));
+    QTest::mouseRelease(chart, Qt::LeftButton, Qt::NoModifier, QPoint(300, 100));
     EXPECT_FALSE(chart->IsZoomed());
+    DragZoom(chart, {300, 100}, {400, 200});
+    ASSERT_TRUE(chart->IsZoomed());
+    form.ActionShowAll->trigger();
+    EXPECT_FALSE(chart->IsZoomed());
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 
 // A run resets the chart and shows all of its new data, whatever part of the last
@@ -426,12 +439,7 @@ TEST_F(FormTest, NewRunShowsAllOnTheScaleSet) {
         // A drag down and to the right zooms in on the lower left of the plot.
         const QRect plot = chart->axisRect()->rect();
         const QPoint from = plot.topLeft() + QPoint(plot.width() / 10, plot.height() / 2);
-        QTest::mousePress(chart, Qt::LeftButton, Qt::NoModifier, from);
-        QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(80, 60)), chart->mapToGlobal(QPointF(from + QPoint(80, 60))),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(chart, &move);
-        QTest::mouseRelease(chart, Qt::LeftButton, Qt::NoModifier, from + QPoint(80, 60));
-        QApplication::processEvents();
+        DragZoom(chart, from, from + QPoint(80, 60));
         ASSERT_TRUE(chart->IsZoomed()) << "logarithmic " << logarithmic;
         ASSERT_LT(chart->xAxis->range().upper, 1000) << "logarithmic " << logarithmic;
 
@@ -462,14 +470,6 @@ TEST_F(FormTest, NewRunShowsAllOnTheScaleSet) {
 namespace kelvaro::test {
 namespace {
 
-using Points = std::vector<std::pair<double, double>>;
-
-Points PointsNow(const TLineSeries& series) {
-    Points points;
-    for (std::int64_t i = 0; i < series.Count(); ++i) points.emplace_back(series.XValue(i), series.YValue(i));
-    return points;
-}
-
 // The data file removed or replaced from outside is created again at the next run,
 // with its lock, and the run goes on the new one.
 TEST_F(FormFixture, DataFileRemovedOrReplacedIsCreatedAgain) {
@@ -485,7 +485,7 @@ TEST_F(FormFixture, DataFileRemovedOrReplacedIsCreatedAgain) {
         }
         RunToEnd(form);
         EXPECT_TRUE(Messages.isEmpty()) << how << ": " << Messages.join('\n').toStdString();
-        ASSERT_TRUE(form.Worker->IsDataFile("TestFile.txt")) << how;
+        ASSERT_TRUE(form.Worker()->IsDataFile("TestFile.txt")) << how;
         const std::vector<std::int32_t> values = ReadValues("TestFile.txt");
         EXPECT_EQ(values.size(), 200u) << how;
         EXPECT_TRUE(std::is_sorted(values.begin(), values.end())) << how;
@@ -497,16 +497,18 @@ TEST_F(FormFixture, DataFileThatCantBeCreatedAgainChangesNothing) {
     TFormKelvaro& form = CreateForm();
     form.SpinEditTestsCount->SetValue(2);
     RunToEnd(form);
-    const Points measured = PointsNow(*form.Series1);
+    const Points measured = PointsOf(*form.Series1);
     ASSERT_EQ(std::remove("TestFile.txt"), 0);
-    TLockHolder other("TestFile.txt", "second copy");  // a second copy took the name meanwhile
+    // Another holder took the name meanwhile: a second stream refuses as a second copy would.
+    TFileStream other("TestFile.txt");
+    WriteBytes("TestFile.txt", "second copy");
     form.SpinEditTestsCount->SetValue(3);
     RunToEnd(form);
     EXPECT_EQ(Messages, QStringList{QStringLiteral("Не удалось создать файл \"%1/TestFile.txt\": файл используется "
                                                    "другим процессом")
                                         .arg(QString::fromStdString(Dir.Path()))});
     EXPECT_EQ(LogLines().size(), 2);
-    EXPECT_EQ(PointsNow(*form.Series1), measured);
+    EXPECT_EQ(PointsOf(*form.Series1), measured);
     EXPECT_EQ(form.Series2->Count(), 201);
     EXPECT_EQ(ReadBytes("TestFile.txt").size(), 11u);
 }
@@ -528,7 +530,7 @@ TEST_F(FormFixture, SpinBoxesRefuseTextOutsideThirtyTwoBits) {
         for (const auto& c : cases) {
             spin->SetText(QString());
             QTest::keyClicks(spin, c.typed);
-            EXPECT_EQ(spin->Text(), QString::fromUtf8(c.shown)) << c.typed;
+            EXPECT_EQ(spin->text(), QString::fromUtf8(c.shown)) << c.typed;
             EXPECT_EQ(spin->Value(), c.value) << c.typed;
         }
         auto* edit = spin->findChild<QLineEdit*>();
@@ -537,7 +539,7 @@ TEST_F(FormFixture, SpinBoxesRefuseTextOutsideThirtyTwoBits) {
         edit->selectAll();
         QApplication::clipboard()->setText(QStringLiteral("99999999999"));
         edit->paste();
-        EXPECT_EQ(spin->Text(), QStringLiteral("12"));
+        EXPECT_EQ(spin->text(), QStringLiteral("12"));
         QApplication::clipboard()->setText(QStringLiteral("-300"));
         edit->selectAll();
         edit->paste();
@@ -548,7 +550,7 @@ TEST_F(FormFixture, SpinBoxesRefuseTextOutsideThirtyTwoBits) {
     form.SpinEditStep->SetText(QString());
     QTest::keyClicks(form.SpinEditStep, "99999999999");
     form.SpinEditTestsCount->SetValue(1);
-    form.FreeSpaceProbe = [](const std::string&) { return std::int64_t(0); };
+    SetFreeSpace([](const std::string&) { return std::int64_t(0); });
     RunToEnd(form);
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_EQ(Messages.front(), QStringLiteral("Недостаточно места на диске: нужно 7,5 ГБ, свободно 0 байт"));
@@ -559,7 +561,7 @@ TEST_F(FormFixture, RunThatCantFitOnTheDiskChangesNothing) {
     TFormKelvaro& form = CreateForm();
     form.SpinEditTestsCount->SetValue(2);
     RunToEnd(form);
-    const Points measured = PointsNow(*form.Series1);
+    const Points measured = PointsOf(*form.Series1);
     const std::int64_t realFree = kelvaro::FreeSpaceBytes(".");
     EXPECT_GT(realFree, 0);
 
@@ -578,22 +580,22 @@ TEST_F(FormFixture, RunThatCantFitOnTheDiskChangesNothing) {
     for (const auto& c : cases) {
         Messages.clear();
         std::string asked;
-        form.FreeSpaceProbe = [&](const std::string& path) {
+        SetFreeSpace([&](const std::string& path) {
             asked = path;
             return c.free;
-        };
+        });
         if (!c.message.isEmpty()) {
             RunToEnd(form);
             EXPECT_EQ(Messages, QStringList{c.message});
             EXPECT_EQ(asked, ".");
             EXPECT_EQ(LogLines().size(), 2);
-            EXPECT_EQ(PointsNow(*form.Series1), measured);
+            EXPECT_EQ(PointsOf(*form.Series1), measured);
             EXPECT_EQ(form.Series2->Count(), 201);
             EXPECT_EQ(ReadBytes("TestFile.txt").size(), 800u);
         }
     }
     // 78,400 bytes free is exactly enough.
-    form.FreeSpaceProbe = [](const std::string&) { return std::int64_t(78400); };
+    SetFreeSpace([](const std::string&) { return std::int64_t(78400); });
     form.SpinEditTestsCount->SetValue(1);
     RunToEnd(form);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();

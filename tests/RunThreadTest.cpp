@@ -67,7 +67,7 @@ TEST_F(RunThreadTest, StoppedMidwayKeepsTheTestsDone) {
         form.SpinEditStep->SetValue(30000);  // tests of seconds from the third on
         form.SpinEditTestsCount->SetValue(10);
         bool stopAsked = false;
-        QObject::connect(form.Worker.get(), &TRunThread::TestDone, &form, [&](const TTestRow&) {
+        QObject::connect(form.Worker(), &TRunThread::TestDone, &form, [&](const TTestRow&) {
             if (form.RunTable.Rows().size() == 2 && !stopAsked) {
                 stopAsked = true;
                 if (std::string(how) == "button") {
@@ -113,7 +113,7 @@ TEST_F(RunThreadTest, ClosingDuringARunReleasesTheDataFile) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.SpinEditStep->SetValue(10000000);  // minutes of work
     form.SpinEditTestsCount->SetValue(1);
-    QSignalSpy progress(form.Worker.get(), &TRunThread::Progress);
+    QSignalSpy progress(form.Worker(), &TRunThread::Progress);
     form.ButtoStartTest->click();
     ASSERT_TRUE(progress.wait(10000));  // the worker is at it
     EXPECT_TRUE(form.close());         // accepted: no question asked
@@ -151,9 +151,9 @@ TEST_F(RunThreadTest, CheckBoxChangedDuringARunAppliesFromTheNextTest) {
         form.CheckBoxWorstData->setChecked(worstFirst);
         form.SpinEditStep->SetValue(30000);
         form.SpinEditTestsCount->SetValue(2);
-        form.ProgressInterval = std::chrono::milliseconds(10);
+        SetProgressInterval(std::chrono::milliseconds(10));
         bool changed = false;
-        QObject::connect(form.Worker.get(), &TRunThread::Progress, &form,
+        QObject::connect(form.Worker(), &TRunThread::Progress, &form,
                          [&](int test, int, quint64 done, quint64) {
                              // Well inside test 1, far from its end.
                              if (!changed && test == 1 && done > 0 && done < TestCalls(30000) / 2) {
@@ -174,6 +174,42 @@ TEST_F(RunThreadTest, CheckBoxChangedDuringARunAppliesFromTheNextTest) {
         Form.reset();
     }
 }
+
+// The progress bar shows during a run only, in its place in the control strip: the
+// share of the run's calls made, rising to the whole, and the test under way.
+TEST_F(RunThreadTest, ProgressBarDuringARunOnly) {
+    TFormKelvaro& form = CreateForm();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_FALSE(form.ProgressRun->isVisible());
+    EXPECT_EQ(form.ProgressRun->geometry(), QRect(272, 24, 128, 22));
+    SetProgressInterval({});  // every report repaints, so the test sees each one
+    struct Seen {
+        int value;
+        QString format;
+        bool visible;
+    };
+    std::vector<Seen> seen;
+    QObject::connect(form.ProgressRun, &QProgressBar::valueChanged, [&](int value) {
+        seen.push_back({value, form.ProgressRun->format(), form.ProgressRun->isVisible()});
+    });
+    form.SpinEditStep->SetValue(20000);
+    form.SpinEditTestsCount->SetValue(2);
+    RunToEnd(form);
+    EXPECT_FALSE(form.ProgressRun->isVisible());
+    ASSERT_GT(seen.size(), 20u);  // a pass of 40,000 values moves it too
+    for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i].value, seen[i - 1].value);
+    EXPECT_EQ(seen.back().value, 1000);
+    EXPECT_EQ(seen.back().format, QStringLiteral("Тест 2 из 2"));
+    EXPECT_TRUE(seen.front().visible);
+    EXPECT_EQ(seen.front().format, QStringLiteral("Тест 1 из 2"));
+    // The first test's calls out of the run's whole.
+    const double firstShare = double(TestCalls(20000)) / double(RunCalls(20000, 2));
+    bool reachedFirstEnd = false;
+    for (const Seen& s : seen) reachedFirstEnd = reachedFirstEnd || (s.format.startsWith(QStringLiteral("Тест 1")) && s.value == int(firstShare * 1000));
+    EXPECT_TRUE(reachedFirstEnd);
+}
+
 
 // The links of the descriptors in a /proc fd folder, by descriptor number (the
 // listing's own left out).
@@ -214,14 +250,14 @@ TEST_F(RunThreadTest, WorkersDescriptorsAreItsOwn) {
     close(pipeEnds[0]);
     form.SpinEditStep->SetValue(30000);
     form.SpinEditTestsCount->SetValue(1);
-    QSignalSpy progress(form.Worker.get(), &TRunThread::Progress);
+    QSignalSpy progress(form.Worker(), &TRunThread::Progress);
     form.ButtoStartTest->click();
     ASSERT_TRUE(progress.wait(10000));
     ASSERT_TRUE(progress.wait(10000));  // inside the sort, with its temp files open
     const std::string data = AbsolutePath(DataFileName);
     const std::map<int, std::string> ui = OpenFiles("/proc/thread-self/fd");
     const std::map<int, std::string> worker =
-        OpenFiles("/proc/self/task/" + std::to_string(form.Worker->WorkerThreadId()) + "/fd");
+        OpenFiles("/proc/self/task/" + std::to_string(form.Worker()->WorkerThreadId()) + "/fd");
     EXPECT_EQ(Holding(worker, data), 1);
     const std::vector<std::string> own = {data, AbsolutePath(TempFileName(1)), AbsolutePath(TempFileName(2))};
     for (const std::string& name : own) {

@@ -1,7 +1,7 @@
 #include "Chart.h"
 
-#include "Controls.h"
 #include "FunctionSeries.h"
+#include "SaveWhole.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -20,26 +20,23 @@ QCPRange Padded(const QCPRange& r) {
 
 }  // namespace
 
-TLineSeries::TLineSeries(TChart* chart, const QString& title, const QColor& color)
-    : Chart_(chart), Graph_(chart->addGraph()) {
+TLineSeries::TLineSeries(QCPGraph* graph, const QString& title, const QColor& color, TChanged changed)
+    : Graph_(graph), Changed_(std::move(changed)) {
     Graph_->setName(title);
     Graph_->setPen(QPen(color));
-    Chart_->AddSeries(this);
 }
-
-TLineSeries::~TLineSeries() { Chart_->RemoveSeries(this); }
 
 void TLineSeries::Clear() {
     Graph_->data()->set(QVector<QCPGraphData>(), true);  // drops the old storage too
     Hidden_.clear();
     Keys_ = QCPRange();
     Values_ = QCPRange();
-    Chart_->SeriesChanged(this, false);
+    Changed_(*this, false);
 }
 
 void TLineSeries::AddXY(double x, double y) {
     const bool first = IsEmpty();
-    if (x <= 0 && Chart_->IsLogarithmicX()) {
+    if (x <= 0 && Graph_->keyAxis()->scaleType() == QCPAxis::stLogarithmic) {
         Hidden_.append(QCPGraphData(x, y));
     } else {
         Graph_->data()->add(QCPGraphData(x, y));
@@ -51,22 +48,22 @@ void TLineSeries::AddXY(double x, double y) {
         Keys_.expand(x);
         Values_.expand(y);
     }
-    Chart_->SeriesChanged(this, true);
+    Changed_(*this, true);
 }
 
-void TLineSeries::HideNonPositiveKeys() {
-    // Only the first few points can be at x <= 0: moving them out costs no scan, and
-    // the container drops them from its front without moving the rest.
+void TLineSeries::SetNonPositiveKeysHidden(bool hidden) {
     const auto data = Graph_->data();
-    for (auto it = data->constBegin(); it != data->constEnd() && it->key <= 0; ++it) {
-        Hidden_.append(*it);
+    if (hidden) {
+        // Only the first few points can be at x <= 0: moving them out costs no scan, and
+        // the container drops them from its front without moving the rest.
+        for (auto it = data->constBegin(); it != data->constEnd() && it->key <= 0; ++it) {
+            Hidden_.append(*it);
+        }
+        data->removeBefore(std::nextafter(0.0, 1.0));
+    } else {
+        data->add(Hidden_, true);
+        Hidden_.clear();
     }
-    data->removeBefore(std::nextafter(0.0, 1.0));
-}
-
-void TLineSeries::ShowHiddenKeys() {
-    Graph_->data()->add(Hidden_, true);
-    Hidden_.clear();
 }
 
 std::int64_t TLineSeries::Count() const { return Graph_->data()->size() + Hidden_.size(); }
@@ -77,6 +74,31 @@ double TLineSeries::XValue(std::int64_t index) const { return Point(index).key; 
 double TLineSeries::YValue(std::int64_t index) const { return Point(index).value; }
 QString TLineSeries::Title() const { return Graph_->name(); }
 
+std::pair<std::int64_t, double> TLineSeries::NearestPoint(const QPointF& pos) const {
+    const auto data = Graph_->data();
+    if (data->isEmpty()) {
+        return {-1, 0};
+    }
+    const double key = Graph_->keyAxis()->pixelToCoord(pos.x());
+    const auto found = data->findBegin(key, false);  // the first point at or above key
+    int best = -1;
+    double bestDistance = 0;
+    const int at = int(found - data->constBegin());
+    // On a dense series many points share a pixel column: the neighbours on either side
+    // of the key are the candidates, checked by their distance on screen.
+    for (int i = std::max(0, at - 1); i <= std::min(data->size() - 1, at); ++i) {
+        const auto point = data->at(i);
+        const double dx = Graph_->keyAxis()->coordToPixel(point->key) - pos.x();
+        const double dy = Graph_->valueAxis()->coordToPixel(point->value) - pos.y();
+        const double distance = std::hypot(dx, dy);
+        if (best < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return {best + HiddenCount(), bestDistance};  // the graph draws the points after the hidden ones
+}
+
 TChart::TChart(QWidget* parent) : QCustomPlot(parent) {
     setSelectionRectMode(QCP::srmCustom);
     connect(selectionRect(), &QCPSelectionRect::accepted, this, &TChart::SelectionAccepted);
@@ -85,15 +107,30 @@ TChart::TChart(QWidget* parent) : QCustomPlot(parent) {
         FullReplotNeeded_ = false;
         LiveStale_ = false;
     });
+    Redraw_.setSingleShot(true);
+    Redraw_.setInterval(0);
+    connect(&Redraw_, &QTimer::timeout, this, [this] {
+        // None if a repaint has shown everything by then.
+        if (FullReplotNeeded_ || (LiveStale_ && !LiveHeld_)) {
+            Repaint();
+        }
+    });
 }
 
-void TChart::AddSeries(TLineSeries* series) { Series_.push_back(series); }
+TChart::~TChart() = default;
 
-void TChart::RemoveSeries(TLineSeries* series) {
-    Series_.erase(std::remove(Series_.begin(), Series_.end(), series), Series_.end());
-    if (Live_ == series) {
-        Live_ = nullptr;
-    }
+TLineSeries* TChart::AddLineSeries(const QString& title, const QColor& color) {
+    Series_.push_back(std::make_unique<TLineSeries>(
+        addGraph(), title, color,
+        [this](const TLineSeries& series, bool grewOnly) { SeriesChanged(&series, grewOnly); }));
+    return Series_.back().get();
+}
+
+TFunctionSeries* TChart::AddFunctionSeries(const QString& title, const QColor& color,
+                                           std::function<double(std::int64_t n)> function) {
+    auto* curve = new TFunctionSeries(xAxis, yAxis, title, color, std::move(function));
+    connect(curve, &TFunctionSeries::Changed, this, &TChart::FullRedrawNeeded);
+    return curve;
 }
 
 void TChart::SetLiveSeries(TLineSeries* series) {
@@ -111,33 +148,20 @@ void TChart::SetLiveSeries(TLineSeries* series) {
 void TChart::SeriesChanged(const TLineSeries* series, bool grewOnly) {
     if (grewOnly && series == Live_) {
         LiveStale_ = true;
+        RedrawWhenIdle();
     } else {
-        FullReplotNeeded_ = true;
+        FullRedrawNeeded();
     }
-    ScheduleRedraw();
 }
 
-void TChart::AddCurve(TFunctionSeries* curve) { Curves_.emplace_back(curve); }
-
-void TChart::CurveChanged() {
+void TChart::FullRedrawNeeded() {
     FullReplotNeeded_ = true;
-    ScheduleRedraw();
+    RedrawWhenIdle();
 }
 
-void TChart::ScheduleRedraw() {
-    // One redraw when the program is idle again, and none if a repaint has shown
-    // everything by then.
-    if (!RedrawScheduled_) {
-        RedrawScheduled_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                RedrawScheduled_ = false;
-                if (FullReplotNeeded_ || (LiveStale_ && !LiveHeld_)) {
-                    Repaint();
-                }
-            },
-            Qt::QueuedConnection);
+void TChart::RedrawWhenIdle() {
+    if (!Redraw_.isActive()) {
+        Redraw_.start();
     }
 }
 
@@ -150,7 +174,6 @@ void TChart::Repaint() {
             LiveLayer_->replot();  // redraws the live layer's buffer alone and asks for an update,
             repaint();             // which puts the kept buffers on the screen now
             LiveStale_ = false;
-            emit LiveRepainted();
             return;
         }
     }
@@ -160,14 +183,13 @@ void TChart::Repaint() {
 void TChart::HoldLive(bool on) {
     LiveHeld_ = on;
     if (!on && LiveStale_) {
-        ScheduleRedraw();
+        RedrawWhenIdle();
     }
 }
 
 void TChart::ShowAll() {
     Zoomed_ = false;
-    FullReplotNeeded_ = true;
-    ScheduleRedraw();
+    FullRedrawNeeded();
 }
 
 void TChart::FittedRanges(QCPRange& keys, QCPRange& values) const {
@@ -182,17 +204,17 @@ void TChart::FittedRanges(QCPRange& keys, QCPRange& values) const {
             any = true;
         }
     };
-    for (const TLineSeries* series : Series_) {
-        if (series->IsEmpty() || (LogX_ && series->Graph()->data()->isEmpty())) {
+    for (const auto& series : Series_) {
+        if (series->IsEmpty() || (LogX_ && series->HiddenCount() == series->Count())) {
             continue;
         }
         // On the logarithmic axis the keys start at the first point shown.
-        include(LogX_ ? QCPRange(series->Graph()->data()->constBegin()->key, series->KeyRange().upper)
-                      : series->KeyRange(),
+        include(LogX_ ? QCPRange(series->XValue(series->HiddenCount()), series->KeyRange().upper) : series->KeyRange(),
                 series->ValueRange());
     }
-    for (const QPointer<TFunctionSeries>& curve : Curves_) {
-        if (curve && curve->HasShownPoints(LogX_)) {
+    for (const QCPAbstractPlottable* plottable : mPlottables) {
+        const auto* curve = qobject_cast<const TFunctionSeries*>(plottable);
+        if (curve != nullptr && curve->HasShownPoints(LogX_)) {
             include(curve->KeyRange(LogX_), curve->ValueRange());
         }
     }
@@ -215,12 +237,8 @@ void TChart::SetLogarithmicX(bool on) {
         return;
     }
     LogX_ = on;
-    for (TLineSeries* series : Series_) {
-        if (on) {
-            series->HideNonPositiveKeys();
-        } else {
-            series->ShowHiddenKeys();
-        }
+    for (const auto& series : Series_) {
+        series->SetNonPositiveKeysHidden(on);
     }
     if (on) {
         LinearTicker_ = xAxis->ticker();
@@ -275,19 +293,19 @@ void TChart::SelectionAccepted(const QRect& rect, QMouseEvent*) {
         if (rect.width() > 2 && rect.height() > 2) {
             axisRect()->zoom(QRectF(rect));
             Zoomed_ = true;
-            FullReplotNeeded_ = true;
-            ScheduleRedraw();
+            FullRedrawNeeded();
         }
     } else {
         ShowAll();
     }
 }
 
+QString TChart::SaveFailText() { return QStringLiteral("Не удалось сохранить график в файл"); }
+
 void TChart::SaveToBitmapFile(const QString& path) {
     const QString fullPath = QFileInfo(path).absoluteFilePath();
     auto fail = [&](const QString& reason) {
-        return std::runtime_error(
-            QStringLiteral("Не удалось сохранить график в файл \"%1\": %2").arg(fullPath, reason).toStdString());
+        return std::runtime_error(QStringLiteral("%1 \"%2\": %3").arg(SaveFailText(), fullPath, reason).toStdString());
     };
     FitAxes();
     const QImage image = toPixmap(width(), height()).toImage();
@@ -302,5 +320,5 @@ void TChart::SaveToBitmapFile(const QString& path) {
     if (!writer.write(image)) {
         throw fail(writer.errorString());
     }
-    SaveWhole(path, bytes, QStringLiteral("Не удалось сохранить график в файл"));
+    SaveWhole(path, bytes, SaveFailText());
 }

@@ -6,22 +6,29 @@
 #include <qcustomplot.h>
 
 #include <QColor>
-#include <QPointer>
+#include <QPointF>
 #include <QString>
+#include <QTimer>
 #include <QVector>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
-class TChart;
 class TFunctionSeries;
 
-// One line series of the chart. Points are pairs of doubles, kept ascending by x. The
-// series knows the ranges of its points as they come in, so that fitting the axes
-// never has to scan them.
+// One line series of the chart (TChart::AddLineSeries makes it). Points are pairs of
+// doubles, kept ascending by x, and addressed by index in that order whether the graph
+// draws them or not. The series knows the ranges of its points as they come in, so
+// that fitting the axes never has to scan them.
 class TLineSeries {
 public:
-    TLineSeries(TChart* chart, const QString& title, const QColor& color);
-    ~TLineSeries();
+    // What the series tells its chart after each change: it only gained points
+    // (grewOnly), or anything else changed.
+    using TChanged = std::function<void(const TLineSeries& series, bool grewOnly)>;
+
+    TLineSeries(QCPGraph* graph, const QString& title, const QColor& color, TChanged changed);
     TLineSeries(const TLineSeries&) = delete;
     TLineSeries& operator=(const TLineSeries&) = delete;
 
@@ -34,6 +41,7 @@ public:
     double XValue(std::int64_t index) const;
     double YValue(std::int64_t index) const;
     QString Title() const;
+    // The graph that draws the series, for its looks (pen, scatter style, name).
     QCPGraph* Graph() const { return Graph_; }
 
     // The ranges of the points' x and y; meaningless while the series is empty.
@@ -41,19 +49,22 @@ public:
     const QCPRange& KeyRange() const { return Keys_; }
     const QCPRange& ValueRange() const { return Values_; }
 
-    // Points at x <= 0 left out of the graph while the x axis is logarithmic; they
-    // still count as the series' points. Always at the start, since x ascends.
+    // Leaves the points at x <= 0 out of the graph (for a logarithmic x axis), or puts
+    // them back. They stay the series' points; being the smallest x, they are always
+    // the first HiddenCount() indices. Costs no scan.
+    void SetNonPositiveKeysHidden(bool hidden);
     std::int64_t HiddenCount() const { return Hidden_.size(); }
 
+    // The point drawn nearest to pos on screen: its index in the series and its
+    // distance in pixels; -1 when the graph draws none. A binary search, never a scan.
+    std::pair<std::int64_t, double> NearestPoint(const QPointF& pos) const;
+
 private:
-    friend class TChart;
     // Point index of the series, hidden ones first.
     const QCPGraphData& Point(std::int64_t index) const;
-    void HideNonPositiveKeys();
-    void ShowHiddenKeys();
 
-    TChart* Chart_;
     QCPGraph* Graph_;
+    TChanged Changed_;
     QVector<QCPGraphData> Hidden_;
     QCPRange Keys_;
     QCPRange Values_;
@@ -63,6 +74,14 @@ class TChart : public QCustomPlot {
     Q_OBJECT
 public:
     explicit TChart(QWidget* parent);
+    ~TChart() override;
+
+    // A new line series on the chart and in its legend; the chart owns it.
+    TLineSeries* AddLineSeries(const QString& title, const QColor& color);
+    // A new curve given by function on the chart and in its legend (see
+    // FunctionSeries.h), with an empty domain; the chart owns it, as its other plottables.
+    TFunctionSeries* AddFunctionSeries(const QString& title, const QColor& color,
+                                       std::function<double(std::int64_t n)> function);
 
     // Fits the axes to the data (unless zoomed in) and redraws at once, synchronously.
     // When only the live series gained points and the axes stay as they are, only its
@@ -89,12 +108,10 @@ public:
     // Draws the chart alone (no child widgets) at its current size, background
     // included, and writes it in BMP format to path, whatever its extension,
     // replacing any file of that name only once the new one is complete.
-    // Throws std::runtime_error naming the full path and the reason.
+    // Throws std::runtime_error "<SaveFailText()> \"<full path>\": <reason>".
     void SaveToBitmapFile(const QString& path);
-
-signals:
-    // A repaint drew the live series alone (not emitted for full redraws).
-    void LiveRepainted();
+    // How every message of a failed save of the chart starts.
+    static QString SaveFailText();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -103,30 +120,25 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    friend class TLineSeries;
-    friend class TFunctionSeries;
-    void AddSeries(TLineSeries* series);
-    void RemoveSeries(TLineSeries* series);
     // A series changed: only gained points (grewOnly), or anything else.
     void SeriesChanged(const TLineSeries* series, bool grewOnly);
-    // The chart owns its curves, like all its plottables; it learns of them here.
-    void AddCurve(TFunctionSeries* curve);
-    // A curve's domain changed.
-    void CurveChanged();
-    void ScheduleRedraw();
+    // Something beside the live series' new points needs drawing.
+    void FullRedrawNeeded();
     // The axis ranges that show all the data, from the series' known ranges and the
-    // curves' domains.
+    // domains of the curves among the chart's plottables.
     void FittedRanges(QCPRange& keys, QCPRange& values) const;
     void FitAxes();
     void SelectionAccepted(const QRect& rect, QMouseEvent* event);
+    // The idle redraw, once however many changes asked for it.
+    void RedrawWhenIdle();
 
-    std::vector<TLineSeries*> Series_;
-    std::vector<QPointer<TFunctionSeries>> Curves_;  // null once removed from the chart
+    std::vector<std::unique_ptr<TLineSeries>> Series_;
     TLineSeries* Live_ = nullptr;
     QCPLayer* LiveLayer_ = nullptr;
+    // A single shot when the program is idle again: changes until then share it.
+    QTimer Redraw_;
     bool FullReplotNeeded_ = true;  // something beside the live series changed since the last full redraw
     bool LiveStale_ = false;        // the live series gained points not drawn yet
-    bool RedrawScheduled_ = false;
     bool LiveHeld_ = false;
     bool Zoomed_ = false;
     bool LogX_ = false;

@@ -1,14 +1,11 @@
 #include "ChartViews.h"
 
-#include "Controls.h"
+#include "NumberText.h"
 #include "RunTime.h"
 
 #include <cmath>
 
 namespace {
-
-// ceil(log2 n) for n >= 1, the sort's passes for n values.
-double Passes(std::int64_t n) { return double(kelvaro::Ceil(kelvaro::Log2(static_cast<long double>(n)))); }
 
 // A coefficient with two significant digits: "0,27", "1,4", "12", "0,012".
 QString TwoDigits(double value) {
@@ -65,9 +62,9 @@ TModel ViewModel(TChartView view, const std::optional<kelvaro::TNLogNFit>& fit) 
     case TChartView::Passes:
         return [](std::int64_t n) { return n < 1 ? 0.0 : double(kelvaro::Log2(static_cast<long double>(n))); };
     case TChartView::Calls:
-        return [](std::int64_t n) { return n < 1 ? 0.0 : double(n) + Passes(n) * (4 * double(n) + 2); };
+        return [](std::int64_t n) { return double(kelvaro::TestCalls(n)); };
     case TChartView::Bytes:
-        return [](std::int64_t n) { return n < 1 ? 0.0 : 4 * double(n) + 16 * double(n) * Passes(n); };
+        return [](std::int64_t n) { return double(kelvaro::TestBytes(n)); };
     case TChartView::Time:
         break;
     }

@@ -1,33 +1,31 @@
 #include "FunctionSeries.h"
 
-#include "Chart.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-TFunctionSeries::TFunctionSeries(TChart* chart, const QString& title, const QColor& color, TFunction function)
-    : QCPAbstractPlottable(chart->xAxis, chart->yAxis), Chart_(chart), Function_(std::move(function)) {
+TFunctionSeries::TFunctionSeries(QCPAxis* keyAxis, QCPAxis* valueAxis, const QString& title, const QColor& color,
+                                 TFunction function)
+    : QCPAbstractPlottable(keyAxis, valueAxis), Function_(std::move(function)) {
     setName(title);
     setPen(QPen(color));
-    Chart_->AddCurve(this);
 }
 
 void TFunctionSeries::Clear() {
     Count_ = 0;
     Increment_ = 1;
-    Chart_->CurveChanged();
+    emit Changed();
 }
 
 void TFunctionSeries::SetFunction(TFunction function) {
     Function_ = std::move(function);
-    Chart_->CurveChanged();
+    emit Changed();
 }
 
 void TFunctionSeries::SetDomain(std::int64_t last, std::int64_t increment) {
     Increment_ = std::max<std::int64_t>(1, increment);
     Count_ = 1 + (last >= 1 ? (last - 1) / Increment_ + 1 : 0);
-    Chart_->CurveChanged();
+    emit Changed();
 }
 
 double TFunctionSeries::YValue(std::int64_t index) const { return index == 0 ? 0.0 : Function_(Key(index)); }

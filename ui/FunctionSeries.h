@@ -13,8 +13,6 @@
 #include <functional>
 #include <utility>
 
-class TChart;
-
 // The curve's domain is the origin (0, 0), then the whole numbers n = 1, 1 + Increment,
 // 1 + 2 Increment, ... up to Last; its point at n is (n, Function(n)). The function must
 // be monotonic on the domain, origin included (log2 n, which is 0 at n = 1, is).
@@ -27,15 +25,17 @@ class TChart;
 // key lies in it on screen: floor(xAxis->coordToPixel(n)) is the column's pixel (the
 // x axis runs from left to right, as the chart's does).
 //
-// The chart owns the curve, as it owns its other plottables. Points are addressed by
-// index, the origin first, as a series of points would be.
+// The chart owns the curve, as it owns its other plottables (TChart::AddFunctionSeries
+// makes it). Points are addressed by index, the origin first, as a series of points
+// would be.
 class TFunctionSeries : public QCPAbstractPlottable {
     Q_OBJECT
 public:
     using TFunction = std::function<double(std::int64_t n)>;
 
-    // Adds the curve to chart and its legend, with an empty domain.
-    TFunctionSeries(TChart* chart, const QString& title, const QColor& color, TFunction function);
+    // Adds the curve to the plot of the axes and its legend, with an empty domain.
+    TFunctionSeries(QCPAxis* keyAxis, QCPAxis* valueAxis, const QString& title, const QColor& color,
+                    TFunction function);
 
     // No domain at all: the curve draws nothing and has no range.
     void Clear();
@@ -80,6 +80,10 @@ public:
     QCPRange getValueRange(bool& foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth,
                            const QCPRange& inKeyRange = QCPRange()) const override;
 
+signals:
+    // The function or the domain changed: the curve needs drawing again.
+    void Changed();
+
 protected:
     void draw(QCPPainter* painter) override;
     void drawLegendIcon(QCPPainter* painter, const QRectF& rect) const override;
@@ -99,7 +103,6 @@ private:
     // DrawnPoints into points, and their places on screen into pixels when given.
     void DrawnLine(QVector<QCPGraphData>& points, QVector<QPointF>* pixels) const;
 
-    TChart* Chart_;
     TFunction Function_;
     std::int64_t Count_ = 0;
     std::int64_t Increment_ = 1;

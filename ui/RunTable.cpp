@@ -1,10 +1,22 @@
 #include "RunTable.h"
 
-#include "Controls.h"
+#include "NumberText.h"
+
+namespace {
+
+// What the fields of a row are, in their order; the time is in milliseconds.
+const char* const Quantities[] = {"Количество данных", "Число операций", "Системных вызовов", "Байт", "Время"};
+const char* const TimeUnit = "мс";
+
+}  // namespace
 
 QStringList TRunTable::Header() {
-    return {QStringLiteral("Количество данных"), QStringLiteral("Число операций"), QStringLiteral("Системных вызовов"),
-            QStringLiteral("Байт"), QStringLiteral("Время, мс")};
+    QStringList header;
+    for (const char* quantity : Quantities) {
+        header << QString::fromUtf8(quantity);
+    }
+    header.last() += QStringLiteral(", ") + QString::fromUtf8(TimeUnit);
+    return header;
 }
 
 QStringList TRunTable::Fields(const TTestRow& row) {
@@ -16,6 +28,16 @@ QStringList TRunTable::TextFields(const TTestRow& row) {
     QStringList fields = Fields(row);
     fields[4] = DecimalComma(row.Milliseconds, 3);
     return fields;
+}
+
+QString TRunTable::Tooltip(const TTestRow& row) {
+    const QStringList fields = TextFields(row);
+    QStringList lines;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        lines << QString::fromUtf8(Quantities[i]) + QStringLiteral(": ") + fields[i];
+    }
+    lines.last() += QLatin1Char(' ') + QString::fromUtf8(TimeUnit);
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString TRunTable::ToText() const {

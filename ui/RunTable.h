@@ -29,6 +29,10 @@ public:
     // reads a number.
     static QStringList TextFields(const TTestRow& row);
 
+    // A row for the chart's tooltip, one field a line after the quantity it is:
+    // "Количество данных: 500", ..., "Время: 16,057 мс".
+    static QString Tooltip(const TTestRow& row);
+
     // Header and rows (TextFields), tab-separated, one line each ("\n").
     QString ToText() const;
     // The same as RFC 4180 CSV in UTF-8: commas, CRLF line ends, quotes only around

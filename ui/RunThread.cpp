@@ -1,31 +1,18 @@
 #include "RunThread.h"
 
+#include "ErrorBoundary.h"
 #include "SortEngine.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <dirent.h>
 #include <future>
-#include <new>
 #include <sched.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-// The message of whatever a worker's job threw.
-QString ErrorText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::bad_alloc&) {
-        return QStringLiteral("Недостаточно памяти для выполнения операции");
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Неизвестная ошибка");
-    }
-}
 
 // In a descriptor table just unshared from the process's: closes the copies of what the
 // other threads had open, which would otherwise live on as long as this thread (a
@@ -140,7 +127,7 @@ QString TRunThread::CreateDataFile(bool onlyIfGone) {
                 RecordDataFile();
             }
         } catch (...) {
-            error = ErrorText(std::current_exception());
+            error = ErrorMessage(std::current_exception());
         }
         done->set_value(error);
     });
@@ -221,7 +208,7 @@ void TRunThread::Run(const TRunSettings& settings) {
     } catch (const kelvaro::ERunStopped&) {
         stopped = true;
     } catch (...) {
-        error = ErrorText(std::current_exception());
+        error = ErrorMessage(std::current_exception());
     }
     emit RunEnded(error, stopped);
 }

@@ -1,9 +1,15 @@
 #include "UnitMain.h"
 
-#include "SavePictureDialog.h"
-#include "Errors.h"
+#include "DiskSpace.h"
+#include "ErrorBoundary.h"
+#include "Icons.h"
+#include "RunCheck.h"
 #include "RunTime.h"
+#include "SaveDialog.h"
+#include "SavePictureDialog.h"
+#include "SaveWhole.h"
 #include "SortEngine.h"
+#include "WindowFont.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -15,11 +21,6 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <climits>
-#include <cmath>
-#include <filesystem>
-#include <iterator>
-#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -40,27 +41,11 @@ QVBoxLayout* FillLayout(QWidget* panel) {
     return layout;
 }
 
-// A byte count for the user: "512 байт", "78,1 КБ", "7,5 ГБ".
-QString FormatBytes(std::int64_t bytes) {
-    static const char* const units[] = {"КБ", "МБ", "ГБ", "ТБ"};
-    if (bytes < 1024) {
-        return QStringLiteral("%1 байт").arg(bytes);
-    }
-    double value = double(bytes) / 1024;
-    std::size_t unit = 0;
-    while (value >= 1024 && unit + 1 < std::size(units)) {
-        value /= 1024;
-        ++unit;
-    }
-    return DecimalComma(value, 1) + QLatin1Char(' ') + QString::fromUtf8(units[unit]);
-}
-
-
 }  // namespace
 
 TFormKelvaro::TFormKelvaro(QWidget* parent) : QWidget(parent) {
     // First, so that the worker's own descriptor table starts with as little as can be.
-    Worker = std::make_unique<TRunThread>();
+    Worker_ = std::make_unique<TRunThread>();
     setObjectName(QStringLiteral("FormKelvaro"));
     setWindowTitle(QStringLiteral("Быстрая сортировка"));
     setFont(WindowFont());  // before the children, which take it over
@@ -108,30 +93,31 @@ TFormKelvaro::TFormKelvaro(QWidget* parent) : QWidget(parent) {
     ProgressRun->hide();
     BuildChartMenu();
 
-    connect(ButtoStartTest, &QPushButton::clicked, this, [this] {
-        if (Running_) {
-            StopRun();
-        } else {
-            RunGuarded(this, [this] { ButtoStartTestClick(); });
-        }
-    });
+    connect(ButtoStartTest, &QPushButton::clicked, this, Guarded(this, &TFormKelvaro::ButtoStartTestToggle));
     // The worker's reports, queued into this thread in the order they were sent.
-    connect(Worker.get(), &TRunThread::TestDone, this, &TFormKelvaro::TestDone, Qt::QueuedConnection);
-    connect(Worker.get(), &TRunThread::Progress, this, &TFormKelvaro::RunProgress, Qt::QueuedConnection);
-    connect(Worker.get(), &TRunThread::RunEnded, this, &TFormKelvaro::RunEnded, Qt::QueuedConnection);
+    connect(Worker_.get(), &TRunThread::TestDone, this, &TFormKelvaro::TestDone, Qt::QueuedConnection);
+    connect(Worker_.get(), &TRunThread::Progress, this, &TFormKelvaro::RunProgress, Qt::QueuedConnection);
+    connect(Worker_.get(), &TRunThread::RunEnded, this, &TFormKelvaro::RunEnded, Qt::QueuedConnection);
     // The worst-case box is read for each test, a change during a run included.
-    Worker->SetWorstData(CheckBoxWorstData->isChecked());
-    connect(CheckBoxWorstData, &QCheckBox::toggled, this, [this](bool on) { Worker->SetWorstData(on); });
-    connect(BitBtnSaveChartBmp, &QPushButton::clicked, this,
-            [this] { RunGuarded(this, [this] { BitBtnSaveChartBmpClick(); }); });
+    Worker_->SetWorstData(CheckBoxWorstData->isChecked());
+    connect(CheckBoxWorstData, &QCheckBox::toggled, Worker_.get(), &TRunThread::SetWorstData);
+    connect(BitBtnSaveChartBmp, &QPushButton::clicked, this, Guarded(this, &TFormKelvaro::BitBtnSaveChartBmpClick));
 
-    RunGuarded(this, [this] { FormCreate(); });
+    Guarded(this, &TFormKelvaro::FormCreate)();
 }
 
 TFormKelvaro::~TFormKelvaro() {
     // Before anything else goes: stops the run, waits for the worker and closes the
     // data file, so that the lock is free once the window is.
-    Worker.reset();
+    Worker_.reset();
+}
+
+void TFormKelvaro::ButtoStartTestToggle() {
+    if (Running_) {
+        StopRun();
+    } else {
+        ButtoStartTestClick();
+    }
 }
 
 void TFormKelvaro::keyPressEvent(QKeyEvent* event) {
@@ -165,14 +151,12 @@ void TFormKelvaro::BuildChartMenu() {
         action->setChecked(view == View_);
         views->addAction(action);
         ActionsChartView.append(action);
-        connect(action, &QAction::triggered, this,
-                [this, view] { RunGuarded(this, [this, view] { ShowChartView(view); }); });
+        connect(action, &QAction::triggered, this, Guarded(this, [this, view] { ShowChartView(view); }));
     }
-    connect(ActionCopyTable, &QAction::triggered, this, [this] { RunGuarded(this, [this] { CopyTable(); }); });
-    connect(ActionSaveTableCsv, &QAction::triggered, this, [this] { RunGuarded(this, [this] { SaveTableCsvClick(); }); });
-    connect(ActionLogScale, &QAction::toggled, this,
-            [this](bool on) { RunGuarded(this, [this, on] { ChartMain->SetLogarithmicX(on); }); });
-    connect(ActionShowAll, &QAction::triggered, this, [this] { RunGuarded(this, [this] { ChartMain->ShowAll(); }); });
+    connect(ActionCopyTable, &QAction::triggered, this, Guarded(this, &TFormKelvaro::CopyTable));
+    connect(ActionSaveTableCsv, &QAction::triggered, this, Guarded(this, &TFormKelvaro::SaveTableCsvClick));
+    connect(ActionLogScale, &QAction::toggled, this, Guarded(this, ChartMain, &TChart::SetLogarithmicX));
+    connect(ActionShowAll, &QAction::triggered, this, Guarded(this, ChartMain, &TChart::ShowAll));
     // Enabled only when there is a table to take away.
     connect(ChartMenu, &QMenu::aboutToShow, this, [this] {
         ActionCopyTable->setEnabled(!RunTable.IsEmpty());
@@ -183,16 +167,7 @@ void TFormKelvaro::BuildChartMenu() {
             [this](const QPoint& pos) { ChartMenu->popup(ChartMain->mapToGlobal(pos)); });
 
     ChartMain->setMouseTracking(true);
-    connect(ChartMain, &QCustomPlot::mouseMove, this, [this](QMouseEvent* event) {
-        RunGuarded(this, [this, event] {
-            const QString text = HoverText(event->pos());
-            if (text.isEmpty()) {
-                QToolTip::hideText();
-            } else {
-                QToolTip::showText(event->globalPosition().toPoint(), text, ChartMain);
-            }
-        });
-    });
+    connect(ChartMain, &QCustomPlot::mouseMove, this, Guarded(this, &TFormKelvaro::ChartMouseMove));
 
     SaveTableDialog = new TSaveDialog(this, QStringLiteral("CSV (*.csv)"), QStringLiteral("Испытания.csv"));
     SaveTableDialog->setObjectName(QStringLiteral("SaveTableDialog"));
@@ -235,14 +210,14 @@ void TFormKelvaro::BuildChart() {
     legendRow->setMargins(QMargins(0, 0, 0, 6));
     chart->plotLayout()->setRowStretchFactor(2, 0.001);
 
-    Series1 = std::make_unique<TLineSeries>(chart, QStringLiteral("Результаты опытов"), QColor(Qt::red));
+    Series1 = chart->AddLineSeries(QStringLiteral("Результаты опытов"), QColor(Qt::red));
     Series1->Graph()->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssStar, 7));
-    Series2 = new TFunctionSeries(chart, QStringLiteral("Теоретическое значение"), QColor(0x80, 0x00, 0x80),
+    Series2 = chart->AddFunctionSeries(QStringLiteral("Теоретическое значение"), QColor(0x80, 0x00, 0x80),
                                   [](std::int64_t d) { return double(kelvaro::Log2(static_cast<long double>(d))); });
     QPen wide = Series2->pen();
     wide.setWidth(2);
     Series2->setPen(wide);
-    chart->SetLiveSeries(Series1.get());  // the series that grows during a run
+    chart->SetLiveSeries(Series1);  // the series that grows during a run
     chart->legend->setMaximumSize(chart->legend->minimumOuterSizeHint());
 
     // The export button lies on the chart and keeps its place from the chart's top left.
@@ -292,28 +267,16 @@ void TFormKelvaro::FormCreate() {
 }
 
 void TFormKelvaro::CreateDataFile() {
-    const QString error = Worker->CreateDataFile(false);
+    const QString error = Worker_->CreateDataFile(false);
     if (!error.isEmpty()) {
         throw std::runtime_error(error.toStdString());
     }
 }
 
 void TFormKelvaro::EnsureDataFile() {
-    const QString error = Worker->CreateDataFile(true);
+    const QString error = Worker_->CreateDataFile(true);
     if (!error.isEmpty()) {
         throw std::runtime_error(error.toStdString());
-    }
-}
-
-void TFormKelvaro::CheckRunFits(std::int32_t Step, std::int32_t TestsCount) {
-    const std::int64_t needed = kelvaro::RunDiskBytesNeeded(Step, TestsCount);
-    if (needed > 0 && FreeSpaceProbe) {
-        const std::int64_t free = FreeSpaceProbe(".");
-        if (free >= 0 && needed > free) {
-            throw std::runtime_error(QStringLiteral("Недостаточно места на диске: нужно %1, свободно %2")
-                                         .arg(FormatBytes(needed), FormatBytes(free))
-                                         .toStdString());
-        }
     }
 }
 
@@ -324,8 +287,9 @@ void TFormKelvaro::ResetChart(std::int32_t Increment, std::int32_t Step, std::in
     // The new curve and points are shown whole, whatever part of the old ones was
     // zoomed in on; the scale stays as the user set it.
     ChartMain->ShowAll();
-    // 64-bit, so that the product can't overflow. The curve holds no points: its domain
-    // is two numbers, and the chart draws it for the view it shows.
+    // 64-bit, so that the product can't overflow (ResetChart is called with settings no
+    // run has checked). The curve holds no points: its domain is two numbers, and the
+    // chart draws it for the view it shows.
     const std::int64_t last = std::int64_t(Step) * TestsCount;
     Series1->Clear();
     Series2->Clear();
@@ -382,21 +346,9 @@ void TFormKelvaro::ApplyChartView() {
 void TFormKelvaro::ButtoStartTestClick() {
     const std::int32_t Step = SpinEditStep->Value();
     const std::int32_t TestsCount = SpinEditTestsCount->Value();
-    const std::int64_t total = std::int64_t(Step) * TestsCount;
-    if (total > INT_MAX || total < INT_MIN) {
-        throw std::runtime_error(QStringLiteral("Шаг тестов (%1), умноженный на количество тестов (%2), "
-                                                "не помещается в 32-битное целое число: уменьшите шаг "
-                                                "или количество тестов")
-                                     .arg(Step)
-                                     .arg(TestsCount)
-                                     .toStdString());
-    }
-    // The first test would find an empty data file; refused before the last run's
-    // results and files are touched.
-    if (Step <= 0 && TestsCount >= 1) {
-        throw kelvaro::EZeroDivide();
-    }
-    CheckRunFits(Step, TestsCount);
+    // Refused before the last run's results and files are touched.
+    kelvaro::CheckRunSettings(Step, TestsCount);
+    CheckRunFitsDisk(Step, TestsCount, Options_.FreeSpaceProbe);
     EnsureDataFile();
     // The chart's reset can't fail: the curve is two numbers. The worker starts first,
     // so that the reset's redraw goes on while test 1 runs: its results come queued,
@@ -404,11 +356,11 @@ void TFormKelvaro::ButtoStartTestClick() {
     TRunSettings settings;
     settings.Step = Step;
     settings.TestsCount = TestsCount;
-    settings.ShowProgress = ShowProgress;
-    settings.ProgressInterval = ProgressInterval;
-    Worker->StartRun(settings);
+    settings.ShowProgress = Options_.ShowProgress;
+    settings.ProgressInterval = Options_.ProgressInterval;
+    Worker_->StartRun(settings);
     ShowRunning(true);
-    if (ShowProgress && TestsCount > 0) {
+    if (Options_.ShowProgress && TestsCount > 0) {
         ProgressRun->show();
         ProgressRun->setFormat(QStringLiteral("Тест 1 из %1").arg(TestsCount));
         ProgressRun->setValue(0);
@@ -420,7 +372,7 @@ void TFormKelvaro::ButtoStartTestClick() {
 
 void TFormKelvaro::StopRun() {
     if (Running_) {
-        Worker->Stop();
+        Worker_->Stop();
     }
 }
 
@@ -486,7 +438,7 @@ void TFormKelvaro::BitBtnSaveChartBmpClick() {
 void TFormKelvaro::RefuseDataFile(const QString& FileName, const QString& failText) const {
     // Replacing the data file would put another file where the program keeps its data
     // and drop its lock: a file the program holds open is never a target.
-    if (Worker->IsDataFile(QFile::encodeName(FileName).toStdString())) {
+    if (Worker_->IsDataFile(QFile::encodeName(FileName).toStdString())) {
         throw std::runtime_error(QStringLiteral("%1 \"%2\": файл используется программой")
                                      .arg(failText, QFileInfo(FileName).absoluteFilePath())
                                      .toStdString());
@@ -494,7 +446,7 @@ void TFormKelvaro::RefuseDataFile(const QString& FileName, const QString& failTe
 }
 
 void TFormKelvaro::SaveChartBmp(const QString& FileName) {
-    RefuseDataFile(FileName, QStringLiteral("Не удалось сохранить график в файл"));
+    RefuseDataFile(FileName, TChart::SaveFailText());
     ChartMain->SaveToBitmapFile(FileName);
 }
 
@@ -513,51 +465,24 @@ void TFormKelvaro::SaveTableCsvClick() {
     }
 }
 
-namespace {
-
-// The point of graph nearest to pos on screen, searched around pos's key: its index
-// in the graph and its distance in pixels; -1 when the graph is empty.
-std::pair<int, double> NearestPoint(const QCPGraph* graph, const QPointF& pos) {
-    const auto data = graph->data();
-    if (data->isEmpty()) {
-        return {-1, 0};
+void TFormKelvaro::ChartMouseMove(QMouseEvent* event) {
+    const QString text = HoverText(event->pos());
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+    } else {
+        QToolTip::showText(event->globalPosition().toPoint(), text, ChartMain);
     }
-    const double key = graph->keyAxis()->pixelToCoord(pos.x());
-    const auto found = data->findBegin(key, false);  // the first point at or above key
-    int best = -1;
-    double bestDistance = 0;
-    const int at = int(found - data->constBegin());
-    // On a dense curve many points share a pixel column: the neighbours on either side
-    // of the key are the candidates, checked by their distance on screen.
-    for (int i = std::max(0, at - 1); i <= std::min(data->size() - 1, at); ++i) {
-        const auto point = data->at(i);
-        const double dx = graph->keyAxis()->coordToPixel(point->key) - pos.x();
-        const double dy = graph->valueAxis()->coordToPixel(point->value) - pos.y();
-        const double distance = std::hypot(dx, dy);
-        if (best < 0 || distance < bestDistance) {
-            best = i;
-            bestDistance = distance;
-        }
-    }
-    return {best, bestDistance};
 }
-
-}  // namespace
 
 QString TFormKelvaro::HoverText(const QPoint& pos) const {
     constexpr double nearEnough = 6;  // pixels
-    const auto [measured, measuredDistance] = NearestPoint(Series1->Graph(), pos);
+    const auto [measured, measuredDistance] = Series1->NearestPoint(pos);
     if (measured >= 0 && measuredDistance <= nearEnough) {
         // Point k of the series (after the origin) is test k of the run.
-        const std::int64_t index = measured + Series1->HiddenCount();
-        const std::int64_t row = index - 1;
+        const std::int64_t row = measured - 1;
         if (row >= 0 && row < std::int64_t(RunTable.Rows().size()) &&
-            double(RunTable.Rows()[std::size_t(row)].Count) == Series1->XValue(index)) {
-            const TTestRow& test = RunTable.Rows()[std::size_t(row)];
-            const QStringList fields = TRunTable::TextFields(test);
-            return QStringLiteral("Количество данных: %1\nЧисло операций: %2\nСистемных вызовов: %3\nБайт: %4\n"
-                                  "Время: %5 мс")
-                .arg(fields[0], fields[1], fields[2], fields[3], fields[4]);
+            double(RunTable.Rows()[std::size_t(row)].Count) == Series1->XValue(measured)) {
+            return TRunTable::Tooltip(RunTable.Rows()[std::size_t(row)]);
         }
     }
     const auto [curve, curveDistance] = Series2->NearestPoint(pos);

@@ -3,12 +3,13 @@
 
 #include "Chart.h"
 #include "ChartViews.h"
-#include "Controls.h"
 #include "FileStream.h"
 #include "FunctionSeries.h"
+#include "Panel.h"
+#include "RunOptions.h"
 #include "RunTable.h"
 #include "RunThread.h"
-#include "SortEngine.h"
+#include "SpinEdit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,11 +19,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QWidget>
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <string>
+#include <optional>
 
 class TSaveDialog;
 class TSavePictureDialog;
@@ -42,9 +41,6 @@ public:
     // the run to the worker. The window stays free while it goes; its tests arrive
     // one by one, and RunFinished is emitted once it has ended.
     void ButtoStartTestClick();
-    // The start button ("Остановить") or Esc during a run: asks the worker to stop.
-    // The tests done keep their lines, points and rows.
-    void StopRun();
     // Whether a run goes (from its start until RunFinished).
     bool IsRunning() const { return Running_; }
 
@@ -59,10 +55,13 @@ public:
     // Clears both series, leaves any zoom to show all, and gives the theoretical curve
     // log2 d the domain d = 1, 1 + Increment, ... up to Step * TestsCount, after the
     // origin; the chart draws it from the function, so that a curve of any size costs
-    // nothing to set. Increment must be positive.
+    // nothing to set. Increment must be positive. The window always passes 1: every
+    // whole number is on the curve, as its tooltip names them; the curve's tests pass
+    // larger ones, for sparse domains.
     void ResetChart(std::int32_t Increment, std::int32_t Step, std::int32_t TestsCount);
 
-    // The sort engine, as the window calls it.
+    // The engine's generators and sort under the window's names; they use no state of
+    // the window (a run's worker calls the engine itself, see RunThread.h).
     void FillRandomData(kelvaro::TFileStream& stream, std::int32_t N);
     void FillWorstData(kelvaro::TFileStream& stream, std::int32_t N);
     std::int32_t SortKelvaro(kelvaro::TFileStream& stream, std::uint8_t Ways);
@@ -74,18 +73,24 @@ public:
     void CopyTable();
     // The current run's table as CSV to FileName, whole or not at all.
     void SaveTableCsv(const QString& FileName);
-    // The chart's context menu entry "Сохранить таблицу в CSV…": dialog, then the file.
-    void SaveTableCsvClick();
     // The tooltip for the mouse at pos on the chart: the test of a measured point, or
     // the whole number n of the theoretical curve nearest to it and log2 n there;
     // empty when near neither. Binary searches, never a scan.
     QString HoverText(const QPoint& pos) const;
+    // How the runs report their progress and learn the free space; read as a run starts.
+    const TRunOptions& RunOptions() const { return Options_; }
+    void SetRunOptions(const TRunOptions& options) { Options_ = options; }
+
+    // The worker: it runs the tests and owns the data file (FileStreamData), which
+    // only it ever touches.
+    TRunThread* Worker() const { return Worker_.get(); }
+
     // Components, owned by the window through Qt's parent ownership.
     TPanel* Panel1;
     TChart* ChartMain;
     QPushButton* BitBtnSaveChartBmp;
-    std::unique_ptr<TLineSeries> Series1;  // series aren't widgets: the window holds them
-    TFunctionSeries* Series2;              // the theoretical curve, a plottable the chart owns
+    TLineSeries* Series1;      // the measured points, a series the chart owns
+    TFunctionSeries* Series2;  // the theoretical curve, a plottable the chart owns
     TPanel* Panel3;
     QPlainTextEdit* MemoData;
     TPanel* Panel2;
@@ -110,18 +115,6 @@ public:
     QMenu* ChartViewMenu;  // "Показывать": one entry a view, in the order of AllChartViews
     QList<QAction*> ActionsChartView;
     TSaveDialog* SaveTableDialog;
-    // Shortest time between two reports of the progress bar; false ShowProgress
-    // leaves it hidden (the benchmark's run without it). Read as a run starts.
-    std::chrono::steady_clock::duration ProgressInterval = std::chrono::milliseconds(100);
-    bool ShowProgress = true;
-
-    // The worker: it runs the tests and owns the data file (FileStreamData), which
-    // only it ever touches.
-    std::unique_ptr<TRunThread> Worker;
-
-    // Free bytes on the file system of a path; the real one asks statvfs, tests give
-    // their own figures.
-    std::function<std::int64_t(const std::string& path)> FreeSpaceProbe = kelvaro::FreeSpaceBytes;
 
 signals:
     // A run has ended (whole, stopped or by error) and the window is idle again.
@@ -134,6 +127,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The start button ("Остановить") or Esc during a run: asks the worker to stop.
+    // The tests done keep their lines, points and rows.
+    void StopRun();
+    // The start button: starts a run while idle, stops the one that goes.
+    void ButtoStartTestToggle();
+    // The chart's context menu entry "Сохранить таблицу в CSV…": dialog, then the file.
+    void SaveTableCsvClick();
+    // The mouse over the chart: HoverText as its tooltip, or none.
+    void ChartMouseMove(QMouseEvent* event);
     void BuildChart();
     void BuildControls();
     // Creates the data file; the stream is replaced only once the new one is open.
@@ -147,9 +149,6 @@ private:
     // A data file that couldn't be created, or that was removed or replaced from
     // outside, is created again as at start-up.
     void EnsureDataFile();
-    // Refuses, before anything changes, a run whose largest test can't fit on the
-    // disk.
-    void CheckRunFits(std::int32_t Step, std::int32_t TestsCount);
     void BuildChartMenu();
     // Refuses a save target that is the data file: failText names what was saved.
     void RefuseDataFile(const QString& FileName, const QString& failText) const;
@@ -160,6 +159,9 @@ private:
     // The time's fit to the tests done; none before the first test.
     std::optional<kelvaro::TNLogNFit> TimeFit() const;
 
+    // Stopped and waited for first thing in the destructor.
+    std::unique_ptr<TRunThread> Worker_;
+    TRunOptions Options_;
     bool Running_ = false;
     TChartView View_ = TChartView::Passes;
     // The curve's domain as the last reset set it: 1 ... CurveLast_ by CurveIncrement_.

@@ -1,0 +1,12 @@
+// The disk space check before a run.
+#pragma once
+
+#include "RunOptions.h"
+
+#include <cstdint>
+
+// Refuses, before anything changes, a run of step * testsCount whose largest test can't
+// fit on the file system of the current folder, whose free space probe tells:
+// std::runtime_error "Недостаточно места на диске: нужно <need>, свободно <free>".
+// A probe that can't tell (-1, or none at all) lets the run go.
+void CheckRunFitsDisk(std::int32_t step, std::int32_t testsCount, const TFreeSpaceProbe& probe);

@@ -1,0 +1,22 @@
+// How the window makes its runs beyond what its controls set: fixed for the program,
+// given otherwise by the tests and the benchmarks.
+#pragma once
+
+#include "FileStream.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Free bytes on the file system of a path; -1 when that can't be told.
+using TFreeSpaceProbe = std::function<std::int64_t(const std::string& path)>;
+
+struct TRunOptions {
+    // Shortest time between two reports of the progress bar; false ShowProgress leaves
+    // it hidden. Read as a run starts.
+    std::chrono::steady_clock::duration ProgressInterval = std::chrono::milliseconds(100);
+    bool ShowProgress = true;
+    // Where the free space before a run comes from: statvfs, or a test's own figures.
+    TFreeSpaceProbe FreeSpaceProbe = kelvaro::FreeSpaceBytes;
+};
