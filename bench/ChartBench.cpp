@@ -223,13 +223,13 @@ void ViewFigures(TFormKelvaro& form) {
     form.Series1->AddXY(0, 0);
     for (std::int32_t i = 1; i <= 100; ++i) {  // the table of a run of Step 10^5 x 100
         TTestRow row;
-        row.Count = 100000 * i;
-        row.Passes = std::int32_t(std::ceil(std::log2(double(row.Count))));
-        row.Calls = kelvaro::TestCalls(row.Count);
-        row.Bytes = kelvaro::TestBytes(row.Count);
-        row.Milliseconds = 2.5e-4 * row.Count * std::log2(double(row.Count)) * (1 + 0.05 * std::sin(i));
+        row.N = 100000 * i;
+        row.Passes = std::int32_t(std::ceil(std::log2(double(row.N))));
+        row.Calls = kelvaro::TestCalls(row.N);
+        row.Bytes = kelvaro::TestBytes(row.N);
+        row.Milliseconds = 2.5e-4 * row.N * std::log2(double(row.N)) * (1 + 0.05 * std::sin(i));
         form.RunTable.Add(row);
-        form.Series1->AddXY(row.Count, row.Passes);
+        form.Series1->AddXY(row.N, row.Passes);
     }
     double switchTime = 1e9, heldReset = 1e9;
     {

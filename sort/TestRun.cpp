@@ -33,7 +33,7 @@ bool FitNLog2N(const std::vector<TTestRow>& rows, TNLogNFit& fit) {
     long double modelSquares = 0;
     long double times = 0;
     for (const TTestRow& row : rows) {
-        const long double f = row.Count > 0 ? row.Count * Log2(static_cast<long double>(row.Count)) : 0;
+        const long double f = row.N > 0 ? row.N * Log2(static_cast<long double>(row.N)) : 0;
         timesModel += row.Milliseconds * f;
         modelSquares += f * f;
         times += row.Milliseconds;
@@ -44,7 +44,7 @@ bool FitNLog2N(const std::vector<TTestRow>& rows, TNLogNFit& fit) {
     const long double c = timesModel / modelSquares;
     long double squares = 0;
     for (const TTestRow& row : rows) {
-        const long double f = row.Count > 0 ? row.Count * Log2(static_cast<long double>(row.Count)) : 0;
+        const long double f = row.N > 0 ? row.N * Log2(static_cast<long double>(row.N)) : 0;
         squares += (row.Milliseconds - c * f) * (row.Milliseconds - c * f);
     }
     const long double mean = times / rows.size();
@@ -120,7 +120,7 @@ private:
 TTestRow RunTest(TFileStream& data, std::int32_t n, bool worst, const TTestProgress& progress) {
     TTestObserver observer(progress);
     TTestRow row;
-    row.Count = n;
+    row.N = n;
     const auto started = std::chrono::steady_clock::now();
     const std::uint64_t calls = data.Calls();
     const std::uint64_t bytes = data.Bytes();

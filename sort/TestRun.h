@@ -19,7 +19,7 @@ namespace kelvaro {
 
 // The figures of one test.
 struct TTestRow {
-    std::int32_t Count = 0;    // N, the values of the test
+    std::int32_t N = 0;        // the values of the test
     std::int32_t Passes = 0;   // the sort's passes
     std::uint64_t Calls = 0;   // read and write calls on the data and temp files, fill included
     std::uint64_t Bytes = 0;   // the bytes those calls moved

@@ -94,7 +94,7 @@ TEST_F(ChartTest, TooltipAtAMeasuredPointIsItsTestsRow) {
     chart->Repaint();
     for (const std::size_t k : {std::size_t(0), std::size_t(4), std::size_t(9)}) {
         const TTestRow& test = form.RunTable.Rows()[k];
-        EXPECT_EQ(form.HoverText(pixel(test.Count, test.Passes)), TRunTable::Tooltip(test)) << "N = " << test.Count;
+        EXPECT_EQ(form.HoverText(pixel(test.N, test.Passes)), TRunTable::Tooltip(test)) << "N = " << test.N;
     }
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }

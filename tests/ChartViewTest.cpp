@@ -27,14 +27,14 @@ protected:
         EXPECT_EQ(Form->Series1->YValue(0), 0);
         for (std::size_t k = 0; k < rows.size(); ++k) {
             const TTestRow& row = rows[k];
-            const double n = row.Count;
-            const double calls = double(TestCalls(row.Count));
-            const double bytes = double(TestBytes(row.Count));
+            const double n = row.N;
+            const double calls = double(TestCalls(row.N));
+            const double bytes = double(TestBytes(row.N));
             const double measured[] = {double(row.Passes), double(row.Calls), double(row.Bytes), row.Milliseconds};
             EXPECT_EQ(Form->Series1->XValue(std::int64_t(k) + 1), n);
             EXPECT_EQ(Form->Series1->YValue(std::int64_t(k) + 1), measured[int(view)]) << "N = " << n;
             // The curve at the test's n (its index in the domain 0, 1, 2, ...).
-            const double model = Form->Series2->YValue(row.Count);
+            const double model = Form->Series2->YValue(row.N);
             switch (view) {
             case TChartView::Passes:
                 EXPECT_EQ(model, std::log2(n)) << "N = " << n;
@@ -136,8 +136,8 @@ TEST_F(ChartViewTest, TimeViewShowsTheFittedCoefficientAndItsDeviation) {
     EXPECT_EQ(form.Series1->Count(), 0);
     // f = n log2 n: 1000 -> 9965.78..., 2000 -> 21931.56...; times 3 and 6 ms.
     TTestRow first, second;
-    first.Count = 1000, first.Milliseconds = 3;
-    second.Count = 2000, second.Milliseconds = 6;
+    first.N = 1000, first.Milliseconds = 3;
+    second.N = 2000, second.Milliseconds = 6;
     form.RunTable.Add(first);
     form.RunTable.Add(second);
     form.ShowChartView(TChartView::Time);
@@ -200,7 +200,7 @@ TEST_F(ChartViewTest, ExportDrawsTheViewShown) {
                   .convertToFormat(QImage::Format_RGB32));
     // A red star at every test's point, on the model's curve.
     for (const TTestRow& row : form.RunTable.Rows()) {
-        const QPoint at(int(std::lround(form.ChartMain->xAxis->coordToPixel(row.Count))),
+        const QPoint at(int(std::lround(form.ChartMain->xAxis->coordToPixel(row.N))),
                         int(std::lround(form.ChartMain->yAxis->coordToPixel(double(row.Calls)))));
         bool red = false;
         for (int dy = -3; dy <= 3; ++dy)
@@ -208,7 +208,7 @@ TEST_F(ChartViewTest, ExportDrawsTheViewShown) {
                 const QRgb c = calls.pixel(at + QPoint(dx, dy));
                 red = red || (qRed(c) > 200 && qGreen(c) < 90 && qBlue(c) < 90);
             }
-        EXPECT_TRUE(red) << "N = " << row.Count;
+        EXPECT_TRUE(red) << "N = " << row.N;
     }
 }
 

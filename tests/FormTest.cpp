@@ -284,7 +284,7 @@ TEST_F(FormTest, AnimationShowsEachPointAtOnce) {
             form.Worker(), &TRunThread::TestDone, chart,
             [&](const TTestRow& row) {
                 ++tests;
-                shownAtOnce += shownAt(row.Count, row.Passes) ? 1 : 0;
+                shownAtOnce += shownAt(row.N, row.Passes) ? 1 : 0;
             },
             Qt::QueuedConnection);
         RunToEnd(form);
@@ -293,7 +293,7 @@ TEST_F(FormTest, AnimationShowsEachPointAtOnce) {
         EXPECT_EQ(shownAtOnce, animate ? 10 : 0) << "animation " << animate;
         QApplication::processEvents();  // idle again: everything is on the screen
         for (const TTestRow& row : form.RunTable.Rows()) {
-            EXPECT_TRUE(shownAt(row.Count, row.Passes)) << "animation " << animate << ", N = " << row.Count;
+            EXPECT_TRUE(shownAt(row.N, row.Passes)) << "animation " << animate << ", N = " << row.N;
         }
     }
     // The axes still fit all the data, from ranges known without a scan.

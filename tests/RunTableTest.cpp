@@ -27,7 +27,7 @@ protected:
     // The figures of a test of N values: its passes, and calls and bytes as the cost
     // models give them.
     static void ExpectModel(const TTestRow& row, std::int32_t n) {
-        EXPECT_EQ(row.Count, n);
+        EXPECT_EQ(row.N, n);
         EXPECT_EQ(row.Passes, std::int32_t(std::ceil(std::log2(double(n))))) << "N = " << n;
         EXPECT_EQ(row.Calls, TestCalls(n)) << "N = " << n;
         EXPECT_EQ(row.Bytes, TestBytes(n)) << "N = " << n;
@@ -61,9 +61,9 @@ TEST(RunTableForms, TextCsvAndTooltipOfFixedRows) {
     TRunTable table;
     EXPECT_TRUE(table.IsEmpty());
     TTestRow first;
-    first.Count = 500, first.Passes = 9, first.Calls = 18518, first.Bytes = 74000, first.Milliseconds = 16.0566;
+    first.N = 500, first.Passes = 9, first.Calls = 18518, first.Bytes = 74000, first.Milliseconds = 16.0566;
     TTestRow second;
-    second.Count = 1000, second.Passes = 10, second.Calls = 41020, second.Bytes = 164000, second.Milliseconds = 1234.5;
+    second.N = 1000, second.Passes = 10, second.Calls = 41020, second.Bytes = 164000, second.Milliseconds = 1234.5;
     table.Add(first);
     table.Add(second);
     EXPECT_EQ(table.ToText(), QStringLiteral("Количество данных\tЧисло операций\tСистемных вызовов\tБайт\tВремя, мс\n"
@@ -90,9 +90,9 @@ TEST_F(RunTableTest, ClipboardTextAndCsvFile) {
     QString csv = QStringLiteral("Количество данных,Число операций,Системных вызовов,Байт,\"Время, мс\"\r\n");
     ASSERT_EQ(form.RunTable.Rows().size(), 3u);
     for (const TTestRow& row : form.RunTable.Rows()) {
-        text += QStringLiteral("%1\t%2\t%3\t%4\t%5\n").arg(row.Count).arg(row.Passes).arg(row.Calls).arg(row.Bytes)
+        text += QStringLiteral("%1\t%2\t%3\t%4\t%5\n").arg(row.N).arg(row.Passes).arg(row.Calls).arg(row.Bytes)
                     .arg(WithComma(row.Milliseconds));
-        csv += QStringLiteral("%1,%2,%3,%4,%5\r\n").arg(row.Count).arg(row.Passes).arg(row.Calls).arg(row.Bytes)
+        csv += QStringLiteral("%1,%2,%3,%4,%5\r\n").arg(row.N).arg(row.Passes).arg(row.Calls).arg(row.Bytes)
                    .arg(QString::number(row.Milliseconds, 'f', 3));
     }
     EXPECT_EQ(QApplication::clipboard()->text(), text);

@@ -35,7 +35,7 @@ protected:
         ASSERT_EQ(Form->Series1->Count(), std::int64_t(tests) + 1);
         for (std::size_t k = 0; k < tests; ++k) {
             const std::int32_t n = step * std::int32_t(k + 1);
-            EXPECT_EQ(rows[k].Count, n);
+            EXPECT_EQ(rows[k].N, n);
             EXPECT_EQ(rows[k].Calls, TestCalls(n)) << "N = " << n;
             EXPECT_EQ(Form->Series1->XValue(std::int64_t(k) + 1), n);
             EXPECT_EQ(Form->Series1->YValue(std::int64_t(k) + 1), rows[k].Passes);

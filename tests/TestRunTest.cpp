@@ -32,7 +32,7 @@ TEST(TestRunTest, RowsMatchTheModels) {
         for (bool worst : {false, true}) {
             std::uint64_t lastProgress = 0;
             const TTestRow row = RunTest(data, c.n, worst, [&](std::uint64_t done) { lastProgress = done; });
-            EXPECT_EQ(row.Count, c.n);
+            EXPECT_EQ(row.N, c.n);
             EXPECT_EQ(row.Passes, c.passes) << c.n;
             EXPECT_EQ(row.Calls, c.calls) << c.n << (worst ? " worst" : " random");
             EXPECT_EQ(row.Bytes, c.bytes) << c.n << (worst ? " worst" : " random");
@@ -72,9 +72,9 @@ TEST(TestRunTest, ProgressThatThrowsEndsTheTest) {
 TEST(TestRunTest, FitToNLogN) {
     // f = n log2 n: 2 -> 2, 4 -> 8, 8 -> 24; times 1, 4, 12 ms lie on c = 0.5 exactly.
     std::vector<TTestRow> rows(3);
-    rows[0].Count = 2, rows[0].Milliseconds = 1;
-    rows[1].Count = 4, rows[1].Milliseconds = 4;
-    rows[2].Count = 8, rows[2].Milliseconds = 12;
+    rows[0].N = 2, rows[0].Milliseconds = 1;
+    rows[1].N = 4, rows[1].Milliseconds = 4;
+    rows[2].N = 8, rows[2].Milliseconds = 12;
     TNLogNFit fit;
     ASSERT_TRUE(FitNLog2N(rows, fit));
     EXPECT_DOUBLE_EQ(fit.Coefficient, 0.5);
@@ -90,7 +90,7 @@ TEST(TestRunTest, FitToNLogN) {
     // Nothing to fit to: no rows, or n = 1 only (1 log2 1 = 0).
     EXPECT_FALSE(FitNLog2N({}, fit));
     std::vector<TTestRow> one(1);
-    one[0].Count = 1, one[0].Milliseconds = 3;
+    one[0].N = 1, one[0].Milliseconds = 3;
     EXPECT_FALSE(FitNLog2N(one, fit));
 }
 

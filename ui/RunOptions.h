@@ -2,7 +2,7 @@
 // given otherwise by the tests and the benchmarks.
 #pragma once
 
-#include "FileStream.h"
+#include "Posix.h"
 
 #include <chrono>
 #include <cstdint>

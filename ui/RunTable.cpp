@@ -20,7 +20,7 @@ QStringList TRunTable::Header() {
 }
 
 QStringList TRunTable::Fields(const TTestRow& row) {
-    return {QString::number(row.Count), QString::number(row.Passes), QString::number(row.Calls),
+    return {QString::number(row.N), QString::number(row.Passes), QString::number(row.Calls),
             QString::number(row.Bytes), QString::number(row.Milliseconds, 'f', 3)};
 }
 

@@ -1,6 +1,6 @@
 #include "SaveWhole.h"
 
-#include "FileStream.h"
+#include "Posix.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -104,10 +104,7 @@ void SaveWhole(const QString& path, const QByteArray& bytes, const QString& fail
     const char* at = bytes.constData();
     qint64 left = bytes.size();
     while (left > 0) {
-        const ssize_t put = ::write(file.handle(), at, std::size_t(left));
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t put = kelvaro::RetryOnInterrupt([&] { return ::write(file.handle(), at, std::size_t(left)); });
         if (put <= 0) {
             const QString reason = QString::fromStdString(kelvaro::SystemErrorText(put < 0 ? errno : EIO));
             file.cancelWriting();

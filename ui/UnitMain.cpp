@@ -338,7 +338,7 @@ void TFormKelvaro::ApplyChartView() {
     if (started) {
         Series1->AddXY(0, 0);
         for (const TTestRow& row : RunTable.Rows()) {
-            Series1->AddXY(row.Count, MeasuredValue(View_, row));
+            Series1->AddXY(row.N, MeasuredValue(View_, row));
         }
     }
 }
@@ -395,7 +395,7 @@ void TFormKelvaro::TestDone(const TTestRow& row) {
     if (View_ == TChartView::Time) {
         ApplyChartView();  // the fit takes the new test in
     } else {
-        Series1->AddXY(row.Count, MeasuredValue(View_, row));
+        Series1->AddXY(row.N, MeasuredValue(View_, row));
     }
     const bool animate = CheckBoxEnableAnimation->isChecked();
     ChartMain->HoldLive(!animate);
@@ -481,7 +481,7 @@ QString TFormKelvaro::HoverText(const QPoint& pos) const {
         // Point k of the series (after the origin) is test k of the run.
         const std::int64_t row = measured - 1;
         if (row >= 0 && row < std::int64_t(RunTable.Rows().size()) &&
-            double(RunTable.Rows()[std::size_t(row)].Count) == Series1->XValue(measured)) {
+            double(RunTable.Rows()[std::size_t(row)].N) == Series1->XValue(measured)) {
             return TRunTable::Tooltip(RunTable.Rows()[std::size_t(row)]);
         }
     }
