@@ -15,33 +15,28 @@ QString TwoDigits(double value) {
 
 }  // namespace
 
-QString ViewName(TChartView view) {
-    switch (view) {
-    case TChartView::Passes:
-        return QStringLiteral("Число операций");
-    case TChartView::Calls:
-        return QStringLiteral("Системные вызовы");
-    case TChartView::Bytes:
-        return QStringLiteral("Байты");
-    case TChartView::Time:
-        break;
-    }
-    return QStringLiteral("Время, мс");
+namespace {
+
+// The texts of a view: its menu entry and axis label, and its measured series' title.
+struct TViewTexts {
+    const char* Name;
+    const char* Measured;
+};
+const TViewTexts& TextsOf(TChartView view) {
+    static const TViewTexts texts[] = {
+        {"Число операций", "Результаты опытов"},
+        {"Системные вызовы", "Системные вызовы в опытах"},
+        {"Байты", "Байты в опытах"},
+        {"Время, мс", "Время опытов, мс"},
+    };
+    return texts[int(view)];
 }
 
-QString MeasuredTitle(TChartView view) {
-    switch (view) {
-    case TChartView::Passes:
-        return QStringLiteral("Результаты опытов");
-    case TChartView::Calls:
-        return QStringLiteral("Системные вызовы в опытах");
-    case TChartView::Bytes:
-        return QStringLiteral("Байты в опытах");
-    case TChartView::Time:
-        break;
-    }
-    return QStringLiteral("Время опытов, мс");
-}
+}  // namespace
+
+QString ViewName(TChartView view) { return QString::fromUtf8(TextsOf(view).Name); }
+
+QString MeasuredTitle(TChartView view) { return QString::fromUtf8(TextsOf(view).Measured); }
 
 double MeasuredValue(TChartView view, const kelvaro::TTestRow& row) {
     switch (view) {

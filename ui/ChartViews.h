@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+// In the order of the chart's menu, which the views' texts follow.
 enum class TChartView { Passes, Calls, Bytes, Time };
 
 // Every view, in the order of the chart's menu.
