@@ -183,10 +183,6 @@ void TFormKelvaro::BuildChart() {
     title->setTextColor(QColor(0, 0, 128));
     chart->plotLayout()->addElement(0, 0, title);
 
-    // Tick labels as the program writes numbers: a decimal comma, no group separator.
-    QLocale numbers(QLocale::Russian, QLocale::Russia);
-    numbers.setNumberOptions(QLocale::OmitGroupSeparator);
-    chart->setLocale(numbers);
     chart->xAxis->setLabel(QStringLiteral("Количество данных"));
     chart->yAxis->setLabel(QStringLiteral("Число операций"));
     const QPen grid(QColor(0xC0, 0xC0, 0xC0), 0, Qt::SolidLine);
