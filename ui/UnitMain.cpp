@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
