@@ -11,21 +11,22 @@
 
 namespace kelvaro {
 
+namespace {
+
+// The sort's passes for n >= 1 values: ceil(log2 n).
+std::uint64_t PassesFor(std::int64_t n) { return std::uint64_t(Ceil(Log2(static_cast<long double>(n)))); }
+
+}  // namespace
+
 std::uint64_t TestCalls(std::int64_t n) {
-    if (n < 1) {
-        return 0;
-    }
-    const std::int64_t passes = Ceil(Log2(static_cast<long double>(n)));
-    return std::uint64_t(n) + std::uint64_t(passes) * (4 * std::uint64_t(n) + 2);
+    return n < 1 ? 0 : std::uint64_t(n) + PassesFor(n) * (4 * std::uint64_t(n) + 2);
 }
 
 std::uint64_t TestBytes(std::int64_t n) {
-    if (n < 1) {
-        return 0;
-    }
-    const std::int64_t passes = Ceil(Log2(static_cast<long double>(n)));
-    return 4 * std::uint64_t(n) + 16 * std::uint64_t(n) * std::uint64_t(passes);
+    return n < 1 ? 0 : 4 * std::uint64_t(n) + 16 * std::uint64_t(n) * PassesFor(n);
 }
+
+long double NLog2N(std::int64_t n) { return n < 1 ? 0 : n * Log2(static_cast<long double>(n)); }
 
 bool FitNLog2N(const std::vector<TTestRow>& rows, TNLogNFit& fit) {
     // c = sum(t f) / sum(f^2) for f = n log2 n minimises sum((t - c f)^2).
@@ -33,7 +34,7 @@ bool FitNLog2N(const std::vector<TTestRow>& rows, TNLogNFit& fit) {
     long double modelSquares = 0;
     long double times = 0;
     for (const TTestRow& row : rows) {
-        const long double f = row.N > 0 ? row.N * Log2(static_cast<long double>(row.N)) : 0;
+        const long double f = NLog2N(row.N);
         timesModel += row.Milliseconds * f;
         modelSquares += f * f;
         times += row.Milliseconds;
@@ -44,8 +45,8 @@ bool FitNLog2N(const std::vector<TTestRow>& rows, TNLogNFit& fit) {
     const long double c = timesModel / modelSquares;
     long double squares = 0;
     for (const TTestRow& row : rows) {
-        const long double f = row.N > 0 ? row.N * Log2(static_cast<long double>(row.N)) : 0;
-        squares += (row.Milliseconds - c * f) * (row.Milliseconds - c * f);
+        const long double deviation = row.Milliseconds - c * NLog2N(row.N);
+        squares += deviation * deviation;
     }
     const long double mean = times / rows.size();
     fit.Coefficient = double(c);

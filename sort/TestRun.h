@@ -36,6 +36,9 @@ std::uint64_t TestCalls(std::int64_t n);
 // nothing). 0 for n < 1.
 std::uint64_t TestBytes(std::int64_t n);
 
+// n log2 n, the complexity the tests' times are fitted to; 0 for n < 1.
+long double NLog2N(std::int64_t n);
+
 // The least-squares fit of the tests' times to c n log2 n, as a benchmark library
 // fits measured times to a complexity class: c in milliseconds, and the fit's root
 // mean square deviation relative to the mean time (0.03 for 3 %).

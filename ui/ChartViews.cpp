@@ -67,9 +67,7 @@ TModel ViewModel(TChartView view, const std::optional<kelvaro::TNLogNFit>& fit) 
         return {};
     }
     const long double c = fit->Coefficient;
-    return [c](std::int64_t n) {
-        return n < 1 ? 0.0 : double(c * n * kelvaro::Log2(static_cast<long double>(n)));
-    };
+    return [c](std::int64_t n) { return double(c * kelvaro::NLog2N(n)); };
 }
 
 QString ModelTitle(TChartView view, const std::optional<kelvaro::TNLogNFit>& fit) {

@@ -205,10 +205,10 @@ void TFormKelvaro::BuildChart() {
     legendRow->setMargins(QMargins(0, 0, 0, 6));
     chart->plotLayout()->setRowStretchFactor(2, 0.001);
 
-    Series1 = chart->AddLineSeries(QStringLiteral("Результаты опытов"), QColor(Qt::red));
+    Series1 = chart->AddLineSeries(MeasuredTitle(View_), QColor(Qt::red));
     Series1->Graph()->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssStar, 7));
-    Series2 = chart->AddFunctionSeries(QStringLiteral("Теоретическое значение"), QColor(0x80, 0x00, 0x80),
-                                  [](std::int64_t d) { return double(kelvaro::Log2(static_cast<long double>(d))); });
+    Series2 = chart->AddFunctionSeries(ModelTitle(View_, std::nullopt), QColor(0x80, 0x00, 0x80),
+                                       ViewModel(View_, std::nullopt));
     QPen wide = Series2->pen();
     wide.setWidth(2);
     Series2->setPen(wide);
@@ -291,11 +291,7 @@ void TFormKelvaro::ResetChart(std::int32_t Increment, std::int32_t Step, std::in
     ChartMain->Repaint();
     CurveLast_ = last;
     CurveIncrement_ = Increment;
-    if (View_ == TChartView::Passes) {
-        Series2->SetDomain(last, Increment);
-    } else {
-        ApplyChartView();  // the model of a view may follow the tests (the time's does)
-    }
+    ApplyChartView();  // the view's model over the new domain (the time's follows the tests)
 }
 
 std::optional<kelvaro::TNLogNFit> TFormKelvaro::TimeFit() const {
@@ -357,8 +353,7 @@ void TFormKelvaro::ButtoStartTestClick() {
     ShowRunning(true);
     if (Options_.ShowProgress && TestsCount > 0) {
         ProgressRun->show();
-        ProgressRun->setFormat(QStringLiteral("Тест 1 из %1").arg(TestsCount));
-        ProgressRun->setValue(0);
+        RunProgress(1, TestsCount, 0, 1);
     }
     RunTable.Clear();
     ResetChart(1, Step, TestsCount);
