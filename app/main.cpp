@@ -1,6 +1,7 @@
 // The program: the application object, the one window, the message loop.
 #include "ApplicationId.h"
 #include "Icons.h"
+#include "Posix.h"
 #include "UnitMain.h"
 
 #include <QApplication>
@@ -27,6 +28,8 @@ int main(int, char** argv) {
         std::fputs("kelvaro: нужен графический дисплей (X11 или Wayland)\n", stderr);
         return EXIT_FAILURE;
     }
+    // A file size limit ends a run in a write error, the window and its results kept.
+    kelvaro::IgnoreFileSizeSignal();
     // The program takes no command line: Qt gets the program name only.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};

@@ -1,5 +1,6 @@
 #include "Posix.h"
 
+#include <csignal>
 #include <filesystem>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -30,6 +31,13 @@ std::int64_t FreeSpaceBytes(const std::string& path) {
         return -1;
     }
     return std::int64_t(info.f_bavail) * std::int64_t(info.f_frsize);
+}
+
+void IgnoreFileSizeSignal() {
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 }  // namespace kelvaro

@@ -43,4 +43,9 @@ bool FileIdOf(const std::string& path, TFileId& id);
 // path (statvfs); -1 when that can't be told.
 std::int64_t FreeSpaceBytes(const std::string& path);
 
+// Ignores SIGXFSZ in the whole process, so that a write past a file size limit
+// (RLIMIT_FSIZE) fails with EFBIG, to be reported like any other write error,
+// instead of killing the program. The program calls it once, before any thread starts.
+void IgnoreFileSizeSignal();
+
 }  // namespace kelvaro

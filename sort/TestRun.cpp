@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -55,16 +56,32 @@ bool FitNLog2N(const std::vector<TTestRow>& rows, TNLogNFit& fit) {
 }
 
 std::uint64_t RunCalls(std::int32_t step, std::int32_t testsCount) {
-    std::uint64_t calls = 0;
-    if (step < 1) {
-        return calls;
+    if (step < 1 || testsCount < 1) {
+        return 0;
     }
-    for (std::int32_t i = 1; i <= testsCount; ++i) {
-        if (__builtin_add_overflow(calls, TestCalls(std::int64_t(step) * i), &calls)) {
-            return std::numeric_limits<std::uint64_t>::max();  // a run nobody will wait for
+    // The tests whose n = step i has the same pass count p, ceil(log2 n) = p, are the
+    // i with 2^(p-1) < step i <= 2^p (n = 1 alone for p = 0): a run of consecutive i,
+    // whose calls n + p (4n + 2) add up in closed form. At most 64 such runs, whatever
+    // the number of tests, so a run of 2^31 - 1 tests costs no time here.
+    using Wide = unsigned __int128;
+    const std::uint64_t s = std::uint64_t(step);
+    const std::uint64_t tests = std::uint64_t(testsCount);
+    Wide calls = 0;
+    for (unsigned p = 0; p < 64; ++p) {
+        const std::uint64_t from = p == 0 ? 1 : (std::uint64_t(1) << (p - 1)) / s + 1;
+        const std::uint64_t to = std::min(tests, (std::uint64_t(1) << p) / s);
+        if (from > tests) {
+            break;
         }
+        if (from > to) {
+            continue;
+        }
+        const Wide count = to - from + 1;
+        const Wide values = Wide(s) * ((Wide(from) + to) * count / 2);  // the sum of n
+        calls += values + Wide(p) * (4 * values + 2 * count);
     }
-    return calls;
+    const Wide most = std::numeric_limits<std::uint64_t>::max();
+    return calls > most ? std::numeric_limits<std::uint64_t>::max() : std::uint64_t(calls);  // a run nobody will wait for
 }
 
 namespace {

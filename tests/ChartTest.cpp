@@ -79,7 +79,7 @@ TEST_F(ChartTest, TooltipAtAMeasuredPointIsItsTestsRow) {
     };
     const TTestRow& row = form.RunTable.Rows()[4];
     EXPECT_EQ(form.HoverText(pixel(500, 9) + QPoint(2, -1)),
-              QStringLiteral("Количество данных: 500\nЧисло операций: 9\nСистемных вызовов: %1\nБайт: %2\nВремя: %3 мс")
+              QStringLiteral("Количество данных: 500\nЧисло операций: 9\nЧтений и записей: %1\nБайт: %2\nВремя: %3 мс")
                   .arg(row.Calls).arg(row.Bytes)
                   .arg(QString::number(row.Milliseconds, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(','))));
     EXPECT_EQ(form.HoverText(pixel(0, 0)), QStringLiteral("n = 0"));  // the origin is no test: the curve's

@@ -76,7 +76,7 @@ TEST_F(ChartViewTest, MenuOffersFourExclusiveViews) {
         ASSERT_NE(entry->actionGroup(), nullptr);
         EXPECT_TRUE(entry->actionGroup()->isExclusive());
     }
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("Число операций"), QStringLiteral("Системные вызовы"),
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Число операций"), QStringLiteral("Чтения и записи"),
                                   QStringLiteral("Байты"), QStringLiteral("Время, мс")}));
     EXPECT_TRUE(Entry(TChartView::Passes)->isChecked());
     EXPECT_EQ(form.ChartView(), TChartView::Passes);
@@ -97,7 +97,7 @@ TEST_F(ChartViewTest, EachViewPlotsTheTableBesideItsModel) {
     };
     const Texts texts[] = {
         {TChartView::Passes, "Число операций", "Результаты опытов", "Теоретическое значение"},
-        {TChartView::Calls, "Системные вызовы", "Системные вызовы в опытах", "Модель: n + ⌈log₂ n⌉(4n + 2)"},
+        {TChartView::Calls, "Чтения и записи", "Чтения и записи в опытах", "Модель: n + ⌈log₂ n⌉(4n + 2)"},
         {TChartView::Bytes, "Байты", "Байты в опытах", "Модель: 4n + 16n⌈log₂ n⌉"},
         {TChartView::Time, "Время, мс", "Время опытов, мс", nullptr},
     };

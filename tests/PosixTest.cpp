@@ -1,3 +1,5 @@
+#include "Errors.h"
+#include "FileStream.h"
 #include "Posix.h"
 #include "TestSupport.h"
 
@@ -5,7 +7,11 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kelvaro {
 namespace {
@@ -56,6 +62,36 @@ TEST(PosixTest, PathsAndFreeSpace) {
     EXPECT_EQ(AbsolutePath("/a/b"), "/a/b");
     EXPECT_GE(FreeSpaceBytes("."), 0);
     EXPECT_EQ(FreeSpaceBytes("missing/folder"), -1);
+}
+
+// A write past a real file size limit, in a child that starts with the signal's
+// default action (which kills the process): once the program has asked to ignore
+// SIGXFSZ, the write fails with EFBIG and the process lives on to report it.
+TEST(PosixTest, FileSizeLimitIsAWriteErrorNotADeath) {
+    test::TTempDir dir;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        IgnoreFileSizeSignal();
+        const rlimit limit{10, 10};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        int code = 3;  // no error at all
+        try {
+            TFileStream stream("limited.bin");
+            for (int k = 0; k < 4; ++k) {
+                WriteValue(stream, k);
+            }
+        } catch (const EFileError& error) {
+            code = error.Error() == EFBIG && error.Operation() == TFileOp::Write ? 0 : 2;
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: another error, 3: no error";
 }
 
 }  // namespace

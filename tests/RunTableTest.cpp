@@ -66,18 +66,18 @@ TEST(RunTableForms, TextCsvAndTooltipOfFixedRows) {
     second.N = 1000, second.Passes = 10, second.Calls = 41020, second.Bytes = 164000, second.Milliseconds = 1234.5;
     table.Add(first);
     table.Add(second);
-    EXPECT_EQ(table.ToText(), QStringLiteral("Количество данных\tЧисло операций\tСистемных вызовов\tБайт\tВремя, мс\n"
+    EXPECT_EQ(table.ToText(), QStringLiteral("Количество данных\tЧисло операций\tЧтений и записей\tБайт\tВремя, мс\n"
                                              "500\t9\t18518\t74000\t16,057\n"
                                              "1000\t10\t41020\t164000\t1234,500\n"));
-    EXPECT_EQ(table.ToCsv(), QStringLiteral("Количество данных,Число операций,Системных вызовов,Байт,\"Время, мс\"\r\n"
+    EXPECT_EQ(table.ToCsv(), QStringLiteral("Количество данных,Число операций,Чтений и записей,Байт,\"Время, мс\"\r\n"
                                             "500,9,18518,74000,16.057\r\n"
                                             "1000,10,41020,164000,1234.500\r\n")
                                  .toUtf8());
-    EXPECT_EQ(TRunTable::Tooltip(first), QStringLiteral("Количество данных: 500\nЧисло операций: 9\nСистемных вызовов: "
+    EXPECT_EQ(TRunTable::Tooltip(first), QStringLiteral("Количество данных: 500\nЧисло операций: 9\nЧтений и записей: "
                                                         "18518\nБайт: 74000\nВремя: 16,057 мс"));
     table.Clear();
     EXPECT_TRUE(table.IsEmpty());
-    EXPECT_EQ(table.ToCsv(), QStringLiteral("Количество данных,Число операций,Системных вызовов,Байт,\"Время, мс\"\r\n")
+    EXPECT_EQ(table.ToCsv(), QStringLiteral("Количество данных,Число операций,Чтений и записей,Байт,\"Время, мс\"\r\n")
                                  .toUtf8());
 }
 
@@ -86,8 +86,8 @@ TEST_F(RunTableTest, ClipboardTextAndCsvFile) {
     form.SpinEditTestsCount->SetValue(3);
     RunToEnd(form);
     form.CopyTable();
-    QString text = QStringLiteral("Количество данных\tЧисло операций\tСистемных вызовов\tБайт\tВремя, мс\n");
-    QString csv = QStringLiteral("Количество данных,Число операций,Системных вызовов,Байт,\"Время, мс\"\r\n");
+    QString text = QStringLiteral("Количество данных\tЧисло операций\tЧтений и записей\tБайт\tВремя, мс\n");
+    QString csv = QStringLiteral("Количество данных,Число операций,Чтений и записей,Байт,\"Время, мс\"\r\n");
     ASSERT_EQ(form.RunTable.Rows().size(), 3u);
     for (const TTestRow& row : form.RunTable.Rows()) {
         text += QStringLiteral("%1\t%2\t%3\t%4\t%5\n").arg(row.N).arg(row.Passes).arg(row.Calls).arg(row.Bytes)

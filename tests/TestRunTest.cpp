@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kelvaro::test {
 namespace {
@@ -44,13 +45,25 @@ TEST(TestRunTest, RowsMatchTheModels) {
     }
     EXPECT_EQ(TestCalls(0), 0u);
     EXPECT_EQ(TestBytes(-5), 0u);
-    EXPECT_EQ(RunCalls(100, 10), [] {
+}
+
+// A run's calls are the sum of its tests' calls, whatever the step's relation to the
+// powers of two where the pass count grows; a sum past 64 bits saturates.
+TEST(TestRunTest, RunCallsAreTheSumOfTheTestsCalls) {
+    const std::pair<std::int32_t, std::int32_t> runs[] = {
+        {1, 1}, {1, 2}, {2, 1}, {1, 1000}, {3, 1000}, {100, 10}, {1024, 64}, {1000, 1000},
+        {7, 100000}, {65536, 32767}, {INT32_MAX, 1}, {1, 1 << 20}};
+    for (const auto& [step, tests] : runs) {
         std::uint64_t sum = 0;
-        for (int i = 1; i <= 10; ++i) sum += TestCalls(100 * i);
-        return sum;
-    }());
-    EXPECT_EQ(RunCalls(0, 10), 0u);
-    EXPECT_EQ(RunCalls(INT32_MAX, INT32_MAX), UINT64_MAX);  // saturates
+        for (std::int64_t i = 1; i <= tests; ++i) sum += TestCalls(std::int64_t(step) * i);
+        EXPECT_EQ(RunCalls(step, tests), sum) << step << " x " << tests;
+    }
+    for (const auto& [step, tests] : {std::pair{0, 10}, {-5, 10}, {100, 0}, {100, -1}}) {
+        EXPECT_EQ(RunCalls(step, tests), 0u) << step << " x " << tests;
+    }
+    // 2.85e20 calls for 1 x (2^31 - 1), worked out by hand; a product past 32 bits too.
+    EXPECT_EQ(RunCalls(1, INT32_MAX), UINT64_MAX);
+    EXPECT_EQ(RunCalls(INT32_MAX, INT32_MAX), UINT64_MAX);
 }
 
 // A stop thrown from the progress ends the test there, with the files as they stood.

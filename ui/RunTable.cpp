@@ -5,7 +5,7 @@
 namespace {
 
 // What the fields of a row are, in their order; the time is in milliseconds.
-const char* const Quantities[] = {"Количество данных", "Число операций", "Системных вызовов", "Байт", "Время"};
+const char* const Quantities[] = {"Количество данных", "Число операций", "Чтений и записей", "Байт", "Время"};
 const char* const TimeUnit = "мс";
 
 }  // namespace
