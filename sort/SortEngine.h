@@ -22,6 +22,9 @@ inline constexpr const char* DataFileName = "TestFile.txt";
 // Name of temp file index (1-based): "TempFile1.txt", "TempFile2.txt".
 std::string TempFileName(int index);
 
+// How many temp files the sort can use: TempFileName(1 ... MaxTempFiles).
+inline constexpr int MaxTempFiles = 2;
+
 // Watches a fill or a sort as it goes, at no extra system call: derive from it and
 // override what you want to hear of; the engine calls it on the thread that runs the
 // fill or the sort, and any exception it throws ends the fill or the sort there (the

@@ -6,6 +6,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -253,9 +255,52 @@ TEST_F(ExportTest, RefusesToSaveOverTheDataFile) {
     EXPECT_EQ(ReadBytes("TestFile.txt"), data);
     EXPECT_TRUE(form.Worker()->IsDataFile("TestFile.txt"));
     EXPECT_THROW(TFileStream("TestFile.txt"), EFileError);  // still locked against a second copy
-    Messages.clear();
-    form.SaveChartBmp(QStringLiteral("TempFile1.txt"));  // not held between runs: replaced as any file
-    EXPECT_TRUE(IsBmpFile(QStringLiteral("TempFile1.txt")));
+}
+
+// Neither save goes over a temp file of the sort, which the next run would replace:
+// by its name in the working folder, whether it exists yet or not, or by a link to it;
+// and during a run it is the program's file, not "another process's". The same name
+// in another folder is any file.
+TEST_F(ExportTest, RefusesToSaveOverTheTempFiles) {
+    TFormKelvaro& form = CreateShownForm();
+    ASSERT_EQ(::mkdir("sub", 0755), 0);
+    const auto refused = [&](const TSaver& saver, const QString& name) {
+        Messages.clear();
+        RunGuarded(&form, [&] { saver.save(form, name); });
+        return Messages == QStringList{QStringLiteral("%1 \"%2\": это временный файл программы")
+                                           .arg(saver.failText, QFileInfo(name).absoluteFilePath())};
+    };
+    for (const TSaver& saver : Savers) {
+        // Before any run, the names alone.
+        EXPECT_TRUE(refused(saver, QStringLiteral("TempFile2.txt"))) << saver.name << ": " << Messages.join('\n').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("TempFile2.txt")));
+    }
+    form.SpinEditTestsCount->SetValue(2);
+    RunToEnd(form);
+    const std::vector<unsigned char> temp1 = ReadBytes("TempFile1.txt");
+    ASSERT_EQ(::symlink("TempFile1.txt", "link.bmp"), 0);
+    for (const TSaver& saver : Savers) {
+        for (const char* target : {"TempFile1.txt", "./sub/../TempFile2.txt", "link.bmp"}) {
+            EXPECT_TRUE(refused(saver, QString::fromUtf8(target))) << saver.name << ": " << target << ": "
+                                                                    << Messages.join('\n').toStdString();
+        }
+        Messages.clear();
+        RunGuarded(&form, [&] { saver.save(form, QStringLiteral("sub/TempFile1.txt")); });
+        EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+        EXPECT_TRUE(StartsWith(QStringLiteral("sub/TempFile1.txt"), saver.magic)) << saver.name;
+    }
+    EXPECT_EQ(ReadBytes("TempFile1.txt"), temp1);
+
+    // During a sort, whose temp files are open and locked.
+    form.SpinEditStep->SetValue(1000000);
+    form.SpinEditTestsCount->SetValue(1);
+    form.ButtoStartTest->click();
+    ASSERT_TRUE(form.IsRunning());
+    for (const TSaver& saver : Savers) {
+        EXPECT_TRUE(refused(saver, QStringLiteral("TempFile2.txt"))) << saver.name << ": " << Messages.join('\n').toStdString();
+    }
+    form.ButtoStartTest->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.IsRunning(); }, 600000));
 }
 
 // Linux allows a quote in a file name; Qt's dialog takes quotes as its syntax for a
@@ -437,28 +482,85 @@ TEST_F(ExportTest, ButtonGlyphAndProgramIconComeFromTheResources) {
 
 TEST_F(ExportTest, DialogSettingsAndPreview) {
     TFormKelvaro& form = CreateShownForm();
-    TSavePictureDialog* dialog = form.SavePictureDialogChart;
-    EXPECT_EQ(dialog->parent(), &form);
-    EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
-    EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
-    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-    EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Bitmap file (*.bmp)")});
-    EXPECT_TRUE(dialog->defaultSuffix().isEmpty());
-    EXPECT_TRUE(dialog->isModal());
-    EXPECT_TRUE(dialog->isSizeGripEnabled());
-    ASSERT_FALSE(dialog->selectedFiles().isEmpty());
-    EXPECT_EQ(QFileInfo(dialog->selectedFiles().first()).fileName(), QStringLiteral("График.bmp"));
-    EXPECT_EQ(dialog->directory().absolutePath(), QDir::currentPath());
-
+    EXPECT_EQ(form.SavePictureDialogChart, nullptr);  // made for each save, gone between saves
     form.SaveChartBmp(QStringLiteral("shown.bmp"));
     WriteBytes("notes.bmp", "not a picture");
-    dialog->ShowPreview(QDir::current().absoluteFilePath(QStringLiteral("shown.bmp")));
-    EXPECT_FALSE(dialog->PreviewImage()->pixmap().isNull());
-    EXPECT_LE(dialog->PreviewImage()->pixmap().width(), dialog->PreviewImage()->width());
-    EXPECT_EQ(dialog->PreviewCaption()->text(), QStringLiteral("832 × 470"));
-    dialog->ShowPreview(QDir::current().absoluteFilePath(QStringLiteral("notes.bmp")));
-    EXPECT_TRUE(dialog->PreviewImage()->pixmap().isNull());
-    EXPECT_TRUE(dialog->PreviewCaption()->text().isEmpty());
+    ClickExport(form, [&](TSavePictureDialog* dialog) {
+        EXPECT_EQ(dialog->parent(), &form);
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Bitmap file (*.bmp)")});
+        EXPECT_TRUE(dialog->defaultSuffix().isEmpty());
+        EXPECT_TRUE(dialog->isModal());
+        EXPECT_TRUE(dialog->isSizeGripEnabled());
+        EXPECT_EQ(QFileInfo(dialog->selectedFiles().value(0)).fileName(), QStringLiteral("График.bmp"));
+        EXPECT_EQ(dialog->directory().absolutePath(), QDir::currentPath());
+
+        dialog->ShowPreview(QDir::current().absoluteFilePath(QStringLiteral("shown.bmp")));
+        EXPECT_FALSE(dialog->PreviewImage()->pixmap().isNull());
+        EXPECT_LE(dialog->PreviewImage()->pixmap().width(), dialog->PreviewImage()->width());
+        EXPECT_EQ(dialog->PreviewCaption()->text(), QStringLiteral("832 × 470"));
+        dialog->ShowPreview(QDir::current().absoluteFilePath(QStringLiteral("notes.bmp")));
+        EXPECT_TRUE(dialog->PreviewImage()->pixmap().isNull());
+        EXPECT_TRUE(dialog->PreviewCaption()->text().isEmpty());
+        ASSERT_EQ(::mkdir("pictures", 0755), 0);
+        dialog->setDirectory(QDir::current().absoluteFilePath(QStringLiteral("pictures")));
+        dialog->selectFile(QStringLiteral("next.bmp"));
+        dialog->reject();
+    });
+    EXPECT_EQ(form.SavePictureDialogChart, nullptr);
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("pictures/next.bmp")));  // cancelled: nothing written
+    // The next save's dialog opens in the folder where the last one was left.
+    ClickExport(form, [&](TSavePictureDialog* dialog) {
+        EXPECT_EQ(dialog->directory().absolutePath(), QDir::current().absoluteFilePath(QStringLiteral("pictures")));
+        EXPECT_EQ(QFileInfo(dialog->selectedFiles().value(0)).fileName(), QStringLiteral("График.bmp"));
+        dialog->reject();
+    });
+}
+
+// Between saves no dialog watches the working folder: the kernel's watch on a folder
+// makes every write there, the sort's included, dearer.
+TEST_F(ExportTest, NoFolderWatchBetweenSaves) {
+    TFormKelvaro& form = CreateShownForm();
+    const auto watchedFolders = [] {
+        // Every inotify watch of this process, as the inode of what it watches.
+        std::set<unsigned long long> inodes;
+        const QDir fds(QStringLiteral("/proc/self/fdinfo"));
+        for (const QString& fd : fds.entryList(QDir::Files)) {
+            QFile info(fds.filePath(fd));
+            if (!info.open(QIODevice::ReadOnly)) {
+                continue;
+            }
+            for (const QByteArray& line : info.readAll().split('\n')) {
+                const qsizetype at = line.indexOf(" ino:");
+                if (line.startsWith("inotify ") && at >= 0) {
+                    inodes.insert(line.mid(at + 5).split(' ').value(0).toULongLong(nullptr, 16));
+                }
+            }
+        }
+        return inodes;
+    };
+    struct stat here {};
+    ASSERT_EQ(::stat(".", &here), 0);
+    EXPECT_EQ(watchedFolders().count(here.st_ino), 0u) << "after start-up";
+    bool watchedWhileOpen = false;
+    for (const TSaver& saver : Savers) {
+        if (std::string(saver.name) == "table") {
+            form.SpinEditTestsCount->SetValue(1);
+            RunToEnd(form);
+        }
+        QTimer::singleShot(0, &form, [&] {
+            QFileDialog* dialog = saver.dialog(form);
+            QTest::qWait(50);
+            watchedWhileOpen = watchedWhileOpen || watchedFolders().count(here.st_ino) > 0;
+            dialog->reject();
+        });
+        saver.click(form);
+        EXPECT_EQ(watchedFolders().count(here.st_ino), 0u) << "after the " << saver.name << " dialog";
+    }
+    // The test sees watches at all: an open dialog does watch the folder it shows.
+    EXPECT_TRUE(watchedWhileOpen);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 #include <cerrno>
@@ -15,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <utility>
 
 namespace kelvaro::test {
 namespace {
@@ -420,6 +424,94 @@ TEST_F(FormTest, ChartMenuEntriesAndWhenTheyApply) {
     ASSERT_TRUE(chart->IsZoomed());
     form.ActionShowAll->trigger();
     EXPECT_FALSE(chart->IsZoomed());
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+// The log is read and copied, never edited, and Tab leaves it as it leaves any field.
+TEST_F(FormTest, LogIsReadOnlyAndNoKeyboardTrap) {
+    TFormKelvaro& form = CreateShownForm();
+    form.SpinEditTestsCount->SetValue(2);
+    RunToEnd(form);
+    QPlainTextEdit* log = form.MemoData;
+    const QString text = log->toPlainText();
+    ASSERT_EQ(LogLines(), Lines({7, 8}));
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    log->setFocus();
+    ASSERT_TRUE(log->hasFocus());
+    QTest::keyClicks(log, "typed");
+    QTest::keyClick(log, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(log, Qt::Key_Backspace);
+    QTest::keyClick(log, Qt::Key_Delete);
+    QTest::keyClick(log, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(log->toPlainText(), text);
+    QTest::keyClick(log, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(log, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), text);  // selected and copied by the keyboard
+    QTest::keyClick(log, Qt::Key_Tab);
+    EXPECT_FALSE(log->hasFocus());
+    EXPECT_EQ(log->toPlainText(), text);  // no tab in it either
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(log->hasFocus());
+    QTest::keyClick(log, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(log->hasFocus());
+}
+
+// The keyboard reaches what the mouse does: the chart takes the focus (by a click or
+// Tab) and opens its menu by the Menu key or Shift+F10; Enter presses the start
+// button. A double click on it starts a run and leaves it going.
+TEST_F(FormTest, KeyboardReachesTheMenuAndTheStartButton) {
+    TFormKelvaro& form = CreateShownForm();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    TChart* chart = form.ChartMain;
+    EXPECT_EQ(chart->focusPolicy(), Qt::StrongFocus);
+    QTest::mouseClick(chart, Qt::LeftButton, Qt::NoModifier, QPoint(300, 200));
+    ASSERT_TRUE(chart->hasFocus());
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
+                                         std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+        bool shown = false;
+        QTimer::singleShot(0, &form, [&] {
+            shown = form.ChartMenu->isVisible();
+            form.ChartMenu->close();
+        });
+        QTest::keyClick(chart, key, modifiers);
+        QTRY_VERIFY_WITH_TIMEOUT(shown || !form.ChartMenu->isVisible(), 5000);
+        EXPECT_TRUE(shown) << key;
+        EXPECT_FALSE(form.ChartMenu->isVisible());
+    }
+    QTest::keyClick(chart, Qt::Key_F10);  // F10 alone is no menu key
+    EXPECT_FALSE(form.ChartMenu->isVisible());
+
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        form.ButtoStartTest->setFocus();
+        QTest::keyClick(form.ButtoStartTest, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.IsRunning(); }, 600000));
+    }
+    EXPECT_EQ(LogLines().size(), 20);  // two default runs
+
+    form.SpinEditStep->SetValue(1000000);  // a run that lasts longer than a double click
+    form.SpinEditTestsCount->SetValue(100);
+    // As the window system delivers a double click: press, release, press and double
+    // click, release; on a machine however slow, within the interval.
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int interval = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(600000);
+    const auto restore = qScopeGuard([&] { hints->setMouseDoubleClickInterval(interval); });
+    QPushButton* button = form.ButtoStartTest;
+    const QPoint centre = button->rect().center();
+    QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, centre);
+    ASSERT_TRUE(form.IsRunning());
+    QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, centre);
+    QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(centre), button->mapToGlobal(QPointF(centre)),
+                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &second);
+    QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, centre);
+    QApplication::processEvents();
+    EXPECT_TRUE(form.IsRunning());
+    form.ButtoStartTest->click();  // a click after it stops the run
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.IsRunning(); }, 600000));
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 

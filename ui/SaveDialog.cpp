@@ -36,6 +36,14 @@ TSaveDialog::TSaveDialog(QWidget* parent, const QString& filter, const QString& 
     }
 }
 
+QString TSaveDialog::Folder() const { return directory().absolutePath(); }
+
+void TSaveDialog::RestoreFolder(const QString& folder) {
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+        setDirectory(folder);
+    }
+}
+
 QString TSaveDialog::ChosenFile() {
     Typed_.clear();
     if (exec() != QDialog::Accepted) {

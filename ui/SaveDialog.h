@@ -17,6 +17,11 @@ class TSaveDialog : public QFileDialog {
 public:
     TSaveDialog(QWidget* parent, const QString& filter, const QString& fileName);
 
+    // The folder a dialog shows, for the next dialog of the same save to open where
+    // this one was left; empty: the program's current folder, as constructed.
+    QString Folder() const;
+    void RestoreFolder(const QString& folder);
+
     // Shows the dialog modally and returns the file chosen, exactly as typed (relative
     // to the folder shown) or picked; empty when the user cancels.
     QString ChosenFile();

@@ -3,6 +3,7 @@
 #include "DiskSpace.h"
 #include "ErrorBoundary.h"
 #include "Icons.h"
+#include "ProgramFiles.h"
 #include "RunCheck.h"
 #include "RunTime.h"
 #include "SaveDialog.h"
@@ -14,9 +15,8 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
-#include <QFileInfo>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -69,6 +69,11 @@ TFormKelvaro::TFormKelvaro(QWidget* parent) : QWidget(parent) {
     MemoData->setObjectName(QStringLiteral("MemoData"));
     MemoData->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MemoData->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The log is the program's record: read and copied, never edited, and no trap for
+    // the keyboard (Tab moves on, as everywhere else in the window).
+    MemoData->setReadOnly(true);
+    MemoData->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    MemoData->setTabChangesFocus(true);
     FillLayout(Panel3)->addWidget(MemoData);
 
     Panel2 = new TPanel(this);
@@ -80,9 +85,6 @@ TFormKelvaro::TFormKelvaro(QWidget* parent) : QWidget(parent) {
     strips->addWidget(Panel3, 0);
     strips->addWidget(Panel2, 0);
 
-    SavePictureDialogChart = new TSavePictureDialog(this);
-    SavePictureDialogChart->setObjectName(QStringLiteral("SavePictureDialogChart"));
-
     // In the free space of the control strip, between the spin boxes and the check
     // boxes; hidden while idle, so the idle window is as designed.
     ProgressRun = Place(new QProgressBar(Panel2), 272, 24, 128, 22);
@@ -93,6 +95,7 @@ TFormKelvaro::TFormKelvaro(QWidget* parent) : QWidget(parent) {
     BuildChartMenu();
 
     connect(ButtoStartTest, &QPushButton::clicked, this, Guarded(this, &TFormKelvaro::ButtoStartTestToggle));
+    ButtoStartTest->installEventFilter(this);
     // The worker's reports, queued into this thread in the order they were sent.
     connect(Worker_.get(), &TRunThread::TestDone, this, &TFormKelvaro::TestDone, Qt::QueuedConnection);
     connect(Worker_.get(), &TRunThread::Progress, this, &TFormKelvaro::RunProgress, Qt::QueuedConnection);
@@ -116,6 +119,7 @@ void TFormKelvaro::ButtoStartTestToggle() {
         StopRun();
     } else {
         ButtoStartTestClick();
+        Started_.start();
     }
 }
 
@@ -125,6 +129,29 @@ void TFormKelvaro::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool TFormKelvaro::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ButtoStartTest && Running_ &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+        Started_.isValid() && Started_.elapsed() < QApplication::doubleClickInterval()) {
+        return true;  // the second press of a double click: the first one started this run
+    }
+    if (event->type() != QEvent::KeyPress) {
+        return QWidget::eventFilter(watched, event);
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == ButtoStartTest && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        !key->isAutoRepeat()) {
+        ButtoStartTest->click();
+        return true;
+    }
+    if (watched == ChartMain && (key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 &&
+                                                                key->modifiers() == Qt::ShiftModifier))) {
+        ChartMenu->popup(ChartMain->mapToGlobal(ChartMain->rect().center()));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFormKelvaro::closeEvent(QCloseEvent* event) {
@@ -162,14 +189,14 @@ void TFormKelvaro::BuildChartMenu() {
         ActionSaveTableCsv->setEnabled(!RunTable.IsEmpty());
     });
     ChartMain->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The chart takes the focus by a click or Tab, and then opens its menu by the keyboard.
+    ChartMain->setFocusPolicy(Qt::StrongFocus);
+    ChartMain->installEventFilter(this);
     connect(ChartMain, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { ChartMenu->popup(ChartMain->mapToGlobal(pos)); });
 
     ChartMain->setMouseTracking(true);
     connect(ChartMain, &QCustomPlot::mouseMove, this, Guarded(this, &TFormKelvaro::ChartMouseMove));
-
-    SaveTableDialog = new TSaveDialog(this, QStringLiteral("CSV (*.csv)"), QStringLiteral("Испытания.csv"));
-    SaveTableDialog->setObjectName(QStringLiteral("SaveTableDialog"));
 }
 
 void TFormKelvaro::BuildChart() {
@@ -418,25 +445,42 @@ std::int32_t TFormKelvaro::SortKelvaro(kelvaro::TFileStream& stream, std::uint8_
     return kelvaro::SortKelvaro(stream, Ways);
 }
 
+namespace {
+
+// Shows dialog, made for this one save, in the folder where the last one of its kind
+// was left, and returns the file chosen (empty when cancelled). The dialog goes once it is
+// answered: one kept from save to save would watch its folder all the while, and every
+// write of the sort there would pay for it. open points at it while it is shown.
+template <class Dialog>
+QString ChooseOnce(Dialog* dialog, QPointer<Dialog>& open, QString& folder) {
+    open = dialog;
+    const auto gone = qScopeGuard([&] {
+        if (open) {
+            folder = open->Folder();
+            delete open.data();
+        }
+    });
+    open->RestoreFolder(folder);
+    return open->ChosenFile();
+}
+
+}  // namespace
+
 void TFormKelvaro::BitBtnSaveChartBmpClick() {
-    const QString file = SavePictureDialogChart->ChosenFile();
+    auto* dialog = new TSavePictureDialog(this);
+    dialog->setObjectName(QStringLiteral("SavePictureDialogChart"));
+    const QString file = ChooseOnce(dialog, SavePictureDialogChart, ChartDialogFolder_);
     if (!file.isEmpty()) {
         SaveChartBmp(file);
     }
 }
 
-void TFormKelvaro::RefuseDataFile(const QString& FileName, const QString& failText) const {
-    // Replacing the data file would put another file where the program keeps its data
-    // and drop its lock: a file the program holds open is never a target.
-    if (Worker_->IsDataFile(QFile::encodeName(FileName).toStdString())) {
-        throw std::runtime_error(QStringLiteral("%1 \"%2\": файл используется программой")
-                                     .arg(failText, QFileInfo(FileName).absoluteFilePath())
-                                     .toStdString());
-    }
+void TFormKelvaro::RefuseProgramFiles(const QString& FileName, const QString& failText) const {
+    RefuseProgramFile(FileName, failText, [this](const std::string& path) { return Worker_->IsDataFile(path); });
 }
 
 void TFormKelvaro::SaveChartBmp(const QString& FileName) {
-    RefuseDataFile(FileName, TChart::SaveFailText());
+    RefuseProgramFiles(FileName, TChart::SaveFailText());
     ChartMain->SaveToBitmapFile(FileName);
 }
 
@@ -444,12 +488,14 @@ void TFormKelvaro::CopyTable() { QApplication::clipboard()->setText(RunTable.ToT
 
 void TFormKelvaro::SaveTableCsv(const QString& FileName) {
     const QString failText = QStringLiteral("Не удалось сохранить таблицу в файл");
-    RefuseDataFile(FileName, failText);
+    RefuseProgramFiles(FileName, failText);
     SaveWhole(FileName, RunTable.ToCsv(), failText);
 }
 
 void TFormKelvaro::SaveTableCsvClick() {
-    const QString file = SaveTableDialog->ChosenFile();
+    auto* dialog = new TSaveDialog(this, QStringLiteral("CSV (*.csv)"), QStringLiteral("Испытания.csv"));
+    dialog->setObjectName(QStringLiteral("SaveTableDialog"));
+    const QString file = ChooseOnce(dialog, SaveTableDialog, TableDialogFolder_);
     if (!file.isEmpty()) {
         SaveTableCsv(file);
     }

@@ -9,21 +9,23 @@
 #include "RunOptions.h"
 #include "RunTable.h"
 #include "RunThread.h"
+#include "SaveDialog.h"
 #include "SpinEdit.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
 #include <optional>
 
-class TSaveDialog;
 class TSavePictureDialog;
 
 class TFormKelvaro : public QWidget {
@@ -101,7 +103,8 @@ public:
     QCheckBox* CheckBoxEnableAnimation;
     QCheckBox* CheckBoxWorstData;
     QPushButton* ButtoStartTest;
-    TSavePictureDialog* SavePictureDialogChart;
+    // The export's save dialog while it is open; each save makes its own.
+    QPointer<TSavePictureDialog> SavePictureDialogChart;
 
     // Beside the fixed layout: the current run's figures, its progress bar (shown
     // during a run only), the chart's context menu and the table's save dialog.
@@ -114,7 +117,7 @@ public:
     QAction* ActionShowAll;
     QMenu* ChartViewMenu;  // "Показывать": one entry a view, in the order of AllChartViews
     QList<QAction*> ActionsChartView;
-    TSaveDialog* SaveTableDialog;
+    QPointer<TSaveDialog> SaveTableDialog;  // the table's save dialog while it is open
 
 signals:
     // A run has ended (whole, stopped or by error) and the window is idle again.
@@ -125,6 +128,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // Closing during a run stops it: the program ends at once, asking nothing.
     void closeEvent(QCloseEvent* event) override;
+    // The keyboard's way to the chart's menu (the Menu key, Shift+F10) and to the start
+    // button (Enter), and the second click of a double click on it, which must not stop
+    // the run the first click started.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The start button ("Остановить") or Esc during a run: asks the worker to stop.
@@ -150,8 +157,9 @@ private:
     // outside, is created again as at start-up.
     void EnsureDataFile();
     void BuildChartMenu();
-    // Refuses a save target that is the data file: failText names what was saved.
-    void RefuseDataFile(const QString& FileName, const QString& failText) const;
+    // Refuses a save target that is one of the program's own files: failText names
+    // what was saved.
+    void RefuseProgramFiles(const QString& FileName, const QString& failText) const;
 
     // The chart's series as the view shows them: the titles, the axis label, the
     // model and the measured points, from the run's table.
@@ -163,8 +171,12 @@ private:
     std::unique_ptr<TRunThread> Worker_;
     TRunOptions Options_;
     bool Running_ = false;
+    QElapsedTimer Started_;  // since the start button last started a run
     TChartView View_ = TChartView::Passes;
     // The curve's domain as the last reset set it: 1 ... CurveLast_ by CurveIncrement_.
     std::int64_t CurveLast_ = 0;
     std::int64_t CurveIncrement_ = 1;
+    // The folder where each save dialog was left, for the next one to open there.
+    QString ChartDialogFolder_;
+    QString TableDialogFolder_;
 };
