@@ -1,5 +1,6 @@
 #include "Posix.h"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <sys/stat.h>
@@ -25,12 +26,12 @@ bool FileIdOf(const std::string& path, TFileId& id) {
     return true;
 }
 
-std::int64_t FreeSpaceBytes(const std::string& path) {
+TFreeSpace FreeSpace(const std::string& path) {
     struct statvfs info;
     if (::statvfs(path.c_str(), &info) != 0) {
-        return -1;
+        return {};
     }
-    return std::int64_t(info.f_bavail) * std::int64_t(info.f_frsize);
+    return {std::int64_t(info.f_bavail) * std::int64_t(info.f_frsize), std::max<std::int64_t>(1, info.f_frsize)};
 }
 
 void IgnoreFileSizeSignal() {

@@ -39,9 +39,14 @@ struct TFileId {
 // The file that path leads to, through any links; false when it leads nowhere.
 bool FileIdOf(const std::string& path, TFileId& id);
 
-// Bytes that an unprivileged process may still write on the file system holding
-// path (statvfs); -1 when that can't be told.
-std::int64_t FreeSpaceBytes(const std::string& path);
+// The room left on the file system holding path (statvfs): the bytes an unprivileged
+// process may still write, -1 when that can't be told, and the block that every
+// file's size is rounded up to on the disk (1 when it can't be told).
+struct TFreeSpace {
+    std::int64_t Bytes = -1;
+    std::int64_t BlockBytes = 1;
+};
+TFreeSpace FreeSpace(const std::string& path);
 
 // Ignores SIGXFSZ in the whole process, so that a write past a file size limit
 // (RLIMIT_FSIZE) fails with EFBIG, to be reported like any other write error,

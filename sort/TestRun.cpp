@@ -3,10 +3,10 @@
 #include "RunTime.h"
 #include "SortEngine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -86,22 +86,35 @@ std::uint64_t RunCalls(std::int32_t step, std::int32_t testsCount) {
 
 namespace {
 
-// Size of the file at path in bytes, 0 when there is none.
-std::int64_t FileBytes(const std::string& path) {
+// Bytes rounded up to whole blocks.
+std::int64_t InBlocks(std::int64_t bytes, std::int64_t block) { return (bytes + block - 1) / block * block; }
+
+// What the file at path takes on the disk, in whole blocks; 0 when there is none.
+std::int64_t FileBlocks(const std::string& path, std::int64_t block) {
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
-    return error ? 0 : std::int64_t(size);
+    return error ? 0 : InBlocks(std::int64_t(size), block);
 }
 
 }  // namespace
 
-std::int64_t RunDiskBytesNeeded(std::int32_t step, std::int32_t testsCount) {
+std::int64_t RunDiskBytesNeeded(std::int32_t step, std::int32_t testsCount, std::int64_t blockBytes) {
     if (step < 1 || testsCount < 1) {
         return 0;
     }
-    const std::int64_t largest = std::int64_t(step) * testsCount;
-    const std::int64_t held = FileBytes(DataFileName) + FileBytes(TempFileName(1)) + FileBytes(TempFileName(2));
-    return 8 * largest - held;
+    const std::int64_t block = std::max<std::int64_t>(1, blockBytes);
+    const std::int64_t n = std::int64_t(step) * testsCount;
+    const std::int64_t heldData = FileBlocks(DataFileName, block);
+    const std::int64_t heldTemp = FileBlocks(TempFileName(1), block) + FileBlocks(TempFileName(2), block);
+    // A pass of runs of L values deals the pairs of runs out whole, the first run of
+    // each pair to temp file 1, and the last, shorter pair as far as it goes.
+    std::int64_t temp = 0;
+    for (std::int64_t run = 1; run < n; run *= 2) {
+        const std::int64_t first = n / (2 * run) * run + std::min(n % (2 * run), run);
+        temp = std::max(temp, InBlocks(4 * first, block) + InBlocks(4 * (n - first), block));
+    }
+    // The fill rewrites the data file before the sort empties the temp files.
+    return InBlocks(4 * n, block) + std::max(temp, heldTemp) - heldData - heldTemp;
 }
 
 namespace {

@@ -55,10 +55,12 @@ bool FitNLog2N(const std::vector<TTestRow>& rows, TNLogNFit& fit);
 std::uint64_t RunCalls(std::int32_t step, std::int32_t testsCount);
 
 // The disk space a run still needs beyond what the data file and the temp files in
-// the current folder hold now: its largest test fills the data file with its values
-// and deals them out to the two temp files, 4 bytes a value in each, 8 in all. 0 or
-// less when nothing more is needed (no test has a value: step or testsCount < 1).
-std::int64_t RunDiskBytesNeeded(std::int32_t step, std::int32_t testsCount);
+// the current folder take now, each file taking whole blocks of blockBytes (1 counts
+// bytes): its largest test fills the data file with its values, 4 bytes each, while
+// the temp files still hold what they hold, then deals the values out to the two temp
+// files, in the most blocks any of its passes needs. 0 or less when nothing more is
+// needed (no test has a value: step or testsCount < 1).
+std::int64_t RunDiskBytesNeeded(std::int32_t step, std::int32_t testsCount, std::int64_t blockBytes = 1);
 
 // Thrown out of a test by its progress callback when the run has been asked to stop;
 // the test leaves no row. Not an error for the user.

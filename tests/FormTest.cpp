@@ -13,11 +13,16 @@
 #include <QStyleHints>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace kelvaro::test {
@@ -192,7 +197,7 @@ TEST_F(FormTest, RunOfAnySizeStartsItsFirstTestAtOnce) {
     form.SpinEditTestsCount->SetValue(2);
     RunToEnd(form);
     ASSERT_EQ(LogLines().size(), 2);
-    SetFreeSpace([](const std::string&) { return std::int64_t(1) << 50; });
+    SetFreeSpace([](const std::string&) { return TFreeSpace{std::int64_t(1) << 50, 4096}; });
     // Writing 5 to clear_refs starts the peak again from the present size.
     auto resetPeak = [] {
         std::ofstream clear("/proc/self/clear_refs");
@@ -642,7 +647,7 @@ TEST_F(FormFixture, SpinBoxesRefuseTextOutsideThirtyTwoBits) {
     form.SpinEditStep->SetText(QString());
     QTest::keyClicks(form.SpinEditStep, "99999999999");
     form.SpinEditTestsCount->SetValue(1);
-    SetFreeSpace([](const std::string&) { return std::int64_t(0); });
+    SetFreeSpace([](const std::string&) { return TFreeSpace{0, 1}; });
     RunToEnd(form);
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_EQ(Messages.front(), QStringLiteral("Недостаточно места на диске: нужно 7,5 ГБ, свободно 0 байт"));
@@ -654,17 +659,22 @@ TEST_F(FormFixture, RunThatCantFitOnTheDiskChangesNothing) {
     form.SpinEditTestsCount->SetValue(2);
     RunToEnd(form);
     const Points measured = PointsOf(*form.Series1);
-    const std::int64_t realFree = kelvaro::FreeSpaceBytes(".");
-    EXPECT_GT(realFree, 0);
+    const TFreeSpace realFree = kelvaro::FreeSpace(".");
+    EXPECT_GT(realFree.Bytes, 0);
+    EXPECT_GE(realFree.BlockBytes, 512);
 
-    // The three files hold 800 + 400 + 400 bytes now; Step 1000 x 10 needs 80,000.
+    // The three files hold 800 + 400 + 400 bytes now; Step 1000 x 10 needs 80,000, or
+    // in blocks of 4 KiB 40,960 for the data file and 20,480 for each temp file, of
+    // which the three files take 12,288 now.
     const struct {
-        std::int64_t free;
+        TFreeSpace free;
         QString message;
     } cases[] = {
-        {1000, QStringLiteral("Недостаточно места на диске: нужно 76,6 КБ, свободно 1000 байт")},
-        {78399, QStringLiteral("Недостаточно места на диске: нужно 76,6 КБ, свободно 76,6 КБ")},
-        {5LL << 30, QString()},
+        {{1000, 1}, QStringLiteral("Недостаточно места на диске: нужно 76,6 КБ, свободно 1000 байт")},
+        {{78399, 1}, QStringLiteral("Недостаточно места на диске: нужно 76,6 КБ, свободно 76,6 КБ")},
+        {{69631, 4096},
+         QStringLiteral("Недостаточно места на диске: нужно 68,0 КБ (целыми блоками по 4,0 КБ), свободно 68,0 КБ")},
+        {{5LL << 30, 4096}, QString()},
     };
     form.SpinEditStep->SetValue(1000);
     form.SpinEditTestsCount->SetValue(10);
@@ -687,10 +697,51 @@ TEST_F(FormFixture, RunThatCantFitOnTheDiskChangesNothing) {
         }
     }
     // 78,400 bytes free is exactly enough.
-    SetFreeSpace([](const std::string&) { return std::int64_t(78400); });
+    SetFreeSpace([](const std::string&) { return TFreeSpace{78400, 1}; });
     form.SpinEditTestsCount->SetValue(1);
     RunToEnd(form);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+// On a real small disk, the files take whole blocks: a run whose bytes fit but whose
+// blocks don't is refused before it starts, not cut short by a full disk mid-sort, and
+// one whose blocks fit runs to its end.
+TEST_F(FormFixture, DiskCheckCountsTheRealDisksBlocks) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "mounting a 64 KiB tmpfs takes root";
+    }
+    ASSERT_EQ(::mkdir("disk", 0755), 0);
+    if (::mount("tmpfs", "disk", "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
+    }
+    const auto unmount = qScopeGuard([&] {
+        Form.reset();  // the data file closes before its disk goes
+        EXPECT_EQ(::chdir(Dir.Path().c_str()), 0);
+        EXPECT_EQ(::umount2("disk", MNT_DETACH), 0);
+    });
+    ASSERT_EQ(::chdir("disk"), 0);
+    WriteBytes("other file", std::string(8192, 'f'));  // 56 KiB left
+    ASSERT_EQ(kelvaro::FreeSpace(".").Bytes, 56 * 1024);
+    ASSERT_EQ(kelvaro::FreeSpace(".").BlockBytes, 4096);
+    TFormKelvaro& form = CreateForm();
+    ASSERT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+    form.SpinEditTestsCount->SetValue(1);
+    // 7,168 values are 56 KiB in the data file and both temp files together, but the
+    // temp files' 3,584 values each take 4 blocks: 60 KiB.
+    form.SpinEditStep->SetValue(7168);
+    RunToEnd(form);
+    EXPECT_EQ(Messages, QStringList{QStringLiteral(
+                            "Недостаточно места на диске: нужно 60,0 КБ (целыми блоками по 4,0 КБ), свободно 56,0 КБ")});
+    EXPECT_TRUE(LogLines().isEmpty());
+    EXPECT_EQ(ReadBytes("TestFile.txt").size(), 0u);
+    Messages.clear();
+    form.SpinEditStep->SetValue(6144);  // 48 KiB in blocks
+    RunToEnd(form);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+    EXPECT_EQ(LogLines(), Lines({13}));
+    const Values sorted = ReadValues("TestFile.txt");
+    EXPECT_EQ(sorted.size(), 6144u);
+    EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
 }
 
 }  // namespace

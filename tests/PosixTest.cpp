@@ -60,8 +60,10 @@ TEST(PosixTest, PathsAndFreeSpace) {
     test::TTempDir dir;
     EXPECT_EQ(AbsolutePath("f.bin"), dir.Path() + "/f.bin");
     EXPECT_EQ(AbsolutePath("/a/b"), "/a/b");
-    EXPECT_GE(FreeSpaceBytes("."), 0);
-    EXPECT_EQ(FreeSpaceBytes("missing/folder"), -1);
+    EXPECT_GE(FreeSpace(".").Bytes, 0);
+    EXPECT_GE(FreeSpace(".").BlockBytes, 512);
+    EXPECT_EQ(FreeSpace("missing/folder").Bytes, -1);
+    EXPECT_EQ(FreeSpace("missing/folder").BlockBytes, 1);
 }
 
 // A write past a real file size limit, in a child that starts with the signal's

@@ -7,14 +7,18 @@
 #include <stdexcept>
 
 void CheckRunFitsDisk(std::int32_t step, std::int32_t testsCount, const TFreeSpaceProbe& probe) {
-    const std::int64_t needed = kelvaro::RunDiskBytesNeeded(step, testsCount);
-    if (needed <= 0 || !probe) {
+    if (!probe || kelvaro::RunDiskBytesNeeded(step, testsCount) <= 0) {
         return;
     }
-    const std::int64_t free = probe(".");
-    if (free >= 0 && needed > free) {
-        throw std::runtime_error(QStringLiteral("Недостаточно места на диске: нужно %1, свободно %2")
-                                     .arg(FormatBytes(needed), FormatBytes(free))
+    const kelvaro::TFreeSpace free = probe(".");
+    const std::int64_t needed = kelvaro::RunDiskBytesNeeded(step, testsCount, free.BlockBytes);
+    if (free.Bytes >= 0 && needed > free.Bytes) {
+        // Files take whole blocks: the figure says so where that counts.
+        const QString blocks = free.BlockBytes > 1
+                                   ? QStringLiteral(" (целыми блоками по %1)").arg(FormatBytes(free.BlockBytes))
+                                   : QString();
+        throw std::runtime_error(QStringLiteral("Недостаточно места на диске: нужно %1%2, свободно %3")
+                                     .arg(FormatBytes(needed), blocks, FormatBytes(free.Bytes))
                                      .toStdString());
     }
 }

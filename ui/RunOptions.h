@@ -9,8 +9,9 @@
 #include <functional>
 #include <string>
 
-// Free bytes on the file system of a path; -1 when that can't be told.
-using TFreeSpaceProbe = std::function<std::int64_t(const std::string& path)>;
+// The room on the file system of a path: its free bytes (-1 when that can't be told)
+// and its block.
+using TFreeSpaceProbe = std::function<kelvaro::TFreeSpace(const std::string& path)>;
 
 struct TRunOptions {
     // Shortest time between two reports of the progress bar; false ShowProgress leaves
@@ -18,5 +19,5 @@ struct TRunOptions {
     std::chrono::steady_clock::duration ProgressInterval = std::chrono::milliseconds(100);
     bool ShowProgress = true;
     // Where the free space before a run comes from: statvfs, or a test's own figures.
-    TFreeSpaceProbe FreeSpaceProbe = kelvaro::FreeSpaceBytes;
+    TFreeSpaceProbe FreeSpaceProbe = kelvaro::FreeSpace;
 };
