@@ -134,6 +134,11 @@ TEST_F(ChartViewTest, TimeViewShowsTheFittedCoefficientAndItsDeviation) {
     EXPECT_EQ(form.Series2->Title(), QStringLiteral("Оценка c · n·log₂ n: нет испытаний"));
     EXPECT_TRUE(form.Series2->IsEmpty());
     EXPECT_EQ(form.Series1->Count(), 0);
+    // With nothing to draw, the x axis still spans the run's data counts, 0 ... 1000.
+    form.ChartMain->Repaint();
+    EXPECT_LE(form.ChartMain->xAxis->range().lower, 0);
+    EXPECT_GE(form.ChartMain->xAxis->range().upper, 1000);
+    EXPECT_LE(form.ChartMain->xAxis->range().upper, 1100);
     // f = n log2 n: 1000 -> 9965.78..., 2000 -> 21931.56...; times 3 and 6 ms.
     TTestRow first, second;
     first.N = 1000, first.Milliseconds = 3;

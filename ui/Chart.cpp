@@ -1,5 +1,6 @@
 #include "Chart.h"
 
+#include "AxisTicks.h"
 #include "FunctionSeries.h"
 #include "SaveWhole.h"
 
@@ -100,6 +101,13 @@ std::pair<std::int64_t, double> TLineSeries::NearestPoint(const QPointF& pos) co
 }
 
 TChart::TChart(QWidget* parent) : QCustomPlot(parent) {
+    // The data count on x is whole; y is whole too until a view says otherwise.
+    auto keys = QSharedPointer<TAxisTicker>::create();
+    keys->SetWholeNumbers(true);
+    xAxis->setTicker(keys);
+    ValueTicker_ = QSharedPointer<TAxisTicker>::create();
+    ValueTicker_->SetWholeNumbers(true);
+    yAxis->setTicker(ValueTicker_);
     setSelectionRectMode(QCP::srmCustom);
     connect(selectionRect(), &QCPSelectionRect::accepted, this, &TChart::SelectionAccepted);
     connect(this, &QCustomPlot::beforeReplot, this, &TChart::FitAxes);
@@ -219,7 +227,7 @@ void TChart::FittedRanges(QCPRange& keys, QCPRange& values) const {
         }
     }
     if (!any) {
-        keys = QCPRange(LogX_ ? 1 : 0, LogX_ ? 10 : 1);
+        keys = LogX_ ? QCPRange(1, std::max(10.0, EmptyKeys_.upper)) : EmptyKeys_;
         values = QCPRange(0, 1);
     }
     if (LogX_) {
@@ -230,6 +238,18 @@ void TChart::FittedRanges(QCPRange& keys, QCPRange& values) const {
         keys = Padded(keys);
     }
     values = Padded(values);
+}
+
+void TChart::SetWholeValues(bool whole) {
+    if (whole != ValueTicker_->WholeNumbers()) {
+        ValueTicker_->SetWholeNumbers(whole);
+        FullRedrawNeeded();
+    }
+}
+
+void TChart::SetEmptyKeys(double last) {
+    EmptyKeys_ = QCPRange(0, last > 0 ? last : 1);
+    FullRedrawNeeded();
 }
 
 void TChart::SetLogarithmicX(bool on) {
@@ -243,7 +263,7 @@ void TChart::SetLogarithmicX(bool on) {
     if (on) {
         LinearTicker_ = xAxis->ticker();
         xAxis->setScaleType(QCPAxis::stLogarithmic);
-        xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTickerLog));
+        xAxis->setTicker(QSharedPointer<TLogAxisTicker>::create());
     } else {
         xAxis->setScaleType(QCPAxis::stLinear);
         xAxis->setTicker(LinearTicker_);

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+class TAxisTicker;
 class TFunctionSeries;
 
 // One line series of the chart (TChart::AddLineSeries makes it). Points are pairs of
@@ -95,6 +96,11 @@ public:
     // on the linear scale with every point.
     void SetLogarithmicX(bool on);
     bool IsLogarithmicX() const { return LogX_; }
+    // Whether the y axis counts something (its ticks whole numbers only, the default)
+    // or measures it (ticks at any fraction).
+    void SetWholeValues(bool whole);
+    // The x axis from 0 to last while no series has a point to show (1 for last <= 0).
+    void SetEmptyKeys(double last);
 
     // While held, points the live series gains wait for an explicit Repaint (or a
     // full redraw for another reason) instead of the idle redraw; releasing the hold
@@ -143,4 +149,6 @@ private:
     bool Zoomed_ = false;
     bool LogX_ = false;
     QSharedPointer<QCPAxisTicker> LinearTicker_;
+    QSharedPointer<TAxisTicker> ValueTicker_;
+    QCPRange EmptyKeys_{0, 1};
 };

@@ -339,6 +339,8 @@ void TFormKelvaro::ShowChartView(TChartView view) {
 void TFormKelvaro::ApplyChartView() {
     const std::optional<kelvaro::TNLogNFit> fit = View_ == TChartView::Time ? TimeFit() : std::nullopt;
     ChartMain->yAxis->setLabel(ViewName(View_));
+    ChartMain->SetWholeValues(View_ != TChartView::Time);  // the time alone is no count
+    ChartMain->SetEmptyKeys(double(CurveLast_));
     Series1->Graph()->setName(MeasuredTitle(View_));
     Series2->setName(ModelTitle(View_, fit));
     ChartMain->legend->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
