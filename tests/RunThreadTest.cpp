@@ -1,12 +1,14 @@
 // The run on its worker: the window stays free, a run can be stopped or closed, the
 // worker's errors reach the message box, and its files are its own.
 #include "FormFixture.h"
+#include "ProgressText.h"
 
 #include "Errors.h"
 #include "FileStream.h"
 #include "SortEngine.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -17,6 +19,7 @@
 #include <fcntl.h>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -182,7 +185,7 @@ TEST_F(RunThreadTest, ProgressBarDuringARunOnly) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_FALSE(form.ProgressRun->isVisible());
-    EXPECT_EQ(form.ProgressRun->geometry(), QRect(272, 24, 128, 22));
+    EXPECT_EQ(form.ProgressRun->geometry(), QRect(272, 3, 505, 18));
     SetProgressInterval({});  // every report repaints, so the test sees each one
     struct Seen {
         int value;
@@ -200,14 +203,65 @@ TEST_F(RunThreadTest, ProgressBarDuringARunOnly) {
     ASSERT_GT(seen.size(), 20u);  // a pass of 40,000 values moves it too
     for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i].value, seen[i - 1].value);
     EXPECT_EQ(seen.back().value, 1000);
-    EXPECT_EQ(seen.back().format, QStringLiteral("Тест 2 из 2"));
+    EXPECT_TRUE(seen.back().format.startsWith(QStringLiteral("Тест 2 из 2 · 100 %"))) << seen.back().format.toStdString();
     EXPECT_TRUE(seen.front().visible);
-    EXPECT_EQ(seen.front().format, QStringLiteral("Тест 1 из 2"));
+    EXPECT_EQ(seen.front().format, QStringLiteral("Тест 1 из 2 · 0 %"));
     // The first test's calls out of the run's whole.
     const double firstShare = double(TestCalls(20000)) / double(RunCalls(20000, 2));
     bool reachedFirstEnd = false;
     for (const Seen& s : seen) reachedFirstEnd = reachedFirstEnd || (s.format.startsWith(QStringLiteral("Тест 1")) && s.value == int(firstShare * 1000));
     EXPECT_TRUE(reachedFirstEnd);
+}
+
+// The bar's text: the test, the share done and, once there is a pace, the time left.
+TEST(ProgressTextTest, ShareAndTimeLeft) {
+    const struct {
+        int test, tests;
+        double share;
+        std::optional<double> left;
+        const char* text;
+    } cases[] = {
+        {1, 2, 0, std::nullopt, "Тест 1 из 2 · 0 %"},
+        {1, 2, 0.07, 59.0, "Тест 1 из 2 · 7 % · осталось ≈ 59 с"},
+        {1, 2, 0.0799, 61.0, "Тест 1 из 2 · 7 % · осталось ≈ 1 мин"},
+        {1, 2147483647, 0.0004, 5400.0, "Тест 1 из 2147483647 · < 0,1 % · осталось ≈ 2 ч"},
+        {3, 10, 0.0049, 3.0 * 86400, "Тест 3 из 10 · 0,4 % · осталось ≈ 3 сут"},
+        {3, 10, 0.001, 0.2, "Тест 3 из 10 · 0,1 % · осталось ≈ 1 с"},
+        {7, 7, 1, 0.0, "Тест 7 из 7 · 100 % · осталось ≈ 1 с"},
+        {1, 2147483647, 1e-12, 4e10, "Тест 1 из 2147483647 · < 0,1 % · осталось больше года"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ProgressText(c.test, c.tests, c.share, c.left).toStdString(), c.text);
+    }
+}
+
+// The chunk shows from the first per mille, where the style alone draws nothing.
+TEST(ProgressTextTest, ChunkShowsFromTheFirstPerMille) {
+    const auto chunkPixels = [](QProgressBar& bar, int value) {
+        bar.setValue(value);
+        const QImage image = bar.grab().toImage();
+        const QColor highlight = bar.palette().color(QPalette::Highlight);
+        int pixels = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);  // the chunk's shades of the highlight
+                pixels += std::abs(pixel.hue() - highlight.hue()) < 15 && pixel.saturation() > 80 ? 1 : 0;
+            }
+        return pixels;
+    };
+    for (const int width : {128, 505}) {
+        QProgressBar plain;
+        TProgressBar bar(nullptr);
+        for (QProgressBar* b : {&plain, static_cast<QProgressBar*>(&bar)}) {
+            b->setRange(0, 1000);
+            b->setTextVisible(false);
+            b->resize(width, 18);
+        }
+        EXPECT_EQ(chunkPixels(bar, 0), 0) << width;
+        EXPECT_GT(chunkPixels(bar, 1), 0) << width;
+        EXPECT_EQ(chunkPixels(plain, 1), 0) << width << ": the style alone draws no chunk, so the case means something";
+        EXPECT_EQ(chunkPixels(bar, 500), chunkPixels(plain, 500)) << width << ": as the style draws it once it shows";
+    }
 }
 
 

@@ -4,6 +4,7 @@
 #include "ErrorBoundary.h"
 #include "Icons.h"
 #include "ProgramFiles.h"
+#include "ProgressText.h"
 #include "RunCheck.h"
 #include "RunTime.h"
 #include "SaveDialog.h"
@@ -85,9 +86,10 @@ TFormKelvaro::TFormKelvaro(QWidget* parent) : QWidget(parent) {
     strips->addWidget(Panel3, 0);
     strips->addWidget(Panel2, 0);
 
-    // In the free space of the control strip, between the spin boxes and the check
-    // boxes; hidden while idle, so the idle window is as designed.
-    ProgressRun = Place(new QProgressBar(Panel2), 272, 24, 128, 22);
+    // In the free row of the control strip above the check boxes and the start button,
+    // wide enough for the share and the time left; hidden while idle, so the idle
+    // window is as designed.
+    ProgressRun = Place(new TProgressBar(Panel2), 272, 3, 505, 18);
     ProgressRun->setObjectName(QStringLiteral("ProgressRun"));
     ProgressRun->setRange(0, 1000);
     ProgressRun->setAlignment(Qt::AlignCenter);
@@ -381,6 +383,7 @@ void TFormKelvaro::ButtoStartTestClick() {
     Worker_->StartRun(settings);
     ShowRunning(true);
     if (Options_.ShowProgress && TestsCount > 0) {
+        RunClock_.start();
         ProgressRun->show();
         RunProgress(1, TestsCount, 0, 1);
     }
@@ -428,8 +431,15 @@ void TFormKelvaro::RunProgress(int test, int tests, quint64 callsSoFar, quint64 
         return;
     }
     const quint64 whole = std::max<quint64>(1, runCalls);
-    ProgressRun->setFormat(QStringLiteral("Тест %1 из %2").arg(test).arg(tests));
-    ProgressRun->setValue(int(std::min(callsSoFar, whole) * 1000 / whole));
+    const double share = double(std::min(callsSoFar, whole)) / double(whole);
+    // The time left, from the pace so far, once there is a pace to go by.
+    std::optional<double> secondsLeft;
+    const double seconds = double(RunClock_.elapsed()) / 1000;
+    if (share > 0 && seconds >= 1) {
+        secondsLeft = seconds * (1 - share) / share;
+    }
+    ProgressRun->setFormat(ProgressText(test, tests, share, secondsLeft));
+    ProgressRun->setValue(int(share * 1000));
 }
 
 void TFormKelvaro::RunEnded(const QString& error, bool stopped) {

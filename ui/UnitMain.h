@@ -172,6 +172,7 @@ private:
     TRunOptions Options_;
     bool Running_ = false;
     QElapsedTimer Started_;  // since the start button last started a run
+    QElapsedTimer RunClock_;  // since the run under way started, for the time left
     TChartView View_ = TChartView::Passes;
     // The curve's domain as the last reset set it: 1 ... CurveLast_ by CurveIncrement_.
     std::int64_t CurveLast_ = 0;
