@@ -10,7 +10,9 @@
 //      ticks of a 10 ms timer;
 //   3. the stop: from the click on "Остановить" during a test of 10^7 values to the
 //      window idle again;
-//   4. the default run with its progress bar against the same run without it.
+//   4. the default run with its progress bar against the same run without it;
+//   5. the stop on a run of 2^31 - 1 tests, and the inotify watches on the folder of
+//      the runs (none: the window keeps no save dialog open between saves).
 #include "Floor.h"
 #include "RunTime.h"
 #include "SortEngine.h"
@@ -27,8 +29,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -200,6 +204,57 @@ void RunFigures(TFormKelvaro& form, TSingleThreaded& single, TStallWatch& stalls
     std::fflush(stdout);
 }
 
+// The inotify watches any process here holds on folder (by its inode): a watch makes
+// every write in the folder dearer, the floor's as much as the window's.
+int WatchesOn(const std::string& folder) {
+    struct stat info {};
+    if (stat(folder.c_str(), &info) != 0) return -1;
+    int watches = 0;
+    for (const auto& process : std::filesystem::directory_iterator("/proc")) {
+        std::error_code error;
+        for (const auto& fd : std::filesystem::directory_iterator(process.path() / "fdinfo", error)) {
+            std::FILE* file = std::fopen(fd.path().c_str(), "r");
+            if (file == nullptr) continue;
+            char line[512];
+            while (std::fgets(line, sizeof line, file) != nullptr) {
+                unsigned long long inode = 0;
+                const char* at = std::strstr(line, " ino:");
+                if (std::strncmp(line, "inotify ", 8) == 0 && at != nullptr && std::sscanf(at, " ino:%llx", &inode) == 1 &&
+                    inode == (unsigned long long)info.st_ino) {
+                    ++watches;
+                }
+            }
+            std::fclose(file);
+        }
+    }
+    return watches;
+}
+
+// Stop on a run of 2^31 - 1 tests of 1 value each: its calls in all are worked out as
+// it starts, and then its first tests run; the stop must not wait for either.
+void StopManyTestsFigures(TFormKelvaro& form) {
+    form.SpinEditStep->SetValue(1);
+    form.SpinEditTestsCount->SetValue(2147483647);
+    double worst = 0;
+    for (int delayMs : {0, 500}) {
+        QEventLoop loop;
+        QObject::connect(&form, &TFormKelvaro::RunFinished, &loop, &QEventLoop::quit);
+        Clock::time_point clicked;
+        QTimer::singleShot(delayMs, &form, [&] {
+            clicked = Clock::now();
+            form.ButtoStartTest->click();
+        });
+        form.ButtoStartTest->click();
+        loop.exec();
+        const double took = Seconds(clicked);
+        worst = std::max(worst, took);
+        std::printf("stop %d ms into Step 1 x 2147483647: idle again %.4f s after the click, %zu tests done\n", delayMs,
+                    took, form.RunTable.Rows().size());
+    }
+    std::printf("stop latency, Step 1 x 2147483647: worst %.4f s (goal <= 0.1)\n", worst);
+    std::fflush(stdout);
+}
+
 void StopFigures(TFormKelvaro& form) {
     form.SpinEditStep->SetValue(10000000);
     form.SpinEditTestsCount->SetValue(1);
@@ -260,11 +315,15 @@ int main(int argc, char** argv) {
     form.show();
     QApplication::processEvents();
 
+    // Nothing watches the folder of the runs and the floor, the window open included:
+    // its save dialogs are made only while a save is chosen.
+    std::printf("inotify watches on the runs' folder, window open: %d (goal 0)\n", WatchesOn(path));
     TStallWatch stalls;
     RunFigures(form, single, stalls, 100, 10);
     RunFigures(form, single, stalls, 1000, 5);
     std::printf("UI thread's longest stall during those runs: %lld ms (goal <= 50)\n", (long long)stalls.WorstMs());
     ProgressFigures(form);
     StopFigures(form);
+    StopManyTestsFigures(form);
     return 0;
 }
