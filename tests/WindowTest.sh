@@ -65,8 +65,10 @@ case "$kind" in
   x11)
     command -v Xvfb >/dev/null || skip "Xvfb (a headless X server) is not installed"
     command -v xwininfo >/dev/null || skip "xwininfo (package x11-utils) is not installed"
-    # Xvfb picks a free display number and writes it into the file.
-    "${session[@]}" Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" \
+    # Xvfb picks a free display number and writes it into the file. It doesn't reset
+    # when its last client goes (each look by xwininfo below would be one, and a
+    # connection made during a reset can fail).
+    "${session[@]}" Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 3>"$work/display" \
       >"$work/server.log" 2>&1 &
     server=$!
     waitfor 30 grep -q '[0-9]' "$work/display" || fail "Xvfb did not start: $(tail -n 5 "$work/server.log")"
