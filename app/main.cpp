@@ -1,5 +1,6 @@
 // The program: the application object, the one window, the message loop.
 #include "ApplicationId.h"
+#include "DisplayProbe.h"
 #include "Icons.h"
 #include "Posix.h"
 #include "UnitMain.h"
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -22,9 +24,10 @@ bool IsSet(const char* name) {
 }  // namespace
 
 int main(int, char** argv) {
-    // With no X11 or Wayland display (and no platform chosen by hand) Qt would abort
-    // with its plugin diagnostics: say in one line what is missing instead.
-    if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("QT_QPA_PLATFORM")) {
+    // With no X11 or Wayland display that answers (and no platform chosen by hand) Qt
+    // would abort with its plugin diagnostics: say in one line what is missing instead.
+    std::optional<TDisplayProbe> display;
+    if (!IsSet("QT_QPA_PLATFORM") && !display.emplace().Reached()) {
         std::fputs("kelvaro: нужен графический дисплей (X11 или Wayland)\n", stderr);
         return EXIT_FAILURE;
     }
@@ -34,6 +37,7 @@ int main(int, char** argv) {
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);
+    display.reset();  // Qt has its own connection now
     // The desktop matches the window to its entry (and so to its icon) by this id.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(ApplicationId));
     QApplication::setWindowIcon(ApplicationIcon());

@@ -7,13 +7,14 @@ packages=(
   cmake g++ make pkg-config
   libgtest-dev
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n libqcustomplot-dev
+  libxcb1-dev                                 # the program's check that an X display answers
   fonts-dejavu-core
   dpkg-dev file desktop-file-utils appstream  # the package and the checks of what is installed
   lintian man-db                              # the package's policy check, the manual page's
+  weston qt6-wayland xvfb xauth x11-utils     # the window on a headless compositor and X server
 )
-if [[ "${1:-}" == "--run" ]]; then
-  packages+=(xvfb xauth)  # not needed for the tests: for xvfb-run, to start the window headless
-fi
+# --run (what scripts/run.sh says to use without a display) asks for xvfb and xauth: the
+# list above has them already.
 
 missing=()
 for p in "${packages[@]}"; do

@@ -7,26 +7,30 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include "Errors.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <pwd.h>
 #include <set>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace kelvaro::test {
@@ -362,10 +366,38 @@ TEST_F(ExportTest, QuoteInATypedNameIsPartOfTheName) {
     }
 }
 
-// A save replaces a regular file only: a named pipe, a socket or a device node at the
-// path (or at the end of a symlink from it) is refused and stays as it was, and so is
-// a file that another process holds locked, such as another copy's data file. The
-// node is never opened: a pipe without a reader would hang the window.
+// A save onto target refused with reason: the one message naming the path, and the
+// target (and where a symlink from it leads) as it was, with nothing left beside it.
+void ExpectSaveRefused(TFormKelvaro& form, const TSaver& saver, const char* target, const char* reason,
+                       QStringList& messages) {
+    const std::string label = std::string(saver.name) + " onto " + target;
+    struct stat before {};
+    struct stat beforeEnd {};  // where a symlink leads
+    ASSERT_EQ(::lstat(target, &before), 0) << label;
+    ASSERT_EQ(::stat(target, &beforeEnd), 0) << label;
+    const std::set<QString> tree = TreeHere();
+    messages.clear();
+    const QString name = QString::fromUtf8(target);
+    RunGuarded(&form, [&] { saver.save(form, name); });
+    EXPECT_EQ(messages, QStringList{QStringLiteral("%1 \"%2\": %3")
+                                        .arg(saver.failText, QFileInfo(name).absoluteFilePath(),
+                                             QString::fromUtf8(reason))})
+        << label;
+    struct stat after {};
+    struct stat afterEnd {};
+    ASSERT_EQ(::lstat(target, &after), 0) << label;
+    ASSERT_EQ(::stat(target, &afterEnd), 0) << label;
+    EXPECT_EQ(after.st_ino, before.st_ino) << label;
+    EXPECT_EQ(after.st_mode, before.st_mode) << label;
+    EXPECT_EQ(afterEnd.st_ino, beforeEnd.st_ino) << label;
+    EXPECT_EQ(afterEnd.st_mode, beforeEnd.st_mode) << label;
+    EXPECT_EQ(TreeHere(), tree) << label;  // no temp file left beside it
+}
+
+// A save replaces a regular file only: a named pipe or a socket at the path (or at the
+// end of a symlink from it) is refused and stays as it was, and so is a file that
+// another process holds locked, such as another copy's data file. The node is never
+// opened: a pipe without a reader would hang the window. (Device nodes: below.)
 TEST_F(ExportTest, SavesReplaceRegularFilesOnly) {
     TFormKelvaro& form = CreateShownForm();
     form.SpinEditTestsCount->SetValue(2);
@@ -379,9 +411,6 @@ TEST_F(ExportTest, SavesReplaceRegularFilesOnly) {
     address.sun_family = AF_UNIX;
     std::strcpy(address.sun_path, "socket");
     ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    // Device nodes of our own, in the temp folder (never the system's): they need root.
-    const bool devices = ::mknod("char device", S_IFCHR | 0666, makedev(1, 3)) == 0 &&
-                         ::mknod("block device", S_IFBLK | 0600, makedev(7, 0)) == 0;
     ASSERT_EQ(::mkdir("other copy", 0755), 0);
     // Held as another copy holds its data file: a lock on a file description of its own.
     auto holder = std::make_unique<TFileStream>("other copy/TestFile.txt");
@@ -391,44 +420,16 @@ TEST_F(ExportTest, SavesReplaceRegularFilesOnly) {
     const struct {
         const char* target;
         const char* reason;
-        bool device;
     } cases[] = {
-        {"pipe", "это именованный канал, а не обычный файл", false},
-        {"link to pipe", "это именованный канал, а не обычный файл", false},
-        {"socket", "это сокет, а не обычный файл", false},
-        {"char device", "это символьное устройство, а не обычный файл", true},
-        {"block device", "это блочное устройство, а не обычный файл", true},
-        {"other copy/TestFile.txt", "файл используется другим процессом", false},
-        {"link to locked", "файл используется другим процессом", false},
+        {"pipe", "это именованный канал, а не обычный файл"},
+        {"link to pipe", "это именованный канал, а не обычный файл"},
+        {"socket", "это сокет, а не обычный файл"},
+        {"other copy/TestFile.txt", "файл используется другим процессом"},
+        {"link to locked", "файл используется другим процессом"},
     };
     for (const TSaver& saver : Savers) {
         for (const auto& c : cases) {
-            const std::string label = std::string(saver.name) + " onto " + c.target;
-            if (c.device && !devices) {
-                std::printf("skipped %s: no device nodes without root\n", label.c_str());
-                continue;
-            }
-            struct stat before {};
-            struct stat beforeEnd {};  // where a symlink leads
-            ASSERT_EQ(::lstat(c.target, &before), 0) << label;
-            ASSERT_EQ(::stat(c.target, &beforeEnd), 0) << label;
-            const std::set<QString> tree = TreeHere();
-            Messages.clear();
-            const QString name = QString::fromUtf8(c.target);
-            RunGuarded(&form, [&] { saver.save(form, name); });
-            EXPECT_EQ(Messages, QStringList{QStringLiteral("%1 \"%2\": %3")
-                                                .arg(saver.failText, QFileInfo(name).absoluteFilePath(),
-                                                     QString::fromUtf8(c.reason))})
-                << label;
-            struct stat after {};
-            struct stat afterEnd {};
-            ASSERT_EQ(::lstat(c.target, &after), 0) << label;
-            ASSERT_EQ(::stat(c.target, &afterEnd), 0) << label;
-            EXPECT_EQ(after.st_ino, before.st_ino) << label;
-            EXPECT_EQ(after.st_mode, before.st_mode) << label;
-            EXPECT_EQ(afterEnd.st_ino, beforeEnd.st_ino) << label;
-            EXPECT_EQ(afterEnd.st_mode, beforeEnd.st_mode) << label;
-            EXPECT_EQ(TreeHere(), tree) << label;  // no temp file left beside it
+            ExpectSaveRefused(form, saver, c.target, c.reason, Messages);
         }
     }
     EXPECT_EQ(ReadBytes("other copy/TestFile.txt"),
@@ -447,6 +448,45 @@ TEST_F(ExportTest, SavesReplaceRegularFilesOnly) {
         EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
     }
 }
+
+// A device node at the path is refused as the other nodes are, and stays as it was:
+// one case for each save and kind of node. The nodes are the test's own, in its temp
+// folder (never the system's); making one takes root (CAP_MKNOD), and without it the
+// case is skipped.
+struct TDeviceNode {
+    const char* name;
+    mode_t type;
+    dev_t device;
+    const char* reason;
+};
+const TDeviceNode DeviceNodes[] = {
+    {"char device", S_IFCHR | 0666, makedev(1, 3), "это символьное устройство, а не обычный файл"},
+    {"block device", S_IFBLK | 0600, makedev(7, 0), "это блочное устройство, а не обычный файл"},
+};
+
+class DeviceNodeSaveTest : public ExportTest, public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(DeviceNodeSaveTest, IsRefusedAndStaysAsItWas) {
+    const TSaver& saver = Savers[std::get<0>(GetParam())];
+    const TDeviceNode& node = DeviceNodes[std::get<1>(GetParam())];
+    if (::mknod(node.name, node.type, node.device) != 0) {
+        GTEST_SKIP() << "can't make a " << node.name << " node here (it takes root): " << std::strerror(errno);
+    }
+    TFormKelvaro& form = CreateShownForm();
+    form.SpinEditTestsCount->SetValue(2);
+    RunToEnd(form);
+    ExpectSaveRefused(form, saver, node.name, node.reason, Messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, DeviceNodeSaveTest,
+                         ::testing::Combine(::testing::Range(0, int(std::size(Savers))),
+                                            ::testing::Range(0, int(std::size(DeviceNodes)))),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             std::string name = std::string(Savers[std::get<0>(info.param)].name) + "_onto_" +
+                                                DeviceNodes[std::get<1>(info.param)].name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 // The export button's glyph comes from the compiled-in SVG and looks as the glyph
 // always has (tests/data holds its picture at 24 x 24); the program's icon draws at
@@ -478,6 +518,29 @@ TEST_F(ExportTest, ButtonGlyphAndProgramIconComeFromTheResources) {
             for (int x = 0; x < drawn.width(); ++x) opaque += qAlpha(drawn.pixel(x, y)) == 255 ? 1 : 0;
         EXPECT_GT(opaque, side * side / 4) << side << " pixels: the picture is drawn, not left empty";
     }
+}
+
+// The file dialogs keep their history in Qt's own settings (QtProject.conf), which a
+// dialog writes as it goes: in the tests that is in the home the tests' main made for
+// them, never in the user's.
+TEST_F(ExportTest, DialogHistoryStaysOutOfTheUsersHome) {
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    const QString usersHome = QDir(QFile::decodeName(user->pw_dir)).absolutePath() + QLatin1Char('/');
+    const QString history = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+    ASSERT_FALSE(history.startsWith(usersHome)) << history.toStdString();
+    QFile::remove(history);  // from an earlier case: this one's dialog writes it anew
+
+    TFormKelvaro& form = CreateShownForm();
+    QTimer::singleShot(0, &form, [] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        TypeNameAndEnter(dialog, QStringLiteral("chart.bmp"));
+    });
+    form.BitBtnSaveChartBmp->click();
+    EXPECT_TRUE(IsBmpFile(QStringLiteral("chart.bmp")));
+    Form.reset();  // the dialogs go with the window, if not before
+    EXPECT_TRUE(QFileInfo::exists(history)) << history.toStdString();
 }
 
 TEST_F(ExportTest, DialogSettingsAndPreview) {

@@ -9,10 +9,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# hardening-no-fortify-functions: the binary calls read() only into 4-byte values of
-# known size, which _FORTIFY_SOURCE checks at compile time, so no __read_chk is left
-# for lintian to see.
+# hardening-no-fortify-functions: of the functions lintian counts (those with a
+# fortified variant), the binary calls readlinkat only, into a buffer of known size,
+# which _FORTIFY_SOURCE checks at compile time, so no __readlinkat_chk is left for
+# lintian to see (the sort's reads and writes go through syscall). Checked below.
 allowed=(hardening-no-fortify-functions)
+fortifiable=(readlinkat)
 
 # cpack installs from the build too, but must leave the record of a real install alone.
 record() { cat "$build/install_manifest.txt" 2>/dev/null || echo "(none)"; }
@@ -25,6 +27,23 @@ debs=("$work"/*.deb)
 deb=${debs[0]}
 members=$(ar t "$deb" | tr '\n' ' ')
 [[ "$members" == "debian-binary control.tar.gz data.tar.xz " ]] || fail "package members: $members"
+
+# What the package names for the program to work that its libraries don't say: Qt's
+# SVG icon engine, a plugin, in the package that holds it here (the program links
+# nothing of Qt Svg), and Qt's Wayland plugin recommended.
+field() { dpkg-deb --field "$deb" "$1"; }
+names() { tr ',|' '\n\n' | sed -E 's/^ *([^ (]+).*/\1/' | sort -u; }
+svg_icon=$(dpkg-query --search '*/qt6/plugins/iconengines/libqsvgicon.so' | head -n 1 | cut -d: -f1)
+[[ -n "$svg_icon" ]] || fail "no package here holds Qt's SVG icon engine"
+field Depends | names | grep -qx "$svg_icon" || fail "Depends doesn't name $svg_icon: $(field Depends)"
+field Recommends | names | grep -qx qt6-wayland || fail "Recommends doesn't name qt6-wayland: $(field Recommends)"
+dpkg-deb --extract "$deb" "$work/root"
+binary="$work/root/usr/bin/kelvaro"
+if readelf -dW "$binary" | grep -q 'NEEDED.*libQt6Svg'; then fail "the program links Qt Svg"; fi
+# The imports lintian counts for the tag allowed above: exactly the ones named there.
+counted=$(nm -D --undefined-only "$binary" | awk '{ sub(/@.*/, "", $2); print $2 }' |
+          grep -Fxf /usr/share/lintian/data/binaries/hardened-functions | sort | tr '\n' ' ')
+[[ "$counted" == "${fortifiable[*]} " ]] || fail "functions with a fortified variant called: $counted"
 
 lintian --no-cfg --pedantic --display-info --fail-on none "$deb" >"$work/lintian.out" 2>"$work/lintian.err" ||
   fail "lintian failed to run: $(cat "$work/lintian.err")"
