@@ -78,12 +78,15 @@ std::int64_t FileBytes(const std::string& path) {
 
 }  // namespace
 
-std::int64_t RunDiskBytesNeeded(std::int32_t step, std::int32_t testsCount) {
+std::int64_t RunDiskBytesNeeded(std::int32_t step, std::int32_t testsCount, int ways) {
     if (step < 1 || testsCount < 1) {
         return 0;
     }
     const std::int64_t largest = std::int64_t(step) * testsCount;
-    const std::int64_t held = FileBytes(DataFileName) + FileBytes(TempFileName(1)) + FileBytes(TempFileName(2));
+    std::int64_t held = FileBytes(DataFileName);
+    for (int i = 1; i <= ways; ++i) {
+        held += FileBytes(TempFileName(i));
+    }
     return 8 * largest - held;
 }
 
@@ -119,19 +122,25 @@ private:
 }  // namespace
 
 TTestRow RunTest(TFileStream& data, std::int32_t n, bool worst, const TTestProgress& progress) {
+    return RunTest(data, n, worst ? TDataShape::Descending : TDataShape::Random, TSortMethod{}, progress);
+}
+
+TTestRow RunTest(TFileStream& data, std::int32_t n, TDataShape shape, const TSortMethod& method,
+                 const TTestProgress& progress) {
+    CheckSortMethod(method);  // before the data file is touched
     TTestObserver observer(progress);
     TTestRow row;
     row.N = n;
+    row.Method = method;
+    row.Shape = shape;
     const auto started = std::chrono::steady_clock::now();
     const std::uint64_t calls = data.Calls();
     const std::uint64_t bytes = data.Bytes();
-    if (worst) {
-        FillWorstData(data, n, &observer);
-    } else {
-        FillRandomData(data, n, &observer);
-    }
+    FillData(data, n, shape, method.Block, &observer);
     observer.SortStarts(data.Calls() - calls);
-    row.Passes = SortKelvaro(data, 2, &observer);
+    const TSortResult sorted = SortWithMethod(data, method, &observer);
+    row.Passes = sorted.Passes;
+    row.InitialRuns = sorted.InitialRuns;
     row.Milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     row.Calls = data.Calls() - calls + observer.TempCalls;
     row.Bytes = data.Bytes() - bytes + observer.TempBytes;

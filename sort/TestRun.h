@@ -9,6 +9,7 @@
 #pragma once
 
 #include "FileStream.h"
+#include "SortMethod.h"
 
 #include <cstdint>
 #include <exception>
@@ -24,6 +25,9 @@ struct TTestRow {
     std::uint64_t Calls = 0;   // read and write calls on the data and temp files, fill included
     std::uint64_t Bytes = 0;   // the bytes those calls moved
     double Milliseconds = 0;   // the fill and the sort
+    std::uint64_t InitialRuns = 0;  // the runs the sort formed before its first pass
+    TSortMethod Method;             // how it was sorted
+    TDataShape Shape = TDataShape::Random;  // what it was filled with
 };
 
 // The read and write calls of a test of n values: n for the fill, and 4n + 2 for each
@@ -76,5 +80,10 @@ using TTestProgress = std::function<void(std::uint64_t callsSoFar)>;
 // it, and returns its figures, timed on the steady clock from the fill's start to the
 // sort's end. Throws what the fill or the sort throws, and whatever progress throws.
 TTestRow RunTest(TFileStream& data, std::int32_t n, bool worst, const TTestProgress& progress = {});
+
+// The same with data of shape, filled and sorted by method (SortWithMethod), the row
+// naming both and the initial runs formed.
+TTestRow RunTest(TFileStream& data, std::int32_t n, TDataShape shape, const TSortMethod& method,
+                 const TTestProgress& progress = {});
 
 }  // namespace kelvaro
