@@ -1,6 +1,9 @@
 #include "Posix.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <system_error>
@@ -30,6 +33,27 @@ std::int64_t FreeSpaceBytes(const std::string& path) {
         return -1;
     }
     return std::int64_t(info.f_bavail) * std::int64_t(info.f_frsize);
+}
+
+std::int64_t AvailableMemoryBytes() {
+    std::int64_t available = -1;
+    if (std::FILE* info = std::fopen("/proc/meminfo", "re")) {
+        char line[128];
+        long long kib = 0;
+        while (std::fgets(line, sizeof line, info) != nullptr) {
+            if (std::sscanf(line, "MemAvailable: %lld kB", &kib) == 1) {
+                available = std::int64_t(kib) * 1024;
+                break;
+            }
+        }
+        std::fclose(info);
+    }
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        const auto cap = std::int64_t(limit.rlim_cur);
+        available = available < 0 ? cap : std::min(available, cap);
+    }
+    return available;
 }
 
 }  // namespace kelvaro

@@ -43,4 +43,9 @@ bool FileIdOf(const std::string& path, TFileId& id);
 // path (statvfs); -1 when that can't be told.
 std::int64_t FreeSpaceBytes(const std::string& path);
 
+// The memory this process can still have in bytes: the system's available memory
+// (MemAvailable), within the address space limit (RLIMIT_AS) when one is set; -1 when
+// that can't be told.
+std::int64_t AvailableMemoryBytes();
+
 }  // namespace kelvaro

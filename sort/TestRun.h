@@ -62,7 +62,9 @@ std::uint64_t RunCalls(std::int32_t step, std::int32_t testsCount);
 // the current folder hold now: its largest test fills the data file with its values
 // and deals them out to the two temp files, 4 bytes a value in each, 8 in all. 0 or
 // less when nothing more is needed (no test has a value: step or testsCount < 1).
-std::int64_t RunDiskBytesNeeded(std::int32_t step, std::int32_t testsCount);
+// With ways temp files the values are dealt out over all of them, and what each of
+// them holds now counts.
+std::int64_t RunDiskBytesNeeded(std::int32_t step, std::int32_t testsCount, int ways = 2);
 
 // Thrown out of a test by its progress callback when the run has been asked to stop;
 // the test leaves no row. Not an error for the user.

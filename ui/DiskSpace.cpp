@@ -6,8 +6,8 @@
 #include <QString>
 #include <stdexcept>
 
-void CheckRunFitsDisk(std::int32_t step, std::int32_t testsCount, const TFreeSpaceProbe& probe) {
-    const std::int64_t needed = kelvaro::RunDiskBytesNeeded(step, testsCount);
+void CheckRunFitsDisk(std::int32_t step, std::int32_t testsCount, const TFreeSpaceProbe& probe, int ways) {
+    const std::int64_t needed = kelvaro::RunDiskBytesNeeded(step, testsCount, ways);
     if (needed <= 0 || !probe) {
         return;
     }
