@@ -6,7 +6,7 @@
 //      B = 65536) on n random values (10^8 unless given) against reading the file
 //      whole, std::sort of the values in memory and writing them back, on the same
 //      disk, alternated, minimum of three each.
-// Usage: method_bench [--skip-large] [--large N]
+// Usage: method_bench [--skip-large] [--skip-table] [--large N]
 #include "MethodModels.h"
 #include "SortEngine.h"
 #include "TestSupport.h"
@@ -158,15 +158,17 @@ void Largest(std::int32_t n) {
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each line as it is made, into a file too
     bool large = true;
+    bool table = true;
     std::int32_t n = 100000000;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--skip-large") == 0) large = false;
+        if (std::strcmp(argv[i], "--skip-table") == 0) table = false;
         if (std::strcmp(argv[i], "--large") == 0 && i + 1 < argc) n = std::atoi(argv[++i]);
     }
     const auto dir = std::filesystem::current_path() / ("kelvaro-method-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::filesystem::current_path(dir);
-    const bool match = ModelTable();
+    const bool match = !table || ModelTable();
     std::fflush(stdout);
     if (large) Largest(n);
     std::filesystem::current_path(dir.parent_path());
