@@ -1,12 +1,23 @@
 #include "RunTable.h"
 
+#include "MethodTexts.h"
 #include "NumberText.h"
+
+#include <algorithm>
 
 namespace {
 
 // What the fields of a row are, in their order; the time is in milliseconds.
 const char* const Quantities[] = {"Количество данных", "Число операций", "Чтений и записей", "Байт", "Время"};
 const char* const TimeUnit = "мс";
+// The method's fields, after the time.
+const char* const MethodQuantities[] = {"Серий в начале", "Метод"};
+
+QStringList MethodFields(const TTestRow& row) {
+    return {QString::number(row.InitialRuns), RunName(row.Method, row.Shape)};
+}
+
+QStringList MethodHeader() { return {QString::fromUtf8(MethodQuantities[0]), QString::fromUtf8(MethodQuantities[1])}; }
 
 }  // namespace
 
@@ -37,13 +48,25 @@ QString TRunTable::Tooltip(const TTestRow& row) {
         lines << QString::fromUtf8(Quantities[i]) + QStringLiteral(": ") + fields[i];
     }
     lines.last() += QLatin1Char(' ') + QString::fromUtf8(TimeUnit);
+    if (!IsPlainRow(row)) {
+        const QStringList method = MethodFields(row);
+        for (qsizetype i = 0; i < method.size(); ++i) {
+            lines << QString::fromUtf8(MethodQuantities[i]) + QStringLiteral(": ") + method[i];
+        }
+    }
     return lines.join(QLatin1Char('\n'));
 }
 
+bool TRunTable::WithMethod() const {
+    return MethodColumns_ || std::any_of(Rows_.begin(), Rows_.end(), [](const TTestRow& row) { return !IsPlainRow(row); });
+}
+
 QString TRunTable::ToText() const {
-    QString text = Header().join(QLatin1Char('\t')) + QLatin1Char('\n');
+    const bool method = WithMethod();
+    QString text = (Header() + (method ? MethodHeader() : QStringList())).join(QLatin1Char('\t')) + QLatin1Char('\n');
     for (const TTestRow& row : Rows_) {
-        text += TextFields(row).join(QLatin1Char('\t')) + QLatin1Char('\n');
+        text += (TextFields(row) + (method ? MethodFields(row) : QStringList())).join(QLatin1Char('\t')) +
+                QLatin1Char('\n');
     }
     return text;
 }
@@ -71,9 +94,10 @@ QString CsvLine(const QStringList& fields) {
 }  // namespace
 
 QByteArray TRunTable::ToCsv() const {
-    QString csv = CsvLine(Header());
+    const bool method = WithMethod();
+    QString csv = CsvLine(Header() + (method ? MethodHeader() : QStringList()));
     for (const TTestRow& row : Rows_) {
-        csv += CsvLine(Fields(row));
+        csv += CsvLine(Fields(row) + (method ? MethodFields(row) : QStringList()));
     }
     return csv.toUtf8();
 }
