@@ -131,6 +131,36 @@ void Merge(TFileStream& data, TFileStream& temp1, TFileStream& temp2, std::uint6
     }
 }
 
+// Reports the calls of a sort's files to a call observer while it lives: the data file
+// as file 0, the temp files as 1, 2, ...; the data stream stops reporting with it.
+class TCallWatch {
+public:
+    TCallWatch(TFileCallObserver* observer, TFileStream& data, TFileStream& temp1, TFileStream& temp2)
+        : Data_(data), Attached_(observer != nullptr) {
+        if (Attached_) {
+            data.SetCallObserver(observer, 0);
+            temp1.SetCallObserver(observer, 1);
+            temp2.SetCallObserver(observer, 2);
+        }
+    }
+    ~TCallWatch() {
+        if (Attached_) {
+            Data_.SetCallObserver(nullptr, 0);  // no position to ask for: never throws
+        }
+    }
+    TCallWatch(const TCallWatch&) = delete;
+    TCallWatch& operator=(const TCallWatch&) = delete;
+
+private:
+    TFileStream& Data_;
+    bool Attached_;
+};
+
+// Where temp file index of a sort goes: in folder, or the current directory.
+std::string TempFilePath(const std::string& folder, int index) {
+    return folder.empty() ? TempFileName(index) : folder + "/" + TempFileName(index);
+}
+
 }  // namespace
 
 std::string TempFileName(int index) { return "TempFile" + std::to_string(index) + ".txt"; }
@@ -149,13 +179,15 @@ void FillWorstData(TFileStream& stream, std::int32_t n, TSortObserver* observer)
     Fill(stream, n, observer, [n](std::int32_t k) { return n - k; });
 }
 
-std::int32_t SortKelvaro(TFileStream& stream, std::uint8_t ways, TSortObserver* observer) {
+std::int32_t SortKelvaro(TFileStream& stream, std::uint8_t ways, TSortObserver* observer,
+                         const std::string& tempFolder) {
     if (ways != 2) {
         throw ESortError("Сортировка выполняется только через два временных файла, запрошено " +
                          std::to_string(ways));
     }
-    TFileStream temp1(TempFileName(1));
-    TFileStream temp2(TempFileName(2));
+    TFileStream temp1(TempFilePath(tempFolder, 1));
+    TFileStream temp2(TempFilePath(tempFolder, 2));
+    const TCallWatch watch(observer != nullptr ? observer->CallObserver() : nullptr, stream, temp1, temp2);
 
     // 64-bit counts and run lengths: the longest run must not wrap for any file size.
     const std::uint64_t n = static_cast<std::uint64_t>(stream.Size()) / 4;
