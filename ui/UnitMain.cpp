@@ -9,6 +9,7 @@
 #include "SavePictureDialog.h"
 #include "SaveWhole.h"
 #include "SortEngine.h"
+#include "SortStepWindow.h"
 #include "WindowFont.h"
 
 #include <QActionGroup>
@@ -128,6 +129,9 @@ void TFormKelvaro::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormKelvaro::closeEvent(QCloseEvent* event) {
+    if (SortStepWindow != nullptr) {
+        SortStepWindow->close();
+    }
     StopRun();  // the destructor waits for the worker, which by then is on its way out
     QWidget::closeEvent(event);
 }
@@ -152,6 +156,11 @@ void TFormKelvaro::BuildChartMenu() {
         ActionsChartView.append(action);
         connect(action, &QAction::triggered, this, Guarded(this, [this, view] { ShowChartView(view); }));
     }
+    ChartMenu->addSeparator();
+    ActionSortSteps = ChartMenu->addAction(QStringLiteral("Ход сортировки…"));
+    ActionSortSteps->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    addAction(ActionSortSteps);  // Ctrl+T anywhere in the window, not only in the menu
+    connect(ActionSortSteps, &QAction::triggered, this, Guarded(this, &TFormKelvaro::ShowSortSteps));
     connect(ActionCopyTable, &QAction::triggered, this, Guarded(this, &TFormKelvaro::CopyTable));
     connect(ActionSaveTableCsv, &QAction::triggered, this, Guarded(this, &TFormKelvaro::SaveTableCsvClick));
     connect(ActionLogScale, &QAction::toggled, this, Guarded(this, ChartMain, &TChart::SetLogarithmicX));
@@ -170,6 +179,18 @@ void TFormKelvaro::BuildChartMenu() {
 
     SaveTableDialog = new TSaveDialog(this, QStringLiteral("CSV (*.csv)"), QStringLiteral("Испытания.csv"));
     SaveTableDialog->setObjectName(QStringLiteral("SaveTableDialog"));
+}
+
+void TFormKelvaro::ShowSortSteps() {
+    if (SortStepWindow == nullptr) {
+        TSortStepHooks hooks;
+        hooks.WorstData = [this] { return CheckBoxWorstData->isChecked(); };
+        hooks.RefuseTarget = [this](const QString& FileName, const QString& failText) {
+            RefuseDataFile(FileName, failText);
+        };
+        SortStepWindow = new TSortStepWindow(this, std::move(hooks));
+    }
+    SortStepWindow->Open();
 }
 
 void TFormKelvaro::BuildChart() {

@@ -25,6 +25,7 @@
 
 class TSaveDialog;
 class TSavePictureDialog;
+class TSortStepWindow;
 
 class TFormKelvaro : public QWidget {
     Q_OBJECT
@@ -115,6 +116,9 @@ public:
     QMenu* ChartViewMenu;  // "Показывать": one entry a view, in the order of AllChartViews
     QList<QAction*> ActionsChartView;
     TSaveDialog* SaveTableDialog;
+    // "Ход сортировки…" (Ctrl+T) and the window it opens, made the first time.
+    QAction* ActionSortSteps;
+    TSortStepWindow* SortStepWindow = nullptr;
 
 signals:
     // A run has ended (whole, stopped or by error) and the window is idle again.
@@ -150,6 +154,8 @@ private:
     // outside, is created again as at start-up.
     void EnsureDataFile();
     void BuildChartMenu();
+    // Opens the step-through window, beside this one; one of it at a time.
+    void ShowSortSteps();
     // Refuses a save target that is the data file: failText names what was saved.
     void RefuseDataFile(const QString& FileName, const QString& failText) const;
 
