@@ -95,7 +95,7 @@ void TFileStream::SeekStart() {
     if (::lseek(Fd_, 0, SEEK_SET) < 0) {
         throw EFileError(TFileOp::Seek, FullPath_, errno);
     }
-    if (CallObserver_ != nullptr) {
+    if (__builtin_expect(CallObserver_ != nullptr, 0)) {
         ObservedPosition_ = 0;
         ReportCall(TFileCall::SeekStart, 0, 0);
     }
@@ -110,7 +110,7 @@ int TFileStream::Read(std::int32_t& value) {
     });
     if (got < 0) {
         LastError_ = errno;
-        if (CallObserver_ != nullptr) {
+        if (__builtin_expect(CallObserver_ != nullptr, 0)) {
             ReportCall(TFileCall::Read, 0, 0);
         }
         return 0;
@@ -119,7 +119,7 @@ int TFileStream::Read(std::int32_t& value) {
     if (got == 4) {
         value = DecodeValue(bytes);
     }
-    if (CallObserver_ != nullptr) {
+    if (__builtin_expect(CallObserver_ != nullptr, 0)) {
         ReportCall(TFileCall::Read, got == 4 ? value : 0, got);
     }
     return static_cast<int>(got);
@@ -135,7 +135,7 @@ int TFileStream::Write(std::int32_t value) {
     });
     if (done < 0) {
         LastError_ = errno;
-        if (CallObserver_ != nullptr) {
+        if (__builtin_expect(CallObserver_ != nullptr, 0)) {
             ReportCall(TFileCall::Write, value, 0);
         }
         return 0;
@@ -155,7 +155,7 @@ int TFileStream::Write(std::int32_t value) {
             Bytes_ += std::uint64_t(more);
         }
     }
-    if (CallObserver_ != nullptr) {
+    if (__builtin_expect(CallObserver_ != nullptr, 0)) {
         ReportCall(TFileCall::Write, value, done);
     }
     return static_cast<int>(done);
@@ -196,7 +196,7 @@ void TFileStream::Truncate() {
     if (RetryOnInterrupt([&] { return ::ftruncate(Fd_, 0); }) != 0) {
         throw EFileError(TFileOp::Truncate, FullPath_, errno);
     }
-    if (CallObserver_ != nullptr) {
+    if (__builtin_expect(CallObserver_ != nullptr, 0)) {
         ReportCall(TFileCall::Truncate, 0, 0);
     }
 }

@@ -130,8 +130,9 @@ public:
 
 private:
     // Tells the call observer of a call that moved bytes (or none) at the position
-    // followed since it was attached, and moves that position on.
-    void ReportCall(TFileCall call, std::int32_t value, std::int64_t bytes);
+    // followed since it was attached, and moves that position on. Out of line and
+    // cold: the calls of an unobserved stream keep their code as tight as before.
+    [[gnu::noinline, gnu::cold]] void ReportCall(TFileCall call, std::int32_t value, std::int64_t bytes);
 
     int Fd_ = -1;
     int LastError_ = 0;

@@ -216,11 +216,11 @@ void TSortStepView::PaintLegend(QPainter& painter) const {
     painter.setPen(QPen(MovedColour, 2));
     painter.drawRect(swatch.translated(x, 0).adjusted(1, 1, -1, -1));
     x += side + 6;
-    text(QStringLiteral("перемещено сейчас"));
+    text(QStringLiteral("перемещено"));
     painter.setPen(QPen(InHandColour, 2, Qt::DashLine));
     painter.drawRect(swatch.translated(x, 0).adjusted(1, 1, -1, -1));
     x += side + 6;
-    text(QStringLiteral("в руке: прочитано, ещё не записано"));
+    text(QStringLiteral("в руке (прочитано, не записано)"));
     QPainterPath mark;
     mark.moveTo(x + side / 2.0, top + 2);
     mark.lineTo(x, top + side);
@@ -230,7 +230,7 @@ void TSortStepView::PaintLegend(QPainter& painter) const {
     painter.fillPath(mark, MarkColour);
     painter.setRenderHint(QPainter::Antialiasing, false);
     x += side + 6;
-    text(QStringLiteral("позиция файла"));
+    text(QStringLiteral("позиция"));
 }
 
 TSortStepWindow::TSortStepWindow(QWidget* parent, TSortStepHooks hooks) : QWidget(parent), Hooks_(std::move(hooks)) {
@@ -269,6 +269,7 @@ TSortStepWindow::TSortStepWindow(QWidget* parent, TSortStepHooks hooks) : QWidge
     connect(&Timer_, &QTimer::timeout, this, Guarded(this, &TSortStepWindow::PlayTick));
     setFocusProxy(View);
     View->setFocus();
+    ApplySpeed();
     ShowStep();
 }
 
