@@ -391,7 +391,7 @@ TEST_F(FormTest, ChartMenuEntriesAndWhenTheyApply) {
     for (QAction* action : form.ChartMenu->actions()) entries << (action->isSeparator() ? QStringLiteral("—") : action->text());
     EXPECT_EQ(entries, (QStringList{QStringLiteral("Копировать таблицу"), QStringLiteral("Сохранить таблицу в CSV…"),
                                     QStringLiteral("—"), QStringLiteral("Логарифмическая шкала"), QStringLiteral("Показать всё"),
-                                    QStringLiteral("Показывать")}));
+                                    QStringLiteral("Показывать"), QStringLiteral("—"), QStringLiteral("Ход сортировки…")}));
     EXPECT_TRUE(form.ActionLogScale->isCheckable());
     EXPECT_EQ(form.ChartMain->contextMenuPolicy(), Qt::CustomContextMenu);
     QTimer::singleShot(0, &form, [&] {

@@ -156,8 +156,8 @@ void TSortStepView::PaintRow(QPainter& painter, int file) const {
             const QString number = QString::number(values[i]);
             const int textWidth = metrics.horizontalAdvance(number);
             const bool inside = bar.height() >= metrics.height() + 2;
-            const QRect text(bar.center().x() - textWidth / 2 - 1, inside ? bar.top() + 1 : bar.top() - metrics.height() - 1,
-                             textWidth + 2, metrics.height());
+            const int top = inside ? bar.top() + 1 : bar.top() - metrics.height() - 1;
+            const QRect text(bar.center().x() - textWidth / 2 - 1, top, textWidth + 2, metrics.height());
             painter.setPen(stale ? QColor(120, 120, 120) : Qt::black);
             painter.drawText(text, Qt::AlignCenter, number);
         }
@@ -504,7 +504,10 @@ QString TSortStepWindow::OperationText() const {
     } else if (state.Phase == TSortPhase::Distribution) {
         text = QStringLiteral("%1: %2 → %3, серия %4").arg(phase).arg(call.Value).arg(file).arg(run);
     } else if (state.MovedFrom.IsSet()) {
-        text = QStringLiteral("%1: %2 из %3 → %4").arg(phase).arg(call.Value).arg(FileLabel(state.MovedFrom.File), file);
+        text = QStringLiteral("%1: %2 из %3 → %4")
+                   .arg(phase)
+                   .arg(call.Value)
+                   .arg(FileLabel(state.MovedFrom.File), file);
     } else {
         text = QStringLiteral("%1: %2 → %3").arg(phase).arg(call.Value).arg(file);
     }
