@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -45,16 +47,15 @@ void IgnoreFileSizeSignal() {
 
 std::int64_t AvailableMemoryBytes() {
     std::int64_t available = -1;
-    if (std::FILE* info = std::fopen("/proc/meminfo", "re")) {
-        char line[128];
-        long long kib = 0;
-        while (std::fgets(line, sizeof line, info) != nullptr) {
-            if (std::sscanf(line, "MemAvailable: %lld kB", &kib) == 1) {
-                available = std::int64_t(kib) * 1024;
-                break;
-            }
+    std::ifstream info("/proc/meminfo");
+    std::string name;
+    long long kib = 0;
+    while (info >> name >> kib) {  // "MemAvailable: 1234 kB", a line each
+        if (name == "MemAvailable:") {
+            available = std::int64_t(kib) * 1024;
+            break;
         }
-        std::fclose(info);
+        info.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
     }
     rlimit limit{};
     if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {

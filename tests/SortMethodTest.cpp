@@ -287,11 +287,13 @@ TEST_F(SortMethodTest, NaturalRunsOfEachShape) {
 // the data-free formations from n and the method alone; with blocks of one value the
 // model from R alone is exact too. The system's own count agrees.
 TEST_F(SortMethodTest, CallsAndBytesMatchTheModel) {
-    // A sort first, so that what a process does once (the sanitizers' runtime reads
-    // files of its own on first use) stays out of the system's count.
-    FillData(Data, 10, TDataShape::Random);
-    SortWithMethod(Data, Method(2));
     for (const TSortMethod& method : SomeMethods()) {
+        // A sort of this method with this observer first, so that what a process does
+        // once (the sanitizers' runtime reads files of its own the first time it checks
+        // a type) stays out of the system's count.
+        FillData(Data, 10, TDataShape::Random, method.Block);
+        TWatcher warm;
+        SortWithMethod(Data, method, &warm);
         for (const TDataShape shape : {TDataShape::Random, TDataShape::Descending, TDataShape::NearlySorted}) {
             for (std::int32_t n : {1, 2, 3, 100, 1000, 4099}) {
                 const std::string what = testing::PrintToString(method) + ", shape " +
