@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "RunTime.h"
+#include "Texts.h"
 
 #include <algorithm>
 
@@ -151,8 +152,9 @@ void FillWorstData(TFileStream& stream, std::int32_t n, TSortObserver* observer)
 
 std::int32_t SortKelvaro(TFileStream& stream, std::uint8_t ways, TSortObserver* observer) {
     if (ways != 2) {
-        throw ESortError("Сортировка выполняется только через два временных файла, запрошено " +
-                         std::to_string(ways));
+        throw ETextError(
+            KELVARO_TRANSLATE_NOOP("kelvaro", "Сортировка выполняется только через два временных файла, запрошено %1"),
+            {std::to_string(ways)});
     }
     TFileStream temp1(TempFileName(1));
     TFileStream temp2(TempFileName(2));

@@ -320,7 +320,7 @@ void TChart::SelectionAccepted(const QRect& rect, QMouseEvent*) {
     }
 }
 
-QString TChart::SaveFailText() { return QStringLiteral("Не удалось сохранить график в файл"); }
+QString TChart::SaveFailText() { return tr("Не удалось сохранить график в файл"); }
 
 void TChart::SaveToBitmapFile(const QString& path) {
     const QString fullPath = QFileInfo(path).absoluteFilePath();
@@ -330,7 +330,7 @@ void TChart::SaveToBitmapFile(const QString& path) {
     FitAxes();
     const QImage image = toPixmap(width(), height()).toImage();
     if (image.isNull()) {
-        throw fail(QStringLiteral("не удалось нарисовать изображение"));
+        throw fail(tr("не удалось нарисовать изображение"));
     }
     // Encoded in memory first: whatever fails then is the file's own write.
     QByteArray bytes;

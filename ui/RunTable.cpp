@@ -2,20 +2,27 @@
 
 #include "NumberText.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // What the fields of a row are, in their order; the time is in milliseconds.
-const char* const Quantities[] = {"Количество данных", "Число операций", "Чтений и записей", "Байт", "Время"};
-const char* const TimeUnit = "мс";
+const char* const Quantities[] = {
+    QT_TRANSLATE_NOOP("RunTable", "Количество данных"), QT_TRANSLATE_NOOP("RunTable", "Число операций"),
+    QT_TRANSLATE_NOOP("RunTable", "Чтений и записей"), QT_TRANSLATE_NOOP("RunTable", "Байт"),
+    QT_TRANSLATE_NOOP("RunTable", "Время")};
+const char* const TimeUnit = QT_TRANSLATE_NOOP("RunTable", "мс");
+
+QString Text(const char* text) { return QCoreApplication::translate("RunTable", text); }
 
 }  // namespace
 
 QStringList TRunTable::Header() {
     QStringList header;
     for (const char* quantity : Quantities) {
-        header << QString::fromUtf8(quantity);
+        header << Text(quantity);
     }
-    header.last() += QStringLiteral(", ") + QString::fromUtf8(TimeUnit);
+    header.last() += QStringLiteral(", ") + Text(TimeUnit);
     return header;
 }
 
@@ -34,9 +41,9 @@ QString TRunTable::Tooltip(const TTestRow& row) {
     const QStringList fields = TextFields(row);
     QStringList lines;
     for (qsizetype i = 0; i < fields.size(); ++i) {
-        lines << QString::fromUtf8(Quantities[i]) + QStringLiteral(": ") + fields[i];
+        lines << Text(Quantities[i]) + QStringLiteral(": ") + fields[i];
     }
-    lines.last() += QLatin1Char(' ') + QString::fromUtf8(TimeUnit);
+    lines.last() += QLatin1Char(' ') + Text(TimeUnit);
     return lines.join(QLatin1Char('\n'));
 }
 
