@@ -51,7 +51,7 @@ bool Translated(const QString& text) {
 }
 
 // Collects the texts of a widget and its children: titles, captions, tooltips, the
-// entries of its menus and combo boxes, what its line edits hold.
+// entries of its menus and combo boxes.
 void CollectTexts(QWidget* widget, QStringList& texts) {
     QList<QWidget*> widgets = widget->findChildren<QWidget*>();
     widgets.prepend(widget);
@@ -64,7 +64,9 @@ void CollectTexts(QWidget* widget, QStringList& texts) {
             texts << label->text();
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             texts << button->text();
-        } else if (auto* combo = qobject_cast<QComboBox*>(w); combo != nullptr && !combo->isEditable()) {
+        } else if (auto* combo = qobject_cast<QComboBox*>(w);
+                   combo != nullptr && !combo->isEditable() && combo->objectName() != QLatin1String("lookInCombo")) {
+            // (a file dialog's folder list holds paths, no texts)
             for (int i = 0; i < combo->count(); ++i) {
                 texts << combo->itemText(i);
             }
