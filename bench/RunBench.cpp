@@ -32,6 +32,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <initializer_list>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -230,36 +231,14 @@ int WatchesOn(const std::string& folder) {
     return watches;
 }
 
-// Stop on a run of 2^31 - 1 tests of 1 value each: its calls in all are worked out as
-// it starts, and then its first tests run; the stop must not wait for either.
-void StopManyTestsFigures(TFormKelvaro& form) {
-    form.SpinEditStep->SetValue(1);
-    form.SpinEditTestsCount->SetValue(2147483647);
+// The stop: a run of step x tests is started and, delayMs later each time, stopped by
+// the button; the time from that click to the window idle again.
+void StopLatency(TFormKelvaro& form, std::int32_t step, std::int32_t tests, std::initializer_list<int> delaysMs,
+                 const char* what) {
+    form.SpinEditStep->SetValue(step);
+    form.SpinEditTestsCount->SetValue(tests);
     double worst = 0;
-    for (int delayMs : {0, 500}) {
-        QEventLoop loop;
-        QObject::connect(&form, &TFormKelvaro::RunFinished, &loop, &QEventLoop::quit);
-        Clock::time_point clicked;
-        QTimer::singleShot(delayMs, &form, [&] {
-            clicked = Clock::now();
-            form.ButtoStartTest->click();
-        });
-        form.ButtoStartTest->click();
-        loop.exec();
-        const double took = Seconds(clicked);
-        worst = std::max(worst, took);
-        std::printf("stop %d ms into Step 1 x 2147483647: idle again %.4f s after the click, %zu tests done\n", delayMs,
-                    took, form.RunTable.Rows().size());
-    }
-    std::printf("stop latency, Step 1 x 2147483647: worst %.4f s (goal <= 0.1)\n", worst);
-    std::fflush(stdout);
-}
-
-void StopFigures(TFormKelvaro& form) {
-    form.SpinEditStep->SetValue(10000000);
-    form.SpinEditTestsCount->SetValue(1);
-    double worst = 0;
-    for (int delayMs : {300, 2000, 5000}) {  // in the fill, and in the sort's first passes
+    for (int delayMs : delaysMs) {
         QEventLoop loop;
         QObject::connect(&form, &TFormKelvaro::RunFinished, &loop, &QEventLoop::quit);
         Clock::time_point clicked;
@@ -271,10 +250,10 @@ void StopFigures(TFormKelvaro& form) {
         loop.exec();
         const double took = Seconds(clicked);
         worst = std::max(worst, took);
-        std::printf("stop after %d ms of a test of 10^7 values: idle again %.4f s after the click, %zu rows\n", delayMs,
-                    took, form.RunTable.Rows().size());
+        std::printf("stop after %d ms of %s: idle again %.4f s after the click, %zu tests done\n", delayMs, what, took,
+                    form.RunTable.Rows().size());
     }
-    std::printf("stop latency: worst %.4f s (goal <= 0.1)\n", worst);
+    std::printf("stop latency, %s: worst %.4f s (goal <= 0.1)\n", what, worst);
     std::fflush(stdout);
 }
 
@@ -323,7 +302,9 @@ int main(int argc, char** argv) {
     RunFigures(form, single, stalls, 1000, 5);
     std::printf("UI thread's longest stall during those runs: %lld ms (goal <= 50)\n", (long long)stalls.WorstMs());
     ProgressFigures(form);
-    StopFigures(form);
-    StopManyTestsFigures(form);
+    // In the fill, and in the sort's first passes, of one large test; and on a run of
+    // 2^31 - 1 tests of 1 value each, whose calls in all are worked out as it starts.
+    StopLatency(form, 10000000, 1, {300, 2000, 5000}, "a test of 10^7 values");
+    StopLatency(form, 1, 2147483647, {0, 500}, "Step 1 x 2147483647");
     return 0;
 }

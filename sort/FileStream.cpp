@@ -123,6 +123,53 @@ int TFileStream::Write(std::int32_t value) {
     return static_cast<int>(done);
 }
 
+std::int64_t TFileStream::Read(unsigned char* bytes, std::size_t size) {
+    LastError_ = 0;
+    const ssize_t got = RetryOnInterrupt([&] {
+        ++Calls_;
+        return ReadCall(Fd_, bytes, size);
+    });
+    if (got < 0) {
+        LastError_ = errno;
+        return 0;
+    }
+    Bytes_ += std::uint64_t(got);
+    return got;
+}
+
+std::int64_t TFileStream::Write(const unsigned char* bytes, std::size_t size) {
+    LastError_ = 0;
+    ssize_t done = RetryOnInterrupt([&] {
+        ++Calls_;
+        return WriteCall(Fd_, bytes, size);
+    });
+    if (done < 0) {
+        LastError_ = errno;
+        return 0;
+    }
+    Bytes_ += std::uint64_t(done);
+    if (std::size_t(done) < size) {
+        // As for one value: once more for the rest completes it or yields the reason.
+        const ssize_t more = RetryOnInterrupt([&] {
+            ++Calls_;
+            return WriteCall(Fd_, bytes + done, size - std::size_t(done));
+        });
+        if (more < 0) {
+            LastError_ = errno;
+        } else {
+            done += more;
+            Bytes_ += std::uint64_t(more);
+        }
+    }
+    return done;
+}
+
+void TFileStream::Seek(std::int64_t offset) {
+    if (::lseek(Fd_, off_t(offset), SEEK_SET) < 0) {
+        throw EFileError(TFileOp::Seek, FullPath_, errno);
+    }
+}
+
 std::int64_t TFileStream::Size() const {
     struct stat info;
     if (::fstat(Fd_, &info) != 0) {

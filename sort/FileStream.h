@@ -3,6 +3,7 @@
 
 #include "Posix.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -61,6 +62,17 @@ public:
     // 0 on failure; never throws. A short write is completed once more, so the
     // count is below 4 only when the file can take no more.
     int Write(std::int32_t value);
+
+    // The same for a block of values: size bytes (a multiple of 4, the values encoded as
+    // above) with one read call, or written with one write call and, when it falls
+    // short, one more for the rest. Return the bytes moved, 0 at the end of the file or
+    // on failure (LastError() says why). The block reader and writer (BlockFile.h) move
+    // the values of a sort with a block of more than one value through these.
+    std::int64_t Read(unsigned char* bytes, std::size_t size);
+    std::int64_t Write(const unsigned char* bytes, std::size_t size);
+
+    // Moves the position to offset bytes from the beginning. Throws EFileError (Seek).
+    void Seek(std::int64_t offset);
 
     // Size of the file in bytes. Throws EFileError (Size).
     std::int64_t Size() const;

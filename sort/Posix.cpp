@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <system_error>
@@ -39,6 +41,27 @@ void IgnoreFileSizeSignal() {
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
+std::int64_t AvailableMemoryBytes() {
+    std::int64_t available = -1;
+    if (std::FILE* info = std::fopen("/proc/meminfo", "re")) {
+        char line[128];
+        long long kib = 0;
+        while (std::fgets(line, sizeof line, info) != nullptr) {
+            if (std::sscanf(line, "MemAvailable: %lld kB", &kib) == 1) {
+                available = std::int64_t(kib) * 1024;
+                break;
+            }
+        }
+        std::fclose(info);
+    }
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        const auto cap = std::int64_t(limit.rlim_cur);
+        available = available < 0 ? cap : std::min(available, cap);
+    }
+    return available;
 }
 
 }  // namespace kelvaro

@@ -53,4 +53,9 @@ TFreeSpace FreeSpace(const std::string& path);
 // instead of killing the program. The program calls it once, before any thread starts.
 void IgnoreFileSizeSignal();
 
+// The memory this process can still have in bytes: the system's available memory
+// (MemAvailable), within the address space limit (RLIMIT_AS) when one is set; -1 when
+// that can't be told.
+std::int64_t AvailableMemoryBytes();
+
 }  // namespace kelvaro

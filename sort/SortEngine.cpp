@@ -1,32 +1,24 @@
 #include "SortEngine.h"
 
+#include "BlockFile.h"
 #include "Errors.h"
 #include "RunTime.h"
 #include "Texts.h"
 
 #include <algorithm>
+#include <functional>
+#include <new>
 
 namespace kelvaro {
 
 namespace {
 
-// How many values one distribution dealt to each temp file.
-struct TDealt {
-    std::uint64_t First = 0;
-    std::uint64_t Second = 0;
-};
-
 // Reports the calls made so far every so many values: one counter per value, the
 // callback only now and then.
 class TTicker {
 public:
-    TTicker(TSortObserver* observer, const TFileStream& data, const TFileStream* temp1 = nullptr,
-            const TFileStream* temp2 = nullptr)
-        : Observer_(observer),
-          Data_(data),
-          Temp1_(temp1),
-          Temp2_(temp2),
-          DataStart_(data.Calls()) {}
+    TTicker(TSortObserver* observer, const TFileStream& data, const std::vector<TFileStream>* temps = nullptr)
+        : Observer_(observer), Data_(data), Temps_(temps), DataStart_(data.Calls()) {}
 
     void Value() {
         if (Observer_ != nullptr && ++Since_ >= Observer_->ProgressEvery()) {
@@ -36,100 +28,255 @@ public:
     void Report() {
         if (Observer_ != nullptr) {
             Since_ = 0;
-            Observer_->Progress(Data_.Calls() - DataStart_ + (Temp1_ ? Temp1_->Calls() : 0) +
-                                (Temp2_ ? Temp2_->Calls() : 0));
+            std::uint64_t calls = Data_.Calls() - DataStart_;
+            if (Temps_ != nullptr) {
+                for (const TFileStream& temp : *Temps_) {
+                    calls += temp.Calls();
+                }
+            }
+            Observer_->Progress(calls);
         }
     }
 
 private:
     TSortObserver* Observer_;
     const TFileStream& Data_;
-    const TFileStream* Temp1_;
-    const TFileStream* Temp2_;
+    const std::vector<TFileStream>* Temps_;
     std::uint64_t DataStart_;
     std::uint64_t Since_ = 0;
 };
 
 template <class NextValue>
-void Fill(TFileStream& stream, std::int32_t n, TSortObserver* observer, NextValue next) {
+void Fill(TFileStream& stream, std::int32_t n, std::int32_t block, TSortObserver* observer, NextValue next) {
     TTicker ticker(observer, stream);
     stream.Truncate();
     stream.SeekStart();
+    TBlockWriter writer(stream, block);
     for (std::int32_t k = 0; k < n; ++k) {
-        WriteValue(stream, next(k));
+        writer.Put(next(k));
         ticker.Value();
     }
+    writer.Flush();
     ticker.Report();
 }
 
-// Deals the n values of data out to the emptied temp files in runs of runLength
-// values: the first run to temp1, the next to temp2, and so on alternately.
-TDealt Distribute(TFileStream& data, TFileStream& temp1, TFileStream& temp2, std::uint64_t n,
-                  std::uint64_t runLength, TTicker& ticker) {
+// Memory for count values of type T, or ESortError naming what it was for.
+template <class T>
+void Reserve(std::vector<T>& values, std::uint64_t count) {
+    try {
+        values.reserve(count);
+    } catch (const std::bad_alloc&) {
+        throw ETextError(
+            KELVARO_TRANSLATE_NOOP("kelvaro", "Не хватает памяти на %1 значений для начальных серий (%2 байт)"),
+            {std::to_string(count), std::to_string(count * sizeof(T))});
+    }
+}
+
+// The ascending runs the data file holds, found by reading it once.
+TRunLengths NaturalRuns(TFileStream& data, std::uint64_t n, std::int32_t block, TTicker& ticker) {
     data.SeekStart();
-    temp1.Truncate();
-    temp1.SeekStart();
-    temp2.Truncate();
-    temp2.SeekStart();
-    TDealt dealt;
-    bool toFirst = true;
+    TBlockReader reader(data, block);
+    std::vector<std::uint64_t> lengths;
+    std::int32_t last = 0;
     std::uint64_t inRun = 0;
     for (std::uint64_t k = 0; k < n; ++k) {
-        WriteValue(toFirst ? temp1 : temp2, ReadValue(data));
-        ++(toFirst ? dealt.First : dealt.Second);
-        ticker.Value();
-        if (++inRun == runLength) {
+        const std::int32_t value = reader.Next();
+        if (inRun > 0 && value < last) {
+            lengths.push_back(inRun);
             inRun = 0;
-            toFirst = !toFirst;
         }
+        ++inRun;
+        last = value;
+        ticker.Value();
+    }
+    lengths.push_back(inRun);
+    return TRunLengths::Listed(std::move(lengths));
+}
+
+// Chunks of memory values read, sorted in memory and written back in their place.
+TRunLengths RunsSortedInMemory(TFileStream& data, std::uint64_t n, std::uint64_t memory, std::int32_t block,
+                               TTicker& ticker) {
+    std::vector<std::int32_t> chunk;
+    Reserve(chunk, std::min(memory, n));
+    data.SeekStart();
+    for (std::uint64_t start = 0; start < n; start += memory) {
+        const std::uint64_t count = std::min(memory, n - start);
+        chunk.resize(count);
+        TBlockReader reader(data, block);
+        reader.NextValues(chunk.data(), count);
+        std::sort(chunk.begin(), chunk.end());
+        data.Seek(std::int64_t(4 * start));
+        TBlockWriter writer(data, block);
+        for (const std::int32_t value : chunk) {
+            writer.Put(value);
+        }
+        writer.Flush();
+        for (std::uint64_t k = 0; k < 2 * count; ++k) {
+            ticker.Value();
+        }
+    }
+    return TRunLengths::Uniform(n, memory);
+}
+
+// Replacement selection through a heap of memory values, its runs written back over
+// the data file: the output never overtakes what has been read.
+TRunLengths RunsByReplacement(TFileStream& data, std::uint64_t n, std::uint64_t memory, std::int32_t block,
+                              TTicker& ticker) {
+    // A heap entry: its run in the high half, the value in the low one, its sign bit
+    // flipped so that the unsigned order is the values' order.
+    const auto key = [](std::uint64_t run, std::int32_t value) {
+        return run << 32 | (std::uint32_t(value) ^ 0x80000000u);
+    };
+    std::vector<std::uint64_t> heap;
+    Reserve(heap, std::min(memory, n));
+    data.SeekStart();
+    TSharedPosition position;
+    TBlockReader reader(data, block, &position);
+    TBlockWriter writer(data, block, &position);
+    std::uint64_t read = 0;
+    for (; read < std::min(memory, n); ++read) {
+        heap.push_back(key(0, reader.Next()));
+        ticker.Value();
+    }
+    const std::greater<std::uint64_t> later;
+    std::make_heap(heap.begin(), heap.end(), later);
+    std::vector<std::uint64_t> lengths;
+    std::uint64_t run = 0;
+    std::uint64_t inRun = 0;
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), later);
+        const std::uint64_t top = heap.back();
+        heap.pop_back();
+        const std::uint64_t topRun = top >> 32;
+        const auto value = static_cast<std::int32_t>(std::uint32_t(top) ^ 0x80000000u);
+        if (topRun != run) {
+            lengths.push_back(inRun);
+            inRun = 0;
+            run = topRun;
+        }
+        writer.Put(value);
+        ++inRun;
+        ticker.Value();
+        if (read < n) {
+            const std::int32_t next = reader.Next();
+            ++read;
+            heap.push_back(key(next >= value ? run : run + 1, next));
+            std::push_heap(heap.begin(), heap.end(), later);
+            ticker.Value();
+        }
+    }
+    lengths.push_back(inRun);
+    writer.Flush();
+    return TRunLengths::Listed(std::move(lengths));
+}
+
+TRunLengths FormRuns(TFileStream& data, std::uint64_t n, const TSortMethod& method, TTicker& ticker) {
+    const auto memory = std::uint64_t(method.Memory);
+    switch (method.Runs) {
+    case TInitialRuns::Natural:
+        return NaturalRuns(data, n, method.Block, ticker);
+    case TInitialRuns::InMemory:
+        return RunsSortedInMemory(data, n, memory, method.Block, ticker);
+    case TInitialRuns::Replacement:
+        return RunsByReplacement(data, n, memory, method.Block, ticker);
+    case TInitialRuns::Straight:
+        break;
+    }
+    return TRunLengths::Uniform(n, 1);
+}
+
+// Deals the runs of data out to the emptied temp files: run j to temp file j mod k.
+// Returns how many values each temp file got.
+std::vector<std::uint64_t> Distribute(TFileStream& data, std::vector<TFileStream>& temps, const TRunLengths& runs,
+                                      std::int32_t block, TTicker& ticker) {
+    data.SeekStart();
+    for (TFileStream& temp : temps) {
+        temp.Truncate();
+        temp.SeekStart();
+    }
+    TBlockReader reader(data, block);
+    std::vector<TBlockWriter> writers;
+    writers.reserve(temps.size());
+    for (TFileStream& temp : temps) {
+        writers.emplace_back(temp, block);
+    }
+    std::vector<std::uint64_t> dealt(temps.size());
+    const std::uint64_t count = runs.Count();
+    std::size_t target = 0;
+    for (std::uint64_t j = 0; j < count; ++j) {
+        TBlockWriter& writer = writers[target];
+        const std::uint64_t length = runs.Length(j);
+        for (std::uint64_t v = 0; v < length; ++v) {
+            writer.Put(reader.Next());
+            ticker.Value();
+        }
+        dealt[target] += length;
+        target = target + 1 == temps.size() ? 0 : target + 1;
+    }
+    for (TBlockWriter& writer : writers) {
+        writer.Flush();
     }
     return dealt;
 }
 
-// Reads the next value of a temp file into hand. While left > 0 the file must still
-// hold one; past its last value the read is made all the same (it finds the end of
-// the file) and hand stays as it was, never to be chosen again.
-void ReadAhead(TFileStream& temp, std::int32_t& hand, std::uint64_t left) {
-    if (left > 0) {
-        hand = ReadValue(temp);
-    } else {
-        temp.Read(hand);
-    }
-}
-
-// Merges each pair of runs, one from each temp file, back over the data file in
-// ascending order; on equal values the one from temp2 goes first.
-void Merge(TFileStream& data, TFileStream& temp1, TFileStream& temp2, std::uint64_t n, std::uint64_t runLength,
-           const TDealt& dealt, TTicker& ticker) {
+// Merges the runs back over the data file, k at a time, one from each temp file, in
+// ascending order; on equal values the temp file of the higher index goes first. Each
+// temp file is read one value ahead: the read after its last value finds its end.
+void Merge(TFileStream& data, std::vector<TFileStream>& temps, const TRunLengths& runs,
+           const std::vector<std::uint64_t>& dealt, std::uint64_t n, std::int32_t block, TTicker& ticker) {
+    const std::size_t ways = temps.size();
     data.SeekStart();
-    temp1.SeekStart();
-    temp2.SeekStart();
-    std::uint64_t left1 = dealt.First;  // values of a temp file not yet written back,
-    std::uint64_t left2 = dealt.Second;  // the one in hand included
-    std::int32_t a = 0;
-    std::int32_t b = 0;
-    ReadAhead(temp1, a, left1);
-    ReadAhead(temp2, b, left2);
-    std::uint64_t count1 = std::min(runLength, left1);
-    std::uint64_t count2 = std::min(runLength, left2);
-    for (std::uint64_t k = 0; k < n; ++k) {
-        if (count2 == 0 || (a < b && count1 != 0)) {
-            WriteValue(data, a);
-            --left1;
-            ReadAhead(temp1, a, left1);
-            --count1;
+    for (TFileStream& temp : temps) {
+        temp.SeekStart();
+    }
+    TBlockWriter writer(data, block);
+    std::vector<TBlockReader> readers;
+    readers.reserve(ways);
+    for (TFileStream& temp : temps) {
+        readers.emplace_back(temp, block);
+    }
+    std::vector<std::uint64_t> left = dealt;  // values of a temp file not yet written back, the one in hand included
+    std::vector<std::int32_t> hand(ways);
+    const auto readAhead = [&](std::size_t i) {
+        if (left[i] > 0) {
+            hand[i] = readers[i].Next();
         } else {
-            WriteValue(data, b);
-            --left2;
-            ReadAhead(temp2, b, left2);
-            --count2;
+            readers[i].ReadEnd();
         }
-        if (count1 == 0 && count2 == 0) {
-            count1 = std::min(runLength, left1);
-            count2 = std::min(runLength, left2);
+    };
+    for (std::size_t i = 0; i < ways; ++i) {
+        readAhead(i);
+    }
+    std::vector<std::uint64_t> inRun(ways);  // values of each file's current run still to merge
+    std::uint64_t inGroup = 0;
+    std::uint64_t group = 0;
+    const std::uint64_t runCount = runs.Count();
+    const auto loadGroup = [&] {
+        for (std::size_t i = 0; i < ways; ++i) {
+            const std::uint64_t j = group * ways + i;
+            inRun[i] = j < runCount ? runs.Length(j) : 0;
+            inGroup += inRun[i];
+        }
+        ++group;
+    };
+    loadGroup();
+    for (std::uint64_t k = 0; k < n; ++k) {
+        std::size_t best = ways;
+        for (std::size_t i = 0; i < ways; ++i) {
+            if (inRun[i] != 0 && (best == ways || hand[i] <= hand[best])) {
+                best = i;
+            }
+        }
+        writer.Put(hand[best]);
+        --left[best];
+        readAhead(best);
+        --inRun[best];
+        if (--inGroup == 0) {
+            loadGroup();
         }
         ticker.Value();
     }
+    writer.Flush();
 }
 
 }  // namespace
@@ -139,15 +286,100 @@ std::string TempFileName(int index) { return "TempFile" + std::to_string(index) 
 // Unsigned, so 10 n can't overflow.
 std::uint32_t RandomDataRange(std::int32_t n) { return n > 0 ? std::uint32_t(n) * 10u : 0u; }
 
-void FillRandomData(TFileStream& stream, std::int32_t n, TSortObserver* observer) {
+void FillData(TFileStream& stream, std::int32_t n, TDataShape shape, std::int32_t block, TSortObserver* observer) {
     TRandom random;
-    random.Randomize();
-    const std::uint32_t range = RandomDataRange(n);
-    Fill(stream, n, observer, [&](std::int32_t) { return static_cast<std::int32_t>(random.Next(range)); });
+    switch (shape) {
+    case TDataShape::Random: {
+        random.Randomize();
+        const std::uint32_t range = RandomDataRange(n);
+        Fill(stream, n, block, observer, [&](std::int32_t) { return static_cast<std::int32_t>(random.Next(range)); });
+        return;
+    }
+    case TDataShape::Descending:
+        Fill(stream, n, block, observer, [n](std::int32_t k) { return n - k; });
+        return;
+    case TDataShape::Ascending:
+        Fill(stream, n, block, observer, [](std::int32_t k) { return k + 1; });
+        return;
+    case TDataShape::NearlySorted: {
+        // A swap starts at one place in 200, so that about 1 % of the values move.
+        random.Randomize();
+        bool swapped = false;  // the value before went one place up: this one goes down
+        Fill(stream, n, block, observer, [&](std::int32_t k) {
+            if (swapped) {
+                swapped = false;
+                return k;
+            }
+            if (k + 1 < n && random.Next(200) == 0) {
+                swapped = true;
+                return k + 2;
+            }
+            return k + 1;
+        });
+        return;
+    }
+    case TDataShape::FewDistinct:
+        random.Randomize();
+        Fill(stream, n, block, observer, [&](std::int32_t) { return static_cast<std::int32_t>(random.Next(10)); });
+        return;
+    }
+}
+
+void FillRandomData(TFileStream& stream, std::int32_t n, TSortObserver* observer) {
+    FillData(stream, n, TDataShape::Random, 1, observer);
 }
 
 void FillWorstData(TFileStream& stream, std::int32_t n, TSortObserver* observer) {
-    Fill(stream, n, observer, [n](std::int32_t k) { return n - k; });
+    FillData(stream, n, TDataShape::Descending, 1, observer);
+}
+
+TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSortObserver* observer) {
+    CheckSortMethod(method);
+    std::vector<TFileStream> temps;
+    temps.reserve(std::size_t(method.Ways));
+    for (int i = 1; i <= method.Ways; ++i) {
+        temps.emplace_back(TempFileName(i));
+    }
+
+    // 64-bit counts and run lengths: the longest run must not wrap for any file size.
+    const std::uint64_t n = static_cast<std::uint64_t>(stream.Size()) / 4;
+    if (n == 0) {
+        throw EZeroDivide();  // the logarithm of no values, as the pass count has it
+    }
+    TTicker ticker(observer, stream, &temps);
+    TRunLengths runs = FormRuns(stream, n, method, ticker);
+    TSortResult result;
+    result.InitialRuns = runs.Count();
+    if (observer != nullptr) {
+        if (method.Runs != TInitialRuns::Straight) {
+            ticker.Report();
+        }
+        observer->RunsFormed(runs);
+    }
+    const std::int32_t passCount = MergePasses(result.InitialRuns, method.Ways);
+    while (result.Passes < passCount) {
+        ++result.Passes;
+        const std::vector<std::uint64_t> dealt = Distribute(stream, temps, runs, method.Block, ticker);
+        Merge(stream, temps, runs, dealt, n, method.Block, ticker);
+        runs.MergeGroups(method.Ways);
+        ticker.Report();
+        if (observer != nullptr) {
+            observer->PassDone(result.Passes);
+        }
+    }
+    if (observer != nullptr) {
+        std::uint64_t calls = 0;
+        std::uint64_t bytes = 0;
+        for (const TFileStream& temp : temps) {
+            calls += temp.Calls();
+            bytes += temp.Bytes();
+        }
+        observer->TempFilesDone(calls, bytes);
+    }
+    for (TFileStream& temp : temps) {
+        temp.Close();  // in index order; on an error the destructors close them
+    }
+    return result;
 }
 
 std::int32_t SortKelvaro(TFileStream& stream, std::uint8_t ways, TSortObserver* observer) {
@@ -156,33 +388,7 @@ std::int32_t SortKelvaro(TFileStream& stream, std::uint8_t ways, TSortObserver* 
             KELVARO_TRANSLATE_NOOP("kelvaro", "Сортировка выполняется только через два временных файла, запрошено %1"),
             {std::to_string(ways)});
     }
-    TFileStream temp1(TempFileName(1));
-    TFileStream temp2(TempFileName(2));
-
-    // 64-bit counts and run lengths: the longest run must not wrap for any file size.
-    const std::uint64_t n = static_cast<std::uint64_t>(stream.Size()) / 4;
-    const auto passCount =
-        static_cast<std::int32_t>(Ceil(Log2(static_cast<long double>(n)) / Log2(static_cast<long double>(ways))));
-
-    TTicker ticker(observer, stream, &temp1, &temp2);
-    std::int32_t passes = 0;
-    std::uint64_t runLength = 1;
-    while (passes < passCount) {
-        ++passes;
-        const TDealt dealt = Distribute(stream, temp1, temp2, n, runLength, ticker);
-        Merge(stream, temp1, temp2, n, runLength, dealt, ticker);
-        runLength *= 2;
-        ticker.Report();
-        if (observer != nullptr) {
-            observer->PassDone(passes);
-        }
-    }
-    if (observer != nullptr) {
-        observer->TempFilesDone(temp1.Calls() + temp2.Calls(), temp1.Bytes() + temp2.Bytes());
-    }
-    temp1.Close();  // in index order; on an error the destructors close them
-    temp2.Close();
-    return passes;
+    return SortWithMethod(stream, TSortMethod{}, observer).Passes;
 }
 
 }  // namespace kelvaro

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "FileStream.h"
+#include "SortMethod.h"
 
 #include <cstdint>
 #include <string>
@@ -19,11 +20,8 @@ namespace kelvaro {
 // Name of the data file, relative to the current directory.
 inline constexpr const char* DataFileName = "TestFile.txt";
 
-// Name of temp file index (1-based): "TempFile1.txt", "TempFile2.txt".
+// Name of temp file index (1-based): "TempFile1.txt", "TempFile2.txt", ... "TempFile16.txt".
 std::string TempFileName(int index);
-
-// How many temp files the sort can use: TempFileName(1 ... MaxTempFiles).
-inline constexpr int MaxTempFiles = 2;
 
 // Watches a fill or a sort as it goes, at no extra system call: derive from it and
 // override what you want to hear of; the engine calls it on the thread that runs the
@@ -43,6 +41,10 @@ public:
     // After pass (1, 2, ...) has merged its runs back: the data file and the temp
     // files hold what that pass made of them.
     virtual void PassDone(std::int32_t /*pass*/) {}
+
+    // Once the initial runs are formed, before pass 1: their lengths (for a method whose
+    // runs depend on the data, what its cost comes from).
+    virtual void RunsFormed(const TRunLengths& /*runs*/) {}
 
     // At the end of a sort, before the temp files close: the read and write calls
     // made on them in all and the bytes those moved. Not called when the sort fails.
@@ -66,6 +68,31 @@ void FillRandomData(TFileStream& stream, std::int32_t n, TSortObserver* observer
 
 // Rewrites the stream with n, n - 1, ..., 1; otherwise as FillRandomData.
 void FillWorstData(TFileStream& stream, std::int32_t n, TSortObserver* observer = nullptr);
+
+// Rewrites the stream with n values of shape (FillRandomData's for Random,
+// FillWorstData's for Descending), written through a buffer of block values, one write
+// call a block; otherwise as FillRandomData.
+void FillData(TFileStream& stream, std::int32_t n, TDataShape shape, std::int32_t block = 1,
+              TSortObserver* observer = nullptr);
+
+// What a sort made: its merge passes and the initial runs it formed.
+struct TSortResult {
+    std::int32_t Passes = 0;
+    std::uint64_t InitialRuns = 0;
+};
+
+// Sorts the stream's values in place into ascending order by a balanced merge through
+// method.Ways temp files "TempFile1.txt" ... in the current directory, created in
+// index order. First the initial runs are formed (see TInitialRuns; natural runs by a
+// reading scan, the memory formations writing their runs back over the data file);
+// then each pass deals the runs out to the temp files in turn and merges them back
+// method.Ways at a time, until one run is left: ceil(log_k R) passes for R initial
+// runs. On equal values the temp file of the higher index goes first. Every file is
+// read and written through a buffer of method.Block values. The temp files stay on
+// disk with the last distribution. The default method is SortKelvaro's sort, call for
+// call. Throws ESortError for a method out of its ranges (before any file is touched)
+// or memory that can't be had, and otherwise as SortKelvaro.
+TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSortObserver* observer = nullptr);
 
 // Sorts the stream's values in place into ascending order by straight merging through
 // the temp files in the current directory, and returns the passes made:

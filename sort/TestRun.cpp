@@ -98,21 +98,22 @@ std::int64_t FileBlocks(const std::string& path, std::int64_t block) {
 
 }  // namespace
 
-std::int64_t RunDiskBytesNeeded(std::int32_t step, std::int32_t testsCount, std::int64_t blockBytes) {
+std::int64_t RunDiskBytesNeeded(std::int32_t step, std::int32_t testsCount, int ways, std::int64_t blockBytes) {
     if (step < 1 || testsCount < 1) {
         return 0;
     }
     const std::int64_t block = std::max<std::int64_t>(1, blockBytes);
     const std::int64_t n = std::int64_t(step) * testsCount;
     const std::int64_t heldData = FileBlocks(DataFileName, block);
-    const std::int64_t heldTemp = FileBlocks(TempFileName(1), block) + FileBlocks(TempFileName(2), block);
-    // A pass of runs of L values deals the pairs of runs out whole, the first run of
-    // each pair to temp file 1, and the last, shorter pair as far as it goes.
-    std::int64_t temp = 0;
-    for (std::int64_t run = 1; run < n; run *= 2) {
-        const std::int64_t first = n / (2 * run) * run + std::min(n % (2 * run), run);
-        temp = std::max(temp, InBlocks(4 * first, block) + InBlocks(4 * (n - first), block));
+    std::int64_t heldTemp = 0;
+    for (int i = 1; i <= ways; ++i) {
+        heldTemp += FileBlocks(TempFileName(i), block);
     }
+    // However a pass deals the values out, the temp files' blocks add up to those of
+    // one file of them all, and at most one more for each further file that ends in a
+    // block of its own.
+    // One value makes no pass: the temp files stay empty.
+    const std::int64_t temp = n < 2 ? 0 : InBlocks(4 * n, block) + (block > 1 ? std::int64_t(ways - 1) * block : 0);
     // The fill rewrites the data file before the sort empties the temp files.
     return InBlocks(4 * n, block) + std::max(temp, heldTemp) - heldData - heldTemp;
 }
@@ -149,19 +150,25 @@ private:
 }  // namespace
 
 TTestRow RunTest(TFileStream& data, std::int32_t n, bool worst, const TTestProgress& progress) {
+    return RunTest(data, n, worst ? TDataShape::Descending : TDataShape::Random, TSortMethod{}, progress);
+}
+
+TTestRow RunTest(TFileStream& data, std::int32_t n, TDataShape shape, const TSortMethod& method,
+                 const TTestProgress& progress) {
+    CheckSortMethod(method);  // before the data file is touched
     TTestObserver observer(progress);
     TTestRow row;
     row.N = n;
+    row.Method = method;
+    row.Shape = shape;
     const auto started = std::chrono::steady_clock::now();
     const std::uint64_t calls = data.Calls();
     const std::uint64_t bytes = data.Bytes();
-    if (worst) {
-        FillWorstData(data, n, &observer);
-    } else {
-        FillRandomData(data, n, &observer);
-    }
+    FillData(data, n, shape, method.Block, &observer);
     observer.SortStarts(data.Calls() - calls);
-    row.Passes = SortKelvaro(data, 2, &observer);
+    const TSortResult sorted = SortWithMethod(data, method, &observer);
+    row.Passes = sorted.Passes;
+    row.InitialRuns = sorted.InitialRuns;
     row.Milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     row.Calls = data.Calls() - calls + observer.TempCalls;
     row.Bytes = data.Bytes() - bytes + observer.TempBytes;

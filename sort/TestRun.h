@@ -9,6 +9,7 @@
 #pragma once
 
 #include "FileStream.h"
+#include "SortMethod.h"
 
 #include <cstdint>
 #include <exception>
@@ -24,6 +25,9 @@ struct TTestRow {
     std::uint64_t Calls = 0;   // read and write calls on the data and temp files, fill included
     std::uint64_t Bytes = 0;   // the bytes those calls moved
     double Milliseconds = 0;   // the fill and the sort
+    std::uint64_t InitialRuns = 0;  // the runs the sort formed before its first pass
+    TSortMethod Method;             // how it was sorted
+    TDataShape Shape = TDataShape::Random;  // what it was filled with
 };
 
 // The read and write calls of a test of n values: n for the fill, and 4n + 2 for each
@@ -57,10 +61,12 @@ std::uint64_t RunCalls(std::int32_t step, std::int32_t testsCount);
 // The disk space a run still needs beyond what the data file and the temp files in
 // the current folder take now, each file taking whole blocks of blockBytes (1 counts
 // bytes): its largest test fills the data file with its values, 4 bytes each, while
-// the temp files still hold what they hold, then deals the values out to the two temp
-// files, in the most blocks any of its passes needs. 0 or less when nothing more is
-// needed (no test has a value: step or testsCount < 1).
-std::int64_t RunDiskBytesNeeded(std::int32_t step, std::int32_t testsCount, std::int64_t blockBytes = 1);
+// the ways temp files still hold what they hold, then deals the values out over them.
+// In bytes the temp files then hold 4 bytes a value; in blocks each of them may end
+// in a block of its own, so up to ways - 1 blocks more than the values fill. 0 or less
+// when nothing more is needed (no test has a value: step or testsCount < 1).
+std::int64_t RunDiskBytesNeeded(std::int32_t step, std::int32_t testsCount, int ways = 2,
+                                std::int64_t blockBytes = 1);
 
 // Thrown out of a test by its progress callback when the run has been asked to stop;
 // the test leaves no row. Not an error for the user.
@@ -78,5 +84,10 @@ using TTestProgress = std::function<void(std::uint64_t callsSoFar)>;
 // it, and returns its figures, timed on the steady clock from the fill's start to the
 // sort's end. Throws what the fill or the sort throws, and whatever progress throws.
 TTestRow RunTest(TFileStream& data, std::int32_t n, bool worst, const TTestProgress& progress = {});
+
+// The same with data of shape, filled and sorted by method (SortWithMethod), the row
+// naming both and the initial runs formed.
+TTestRow RunTest(TFileStream& data, std::int32_t n, TDataShape shape, const TSortMethod& method,
+                 const TTestProgress& progress = {});
 
 }  // namespace kelvaro

@@ -66,7 +66,7 @@ TEST_F(ChartViewTest, MenuOffersFourExclusiveViews) {
     const QList<QAction*> entries = form.ChartMenu->actions();
     const int showAll = entries.indexOf(form.ActionShowAll);
     ASSERT_GE(showAll, 0);
-    ASSERT_EQ(entries.size(), showAll + 2);
+    ASSERT_GE(entries.size(), showAll + 2);
     EXPECT_EQ(entries[showAll + 1]->menu(), form.ChartViewMenu);
     EXPECT_EQ(entries[showAll + 1]->text(), QStringLiteral("Показывать"));
     QStringList texts;

@@ -400,7 +400,8 @@ TEST_F(FormTest, ChartMenuEntriesAndWhenTheyApply) {
     for (QAction* action : form.ChartMenu->actions()) entries << (action->isSeparator() ? QStringLiteral("—") : action->text());
     EXPECT_EQ(entries, (QStringList{QStringLiteral("Копировать таблицу"), QStringLiteral("Сохранить таблицу в CSV…"),
                                     QStringLiteral("—"), QStringLiteral("Логарифмическая шкала"), QStringLiteral("Показать всё"),
-                                    QStringLiteral("Показывать")}));
+                                    QStringLiteral("Показывать"), QStringLiteral("Оставлять прошлые серии"),
+                                    QStringLiteral("—"), QStringLiteral("Метод сортировки…")}));
     EXPECT_TRUE(form.ActionLogScale->isCheckable());
     EXPECT_EQ(form.ChartMain->contextMenuPolicy(), Qt::CustomContextMenu);
     QTimer::singleShot(0, &form, [&] {
@@ -664,16 +665,16 @@ TEST_F(FormFixture, RunThatCantFitOnTheDiskChangesNothing) {
     EXPECT_GE(realFree.BlockBytes, 512);
 
     // The three files hold 800 + 400 + 400 bytes now; Step 1000 x 10 needs 80,000, or
-    // in blocks of 4 KiB 40,960 for the data file and 20,480 for each temp file, of
-    // which the three files take 12,288 now.
+    // in blocks of 4 KiB 40,960 for the data file and up to 45,056 for the two temp
+    // files, of which the three files take 12,288 now.
     const struct {
         TFreeSpace free;
         QString message;
     } cases[] = {
         {{1000, 1}, QStringLiteral("Недостаточно места на диске: нужно 76,6 КБ, свободно 1000 байт")},
         {{78399, 1}, QStringLiteral("Недостаточно места на диске: нужно 76,6 КБ, свободно 76,6 КБ")},
-        {{69631, 4096},
-         QStringLiteral("Недостаточно места на диске: нужно 68,0 КБ (целыми блоками по 4,0 КБ), свободно 68,0 КБ")},
+        {{73727, 4096},
+         QStringLiteral("Недостаточно места на диске: нужно 72,0 КБ (целыми блоками по 4,0 КБ), свободно 72,0 КБ")},
         {{5LL << 30, 4096}, QString()},
     };
     form.SpinEditStep->SetValue(1000);

@@ -4,6 +4,8 @@
 // the end, instead of the user's home and settings.
 #include <QApplication>
 #include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -23,6 +25,11 @@ int main(int argc, char** argv) {
         qunsetenv(name);
     }
     QApplication app(argc, argv);
+    // The program's settings (the sort method kept across starts) go to a folder of the
+    // test program's own, never to the user's.
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

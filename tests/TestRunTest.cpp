@@ -67,37 +67,41 @@ TEST(TestRunTest, RunCallsAreTheSumOfTheTestsCalls) {
 }
 
 // The disk a run still needs, in the file system's blocks: the data file of its largest
-// test, while the temp files still hold what they hold, then the most any of its
-// passes deals out to the two temp files; what the three files take now is reused.
+// test, while the temp files still hold what they hold, then the values dealt out over
+// the temp files, each of which may end in a block of its own; what the files take now
+// is reused.
 TEST(TestRunTest, DiskNeededInWholeBlocks) {
     TTempDir dir;
     struct Case {
         std::int32_t step, tests;
+        int ways;
         std::int64_t block;
         std::int64_t needed;
     };
     const Case empty[] = {
-        {1000, 10, 1, 80000},
-        {1000, 10, 4096, 40960 + 40960},  // 5,000 values to each temp file in pass 1
-        {7168, 1, 1, 57344},
-        {7168, 1, 4096, 28672 + 2 * 16384},  // 3,584 values each in pass 1: 3.5 blocks each
-        {5, 1, 4096, 4096 + 2 * 4096},
-        {1, 1, 4096, 4096},  // no pass: the temp files stay empty
-        {0, 10, 4096, 0},
-        {10, 0, 4096, 0},
+        {1000, 10, 2, 1, 80000},
+        {1000, 10, 2, 4096, 40960 + 40960 + 4096},
+        {1000, 10, 4, 4096, 40960 + 40960 + 3 * 4096},
+        {7168, 1, 2, 1, 57344},
+        {7168, 1, 2, 4096, 28672 + 2 * 16384},  // 3,584 values each in pass 1: 3.5 blocks each
+        {5, 1, 2, 4096, 4096 + 2 * 4096},
+        {1, 1, 2, 4096, 4096},  // no pass: the temp files stay empty
+        {0, 10, 2, 4096, 0},
+        {10, 0, 2, 4096, 0},
     };
     for (const Case& c : empty) {
-        EXPECT_EQ(RunDiskBytesNeeded(c.step, c.tests, c.block), c.needed) << c.step << " x " << c.tests << " / " << c.block;
+        EXPECT_EQ(RunDiskBytesNeeded(c.step, c.tests, c.ways, c.block), c.needed)
+            << c.step << " x " << c.tests << ", " << c.ways << " ways / " << c.block;
     }
     WriteBytes(DataFileName, std::string(800, 'd'));
     WriteBytes(TempFileName(1), std::string(400, 't'));
     WriteBytes(TempFileName(2), std::string(400, 't'));
-    EXPECT_EQ(RunDiskBytesNeeded(1000, 10, 1), 80000 - 1600);
-    EXPECT_EQ(RunDiskBytesNeeded(1000, 10, 4096), 81920 - 3 * 4096);
+    EXPECT_EQ(RunDiskBytesNeeded(1000, 10, 2, 1), 80000 - 1600);
+    EXPECT_EQ(RunDiskBytesNeeded(1000, 10, 2, 4096), 86016 - 3 * 4096);
     // Temp files larger than the run needs are still there while its first fill writes.
     WriteBytes(TempFileName(1), std::string(100000, 't'));
-    EXPECT_EQ(RunDiskBytesNeeded(10, 1, 1), 40 - 800);
-    EXPECT_EQ(RunDiskBytesNeeded(1000, 1, 1), 4000 - 800);
+    EXPECT_EQ(RunDiskBytesNeeded(10, 1, 2, 1), 40 - 800);
+    EXPECT_EQ(RunDiskBytesNeeded(1000, 1, 2, 1), 4000 - 800);
 }
 
 // A stop thrown from the progress ends the test there, with the files as they stood.

@@ -3,6 +3,8 @@
 // its chart in every view, its log, progress and table is left unwrapped.
 #include "Errors.h"
 #include "FormFixture.h"
+#include "MethodDialog.h"
+#include "MethodTexts.h"
 #include "Posix.h"
 
 #include <QAbstractButton>
@@ -163,6 +165,26 @@ TEST_F(TranslationTest, EveryVisibleTextIsTranslated) {
         view->trigger();
         ExpectTranslated(ChartTexts(form.ChartMain), qPrintable(QStringLiteral("the chart, view ") + view->text()));
     }
+
+    // The method dialog, and a run by a method of its: the method's line in the chart's
+    // title, its models, the kept run's name, the table's method fields.
+    CheckModal<TMethodDialog>([&] { form.ActionSortMethod->trigger(); }, "the method dialog");
+    TMethodChoice choice;
+    choice.Method.Ways = 4;
+    choice.Method.Runs = TInitialRuns::Natural;
+    choice.Method.Block = 4;
+    choice.Shape = TDataShape::NearlySorted;
+    form.SetMethodChoice(choice);
+    form.ActionKeepRuns->setChecked(true);
+    RunToEnd(form);
+    ASSERT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+    for (QAction* view : form.ActionsChartView) {
+        view->trigger();
+        ExpectTranslated(ChartTexts(form.ChartMain), qPrintable(QStringLiteral("a method's chart, view ") + view->text()));
+    }
+    const TRunTable all = form.AllRuns();
+    ExpectTranslated(all.ToText().split(QLatin1Char('\n')), "the table of a method");
+    ExpectTranslated(TRunTable::Tooltip(all.Rows().back()).split(QLatin1Char('\n')), "a method's point");
 
     // The save dialogs, Qt's own texts in them included.
     CheckModal<QFileDialog>([&] { form.ActionSaveTableCsv->trigger(); }, "the table's save dialog");

@@ -87,6 +87,122 @@
     </message>
 </context>
 <context>
+    <name>MemoryCheck</name>
+    <message>
+        <source>Недостаточно памяти для начальных серий (M = %1): нужно %2, доступно %3</source>
+        <translation>Not enough memory for the initial runs (M = %1): %2 needed, %3 available</translation>
+    </message>
+</context>
+<context>
+    <name>MethodTexts</name>
+    <message>
+        <source>естественные серии</source>
+        <translation>natural runs</translation>
+    </message>
+    <message>
+        <source>сортировка в памяти (M = %1)</source>
+        <translation>sorted in memory (M = %1)</translation>
+    </message>
+    <message>
+        <source>выбор с замещением (M = %1)</source>
+        <translation>replacement selection (M = %1)</translation>
+    </message>
+    <message>
+        <source>по убыванию</source>
+        <translation>descending</translation>
+    </message>
+    <message>
+        <source>по возрастанию</source>
+        <translation>ascending</translation>
+    </message>
+    <message>
+        <source>почти упорядоченные</source>
+        <translation>nearly sorted</translation>
+    </message>
+    <message>
+        <source>мало различных</source>
+        <translation>few distinct</translation>
+    </message>
+    <message>
+        <source>случайные</source>
+        <translation>random</translation>
+    </message>
+    <message>
+        <source>%1 пути</source>
+        <translation>%1 ways</translation>
+    </message>
+    <message>
+        <source>%1 путей</source>
+        <translation>%1 ways</translation>
+    </message>
+    <message>
+        <source>, блок %1</source>
+        <translation>, block %1</translation>
+    </message>
+    <message>
+        <source>Прямое слияние</source>
+        <translation>Straight merge</translation>
+    </message>
+    <message>
+        <source>Естественные серии</source>
+        <translation>Natural runs</translation>
+    </message>
+    <message>
+        <source>Сортировка в памяти</source>
+        <translation>Sorted in memory</translation>
+    </message>
+    <message>
+        <source>Выбор с замещением</source>
+        <translation>Replacement selection</translation>
+    </message>
+    <message>
+        <source>Случайные</source>
+        <translation>Random</translation>
+    </message>
+    <message>
+        <source>По возрастанию</source>
+        <translation>Ascending</translation>
+    </message>
+    <message>
+        <source>Почти упорядоченные</source>
+        <translation>Nearly sorted</translation>
+    </message>
+    <message>
+        <source>Мало различных</source>
+        <translation>Few distinct</translation>
+    </message>
+    <message>
+        <source>%1-путевое слияние</source>
+        <translation>%1-way merge</translation>
+    </message>
+    <message>
+        <source>, данные: </source>
+        <translation>, data: </translation>
+    </message>
+    <message>
+        <source>Модель вызовов: </source>
+        <translation>Model of calls: </translation>
+    </message>
+    <message>
+        <source>Модель байтов: </source>
+        <translation>Model of bytes: </translation>
+    </message>
+    <message>
+        <source>
+(для ожидаемого числа серий на случайных данных)</source>
+        <translation>
+(for the expected number of runs in random data)</translation>
+    </message>
+    <message>
+        <source>вызовы</source>
+        <translation>calls</translation>
+    </message>
+    <message>
+        <source>байты</source>
+        <translation>bytes</translation>
+    </message>
+</context>
+<context>
     <name>NumberText</name>
     <message>
         <source>,</source>
@@ -182,6 +298,14 @@
     <message>
         <source>мс</source>
         <translation>ms</translation>
+    </message>
+    <message>
+        <source>Серий в начале</source>
+        <translation>Initial runs</translation>
+    </message>
+    <message>
+        <source>Метод</source>
+        <translation>Method</translation>
     </message>
 </context>
 <context>
@@ -308,6 +432,45 @@
         <source>Испытания.csv</source>
         <translation>Tests.csv</translation>
     </message>
+    <message>
+        <source>Оставлять прошлые серии</source>
+        <translation>Keep earlier series</translation>
+    </message>
+    <message>
+        <source>Метод сортировки…</source>
+        <translation>Sort method…</translation>
+    </message>
+</context>
+<context>
+    <name>TMethodDialog</name>
+    <message>
+        <source>Метод сортировки</source>
+        <translation>Sort method</translation>
+    </message>
+    <message>
+        <source>Путей слияния</source>
+        <translation>Merge ways</translation>
+    </message>
+    <message>
+        <source>Начальные серии</source>
+        <translation>Initial runs</translation>
+    </message>
+    <message>
+        <source>Память, значений</source>
+        <translation>Memory, values</translation>
+    </message>
+    <message>
+        <source>Блок, значений</source>
+        <translation>Block, values</translation>
+    </message>
+    <message>
+        <source>%1: введите число от %2 до %3</source>
+        <translation>%1: enter a number from %2 to %3</translation>
+    </message>
+    <message>
+        <source>Данные</source>
+        <translation>Data</translation>
+    </message>
 </context>
 <context>
     <name>TRunThread</name>
@@ -380,6 +543,26 @@
     <message>
         <source>Сортировка выполняется только через два временных файла, запрошено %1</source>
         <translation>The sort works only through two temporary files; %1 were asked for</translation>
+    </message>
+    <message>
+        <source>Не хватает памяти на %1 значений для начальных серий (%2 байт)</source>
+        <translation>Not enough memory for %1 values of the initial runs (%2 bytes)</translation>
+    </message>
+    <message>
+        <source>Число путей слияния должно быть от %1 до %2, задано %3</source>
+        <translation>The number of merge ways must be from %1 to %2, not %3</translation>
+    </message>
+    <message>
+        <source>Память, значений, должно быть от %1 до %2, задано %3</source>
+        <translation>Memory, values, must be from %1 to %2, not %3</translation>
+    </message>
+    <message>
+        <source>Блок, значений, должно быть от %1 до %2, задано %3</source>
+        <translation>Block, values, must be from %1 to %2, not %3</translation>
+    </message>
+    <message>
+        <source>Неизвестный способ образования начальных серий</source>
+        <translation>Unknown way of forming the initial runs</translation>
     </message>
 </context>
 </TS>

@@ -7,12 +7,12 @@
 #include <QString>
 #include <stdexcept>
 
-void CheckRunFitsDisk(std::int32_t step, std::int32_t testsCount, const TFreeSpaceProbe& probe) {
-    if (!probe || kelvaro::RunDiskBytesNeeded(step, testsCount) <= 0) {
+void CheckRunFitsDisk(std::int32_t step, std::int32_t testsCount, const TFreeSpaceProbe& probe, int ways) {
+    if (!probe || kelvaro::RunDiskBytesNeeded(step, testsCount, ways) <= 0) {
         return;
     }
     const kelvaro::TFreeSpace free = probe(".");
-    const std::int64_t needed = kelvaro::RunDiskBytesNeeded(step, testsCount, free.BlockBytes);
+    const std::int64_t needed = kelvaro::RunDiskBytesNeeded(step, testsCount, ways, free.BlockBytes);
     if (free.Bytes >= 0 && needed > free.Bytes) {
         // Files take whole blocks: the figure says so where that counts.
         const QString blocks = free.BlockBytes > 1

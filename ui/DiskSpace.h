@@ -10,4 +10,5 @@
 // free space probe tells: std::runtime_error "Недостаточно места на диске: нужно
 // <need> (целыми блоками по <block>), свободно <free>" (with a block of 1 byte, no
 // parenthesis). A probe that can't tell (-1, or none at all) lets the run go.
-void CheckRunFitsDisk(std::int32_t step, std::int32_t testsCount, const TFreeSpaceProbe& probe);
+// With ways temp files, what all of them hold now counts (RunDiskBytesNeeded).
+void CheckRunFitsDisk(std::int32_t step, std::int32_t testsCount, const TFreeSpaceProbe& probe, int ways = 2);

@@ -2,6 +2,7 @@
 
 #include "Posix.h"
 #include "SortEngine.h"
+#include "SortMethod.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,7 +40,7 @@ void RefuseProgramFile(const QString& fileName, const QString& failText,
             QCoreApplication::translate("ProgramFiles", "%1 \"%2\": файл используется программой").arg(failText, fullPath).toStdString());
     }
     // A temp file is rewritten by every sort: a save there would be lost to the next run.
-    for (int index = 1; index <= kelvaro::MaxTempFiles; ++index) {
+    for (int index = 1; index <= kelvaro::MaxWays; ++index) {  // one temp file a way
         if (IsTempFile(fileName, index)) {
             throw std::runtime_error(
                 QCoreApplication::translate("ProgramFiles", "%1 \"%2\": это временный файл программы").arg(failText, fullPath).toStdString());

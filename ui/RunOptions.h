@@ -20,4 +20,6 @@ struct TRunOptions {
     bool ShowProgress = true;
     // Where the free space before a run comes from: statvfs, or a test's own figures.
     TFreeSpaceProbe FreeSpaceProbe = kelvaro::FreeSpace;
+    // The memory a run's formation of runs can have, in bytes; -1 when that can't be told.
+    std::function<std::int64_t()> FreeMemoryProbe = kelvaro::AvailableMemoryBytes;
 };

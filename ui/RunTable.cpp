@@ -1,8 +1,10 @@
 #include "RunTable.h"
 
+#include "MethodTexts.h"
 #include "NumberText.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace {
 
@@ -12,8 +14,17 @@ const char* const Quantities[] = {
     QT_TRANSLATE_NOOP("RunTable", "Чтений и записей"), QT_TRANSLATE_NOOP("RunTable", "Байт"),
     QT_TRANSLATE_NOOP("RunTable", "Время")};
 const char* const TimeUnit = QT_TRANSLATE_NOOP("RunTable", "мс");
+// The method's fields, after the time.
+const char* const MethodQuantities[] = {QT_TRANSLATE_NOOP("RunTable", "Серий в начале"),
+                                        QT_TRANSLATE_NOOP("RunTable", "Метод")};
 
 QString Text(const char* text) { return QCoreApplication::translate("RunTable", text); }
+
+QStringList MethodFields(const TTestRow& row) {
+    return {QString::number(row.InitialRuns), RunName(row.Method, row.Shape)};
+}
+
+QStringList MethodHeader() { return {Text(MethodQuantities[0]), Text(MethodQuantities[1])}; }
 
 }  // namespace
 
@@ -44,13 +55,25 @@ QString TRunTable::Tooltip(const TTestRow& row) {
         lines << Text(Quantities[i]) + QStringLiteral(": ") + fields[i];
     }
     lines.last() += QLatin1Char(' ') + Text(TimeUnit);
+    if (!IsPlainRow(row)) {
+        const QStringList method = MethodFields(row);
+        for (qsizetype i = 0; i < method.size(); ++i) {
+            lines << Text(MethodQuantities[i]) + QStringLiteral(": ") + method[i];
+        }
+    }
     return lines.join(QLatin1Char('\n'));
 }
 
+bool TRunTable::WithMethod() const {
+    return MethodColumns_ || std::any_of(Rows_.begin(), Rows_.end(), [](const TTestRow& row) { return !IsPlainRow(row); });
+}
+
 QString TRunTable::ToText() const {
-    QString text = Header().join(QLatin1Char('\t')) + QLatin1Char('\n');
+    const bool method = WithMethod();
+    QString text = (Header() + (method ? MethodHeader() : QStringList())).join(QLatin1Char('\t')) + QLatin1Char('\n');
     for (const TTestRow& row : Rows_) {
-        text += TextFields(row).join(QLatin1Char('\t')) + QLatin1Char('\n');
+        text += (TextFields(row) + (method ? MethodFields(row) : QStringList())).join(QLatin1Char('\t')) +
+                QLatin1Char('\n');
     }
     return text;
 }
@@ -78,9 +101,10 @@ QString CsvLine(const QStringList& fields) {
 }  // namespace
 
 QByteArray TRunTable::ToCsv() const {
-    QString csv = CsvLine(Header());
+    const bool method = WithMethod();
+    QString csv = CsvLine(Header() + (method ? MethodHeader() : QStringList()));
     for (const TTestRow& row : Rows_) {
-        csv += CsvLine(Fields(row));
+        csv += CsvLine(Fields(row) + (method ? MethodFields(row) : QStringList()));
     }
     return csv.toUtf8();
 }

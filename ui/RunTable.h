@@ -15,6 +15,9 @@ using kelvaro::TTestRow;
 class TRunTable {
 public:
     void Clear() { Rows_.clear(); }
+    // Writes the method columns ("Серий в начале", "Метод") whatever the rows; without
+    // it they are written when a row is of another method than the default (IsPlainRow).
+    void SetMethodColumns(bool on) { MethodColumns_ = on; }
     void Add(const TTestRow& row) { Rows_.push_back(row); }
     bool IsEmpty() const { return Rows_.empty(); }
     const std::vector<TTestRow>& Rows() const { return Rows_; }
@@ -30,7 +33,8 @@ public:
     static QStringList TextFields(const TTestRow& row);
 
     // A row for the chart's tooltip, one field a line after the quantity it is:
-    // "Количество данных: 500", ..., "Время: 16,057 мс".
+    // "Количество данных: 500", ..., "Время: 16,057 мс"; then the initial runs and the
+    // method, for a row of another method than the default.
     static QString Tooltip(const TTestRow& row);
 
     // Header and rows (TextFields), tab-separated, one line each ("\n").
@@ -40,5 +44,8 @@ public:
     QByteArray ToCsv() const;
 
 private:
+    bool WithMethod() const;
+
     std::vector<TTestRow> Rows_;
+    bool MethodColumns_ = false;
 };

@@ -1,6 +1,7 @@
 #include "RunThread.h"
 
 #include "ErrorBoundary.h"
+#include "MethodModels.h"
 #include "SortEngine.h"
 
 #include <algorithm>
@@ -170,7 +171,9 @@ void TRunThread::Run(const TRunSettings& settings) {
     QString error;
     bool stopped = false;
     try {
-        const std::uint64_t runCalls = kelvaro::RunCalls(settings.Step, settings.TestsCount);
+        const std::uint64_t runCalls = settings.Method.IsDefault()
+                                           ? kelvaro::RunCalls(settings.Step, settings.TestsCount)
+                                           : kelvaro::RunCalls(settings.Step, settings.TestsCount, settings.Method);
         using Clock = std::chrono::steady_clock;
         Clock::time_point lastReport;
         std::uint64_t doneBefore = 0;  // calls of the tests done
@@ -200,8 +203,9 @@ void TRunThread::Run(const TRunSettings& settings) {
                 throw std::runtime_error(tr("Файл данных не открыт").toStdString());
             }
             const std::int32_t n = settings.Step * i;  // the window checked that the product fits
-            const kelvaro::TTestRow row =
-                kelvaro::RunTest(*FileStreamData, n, WorstData_.load(std::memory_order_relaxed), progress);
+            const bool worst = WorstData_.load(std::memory_order_relaxed);
+            const kelvaro::TTestRow row = kelvaro::RunTest(
+                *FileStreamData, n, worst ? kelvaro::TDataShape::Descending : settings.Shape, settings.Method, progress);
             doneBefore += row.Calls;
             emit TestDone(row);
         }

@@ -21,6 +21,7 @@
 #pragma once
 
 #include "FileStream.h"
+#include "SortMethod.h"
 #include "TestRun.h"
 
 #include <QMetaType>
@@ -42,6 +43,9 @@
 struct TRunSettings {
     std::int32_t Step = 0;
     std::int32_t TestsCount = 0;
+    // How the tests sort, and their data while the worst-case flag is off.
+    kelvaro::TSortMethod Method;
+    kelvaro::TDataShape Shape = kelvaro::TDataShape::Random;
     // Progress reports, at most one per ProgressInterval (and one as each run starts).
     bool ShowProgress = true;
     std::chrono::steady_clock::duration ProgressInterval = std::chrono::milliseconds(100);

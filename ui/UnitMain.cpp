@@ -3,6 +3,8 @@
 #include "DiskSpace.h"
 #include "ErrorBoundary.h"
 #include "Icons.h"
+#include "MemoryCheck.h"
+#include "MethodDialog.h"
 #include "ProgramFiles.h"
 #include "ProgressText.h"
 #include "RunCheck.h"
@@ -49,6 +51,7 @@ TFormKelvaro::TFormKelvaro(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FormKelvaro"));
     setWindowTitle(tr("Быстрая сортировка"));
     setFont(WindowFont());  // before the children, which take it over
+    Choice_ = LoadMethodChoice();
     move(205, 132);
     resize(834, 643);
 
@@ -95,6 +98,7 @@ TFormKelvaro::TFormKelvaro(QWidget* parent) : QWidget(parent) {
     ProgressRun->setAlignment(Qt::AlignCenter);
     ProgressRun->hide();
     BuildChartMenu();
+    ApplyMethodTitle();
 
     connect(ButtoStartTest, &QPushButton::clicked, this, Guarded(this, &TFormKelvaro::ButtoStartTestToggle));
     ButtoStartTest->installEventFilter(this);
@@ -181,14 +185,21 @@ void TFormKelvaro::BuildChartMenu() {
         ActionsChartView.append(action);
         connect(action, &QAction::triggered, this, Guarded(this, [this, view] { ShowChartView(view); }));
     }
+    ActionKeepRuns = ChartMenu->addAction(tr("Оставлять прошлые серии"));
+    ActionKeepRuns->setCheckable(true);
+    ChartMenu->addSeparator();
+    ActionSortMethod = ChartMenu->addAction(tr("Метод сортировки…"));
+    ActionSortMethod->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    addAction(ActionSortMethod);  // the shortcut works in the whole window
+    connect(ActionSortMethod, &QAction::triggered, this, Guarded(this, &TFormKelvaro::SortMethodClick));
     connect(ActionCopyTable, &QAction::triggered, this, Guarded(this, &TFormKelvaro::CopyTable));
     connect(ActionSaveTableCsv, &QAction::triggered, this, Guarded(this, &TFormKelvaro::SaveTableCsvClick));
     connect(ActionLogScale, &QAction::toggled, this, Guarded(this, ChartMain, &TChart::SetLogarithmicX));
     connect(ActionShowAll, &QAction::triggered, this, Guarded(this, ChartMain, &TChart::ShowAll));
     // Enabled only when there is a table to take away.
     connect(ChartMenu, &QMenu::aboutToShow, this, [this] {
-        ActionCopyTable->setEnabled(!RunTable.IsEmpty());
-        ActionSaveTableCsv->setEnabled(!RunTable.IsEmpty());
+        ActionCopyTable->setEnabled(!RunTable.IsEmpty() || !KeptRuns_->IsEmpty());
+        ActionSaveTableCsv->setEnabled(!RunTable.IsEmpty() || !KeptRuns_->IsEmpty());
     });
     ChartMain->setContextMenuPolicy(Qt::CustomContextMenu);
     // The chart takes the focus by a click or Tab, and then opens its menu by the keyboard.
@@ -242,6 +253,7 @@ void TFormKelvaro::BuildChart() {
     wide.setWidth(2);
     Series2->setPen(wide);
     chart->SetLiveSeries(Series1);  // the series that grows during a run
+    KeptRuns_ = std::make_unique<TKeptRuns>(chart);
     chart->legend->setMaximumSize(chart->legend->minimumOuterSizeHint());
 
     // The export button lies on the chart and keeps its place from the chart's top left.
@@ -343,11 +355,12 @@ void TFormKelvaro::ApplyChartView() {
     ChartMain->yAxis->setLabel(ViewName(View_));
     ChartMain->SetWholeValues(View_ != TChartView::Time);  // the time alone is no count
     ChartMain->SetEmptyKeys(double(CurveLast_));
-    Series1->Graph()->setName(MeasuredTitle(View_));
-    Series2->setName(ModelTitle(View_, fit));
+    Series1->Graph()->setName(NameRun_ ? RunName_ : MeasuredTitle(View_));
+    Series2->setName(MethodModelTitle(View_, fit, Choice_.Method));
+    KeptRuns_->Apply(View_);
     ChartMain->legend->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     ChartMain->legend->setMaximumSize(ChartMain->legend->minimumOuterSizeHint());
-    TModel model = ViewModel(View_, fit);
+    TModel model = MethodViewModel(View_, fit, Choice_.Method);
     if (model) {
         Series2->SetFunction(std::move(model));
         Series2->SetDomain(CurveLast_, CurveIncrement_);
@@ -370,7 +383,8 @@ void TFormKelvaro::ButtoStartTestClick() {
     const std::int32_t TestsCount = SpinEditTestsCount->Value();
     // Refused before the last run's results and files are touched.
     kelvaro::CheckRunSettings(Step, TestsCount);
-    CheckRunFitsDisk(Step, TestsCount, Options_.FreeSpaceProbe);
+    CheckRunFitsDisk(Step, TestsCount, Options_.FreeSpaceProbe, Choice_.Method.Ways);
+    CheckRunFitsMemory(Choice_.Method, Step, TestsCount, Options_.FreeMemoryProbe);
     EnsureDataFile();
     // The chart's reset can't fail: the curve is two numbers. The worker starts first,
     // so that the reset's redraw goes on while test 1 runs: its results come queued,
@@ -378,6 +392,8 @@ void TFormKelvaro::ButtoStartTestClick() {
     TRunSettings settings;
     settings.Step = Step;
     settings.TestsCount = TestsCount;
+    settings.Method = Choice_.Method;
+    settings.Shape = Choice_.Shape;
     settings.ShowProgress = Options_.ShowProgress;
     settings.ProgressInterval = Options_.ProgressInterval;
     Worker_->StartRun(settings);
@@ -387,6 +403,17 @@ void TFormKelvaro::ButtoStartTestClick() {
         ProgressRun->show();
         RunProgress(1, TestsCount, 0, 1);
     }
+    // With runs kept, the last one joins them (the oldest going); else the chart is cleared.
+    if (ActionKeepRuns->isChecked()) {
+        if (!RunTable.IsEmpty()) {
+            KeptRuns_->Keep(RunName_, RunTable.Rows());
+        }
+    } else {
+        KeptRuns_->Clear();
+    }
+    NameRun_ = ActionKeepRuns->isChecked();
+    RunName_ = RunName(Choice_.Method,
+                       CheckBoxWorstData->isChecked() ? kelvaro::TDataShape::Descending : Choice_.Shape);
     RunTable.Clear();
     ResetChart(1, Step, TestsCount);
     Series1->AddXY(0, 0);
@@ -404,6 +431,7 @@ void TFormKelvaro::ShowRunning(bool running) {
     // The run read the spin boxes at its start; the check boxes stay live.
     SpinEditStep->setEnabled(!running);
     SpinEditTestsCount->setEnabled(!running);
+    ActionSortMethod->setEnabled(!running);  // the run's chart is drawn for its own method
     // Without animation the new points show once the run is over.
     ChartMain->HoldLive(running && !CheckBoxEnableAnimation->isChecked());
     if (!running) {
@@ -496,12 +524,55 @@ void TFormKelvaro::SaveChartBmp(const QString& FileName) {
     ChartMain->SaveToBitmapFile(FileName);
 }
 
-void TFormKelvaro::CopyTable() { QApplication::clipboard()->setText(RunTable.ToText()); }
+void TFormKelvaro::CopyTable() { QApplication::clipboard()->setText(AllRuns().ToText()); }
+
+TRunTable TFormKelvaro::AllRuns() const {
+    TRunTable all;
+    for (const TKeptRuns::TRun& run : KeptRuns_->Runs()) {
+        for (const TTestRow& row : run.Rows) {
+            all.Add(row);
+        }
+    }
+    for (const TTestRow& row : RunTable.Rows()) {
+        all.Add(row);
+    }
+    all.SetMethodColumns(!KeptRuns_->IsEmpty());
+    return all;
+}
+
+void TFormKelvaro::SortMethodClick() {
+    if (Running_) {
+        return;
+    }
+    if (MethodDialog == nullptr) {
+        MethodDialog = new TMethodDialog(this);
+    }
+    MethodDialog->SetChoice(Choice_);
+    if (MethodDialog->exec() == QDialog::Accepted) {
+        SetMethodChoice(MethodDialog->Choice());
+    }
+}
+
+void TFormKelvaro::SetMethodChoice(const TMethodChoice& choice) {
+    kelvaro::CheckSortMethod(choice.Method);  // refused whole, before anything changes
+    Choice_ = choice;
+    SaveMethodChoice(choice);
+    ApplyMethodTitle();
+    ApplyChartView();
+    ChartMain->Repaint();
+}
+
+void TFormKelvaro::ApplyMethodTitle() {
+    auto* title = qobject_cast<QCPTextElement*>(ChartMain->plotLayout()->element(0, 0));
+    const QString line = MethodTitle(Choice_);
+    const QString text = tr("Быстрая сортировка. Серия испытаний.");
+    title->setText(line.isEmpty() ? text : text + QLatin1Char('\n') + line);
+}
 
 void TFormKelvaro::SaveTableCsv(const QString& FileName) {
     const QString failText = tr("Не удалось сохранить таблицу в файл");
     RefuseProgramFiles(FileName, failText);
-    SaveWhole(FileName, RunTable.ToCsv(), failText);
+    SaveWhole(FileName, AllRuns().ToCsv(), failText);
 }
 
 void TFormKelvaro::SaveTableCsvClick() {
@@ -533,9 +604,12 @@ QString TFormKelvaro::HoverText(const QPoint& pos) const {
             return TRunTable::Tooltip(RunTable.Rows()[std::size_t(row)]);
         }
     }
+    if (const TTestRow* kept = KeptRuns_->RowAt(pos, nearEnough)) {
+        return TRunTable::Tooltip(*kept);
+    }
     const auto [curve, curveDistance] = Series2->NearestPoint(pos);
     if (curve >= 0 && curveDistance <= nearEnough) {
-        return ModelTooltip(View_, std::int64_t(Series2->XValue(curve)), Series2->YValue(curve));
+        return MethodModelTooltip(View_, std::int64_t(Series2->XValue(curve)), Series2->YValue(curve), Choice_.Method);
     }
     return QString();
 }

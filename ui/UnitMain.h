@@ -5,6 +5,8 @@
 #include "ChartViews.h"
 #include "FileStream.h"
 #include "FunctionSeries.h"
+#include "KeptRuns.h"
+#include "MethodTexts.h"
 #include "Panel.h"
 #include "RunOptions.h"
 #include "RunTable.h"
@@ -26,6 +28,7 @@
 #include <memory>
 #include <optional>
 
+class TMethodDialog;
 class TSavePictureDialog;
 
 class TFormKelvaro : public QWidget {
@@ -51,6 +54,20 @@ public:
     // runs; a change redraws the points so far, and a run's next points follow it.
     TChartView ChartView() const { return View_; }
     void ShowChartView(TChartView view);
+    // The sort method and the data of the runs that follow, from the dialog "Метод
+    // сортировки" (the chart menu's "Метод сортировки…", Ctrl+M), kept across program
+    // starts. A choice other than the default names itself in the chart title's second
+    // line, and the chart's models are its own.
+    const TMethodChoice& MethodChoice() const { return Choice_; }
+    void SetMethodChoice(const TMethodChoice& choice);
+    // The menu entry: the dialog, then its choice.
+    void SortMethodClick();
+    // The runs kept on the chart with "Оставлять прошлые серии" on, the current one aside.
+    const TKeptRuns& KeptRuns() const { return *KeptRuns_; }
+    // Every kept run's rows and then the current run's, with the method columns when
+    // runs are kept: what the clipboard copy and the CSV file hold.
+    TRunTable AllRuns() const;
+
     // The export button: save dialog, then the chart as a BMP file.
     void BitBtnSaveChartBmpClick();
 
@@ -117,6 +134,9 @@ public:
     QAction* ActionShowAll;
     QMenu* ChartViewMenu;  // "Показывать": one entry a view, in the order of AllChartViews
     QList<QAction*> ActionsChartView;
+    QAction* ActionKeepRuns;   // "Оставлять прошлые серии"
+    QAction* ActionSortMethod;  // "Метод сортировки…", Ctrl+M
+    TMethodDialog* MethodDialog = nullptr;  // made when first asked for
     QPointer<TSaveDialog> SaveTableDialog;  // the table's save dialog while it is open
 
 signals:
@@ -167,6 +187,9 @@ private:
     // The time's fit to the tests done; none before the first test.
     std::optional<kelvaro::TNLogNFit> TimeFit() const;
 
+    // The chart title: its first line, and the method's second when not the default.
+    void ApplyMethodTitle();
+
     // Stopped and waited for first thing in the destructor.
     std::unique_ptr<TRunThread> Worker_;
     TRunOptions Options_;
@@ -180,4 +203,8 @@ private:
     // The folder where each save dialog was left, for the next one to open there.
     QString ChartDialogFolder_;
     QString TableDialogFolder_;
+    TMethodChoice Choice_;
+    std::unique_ptr<TKeptRuns> KeptRuns_;
+    QString RunName_;       // the current run's method and data, as a kept run is named
+    bool NameRun_ = false;  // the current run is named so in the legend (runs are kept)
 };

@@ -1,0 +1,88 @@
+// Values read and written through a buffer of B values: one read or write call on the
+// file layer a block. A block of one value is the file layer's own ReadValue and
+// WriteValue, call for call.
+//
+// Threading: as the stream they move values on (FileStream.h).
+#pragma once
+
+#include "FileStream.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace kelvaro {
+
+// Where a stream's position is when a reader and a writer take turns on it (the
+// formations that write their runs back over the data file): each seeks to its own
+// place before a call when the other has moved the position since.
+struct TSharedPosition {
+    std::int64_t At = 0;  // bytes from the file's beginning
+};
+
+class TBlockReader {
+public:
+    // Reads stream from its current position, which is offset 0 when shared is given.
+    TBlockReader(TFileStream& stream, std::int32_t block, TSharedPosition* shared = nullptr);
+
+    // The next value, which the file must still hold: EFileError (Read) otherwise, 0
+    // for its errno when the file ended too soon or inside a value.
+    std::int32_t Next() {
+        if (At_ < Have_) {
+            return DecodeValue(&Buffer_[4 * At_++]);
+        }
+        return Refill();
+    }
+    // The read the merge makes of a temp file it has taken every value from: one call
+    // that finds the end of the file.
+    void ReadEnd();
+    // Reads count values into values, in calls of at most a block each.
+    void NextValues(std::int32_t* values, std::size_t count);
+
+private:
+    std::int32_t Refill();
+    // One read call of up to values values into the buffer; the bytes it brought.
+    std::int64_t Fetch(std::size_t values);
+
+    TFileStream& Stream_;
+    std::size_t Block_;
+    TSharedPosition* Shared_;
+    std::int64_t Offset_ = 0;  // where the next call reads, when shared
+    std::vector<unsigned char> Buffer_;
+    std::size_t At_ = 0;
+    std::size_t Have_ = 0;
+};
+
+class TBlockWriter {
+public:
+    // Writes stream from its current position, which is offset 0 when shared is given.
+    TBlockWriter(TFileStream& stream, std::int32_t block, TSharedPosition* shared = nullptr);
+
+    // Adds a value; a full block goes out with one call. EFileError (Write) when a
+    // block can't be written whole, never a silent loss.
+    void Put(std::int32_t value) {
+        if (Block_ == 1) {
+            Out(value);
+            return;
+        }
+        EncodeValue(value, &Buffer_[4 * Have_]);
+        if (++Have_ == Block_) {
+            Flush();
+        }
+    }
+    // Writes what the buffer holds, with one call; nothing when it is empty. Called
+    // before the stream is rewound, cut or closed.
+    void Flush();
+
+private:
+    void Out(std::int32_t value);
+
+    TFileStream& Stream_;
+    std::size_t Block_;
+    TSharedPosition* Shared_;
+    std::int64_t Offset_ = 0;
+    std::vector<unsigned char> Buffer_;
+    std::size_t Have_ = 0;
+};
+
+}  // namespace kelvaro

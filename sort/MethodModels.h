@@ -1,0 +1,50 @@
+// What a test costs under each sort method: its passes, its read and write calls and
+// the bytes they move, fill included. Exact where the data doesn't enter (straight
+// runs and runs sorted in memory, any ways and block); from the runs formed where it
+// does (natural runs, replacement selection).
+//
+// Threading: pure functions, safe on any thread.
+#pragma once
+
+#include "SortMethod.h"
+
+#include <cstdint>
+
+namespace kelvaro {
+
+struct TMethodCost {
+    std::int32_t Passes = 0;
+    std::uint64_t Calls = 0;
+    std::uint64_t Bytes = 0;
+};
+
+// The initial runs of n values where the data doesn't enter: n straight runs,
+// ceil(n / M) sorted in memory; for the two others, what random data gives on average:
+// (n + 1) / 2 natural runs, n / 2M by replacement selection (at least one).
+std::uint64_t InitialRunsFor(std::int64_t n, const TSortMethod& method);
+
+// The cost of a test of n values: the fill through blocks (ceil(n/B) calls, 4n bytes),
+// the formation of runs (a scan of ceil(n/B) reads and 4n bytes for natural runs; the
+// values read and written back, 8n bytes, for the memory formations), and each pass
+// dealing the runs out and merging them back: 2 ceil(n/B) calls on the data file and,
+// per temp file of d values, ceil(d/B) writes and ceil(d/B) + 1 reads (the last finds
+// its end), 16n bytes.
+// With the default method that is TestCalls and TestBytes. Exact for the runs given.
+TMethodCost TestCost(std::uint64_t n, const TSortMethod& method, const TRunLengths& runs);
+
+// The same with the runs of the data-free formations, or, for the two others, initialRuns
+// runs of about equal length: the passes and bytes are exact then, and the calls with
+// a block of one value; with larger blocks they are the model's estimate. 0 for n < 1.
+TMethodCost TestCost(std::int64_t n, const TSortMethod& method, std::uint64_t initialRuns);
+
+}  // namespace kelvaro
+
+namespace kelvaro {
+
+// The calls of a run of testsCount tests of step, 2 step, ... values under method (the
+// model's, for the runs random data gives): the sum of TestCost's calls, for the
+// progress bar; summed over at most 65,536 tests spread evenly over the run and scaled
+// up beyond that. The largest uint64_t when it can't be held; 0 when step < 1.
+std::uint64_t RunCalls(std::int32_t step, std::int32_t testsCount, const TSortMethod& method);
+
+}  // namespace kelvaro

@@ -1,0 +1,109 @@
+#include "SortMethod.h"
+
+#include "Errors.h"
+#include "Texts.h"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+#include <string>
+#include <utility>
+
+namespace kelvaro {
+
+namespace {
+
+// format names the setting and has %1 for low, %2 for high, %3 for value.
+void CheckRange(const char* format, std::int64_t value, std::int64_t low, std::int64_t high) {
+    if (value < low || value > high) {
+        throw ETextError(format, {std::to_string(low), std::to_string(high), std::to_string(value)});
+    }
+}
+
+}  // namespace
+
+void CheckSortMethod(const TSortMethod& method) {
+    CheckRange(KELVARO_TRANSLATE_NOOP("kelvaro", "Число путей слияния должно быть от %1 до %2, задано %3"),
+               method.Ways, MinWays, MaxWays);
+    if (method.UsesMemory()) {
+        CheckRange(KELVARO_TRANSLATE_NOOP("kelvaro", "Память, значений, должно быть от %1 до %2, задано %3"),
+                   method.Memory, MinMemory, MaxMemory);
+    }
+    CheckRange(KELVARO_TRANSLATE_NOOP("kelvaro", "Блок, значений, должно быть от %1 до %2, задано %3"),
+               method.Block, MinBlock, MaxBlock);
+    if (int(method.Runs) > int(TInitialRuns::Replacement)) {
+        throw ETextError(KELVARO_TRANSLATE_NOOP("kelvaro", "Неизвестный способ образования начальных серий"), {});
+    }
+}
+
+std::int32_t MergePasses(std::uint64_t runs, int ways) {
+    std::int32_t passes = 0;
+    // reach = ways^passes, held below 2^64: once it passes runs the count is found.
+    for (std::uint64_t reach = 1; reach < runs; ++passes) {
+        if (reach > std::numeric_limits<std::uint64_t>::max() / std::uint64_t(ways)) {
+            return passes + 1;
+        }
+        reach *= std::uint64_t(ways);
+    }
+    return passes;
+}
+
+std::uint64_t MethodMemoryBytes(const TSortMethod& method) {
+    switch (method.Runs) {
+    case TInitialRuns::InMemory:
+        return 4 * std::uint64_t(method.Memory);
+    case TInitialRuns::Replacement:
+        return 8 * std::uint64_t(method.Memory);
+    case TInitialRuns::Straight:
+    case TInitialRuns::Natural:
+        break;
+    }
+    return 0;
+}
+
+TRunLengths TRunLengths::Uniform(std::uint64_t n, std::uint64_t length) {
+    TRunLengths runs;
+    runs.Values_ = n;
+    runs.Length_ = length;
+    return runs;
+}
+
+TRunLengths TRunLengths::Listed(std::vector<std::uint64_t> lengths) {
+    TRunLengths runs;
+    runs.Uniform_ = false;
+    runs.Listed_ = std::move(lengths);
+    return runs;
+}
+
+std::uint64_t TRunLengths::Count() const {
+    if (!Uniform_) {
+        return Listed_.size();
+    }
+    return Values_ / Length_ + (Values_ % Length_ != 0 ? 1 : 0);
+}
+
+std::uint64_t TRunLengths::Length(std::uint64_t j) const {
+    if (!Uniform_) {
+        return Listed_[j];
+    }
+    const std::uint64_t start = j * Length_;
+    return std::min(Length_, Values_ - start);
+}
+
+void TRunLengths::MergeGroups(int ways) {
+    const auto k = std::uint64_t(ways);
+    if (Uniform_) {
+        // Past the whole file the length means "all of it": held there, it can't wrap.
+        Length_ = Length_ >= Values_ ? Length_ : (Length_ > Values_ / k ? std::max<std::uint64_t>(Values_, 1) : Length_ * k);
+        return;
+    }
+    std::vector<std::uint64_t> merged;
+    merged.reserve(Listed_.size() / k + 1);
+    for (std::size_t j = 0; j < Listed_.size(); j += k) {
+        const std::size_t end = std::min(Listed_.size(), std::size_t(j + k));
+        merged.push_back(std::accumulate(Listed_.begin() + j, Listed_.begin() + end, std::uint64_t(0)));
+    }
+    Listed_ = std::move(merged);
+}
+
+}  // namespace kelvaro

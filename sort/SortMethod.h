@@ -1,0 +1,97 @@
+// How a sort goes: its merge ways, how its initial runs are formed, the block of values
+// each read and write call moves; and the shape of the data a test fills in. The
+// default method is the straight two-way merge, one value a call.
+//
+// Threading: plain values and pure functions, safe on any thread.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace kelvaro {
+
+// How the runs the first pass deals out are formed.
+enum class TInitialRuns : std::uint8_t {
+    Straight,     // runs of one value: the data file as it is
+    Natural,      // the ascending runs the data already has, found by one reading scan
+    InMemory,     // chunks of M values read, sorted in memory and written back
+    Replacement,  // replacement selection through a heap of M values, written back
+};
+
+// What a test fills the data file with.
+enum class TDataShape : std::uint8_t {
+    Random,        // uniformly random in 0 ... 10n - 1 (the default)
+    Descending,    // n, n - 1, ..., 1: the worst case
+    Ascending,     // 1, 2, ..., n
+    NearlySorted,  // 1, 2, ..., n with about 1 % of the values swapped with a neighbour
+    FewDistinct,   // random among 10 values, 0 ... 9
+};
+
+inline constexpr int MinWays = 2;
+inline constexpr int MaxWays = 16;
+inline constexpr std::int32_t MinMemory = 2;
+inline constexpr std::int32_t MaxMemory = 1 << 24;
+inline constexpr std::int32_t MinBlock = 1;
+inline constexpr std::int32_t MaxBlock = 65536;
+
+struct TSortMethod {
+    int Ways = 2;                                 // k temp files, k runs merged at a time
+    TInitialRuns Runs = TInitialRuns::Straight;
+    std::int32_t Memory = 1024;                   // M values, for the two memory formations
+    std::int32_t Block = 1;                       // B values moved by one read or write call
+
+    // Whether the formation holds M values in memory.
+    bool UsesMemory() const { return Runs == TInitialRuns::InMemory || Runs == TInitialRuns::Replacement; }
+    // Whether the count of initial runs depends on the data (natural runs and
+    // replacement selection), so that the passes are known only once they are formed.
+    bool RunsFromData() const { return Runs == TInitialRuns::Natural || Runs == TInitialRuns::Replacement; }
+    // The straight two-way merge, one value a call; M, unused then, doesn't count.
+    bool IsDefault() const { return Ways == 2 && Runs == TInitialRuns::Straight && Block == 1; }
+
+    bool operator==(const TSortMethod& other) const {
+        return Ways == other.Ways && Runs == other.Runs && Memory == other.Memory && Block == other.Block;
+    }
+    bool operator!=(const TSortMethod& other) const { return !(*this == other); }
+};
+
+// Refuses a method outside its ranges (ways 2 ... 16, M 2 ... 2^24, B 1 ... 65536)
+// with ESortError, its message naming the setting and its range.
+void CheckSortMethod(const TSortMethod& method);
+
+// The merge passes that bring runs initial runs down to one, merging ways at a time:
+// the least P with ways^P >= runs, ceil(log_ways runs), in whole numbers; 0 for at
+// most one run.
+std::int32_t MergePasses(std::uint64_t runs, int ways);
+
+// The memory the method holds beside the few buffers: 4M bytes for the chunk sorted
+// in memory, 8M for the heap of replacement selection, 0 otherwise.
+std::uint64_t MethodMemoryBytes(const TSortMethod& method);
+
+// The lengths of the runs on the data file between passes, in their order: all of one
+// length but the last (straight runs, runs sorted in memory, and every pass over them),
+// or listed one by one (natural runs, replacement selection).
+class TRunLengths {
+public:
+    // n values in runs of length values each, the last one shorter when it must be.
+    static TRunLengths Uniform(std::uint64_t n, std::uint64_t length);
+    // The runs as listed, none empty.
+    static TRunLengths Listed(std::vector<std::uint64_t> lengths);
+
+    std::uint64_t Count() const;
+    // Whether all runs but the last have one length, UniformLength().
+    bool IsUniform() const { return Uniform_; }
+    std::uint64_t UniformLength() const { return Length_; }
+    // Run j, 0 <= j < Count().
+    std::uint64_t Length(std::uint64_t j) const;
+    // What a merge of ways runs at a time makes of them: run j of the result is runs
+    // j ways ... (j + 1) ways - 1 together.
+    void MergeGroups(int ways);
+
+private:
+    bool Uniform_ = true;
+    std::uint64_t Values_ = 0;
+    std::uint64_t Length_ = 1;
+    std::vector<std::uint64_t> Listed_;
+};
+
+}  // namespace kelvaro

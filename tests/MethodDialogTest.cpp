@@ -1,0 +1,215 @@
+// The sort method in the window: its dialog, the choice kept across starts, the chart
+// title's second line, a run of another method, and runs kept side by side.
+#include "FormFixture.h"
+
+#include "Errors.h"
+#include "MethodDialog.h"
+#include "MethodModels.h"
+#include "SortEngine.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QSettings>
+#include <QTimer>
+#include <cmath>
+#include <fstream>
+
+namespace kelvaro::test {
+namespace {
+
+class MethodDialogTest : public FormFixture {
+protected:
+    void SetUp() override {
+        FormFixture::SetUp();
+        QSettings(QStringLiteral("kelvaro"), QStringLiteral("kelvaro")).clear();  // each test starts with none kept
+    }
+    void TearDown() override {
+        FormFixture::TearDown();
+        QSettings(QStringLiteral("kelvaro"), QStringLiteral("kelvaro")).clear();
+    }
+    // Opens the dialog from the chart menu's entry and runs act inside it, once it shows.
+    void InDialog(const std::function<void(TMethodDialog&)>& act) {
+        bool ran = false;
+        QTimer::singleShot(0, Form.get(), [&] {
+            auto* dialog = Form->findChild<TMethodDialog*>();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }));
+            act(*dialog);
+            ran = true;
+            if (dialog->isVisible()) dialog->reject();
+        });
+        Form->ActionSortMethod->trigger();
+        EXPECT_TRUE(ran);
+    }
+    QString Title() const {
+        return qobject_cast<QCPTextElement*>(Form->ChartMain->plotLayout()->element(0, 0))->text();
+    }
+    static TMethodChoice Choice(int ways, TInitialRuns runs = TInitialRuns::Straight, std::int32_t memory = 1024,
+                                std::int32_t block = 1, TDataShape shape = TDataShape::Random) {
+        TMethodChoice choice;
+        choice.Method.Ways = ways;
+        choice.Method.Runs = runs;
+        choice.Method.Memory = memory;
+        choice.Method.Block = block;
+        choice.Shape = shape;
+        return choice;
+    }
+};
+
+TEST_F(MethodDialogTest, FieldsInTabOrderMemoryOnlyForTheMemoryFormations) {
+    CreateShownForm();
+    InDialog([&](TMethodDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Метод сортировки"));
+        EXPECT_EQ(dialog.focusWidget(), dialog.SpinWays);  // the field that has focus in the dialog
+        QWidget* expected[] = {dialog.ComboRuns, dialog.SpinMemory, dialog.SpinBlock, dialog.ComboData,
+                               dialog.Buttons->button(QDialogButtonBox::Ok)};
+        // the memory field is off for straight runs: Tab passes over it then
+        dialog.ComboRuns->setCurrentIndex(int(TInitialRuns::InMemory));
+        // The focus chain Tab follows: the widgets that take focus by Tab, in order.
+        QWidget* at = dialog.SpinWays;
+        for (QWidget* next : expected) {
+            do {
+                at = at->nextInFocusChain();
+            } while (!((at->focusPolicy() & Qt::TabFocus) && at->isEnabled() && at->isVisible() &&
+                       at->focusProxy() == nullptr && at->parentWidget() != nullptr &&
+                       qobject_cast<QAbstractSpinBox*>(at->parentWidget()) == nullptr));
+            EXPECT_EQ(at, next) << next->objectName().toStdString() << " expected, got "
+                                << at->metaObject()->className();
+        }
+        QStringList runs;
+        for (int i = 0; i < dialog.ComboRuns->count(); ++i) runs << dialog.ComboRuns->itemText(i);
+        EXPECT_EQ(runs, (QStringList{QStringLiteral("Прямое слияние"), QStringLiteral("Естественные серии"),
+                                     QStringLiteral("Сортировка в памяти"), QStringLiteral("Выбор с замещением")}));
+        QStringList data;
+        for (int i = 0; i < dialog.ComboData->count(); ++i) data << dialog.ComboData->itemText(i);
+        EXPECT_EQ(data, (QStringList{QStringLiteral("Случайные"), QStringLiteral("По возрастанию"),
+                                     QStringLiteral("Почти упорядоченные"), QStringLiteral("Мало различных")}));
+        const bool enabled[] = {false, false, true, true};
+        for (int i = 0; i < 4; ++i) {
+            dialog.ComboRuns->setCurrentIndex(i);
+            EXPECT_EQ(dialog.SpinMemory->isEnabled(), enabled[i]) << i;
+        }
+    });
+    EXPECT_TRUE(Form->MethodChoice().IsDefault());  // cancelled: nothing changed
+}
+
+TEST_F(MethodDialogTest, EnterAcceptsAndTheChoiceIsKeptAcrossARestart) {
+    CreateShownForm();
+    InDialog([&](TMethodDialog& dialog) {
+        dialog.SpinWays->setValue(4);
+        dialog.ComboRuns->setCurrentIndex(int(TInitialRuns::Replacement));
+        dialog.SpinBlock->setValue(64);
+        dialog.ComboData->setCurrentIndex(1);
+        QTest::keyClick(dialog.SpinWays, Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    const TMethodChoice chosen = Choice(4, TInitialRuns::Replacement, 1024, 64, TDataShape::Ascending);
+    EXPECT_EQ(Form->MethodChoice(), chosen);
+    EXPECT_EQ(Title(), QStringLiteral("Быстрая сортировка. Серия испытаний.\n4-путевое слияние, выбор с замещением "
+                                      "(M = 1024), блок 64, данные: по возрастанию"));
+    Form.reset();
+    CreateForm();
+    EXPECT_EQ(Form->MethodChoice(), chosen);
+    EXPECT_TRUE(Title().endsWith(QStringLiteral("блок 64, данные: по возрастанию")));
+    Form->SetMethodChoice(TMethodChoice{});
+    EXPECT_EQ(Title(), QStringLiteral("Быстрая сортировка. Серия испытаний."));
+}
+
+TEST_F(MethodDialogTest, TextOutOfRangeIsRefusedAndNothingChanges) {
+    CreateShownForm();
+    InDialog([&](TMethodDialog& dialog) {
+        dialog.SpinBlock->setValue(8);
+        dialog.SpinWays->selectAll();
+        QTest::keyClicks(dialog.SpinWays, "1");  // below 2: not yet a value
+        dialog.Buttons->button(QDialogButtonBox::Ok)->click();
+        EXPECT_TRUE(dialog.isVisible());
+        ASSERT_EQ(Messages.size(), 1);
+        EXPECT_EQ(Messages[0], QStringLiteral("Путей слияния: введите число от 2 до 16"));
+    });
+    EXPECT_TRUE(Form->MethodChoice().IsDefault());
+    EXPECT_THROW(Form->SetMethodChoice(Choice(17)), ESortError);
+    EXPECT_TRUE(Form->MethodChoice().IsDefault());
+}
+
+// With four ways a default run's tests log ceil(log4 n) passes, leave four temp files
+// and make n + P(4n + 4) calls each; the table names the method.
+TEST_F(MethodDialogTest, FourWayRun) {
+    TFormKelvaro& form = CreateForm();
+    form.SetMethodChoice(Choice(4));
+    RunToEnd(form);
+    ASSERT_EQ(form.RunTable.Rows().size(), 10u);
+    QStringList expected;
+    for (const TTestRow& row : form.RunTable.Rows()) {
+        const auto p = std::int32_t(std::ceil(std::log(double(row.N)) / std::log(4.0) - 1e-12));
+        EXPECT_EQ(row.Passes, p) << row.N;
+        EXPECT_EQ(row.Calls, std::uint64_t(row.N) + std::uint64_t(p) * (4 * std::uint64_t(row.N) + 4)) << row.N;
+        expected << QStringLiteral("Количество операций: %1").arg(p);
+    }
+    EXPECT_EQ(LogLines(), expected);
+    for (int i = 1; i <= 4; ++i) EXPECT_TRUE(std::ifstream(TempFileName(i)).good()) << i;
+    EXPECT_FALSE(std::ifstream(TempFileName(5)).good());
+    const QStringList lines = form.AllRuns().ToText().split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("\tСерий в начале\tМетод")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("100\t4\t")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("\t100\t4 пути, случайные")));
+    // the passes' model is the method's: log4 n
+    EXPECT_DOUBLE_EQ(form.Series2->YValue(256), 4.0);
+}
+
+TEST_F(MethodDialogTest, MemoryThatCantBeHadIsRefused) {
+    TFormKelvaro& form = CreateForm();
+    TRunOptions options = form.RunOptions();
+    options.FreeMemoryProbe = [] { return std::int64_t(1000); };
+    form.SetRunOptions(options);
+    form.SetMethodChoice(Choice(2, TInitialRuns::InMemory, 1 << 20));
+    RunToEnd(form);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0], QStringLiteral("Недостаточно памяти для начальных серий (M = 1048576): нужно 3,9 КБ, "
+                                          "доступно 1000 байт"));
+    EXPECT_TRUE(form.RunTable.IsEmpty());
+}
+
+TEST_F(MethodDialogTest, KeptRunsShowInTheLegendTheTableAndTheCsv) {
+    TFormKelvaro& form = CreateForm();
+    form.SpinEditTestsCount->SetValue(3);
+    form.ActionKeepRuns->setChecked(true);
+    RunToEnd(form);
+    form.SetMethodChoice(Choice(4));
+    RunToEnd(form);
+    ASSERT_EQ(form.KeptRuns().Runs().size(), 1u);
+    EXPECT_EQ(form.KeptRuns().Runs()[0].Name, QStringLiteral("2 пути, случайные"));
+    EXPECT_EQ(form.Series1->Graph()->name(), QStringLiteral("4 пути, случайные"));
+    QStringList legend;
+    for (int i = 0; i < form.ChartMain->legend->itemCount(); ++i) {
+        if (auto* item = qobject_cast<QCPPlottableLegendItem*>(form.ChartMain->legend->item(i))) {
+            legend << item->plottable()->name();
+        }
+    }
+    EXPECT_TRUE(legend.contains(QStringLiteral("2 пути, случайные"))) << legend.join(", ").toStdString();
+    EXPECT_TRUE(legend.contains(QStringLiteral("4 пути, случайные")));
+    const QStringList lines = form.AllRuns().ToText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 7);  // the header, three rows of each run
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("\t2 пути, случайные")));
+    EXPECT_TRUE(lines[6].endsWith(QStringLiteral("\t4 пути, случайные")));
+    form.SaveTableCsv(QStringLiteral("runs.csv"));
+    QFile csv(QStringLiteral("runs.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QStringList csvLines = QString::fromUtf8(csv.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(csvLines.size(), 7);
+    EXPECT_TRUE(csvLines[0].endsWith(QStringLiteral(",Серий в начале,Метод")));
+    EXPECT_TRUE(csvLines[3].endsWith(QStringLiteral(",300,\"2 пути, случайные\"")));
+    // up to eight runs: the oldest goes
+    for (int run = 0; run < 8; ++run) RunToEnd(form);
+    EXPECT_EQ(form.KeptRuns().Runs().size(), std::size_t(TKeptRuns::MaxRuns - 1));
+    // off again: the next run clears the chart as before
+    form.ActionKeepRuns->setChecked(false);
+    form.SetMethodChoice(TMethodChoice{});
+    RunToEnd(form);
+    EXPECT_TRUE(form.KeptRuns().IsEmpty());
+    EXPECT_EQ(form.Series1->Graph()->name(), QStringLiteral("Результаты опытов"));
+    EXPECT_FALSE(form.AllRuns().ToText().contains(QStringLiteral("Метод")));
+}
+
+}  // namespace
+}  // namespace kelvaro::test

@@ -1,0 +1,385 @@
+// The sort methods: k-way merging, the four formations of initial runs, blocks of
+// values per call, and the data shapes; their cost models against the calls the file
+// layer counts.
+#include "Errors.h"
+#include "MethodModels.h"
+#include "SortEngine.h"
+#include "TestRun.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kelvaro {
+
+void PrintTo(const TSortMethod& m, std::ostream* os) {
+    static const char* const runs[] = {"straight", "natural", "in memory", "replacement"};
+    *os << m.Ways << " ways, " << runs[int(m.Runs)] << " (M = " << m.Memory << "), block " << m.Block;
+}
+
+namespace {
+
+using test::ReadValues;
+using Values = std::vector<std::int32_t>;
+
+TSortMethod Method(int ways, TInitialRuns runs = TInitialRuns::Straight, std::int32_t memory = 1024,
+                   std::int32_t block = 1) {
+    TSortMethod method;
+    method.Ways = ways;
+    method.Runs = runs;
+    method.Memory = memory;
+    method.Block = block;
+    return method;
+}
+
+constexpr TDataShape AllShapes[] = {TDataShape::Random, TDataShape::Descending, TDataShape::Ascending,
+                                    TDataShape::NearlySorted, TDataShape::FewDistinct};
+
+// A method of each kind, small memories and odd blocks among them.
+const std::vector<TSortMethod>& SomeMethods() {
+    static const std::vector<TSortMethod> methods = {
+        Method(2),
+        Method(3),
+        Method(16),
+        Method(2, TInitialRuns::Natural),
+        Method(5, TInitialRuns::Natural, 1024, 7),
+        Method(2, TInitialRuns::InMemory, 10),
+        Method(4, TInitialRuns::InMemory, 33, 8),
+        Method(2, TInitialRuns::Replacement, 2),
+        Method(3, TInitialRuns::Replacement, 50, 64),
+        Method(16, TInitialRuns::InMemory, 1 << 20, 65536),
+    };
+    return methods;
+}
+
+// ceil(log_k x) for x >= 1, counted in whole numbers.
+std::int32_t CeilLog(std::uint64_t x, int k) {
+    std::int32_t p = 0;
+    for (long double reach = 1; reach < static_cast<long double>(x); reach *= k) ++p;
+    return p;
+}
+
+// What a sort tells its observer: the runs formed, the files after each pass, the
+// temp files' cost.
+struct TWatcher : TSortObserver {
+    explicit TWatcher(int ways = 0) : Ways(ways) {}
+    void RunsFormed(const TRunLengths& runs) override { Runs = runs; }
+    void PassDone(std::int32_t) override {
+        if (Ways == 0) return;  // not watching the files, so as to make no call of its own
+        std::vector<Values> files{ReadValues(DataFileName)};
+        for (int i = 1; i <= Ways; ++i) files.push_back(ReadValues(TempFileName(i)));
+        Passes.push_back(files);
+    }
+    void TempFilesDone(std::uint64_t calls, std::uint64_t bytes) override {
+        TempCalls = calls;
+        TempBytes = bytes;
+    }
+    int Ways;
+    std::optional<TRunLengths> Runs;
+    std::vector<std::vector<Values>> Passes;  // data, then temp file 1 ... k
+    std::uint64_t TempCalls = 0;
+    std::uint64_t TempBytes = 0;
+};
+
+class SortMethodTest : public ::testing::Test {
+protected:
+    void Load(const Values& values) {
+        Data.Truncate();
+        Data.SeekStart();
+        for (std::int32_t v : values) ASSERT_EQ(Data.Write(v), 4);
+    }
+    test::TTempDir Dir;
+    TFileStream Data{DataFileName};
+};
+
+TEST(SortMethodValue, MergePassesAreTheCeilingOfLogK) {
+    for (int k : {2, 3, 4, 16}) {
+        for (std::uint64_t runs : {0ull, 1ull, 2ull, 3ull, 4ull, 15ull, 16ull, 17ull, 100ull, 1000ull, 1000000ull,
+                                   2147483647ull, 1ull << 63}) {
+            EXPECT_EQ(MergePasses(runs, k), std::max(0, CeilLog(runs, k))) << runs << " runs, " << k << " ways";
+        }
+    }
+    EXPECT_EQ(MergePasses(3486784401ull, 3), 20);  // 3^20 exactly: no floating-point excess
+    EXPECT_EQ(MergePasses(3486784402ull, 3), 21);
+}
+
+TEST(SortMethodValue, DefaultAndRefusals) {
+    EXPECT_TRUE(TSortMethod{}.IsDefault());
+    EXPECT_TRUE(Method(2, TInitialRuns::Straight, 5).IsDefault());  // M unused
+    EXPECT_FALSE(Method(3).IsDefault());
+    EXPECT_FALSE(Method(2, TInitialRuns::Natural).IsDefault());
+    EXPECT_FALSE(Method(2, TInitialRuns::Straight, 1024, 2).IsDefault());
+    struct Bad {
+        TSortMethod method;
+        const char* text;
+    };
+    const Bad bad[] = {
+        {Method(1), "Число путей слияния должно быть от 2 до 16, задано 1"},
+        {Method(17), "Число путей слияния должно быть от 2 до 16, задано 17"},
+        {Method(2, TInitialRuns::InMemory, 1), "Память, значений, должно быть от 2 до 16777216, задано 1"},
+        {Method(2, TInitialRuns::Replacement, (1 << 24) + 1),
+         "Память, значений, должно быть от 2 до 16777216, задано 16777217"},
+        {Method(2, TInitialRuns::Straight, 1024, 0), "Блок, значений, должно быть от 1 до 65536, задано 0"},
+        {Method(2, TInitialRuns::Straight, 1024, 65537), "Блок, значений, должно быть от 1 до 65536, задано 65537"},
+    };
+    for (const Bad& b : bad) {
+        try {
+            CheckSortMethod(b.method);
+            ADD_FAILURE() << "accepted " << testing::PrintToString(b.method);
+        } catch (const ESortError& error) {
+            EXPECT_STREQ(error.what(), b.text);
+        }
+    }
+    EXPECT_NO_THROW(CheckSortMethod(Method(2, TInitialRuns::Natural, 0)));  // M unused by natural runs
+}
+
+TEST_F(SortMethodTest, BadMethodTouchesNoFile) {
+    Load({2, 1});
+    EXPECT_THROW(SortWithMethod(Data, Method(17)), ESortError);
+    EXPECT_FALSE(std::ifstream(TempFileName(1)).good());
+    EXPECT_EQ(ReadValues(DataFileName), (Values{2, 1}));
+}
+
+TEST_F(SortMethodTest, KWayPassesAreTheCeilingOfLogKN) {
+    for (int k : {3, 4, 16}) {
+        for (std::int32_t n : {1, 2, k, k + 1, 100, 1000}) {
+            FillWorstData(Data, n);
+            const TSortResult result = SortWithMethod(Data, Method(k));
+            EXPECT_EQ(result.Passes, CeilLog(std::uint64_t(n), k)) << k << " ways, N = " << n;
+            EXPECT_EQ(result.InitialRuns, std::uint64_t(n));
+            Values expected(static_cast<std::size_t>(n));
+            for (std::int32_t i = 0; i < n; ++i) expected[std::size_t(i)] = i + 1;
+            EXPECT_EQ(ReadValues(DataFileName), expected) << k << " ways, N = " << n;
+            EXPECT_TRUE(std::ifstream(TempFileName(k)).good());
+            EXPECT_FALSE(std::ifstream(TempFileName(k + 1)).good());
+        }
+    }
+}
+
+// The files after each pass, worked out by hand.
+TEST_F(SortMethodTest, EachPassDealsRunsInTurnAndMergesKAtATime) {
+    struct Case {
+        TSortMethod method;
+        Values input;
+        std::uint64_t runs;
+        std::vector<std::vector<Values>> passes;  // data, temp file 1 ... k
+    };
+    const Case cases[] = {
+        {Method(3), {7, 6, 5, 4, 3, 2, 1}, 7,
+         {{{5, 6, 7, 2, 3, 4, 1}, {7, 4, 1}, {6, 3}, {5, 2}},
+          {{1, 2, 3, 4, 5, 6, 7}, {5, 6, 7}, {2, 3, 4}, {1}}}},
+        {Method(4), {3, 1, 4, 1, 5, 9}, 6,
+         {{{1, 1, 3, 4, 5, 9}, {3, 5}, {1, 9}, {4}, {1}}, {{1, 1, 3, 4, 5, 9}, {1, 1, 3, 4}, {5, 9}, {}, {}}}},
+        {Method(2, TInitialRuns::InMemory, 3), {5, 1, 4, 2, 3}, 2, {{{1, 2, 3, 4, 5}, {1, 4, 5}, {2, 3}}}},
+        {Method(2, TInitialRuns::Replacement, 2), {5, 1, 4, 2, 3, 0}, 3,
+         {{{1, 2, 3, 4, 5, 0}, {1, 4, 5, 0}, {2, 3}}, {{0, 1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}, {0}}}},
+        {Method(2, TInitialRuns::Natural, 1024, 2), {3, 4, 1, 2, 5, 0}, 3,
+         {{{1, 2, 3, 4, 5, 0}, {3, 4, 0}, {1, 2, 5}}, {{0, 1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}, {0}}}},
+    };
+    for (const Case& c : cases) {
+        Load(c.input);
+        TWatcher watcher(c.method.Ways);
+        const TSortResult result = SortWithMethod(Data, c.method, &watcher);
+        EXPECT_EQ(result.InitialRuns, c.runs) << testing::PrintToString(c.method);
+        EXPECT_EQ(result.Passes, std::int32_t(c.passes.size()));
+        EXPECT_EQ(watcher.Passes, c.passes) << testing::PrintToString(c.method);
+    }
+}
+
+TEST_F(SortMethodTest, EveryMethodSortsEveryShape) {
+    for (const TSortMethod& method : SomeMethods()) {
+        for (const TDataShape shape : AllShapes) {
+            for (std::int32_t n : {1, 2, 3, 1000}) {
+                FillData(Data, n, shape, method.Block);
+                Values expected = ReadValues(DataFileName);
+                ASSERT_EQ(expected.size(), std::size_t(n));
+                std::sort(expected.begin(), expected.end());
+                const TSortResult result = SortWithMethod(Data, method);
+                const std::string what = testing::PrintToString(method) + ", shape " +
+                                         std::to_string(int(shape)) + ", N = " + std::to_string(n);
+                EXPECT_EQ(ReadValues(DataFileName), expected) << what;
+                EXPECT_EQ(result.Passes, CeilLog(result.InitialRuns, method.Ways)) << what;
+                // The temp files hold the last distribution: every value once, when a pass was made.
+                std::size_t held = 0;
+                for (int i = 1; i <= method.Ways; ++i) held += ReadValues(TempFileName(i)).size();
+                EXPECT_EQ(held, result.Passes > 0 ? std::size_t(n) : 0u) << what;
+            }
+        }
+    }
+}
+
+TEST_F(SortMethodTest, ShapesHoldWhatTheySay) {
+    const std::int32_t n = 100000;
+    FillData(Data, n, TDataShape::Ascending);
+    Values values = ReadValues(DataFileName);
+    EXPECT_EQ(values.front(), 1);
+    EXPECT_EQ(values.back(), n);
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+
+    FillData(Data, n, TDataShape::NearlySorted);
+    values = ReadValues(DataFileName);
+    std::size_t moved = 0;
+    for (std::int32_t k = 0; k < n; ++k) {
+        if (values[std::size_t(k)] != k + 1) {
+            ++moved;
+            // swapped with a neighbour only
+            EXPECT_TRUE(values[std::size_t(k)] == k || values[std::size_t(k)] == k + 2) << k;
+        }
+    }
+    EXPECT_GT(moved, std::size_t(n / 200));  // about 1 %
+    EXPECT_LT(moved, std::size_t(n / 50));
+    std::sort(values.begin(), values.end());
+    EXPECT_EQ(values.back(), n);
+    EXPECT_EQ(std::adjacent_find(values.begin(), values.end()), values.end());  // a permutation
+
+    FillData(Data, n, TDataShape::FewDistinct);
+    values = ReadValues(DataFileName);
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    EXPECT_EQ(values, (Values{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+TEST_F(SortMethodTest, ReplacementSelectionRuns) {
+    struct Case {
+        TDataShape shape;
+        std::int32_t n, memory;
+        double low, high;  // R
+    };
+    const Case cases[] = {
+        {TDataShape::Ascending, 1000, 10, 1, 1},
+        {TDataShape::Descending, 1000, 10, 100, 100},
+        {TDataShape::Descending, 1001, 10, 101, 101},
+        {TDataShape::Random, 100000, 100, 450, 550},  // n / 2M within 10 %
+    };
+    for (const Case& c : cases) {
+        FillData(Data, c.n, c.shape);
+        const TSortResult result = SortWithMethod(Data, Method(2, TInitialRuns::Replacement, c.memory));
+        EXPECT_GE(double(result.InitialRuns), c.low) << int(c.shape);
+        EXPECT_LE(double(result.InitialRuns), c.high) << int(c.shape);
+    }
+}
+
+TEST_F(SortMethodTest, NaturalRunsOfEachShape) {
+    const std::int32_t n = 100000;
+    struct Case {
+        TDataShape shape;
+        double low, high;
+    };
+    const Case cases[] = {
+        {TDataShape::Ascending, 1, 1},
+        {TDataShape::Descending, n, n},
+        {TDataShape::Random, 0.9 * (n + 1) / 2, 1.1 * (n + 1) / 2},
+        {TDataShape::NearlySorted, 0.7 * n / 200, 1.3 * n / 200},  // a run ends at each swap
+        {TDataShape::FewDistinct, 0.9 * 0.45 * n, 1.1 * 0.45 * n},  // a step down at 45 of 100 pairs
+    };
+    for (const Case& c : cases) {
+        FillData(Data, n, c.shape);
+        const TSortResult result = SortWithMethod(Data, Method(2, TInitialRuns::Natural));
+        EXPECT_GE(double(result.InitialRuns), c.low) << int(c.shape);
+        EXPECT_LE(double(result.InitialRuns), c.high) << int(c.shape);
+    }
+}
+
+// What the file layer counts, against the model: exact for the runs formed, and for
+// the data-free formations from n and the method alone; with blocks of one value the
+// model from R alone is exact too. The system's own count agrees.
+TEST_F(SortMethodTest, CallsAndBytesMatchTheModel) {
+    // A sort first, so that what a process does once (the sanitizers' runtime reads
+    // files of its own on first use) stays out of the system's count.
+    FillData(Data, 10, TDataShape::Random);
+    SortWithMethod(Data, Method(2));
+    for (const TSortMethod& method : SomeMethods()) {
+        for (const TDataShape shape : {TDataShape::Random, TDataShape::Descending, TDataShape::NearlySorted}) {
+            for (std::int32_t n : {1, 2, 3, 100, 1000, 4099}) {
+                const std::string what = testing::PrintToString(method) + ", shape " +
+                                         std::to_string(int(shape)) + ", N = " + std::to_string(n);
+                const test::TIoCounters before = test::ReadIoCounters();
+                const std::uint64_t calls0 = Data.Calls();
+                const std::uint64_t bytes0 = Data.Bytes();
+                FillData(Data, n, shape, method.Block);
+                TWatcher watcher;
+                const TSortResult result = SortWithMethod(Data, method, &watcher);
+                const test::TIoCounters after = test::ReadIoCounters();
+                const std::uint64_t calls = Data.Calls() - calls0 + watcher.TempCalls;
+                const std::uint64_t bytes = Data.Bytes() - bytes0 + watcher.TempBytes;
+                EXPECT_EQ(std::uint64_t(after.Reads - before.Reads - 1 + after.Writes - before.Writes), calls) << what;
+                ASSERT_TRUE(watcher.Runs) << what;
+                const TMethodCost exact = TestCost(std::uint64_t(n), method, *watcher.Runs);
+                EXPECT_EQ(exact.Passes, result.Passes) << what;
+                EXPECT_EQ(exact.Calls, calls) << what;
+                EXPECT_EQ(exact.Bytes, bytes) << what;
+                const TMethodCost fromR = TestCost(std::int64_t(n), method, result.InitialRuns);
+                EXPECT_EQ(fromR.Passes, result.Passes) << what;
+                EXPECT_EQ(fromR.Bytes, bytes) << what;
+                if (!method.RunsFromData() || method.Block == 1) {
+                    EXPECT_EQ(fromR.Calls, calls) << what;
+                }
+            }
+        }
+    }
+}
+
+TEST(MethodModels, DefaultIsTodaysModelAndKWaysAddKAPass) {
+    for (std::int64_t n : {1, 2, 3, 100, 1000, 1000000, 2147483647}) {
+        const TMethodCost cost = TestCost(n, TSortMethod{}, 0);
+        EXPECT_EQ(cost.Calls, TestCalls(n)) << n;
+        EXPECT_EQ(cost.Bytes, TestBytes(n)) << n;
+        const TMethodCost four = TestCost(n, Method(4), 0);
+        const auto p = std::uint64_t(CeilLog(std::uint64_t(n), 4));
+        EXPECT_EQ(four.Calls, std::uint64_t(n) + p * (4 * std::uint64_t(n) + 4)) << n;
+    }
+    EXPECT_EQ(TestCost(0, TSortMethod{}, 0).Calls, 0u);
+    EXPECT_EQ(InitialRunsFor(1000, Method(2, TInitialRuns::InMemory, 64)), 16u);
+    EXPECT_EQ(InitialRunsFor(1000, Method(2, TInitialRuns::Replacement, 64)), 7u);
+    EXPECT_EQ(InitialRunsFor(1000, Method(2, TInitialRuns::Natural)), 500u);
+}
+
+TEST_F(SortMethodTest, RunOfAMethodReportsItsRow) {
+    const TTestRow row = RunTest(Data, 1000, TDataShape::Descending, Method(2, TInitialRuns::Replacement, 100, 10));
+    EXPECT_EQ(row.InitialRuns, 10u);
+    EXPECT_EQ(row.Passes, 4);
+    EXPECT_EQ(row.Method, Method(2, TInitialRuns::Replacement, 100, 10));
+    EXPECT_EQ(row.Shape, TDataShape::Descending);
+    const TMethodCost cost = TestCost(1000, row.Method, row.InitialRuns);
+    EXPECT_EQ(row.Bytes, cost.Bytes);
+    const Values values = ReadValues(DataFileName);
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+}
+
+TEST_F(SortMethodTest, TempFileKHeldElsewhereIsNamed) {
+    Load({3, 1, 2});
+    TFileStream holder(TempFileName(4));
+    try {
+        SortWithMethod(Data, Method(4));
+        FAIL() << "sorted with temp file 4 held";
+    } catch (const EFileError& error) {
+        EXPECT_EQ(error.Operation(), TFileOp::Create);
+        EXPECT_EQ(error.Path(), Dir.Path() + "/" + TempFileName(4));
+        EXPECT_EQ(error.Error(), EWOULDBLOCK);
+    }
+    EXPECT_EQ(ReadValues(DataFileName), (Values{3, 1, 2}));
+}
+
+TEST_F(SortMethodTest, ShortBlockWriteIsAnError) {
+    FillData(Data, 1000, TDataShape::Random, 64);
+    test::TFileSizeLimit limit(1000);  // a temp file can't take the pass's values
+    try {
+        SortWithMethod(Data, Method(2, TInitialRuns::Straight, 1024, 64));
+        FAIL() << "no error under the limit";
+    } catch (const EFileError& error) {
+        EXPECT_EQ(error.Operation(), TFileOp::Write);
+        EXPECT_EQ(error.Error(), EFBIG);
+        EXPECT_EQ(error.Path(), Dir.Path() + "/" + TempFileName(1));
+    }
+}
+
+}  // namespace
+}  // namespace kelvaro

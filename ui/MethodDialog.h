@@ -1,0 +1,37 @@
+// The dialog "Метод сортировки": the merge ways, the initial runs, the memory of the
+// two memory formations, the block and the data of the tests.
+#pragma once
+
+#include "MethodTexts.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QSpinBox>
+
+class TMethodDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TMethodDialog(QWidget* parent);
+
+    // Shows choice in the fields, the ways' field focused.
+    void SetChoice(const TMethodChoice& choice);
+    // What the fields hold (meaningful once accepted).
+    TMethodChoice Choice() const;
+
+    // OK (or Enter): a field whose text is not a number of its range, or a method whose
+    // memory can't be had, is refused with a message naming it and the dialog stays
+    // open; otherwise it closes accepted.
+    void accept() override;
+
+    QSpinBox* SpinWays;
+    QComboBox* ComboRuns;
+    QSpinBox* SpinMemory;
+    QSpinBox* SpinBlock;
+    QComboBox* ComboData;
+    QDialogButtonBox* Buttons;
+
+private:
+    // The memory field is enabled for the two formations that use it.
+    void RunsChanged();
+};
