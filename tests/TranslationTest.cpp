@@ -180,7 +180,8 @@ TEST_F(TranslationTest, EveryVisibleTextIsTranslated) {
     ASSERT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
     for (QAction* view : form.ActionsChartView) {
         view->trigger();
-        ExpectTranslated(ChartTexts(form.ChartMain), qPrintable(QStringLiteral("a method's chart, view ") + view->text()));
+        ExpectTranslated(ChartTexts(form.ChartMain),
+                         qPrintable(QStringLiteral("a method's chart, view ") + view->text()));
     }
     const TRunTable all = form.AllRuns();
     ExpectTranslated(all.ToText().split(QLatin1Char('\n')), "the table of a method");

@@ -47,7 +47,8 @@ QString ErrorMessage(const std::exception_ptr& error) {
         const char* own = kelvaro::FileErrorOwnReason(e.Operation(), e.Error());
         const std::string reason =
             own != nullptr ? EngineText(own) : e.Error() != 0 ? kelvaro::SystemErrorText(e.Error()) : std::string();
-        return QString::fromStdString(kelvaro::FillText(EngineText(kelvaro::FileErrorFormat(e.Operation())), {e.Path(), reason}));
+        const std::string format = EngineText(kelvaro::FileErrorFormat(e.Operation()));
+        return QString::fromStdString(kelvaro::FillText(format, {e.Path(), reason}));
     } catch (const kelvaro::ETextError& e) {
         return QString::fromStdString(kelvaro::FillText(EngineText(e.Format()), e.Args()));
     } catch (const std::exception& e) {

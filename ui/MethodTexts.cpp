@@ -101,12 +101,16 @@ long double CurveRuns(std::int64_t n, const TSortMethod& method) {
 }  // namespace
 
 QStringList InitialRunsNames() {
-    return {QCoreApplication::translate("MethodTexts", "Прямое слияние"), QCoreApplication::translate("MethodTexts", "Естественные серии"),
-            QCoreApplication::translate("MethodTexts", "Сортировка в памяти"), QCoreApplication::translate("MethodTexts", "Выбор с замещением")};
+    return {QCoreApplication::translate("MethodTexts", "Прямое слияние"),
+            QCoreApplication::translate("MethodTexts", "Естественные серии"),
+            QCoreApplication::translate("MethodTexts", "Сортировка в памяти"),
+            QCoreApplication::translate("MethodTexts", "Выбор с замещением")};
 }
 
 QStringList DataShapeNames() {
-    return {QCoreApplication::translate("MethodTexts", "Случайные"), QCoreApplication::translate("MethodTexts", "По возрастанию"), QCoreApplication::translate("MethodTexts", "Почти упорядоченные"),
+    return {QCoreApplication::translate("MethodTexts", "Случайные"),
+            QCoreApplication::translate("MethodTexts", "По возрастанию"),
+            QCoreApplication::translate("MethodTexts", "Почти упорядоченные"),
             QCoreApplication::translate("MethodTexts", "Мало различных")};
 }
 
@@ -197,7 +201,8 @@ QString MethodModelTooltip(TChartView view, std::int64_t n, double value, const 
     }
     return QStringLiteral("n = %1\n%2 = %3")
         .arg(n)
-        .arg(view == TChartView::Calls ? QCoreApplication::translate("MethodTexts", "вызовы") : QCoreApplication::translate("MethodTexts", "байты"),
+        .arg(view == TChartView::Calls ? QCoreApplication::translate("MethodTexts", "вызовы")
+                                       : QCoreApplication::translate("MethodTexts", "байты"),
              QString::number(value, 'f', 0));
 }
 

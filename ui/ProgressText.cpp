@@ -63,7 +63,8 @@ public:
 }  // namespace
 
 QString ProgressText(int test, int tests, double share, std::optional<double> secondsLeft) {
-    QString text = QCoreApplication::translate("ProgressText", "Тест %1 из %2 · %3").arg(test).arg(tests).arg(ShareText(share));
+    QString text =
+        QCoreApplication::translate("ProgressText", "Тест %1 из %2 · %3").arg(test).arg(tests).arg(ShareText(share));
     if (secondsLeft && *secondsLeft >= 0) {
         text += QStringLiteral(" · ") + TimeLeftText(*secondsLeft);
     }
