@@ -48,7 +48,10 @@ TFileStream::TFileStream(TFileStream&& other) noexcept
       LastError_(other.LastError_),
       Calls_(other.Calls_),
       Bytes_(other.Bytes_),
-      FullPath_(std::move(other.FullPath_)) {}
+      FullPath_(std::move(other.FullPath_)),
+      CallObserver_(std::exchange(other.CallObserver_, nullptr)),
+      ObservedFile_(other.ObservedFile_),
+      ObservedPosition_(other.ObservedPosition_) {}
 
 TFileStream& TFileStream::operator=(TFileStream&& other) noexcept {
     if (this != &other) {
@@ -58,6 +61,9 @@ TFileStream& TFileStream::operator=(TFileStream&& other) noexcept {
         Calls_ = other.Calls_;
         Bytes_ = other.Bytes_;
         FullPath_ = std::move(other.FullPath_);
+        CallObserver_ = std::exchange(other.CallObserver_, nullptr);
+        ObservedFile_ = other.ObservedFile_;
+        ObservedPosition_ = other.ObservedPosition_;
     }
     return *this;
 }
@@ -69,9 +75,29 @@ void TFileStream::Close() noexcept {
     }
 }
 
+void TFileStream::SetCallObserver(TFileCallObserver* observer, int file) {
+    if (observer != nullptr) {
+        ObservedPosition_ = Position();
+    }
+    CallObserver_ = observer;
+    ObservedFile_ = file;
+}
+
+void TFileStream::ReportCall(TFileCall call, std::int32_t value, std::int64_t bytes) {
+    const std::int64_t at = ObservedPosition_;
+    if (bytes > 0) {
+        ObservedPosition_ += bytes;
+    }
+    CallObserver_->FileCall(ObservedFile_, call, at, value, bytes > 0 ? static_cast<int>(bytes) : 0);
+}
+
 void TFileStream::SeekStart() {
     if (::lseek(Fd_, 0, SEEK_SET) < 0) {
         throw EFileError(TFileOp::Seek, FullPath_, errno);
+    }
+    if (__builtin_expect(CallObserver_ != nullptr, 0)) {
+        ObservedPosition_ = 0;
+        ReportCall(TFileCall::SeekStart, 0, 0);
     }
 }
 
@@ -84,11 +110,17 @@ int TFileStream::Read(std::int32_t& value) {
     });
     if (got < 0) {
         LastError_ = errno;
+        if (__builtin_expect(CallObserver_ != nullptr, 0)) {
+            ReportCall(TFileCall::Read, 0, 0);
+        }
         return 0;
     }
     Bytes_ += std::uint64_t(got);
     if (got == 4) {
         value = DecodeValue(bytes);
+    }
+    if (__builtin_expect(CallObserver_ != nullptr, 0)) {
+        ReportCall(TFileCall::Read, got == 4 ? value : 0, got);
     }
     return static_cast<int>(got);
 }
@@ -103,6 +135,9 @@ int TFileStream::Write(std::int32_t value) {
     });
     if (done < 0) {
         LastError_ = errno;
+        if (__builtin_expect(CallObserver_ != nullptr, 0)) {
+            ReportCall(TFileCall::Write, value, 0);
+        }
         return 0;
     }
     Bytes_ += std::uint64_t(done);
@@ -119,6 +154,9 @@ int TFileStream::Write(std::int32_t value) {
             done += more;
             Bytes_ += std::uint64_t(more);
         }
+    }
+    if (__builtin_expect(CallObserver_ != nullptr, 0)) {
+        ReportCall(TFileCall::Write, value, done);
     }
     return static_cast<int>(done);
 }
@@ -204,6 +242,9 @@ TFileId TFileStream::Id() const {
 void TFileStream::Truncate() {
     if (RetryOnInterrupt([&] { return ::ftruncate(Fd_, 0); }) != 0) {
         throw EFileError(TFileOp::Truncate, FullPath_, errno);
+    }
+    if (__builtin_expect(CallObserver_ != nullptr, 0)) {
+        ReportCall(TFileCall::Truncate, 0, 0);
     }
 }
 

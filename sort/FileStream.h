@@ -22,6 +22,24 @@ inline std::int32_t DecodeValue(const unsigned char bytes[4]) {
                                      std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24);
 }
 
+class TFileStream;
+
+// The calls a stream can report to its call observer.
+enum class TFileCall : std::uint8_t { Read, Write, SeekStart, Truncate };
+
+// Hears of every call a stream makes on its file, right after the call: the file's
+// number as the stream was told it (SetCallObserver), the kind of call, the position
+// in bytes where it read or wrote (for SeekStart 0, for Truncate where the position
+// stays), the value it moved and how many of its bytes came or went (a read at the
+// end of the file moves 0 bytes and no value; SeekStart and Truncate move none).
+// It runs on the stream's thread; what it throws ends the caller's operation there,
+// as a failed call does.
+class TFileCallObserver {
+public:
+    virtual ~TFileCallObserver() = default;
+    virtual void FileCall(int file, TFileCall call, std::int64_t position, std::int32_t value, int bytes) = 0;
+};
+
 // One open file: every Read is one read call on the descriptor and every Write one
 // write call (a second only to finish a short write), each retried on EINTR, with no
 // buffering in between. Calls() and Bytes() count them. Move-only; the
@@ -112,12 +130,30 @@ public:
     std::uint64_t Calls() const { return Calls_; }
     std::uint64_t Bytes() const { return Bytes_; }
 
+    // Reports every Read, Write, SeekStart and Truncate from now on to observer, as
+    // file number file; nullptr stops the reports. Attaching asks the descriptor for
+    // its position once (an lseek, no read or write); from then on the stream follows
+    // the position by the calls it reports, at no further system call. Unobserved,
+    // a call costs one pointer test more. Throws EFileError (Seek); detaching (nullptr)
+    // never throws.
+    void SetCallObserver(TFileCallObserver* observer, int file);
+    TFileCallObserver* CallObserver() const { return CallObserver_; }
+    int ObservedFile() const { return ObservedFile_; }
+
 private:
+    // Tells the call observer of a call that moved bytes (or none) at the position
+    // followed since it was attached, and moves that position on. Out of line and
+    // cold: the calls of an unobserved stream keep their code as tight as before.
+    [[gnu::noinline, gnu::cold]] void ReportCall(TFileCall call, std::int32_t value, std::int64_t bytes);
+
     int Fd_ = -1;
     int LastError_ = 0;
     std::uint64_t Calls_ = 0;
     std::uint64_t Bytes_ = 0;
     std::string FullPath_;
+    TFileCallObserver* CallObserver_ = nullptr;
+    int ObservedFile_ = 0;
+    std::int64_t ObservedPosition_ = 0;
 };
 
 // Writes one value; a value not written whole throws EFileError (Write) with the

@@ -279,6 +279,37 @@ void Merge(TFileStream& data, std::vector<TFileStream>& temps, const TRunLengths
     writer.Flush();
 }
 
+// Reports the calls of a sort's files to a call observer while it lives: the data file
+// as file 0, the temp files as 1, 2, ...; the data stream stops reporting with it.
+class TCallWatch {
+public:
+    TCallWatch(TFileCallObserver* observer, TFileStream& data, std::vector<TFileStream>& temps)
+        : Data_(data), Attached_(observer != nullptr) {
+        if (Attached_) {
+            data.SetCallObserver(observer, 0);
+            for (std::size_t i = 0; i < temps.size(); ++i) {
+                temps[i].SetCallObserver(observer, int(i) + 1);
+            }
+        }
+    }
+    ~TCallWatch() {
+        if (Attached_) {
+            Data_.SetCallObserver(nullptr, 0);  // no position to ask for: never throws
+        }
+    }
+    TCallWatch(const TCallWatch&) = delete;
+    TCallWatch& operator=(const TCallWatch&) = delete;
+
+private:
+    TFileStream& Data_;
+    bool Attached_;
+};
+
+// Where temp file index of a sort goes: in folder, or the current directory.
+std::string TempFilePath(const std::string& folder, int index) {
+    return folder.empty() ? TempFileName(index) : folder + "/" + TempFileName(index);
+}
+
 }  // namespace
 
 std::string TempFileName(int index) { return "TempFile" + std::to_string(index) + ".txt"; }
@@ -333,13 +364,15 @@ void FillWorstData(TFileStream& stream, std::int32_t n, TSortObserver* observer)
     FillData(stream, n, TDataShape::Descending, 1, observer);
 }
 
-TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSortObserver* observer) {
+TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSortObserver* observer,
+                           const std::string& tempFolder) {
     CheckSortMethod(method);
     std::vector<TFileStream> temps;
     temps.reserve(std::size_t(method.Ways));
     for (int i = 1; i <= method.Ways; ++i) {
-        temps.emplace_back(TempFileName(i));
+        temps.emplace_back(TempFilePath(tempFolder, i));
     }
+    const TCallWatch watch(observer != nullptr ? observer->CallObserver() : nullptr, stream, temps);
 
     // 64-bit counts and run lengths: the longest run must not wrap for any file size.
     const std::uint64_t n = static_cast<std::uint64_t>(stream.Size()) / 4;
@@ -382,13 +415,14 @@ TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSort
     return result;
 }
 
-std::int32_t SortKelvaro(TFileStream& stream, std::uint8_t ways, TSortObserver* observer) {
+std::int32_t SortKelvaro(TFileStream& stream, std::uint8_t ways, TSortObserver* observer,
+                         const std::string& tempFolder) {
     if (ways != 2) {
         throw ETextError(
             KELVARO_TRANSLATE_NOOP("kelvaro", "Сортировка выполняется только через два временных файла, запрошено %1"),
             {std::to_string(ways)});
     }
-    return SortWithMethod(stream, TSortMethod{}, observer).Passes;
+    return SortWithMethod(stream, TSortMethod{}, observer, tempFolder).Passes;
 }
 
 }  // namespace kelvaro

@@ -50,6 +50,11 @@ public:
     // made on them in all and the bytes those moved. Not called when the sort fails.
     virtual void TempFilesDone(std::uint64_t /*calls*/, std::uint64_t /*bytes*/) {}
 
+    // Where a sort reports each of its calls on the data file (number 0) and the temp
+    // files (1, 2, ...): every Read, Write, SeekStart and Truncate, as it is made. None
+    // by default, and then the streams report nothing.
+    virtual TFileCallObserver* CallObserver() { return nullptr; }
+
     std::uint64_t ProgressEvery() const { return ProgressEvery_; }
 
 private:
@@ -91,11 +96,17 @@ struct TSortResult {
 // read and written through a buffer of method.Block values. The temp files stay on
 // disk with the last distribution. The default method is SortKelvaro's sort, call for
 // call. Throws ESortError for a method out of its ranges (before any file is touched)
-// or memory that can't be had, and otherwise as SortKelvaro.
-TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSortObserver* observer = nullptr);
+// or memory that can't be had, and otherwise as SortKelvaro. The temp files go into
+// tempFolder (the current directory when empty). The observer's call observer, when it
+// has one, hears every call of a single value, rewind and truncation on the data file
+// (file 0) and the temp files (1 ... k); block calls (Block > 1) and the seeks of the
+// memory formations are not reported to it.
+TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSortObserver* observer = nullptr,
+                           const std::string& tempFolder = std::string());
 
 // Sorts the stream's values in place into ascending order by straight merging through
-// the temp files in the current directory, and returns the passes made:
+// the temp files in tempFolder (the current directory when empty), and returns the
+// passes made:
 // ceil(log2 N / log2 ways) for N values. Every pass deals runs of L = 1, 2, 4, ...
 // values out to the temp files alternately and merges them back in pairs; equal
 // values come from temp file 2 first. The temp files stay on disk with the last
@@ -103,7 +114,10 @@ TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSort
 // Throws EZeroDivide for an empty file (after the temp files are created), and
 // EFileError when a temp file can't be created or a value can't be moved whole.
 // Every temp file is closed again on each way out. observer, when given, hears of
-// the sort's progress, its passes and its temp files' cost.
-std::int32_t SortKelvaro(TFileStream& stream, std::uint8_t ways, TSortObserver* observer = nullptr);
+// the sort's progress, its passes and its temp files' cost, and its CallObserver, when
+// it has one, of every call on the files (the data stream stops reporting as the sort
+// ends).
+std::int32_t SortKelvaro(TFileStream& stream, std::uint8_t ways, TSortObserver* observer = nullptr,
+                         const std::string& tempFolder = std::string());
 
 }  // namespace kelvaro

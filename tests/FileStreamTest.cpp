@@ -8,6 +8,8 @@
 #include <cstring>
 #include <functional>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace kelvaro {
 namespace {
@@ -217,6 +219,53 @@ TEST_F(FileStreamTest, MoveHandsTheFileOver) {
     EXPECT_EQ(second.Handle(), fd);
     EXPECT_EQ(second.Write(1), 4);
     EXPECT_EQ(first.Write(1), 0);  // a moved-from stream writes nothing and doesn't throw
+}
+
+// Every call an observed stream makes, as it reported it.
+struct TCallLog : TFileCallObserver {
+    struct TEntry {
+        int File;
+        TFileCall Call;
+        std::int64_t Position;
+        std::int32_t Value;
+        int Bytes;
+        bool operator==(const TEntry& o) const {
+            return File == o.File && Call == o.Call && Position == o.Position && Value == o.Value && Bytes == o.Bytes;
+        }
+    };
+    void FileCall(int file, TFileCall call, std::int64_t position, std::int32_t value, int bytes) override {
+        Entries.push_back({file, call, position, value, bytes});
+    }
+    std::vector<TEntry> Entries;
+};
+
+TEST_F(FileStreamTest, CallObserverHearsEachCallAtItsPositionAndCostsNoCall) {
+    TFileStream stream("f.bin");
+    ASSERT_EQ(stream.Write(10), 4);
+    ASSERT_EQ(stream.Write(20), 4);
+    TCallLog log;
+    stream.SetCallObserver(&log, 3);  // attached at byte 8
+    const std::uint64_t calls = stream.Calls();
+    std::int32_t value = 0;
+    EXPECT_EQ(stream.Read(value), 0);  // the end of the file
+    ASSERT_EQ(stream.Write(30), 4);
+    stream.SeekStart();
+    ASSERT_EQ(stream.Read(value), 4);
+    stream.Truncate();
+    EXPECT_EQ(stream.Calls() - calls, 3u);  // the reports made no call of their own
+    using E = TCallLog::TEntry;
+    EXPECT_TRUE((log.Entries == std::vector<E>{{3, TFileCall::Read, 8, 0, 0},
+                                               {3, TFileCall::Write, 8, 30, 4},
+                                               {3, TFileCall::SeekStart, 0, 0, 0},
+                                               {3, TFileCall::Read, 0, 10, 4},
+                                               {3, TFileCall::Truncate, 4, 0, 0}}));
+    TFileStream moved(std::move(stream));  // the observer goes with the file
+    ASSERT_EQ(moved.Write(40), 4);
+    EXPECT_EQ(log.Entries.size(), 6u);
+    EXPECT_EQ(log.Entries.back().Position, 4);
+    moved.SetCallObserver(nullptr, 0);
+    ASSERT_EQ(moved.Write(50), 4);
+    EXPECT_EQ(log.Entries.size(), 6u);
 }
 
 }  // namespace

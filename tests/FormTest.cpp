@@ -401,7 +401,7 @@ TEST_F(FormTest, ChartMenuEntriesAndWhenTheyApply) {
     EXPECT_EQ(entries, (QStringList{QStringLiteral("Копировать таблицу"), QStringLiteral("Сохранить таблицу в CSV…"),
                                     QStringLiteral("—"), QStringLiteral("Логарифмическая шкала"), QStringLiteral("Показать всё"),
                                     QStringLiteral("Показывать"), QStringLiteral("Оставлять прошлые серии"),
-                                    QStringLiteral("—"), QStringLiteral("Метод сортировки…")}));
+                                    QStringLiteral("—"), QStringLiteral("Метод сортировки…"), QStringLiteral("Ход сортировки…")}));
     EXPECT_TRUE(form.ActionLogScale->isCheckable());
     EXPECT_EQ(form.ChartMain->contextMenuPolicy(), Qt::CustomContextMenu);
     QTimer::singleShot(0, &form, [&] {

@@ -1,10 +1,12 @@
 // Every text the user can see goes through Qt's translation: under a pseudo-translation
 // that wraps each text in ⟦…⟧ no text of the window, its menus, dialogs and messages,
-// its chart in every view, its log, progress and table is left unwrapped.
+// its chart in every view, its log, progress and table, the step-through window is left
+// unwrapped.
 #include "Errors.h"
 #include "FormFixture.h"
 #include "MethodDialog.h"
 #include "MethodTexts.h"
+#include "SortStepWindow.h"
 #include "Posix.h"
 
 #include <QAbstractButton>
@@ -186,6 +188,25 @@ TEST_F(TranslationTest, EveryVisibleTextIsTranslated) {
     const TRunTable all = form.AllRuns();
     ExpectTranslated(all.ToText().split(QLatin1Char('\n')), "the table of a method");
     ExpectTranslated(TRunTable::Tooltip(all.Rows().back()).split(QLatin1Char('\n')), "a method's point");
+
+    // The step-through window along a sort: its controls, its status and operation
+    // lines, its picture's save dialog.
+    form.ActionSortSteps->trigger();
+    TSortStepWindow* steps = form.SortStepWindow;
+    ASSERT_NE(steps, nullptr);
+    ASSERT_TRUE(steps->HasRecord());
+    QStringList stepTexts;
+    CollectTexts(steps, stepTexts);
+    for (int call = 0; call < 3; ++call) {
+        stepTexts << steps->StatusText() << steps->OperationText();
+        steps->StepForward();
+    }
+    steps->NextPass();
+    stepTexts << steps->StatusText() << steps->OperationText();
+    steps->ToEnd();
+    stepTexts << steps->StatusText() << steps->OperationText();
+    ExpectTranslated(stepTexts, "the step-through window");
+    CheckModal<QFileDialog>([&] { steps->ButtonSavePicture->click(); }, "the picture's save dialog");
 
     // The save dialogs, Qt's own texts in them included.
     CheckModal<QFileDialog>([&] { form.ActionSaveTableCsv->trigger(); }, "the table's save dialog");

@@ -334,16 +334,16 @@
         <source>файл используется другим процессом</source>
         <translation>another process is using the file</translation>
     </message>
+    <message>
+        <source>не удалось нарисовать изображение</source>
+        <translation>could not draw the picture</translation>
+    </message>
 </context>
 <context>
     <name>TChart</name>
     <message>
         <source>Не удалось сохранить график в файл</source>
         <translation>Could not save the chart to the file</translation>
-    </message>
-    <message>
-        <source>не удалось нарисовать изображение</source>
-        <translation>could not draw the picture</translation>
     </message>
 </context>
 <context>
@@ -440,6 +440,10 @@
         <source>Метод сортировки…</source>
         <translation>Sort method…</translation>
     </message>
+    <message>
+        <source>Ход сортировки…</source>
+        <translation>Sort step by step…</translation>
+    </message>
 </context>
 <context>
     <name>TMethodDialog</name>
@@ -492,6 +496,152 @@
     <message>
         <source>График.bmp</source>
         <translation>Chart.bmp</translation>
+    </message>
+</context>
+<context>
+    <name>TSortStepView</name>
+    <message>
+        <source>размер %1</source>
+        <translation>size %1</translation>
+    </message>
+    <message>
+        <source>серии</source>
+        <translation>runs</translation>
+    </message>
+    <message>
+        <source>ещё не записано слиянием</source>
+        <translation>not yet written by the merge</translation>
+    </message>
+    <message>
+        <source>перемещено</source>
+        <translation>moved</translation>
+    </message>
+    <message>
+        <source>в руке (прочитано, не записано)</source>
+        <translation>in hand (read, not yet written)</translation>
+    </message>
+    <message>
+        <source>позиция</source>
+        <translation>position</translation>
+    </message>
+</context>
+<context>
+    <name>TSortStepWindow</name>
+    <message>
+        <source>Ход сортировки</source>
+        <translation>Sort step by step</translation>
+    </message>
+    <message>
+        <source>Значений</source>
+        <translation>Values</translation>
+    </message>
+    <message>
+        <source>Новые данные</source>
+        <translation>New data</translation>
+    </message>
+    <message>
+        <source>Сохранить картинку…</source>
+        <translation>Save picture…</translation>
+    </message>
+    <message>
+        <source>В начало (Home)</source>
+        <translation>To the start (Home)</translation>
+    </message>
+    <message>
+        <source>К началу прохода (PageUp)</source>
+        <translation>To the start of the pass (PageUp)</translation>
+    </message>
+    <message>
+        <source>Вызов назад (←)</source>
+        <translation>One call back (←)</translation>
+    </message>
+    <message>
+        <source>Пуск и пауза (пробел)</source>
+        <translation>Play and pause (Space)</translation>
+    </message>
+    <message>
+        <source>Вызов вперёд (→)</source>
+        <translation>One call forward (→)</translation>
+    </message>
+    <message>
+        <source>К следующему проходу (PageDown)</source>
+        <translation>To the next pass (PageDown)</translation>
+    </message>
+    <message>
+        <source>В конец (End)</source>
+        <translation>To the end (End)</translation>
+    </message>
+    <message>
+        <source>Скорость</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>%1 вызовов/с</source>
+        <translation>%1 calls/s</translation>
+    </message>
+    <message>
+        <source>Не удалось создать временную папку: %1</source>
+        <translation>Could not create a temporary folder: %1</translation>
+    </message>
+    <message>
+        <source>Проход %1 из %2 · длина серии %3 · вызов %4 из %5</source>
+        <translation>Pass %1 of %2 · run length %3 · call %4 of %5</translation>
+    </message>
+    <message>
+        <source>Перед сортировкой: данные в %1</source>
+        <translation>Before the sort: the data in %1</translation>
+    </message>
+    <message>
+        <source>Распределение</source>
+        <translation>Distribution</translation>
+    </message>
+    <message>
+        <source>Слияние</source>
+        <translation>Merge</translation>
+    </message>
+    <message>
+        <source>%1: %2 прочитан до конца</source>
+        <translation>%1: %2 read to its end</translation>
+    </message>
+    <message>
+        <source>%1: %2 из %3, серия %4</source>
+        <translation>%1: %2 from %3, run %4</translation>
+    </message>
+    <message>
+        <source>%1: прочитано %2 из %3</source>
+        <translation>%1: read %2 from %3</translation>
+    </message>
+    <message>
+        <source>%1: %2 → %3, серия %4</source>
+        <translation>%1: %2 → %3, run %4</translation>
+    </message>
+    <message>
+        <source>%1: %2 из %3 → %4</source>
+        <translation>%1: %2 from %3 → %4</translation>
+    </message>
+    <message>
+        <source>%1: %2 → %3</source>
+        <translation>%1: %2 → %3</translation>
+    </message>
+    <message>
+        <source>%1 очищен</source>
+        <translation>%1 emptied</translation>
+    </message>
+    <message>
+        <source>%1 с начала</source>
+        <translation>%1 from the start</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить картинку в файл</source>
+        <translation>Could not save the picture to the file</translation>
+    </message>
+    <message>
+        <source>PNG или BMP (*.png *.bmp)</source>
+        <translation>PNG or BMP (*.png *.bmp)</translation>
+    </message>
+    <message>
+        <source>Ход сортировки.png</source>
+        <translation>Sort step by step.png</translation>
     </message>
 </context>
 <context>

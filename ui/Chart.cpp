@@ -4,12 +4,8 @@
 #include "FunctionSeries.h"
 #include "SaveWhole.h"
 
-#include <QBuffer>
-#include <QFileInfo>
-#include <QImageWriter>
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 namespace {
 
@@ -323,22 +319,6 @@ void TChart::SelectionAccepted(const QRect& rect, QMouseEvent*) {
 QString TChart::SaveFailText() { return tr("Не удалось сохранить график в файл"); }
 
 void TChart::SaveToBitmapFile(const QString& path) {
-    const QString fullPath = QFileInfo(path).absoluteFilePath();
-    auto fail = [&](const QString& reason) {
-        return std::runtime_error(QStringLiteral("%1 \"%2\": %3").arg(SaveFailText(), fullPath, reason).toStdString());
-    };
     FitAxes();
-    const QImage image = toPixmap(width(), height()).toImage();
-    if (image.isNull()) {
-        throw fail(tr("не удалось нарисовать изображение"));
-    }
-    // Encoded in memory first: whatever fails then is the file's own write.
-    QByteArray bytes;
-    QBuffer encoded(&bytes);
-    encoded.open(QIODevice::WriteOnly);
-    QImageWriter writer(&encoded, "bmp");
-    if (!writer.write(image)) {
-        throw fail(writer.errorString());
-    }
-    SaveWhole(path, bytes, SaveFailText());
+    SaveImage(path, toPixmap(width(), height()).toImage(), "bmp", SaveFailText());
 }

@@ -2,9 +2,12 @@
 
 #include "Posix.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
 #include <QSaveFile>
 #include <cerrno>
 #include <fcntl.h>
@@ -62,13 +65,16 @@ private:
     int Error_ = 0;
 };
 
+// The error of a failed save of path: "<failText> \"<full path>\": <reason>".
+std::runtime_error SaveError(const QString& path, const QString& failText, const QString& reason) {
+    return std::runtime_error(
+        QStringLiteral("%1 \"%2\": %3").arg(failText, QFileInfo(path).absoluteFilePath(), reason).toStdString());
+}
+
 }  // namespace
 
 void SaveWhole(const QString& path, const QByteArray& bytes, const QString& failText) {
-    const QString fullPath = QFileInfo(path).absoluteFilePath();
-    auto fail = [&](const QString& reason) {
-        return std::runtime_error(QStringLiteral("%1 \"%2\": %3").arg(failText, fullPath, reason).toStdString());
-    };
+    auto fail = [&](const QString& reason) { return SaveError(path, failText, reason); };
     const QString inUse = QCoreApplication::translate("SaveWhole", "файл используется другим процессом");
     // Only a regular file is replaced. A pipe, socket or device node is refused on its
     // stat alone: opening a pipe waits for a reader, opening a device can act on it.
@@ -117,4 +123,19 @@ void SaveWhole(const QString& path, const QByteArray& bytes, const QString& fail
     if (!file.commit()) {
         throw fail(file.errorString());
     }
+}
+
+void SaveImage(const QString& path, const QImage& image, const char* format, const QString& failText) {
+    if (image.isNull()) {
+        throw SaveError(path, failText, QCoreApplication::translate("SaveWhole", "не удалось нарисовать изображение"));
+    }
+    // Encoded in memory first: whatever fails then is the file's own write.
+    QByteArray bytes;
+    QBuffer encoded(&bytes);
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, format);
+    if (!writer.write(image)) {
+        throw SaveError(path, failText, writer.errorString());
+    }
+    SaveWhole(path, bytes, failText);
 }

@@ -13,6 +13,7 @@
 #include "SavePictureDialog.h"
 #include "SaveWhole.h"
 #include "SortEngine.h"
+#include "SortStepWindow.h"
 #include "WindowFont.h"
 
 #include <QActionGroup>
@@ -161,6 +162,9 @@ bool TFormKelvaro::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFormKelvaro::closeEvent(QCloseEvent* event) {
+    if (SortStepWindow != nullptr) {
+        SortStepWindow->close();
+    }
     StopRun();  // the destructor waits for the worker, which by then is on its way out
     QWidget::closeEvent(event);
 }
@@ -192,6 +196,10 @@ void TFormKelvaro::BuildChartMenu() {
     ActionSortMethod->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     addAction(ActionSortMethod);  // the shortcut works in the whole window
     connect(ActionSortMethod, &QAction::triggered, this, Guarded(this, &TFormKelvaro::SortMethodClick));
+    ActionSortSteps = ChartMenu->addAction(tr("Ход сортировки…"));
+    ActionSortSteps->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    addAction(ActionSortSteps);  // Ctrl+T anywhere in the window, not only in the menu
+    connect(ActionSortSteps, &QAction::triggered, this, Guarded(this, &TFormKelvaro::ShowSortSteps));
     connect(ActionCopyTable, &QAction::triggered, this, Guarded(this, &TFormKelvaro::CopyTable));
     connect(ActionSaveTableCsv, &QAction::triggered, this, Guarded(this, &TFormKelvaro::SaveTableCsvClick));
     connect(ActionLogScale, &QAction::toggled, this, Guarded(this, ChartMain, &TChart::SetLogarithmicX));
@@ -210,6 +218,18 @@ void TFormKelvaro::BuildChartMenu() {
 
     ChartMain->setMouseTracking(true);
     connect(ChartMain, &QCustomPlot::mouseMove, this, Guarded(this, &TFormKelvaro::ChartMouseMove));
+}
+
+void TFormKelvaro::ShowSortSteps() {
+    if (SortStepWindow == nullptr) {
+        TSortStepHooks hooks;
+        hooks.WorstData = [this] { return CheckBoxWorstData->isChecked(); };
+        hooks.RefuseTarget = [this](const QString& FileName, const QString& failText) {
+            RefuseProgramFiles(FileName, failText);
+        };
+        SortStepWindow = new TSortStepWindow(this, std::move(hooks));
+    }
+    SortStepWindow->Open();
 }
 
 void TFormKelvaro::BuildChart() {

@@ -30,6 +30,7 @@
 
 class TMethodDialog;
 class TSavePictureDialog;
+class TSortStepWindow;
 
 class TFormKelvaro : public QWidget {
     Q_OBJECT
@@ -138,6 +139,9 @@ public:
     QAction* ActionSortMethod;  // "Метод сортировки…", Ctrl+M
     TMethodDialog* MethodDialog = nullptr;  // made when first asked for
     QPointer<TSaveDialog> SaveTableDialog;  // the table's save dialog while it is open
+    // "Ход сортировки…" (Ctrl+T) and the window it opens, made the first time.
+    QAction* ActionSortSteps;
+    TSortStepWindow* SortStepWindow = nullptr;
 
 signals:
     // A run has ended (whole, stopped or by error) and the window is idle again.
@@ -177,6 +181,8 @@ private:
     // outside, is created again as at start-up.
     void EnsureDataFile();
     void BuildChartMenu();
+    // Opens the step-through window, beside this one; one of it at a time.
+    void ShowSortSteps();
     // Refuses a save target that is one of the program's own files: failText names
     // what was saved.
     void RefuseProgramFiles(const QString& FileName, const QString& failText) const;

@@ -1,0 +1,297 @@
+#include "FormFixture.h"
+#include "SaveDialog.h"
+#include "SortStepWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <sys/stat.h>
+
+namespace kelvaro::test {
+namespace {
+
+using Values = std::vector<std::int32_t>;
+
+// A step window on its own, its data the worst case or random as Worst says.
+class SortStepWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetErrorPresenter([this](QWidget*, const QString& message) { Messages << message; });
+        TSortStepHooks hooks;
+        hooks.WorstData = [this] { return Worst; };
+        Window = std::make_unique<TSortStepWindow>(nullptr, std::move(hooks));
+    }
+    void TearDown() override {
+        Window.reset();
+        SetErrorPresenter({});
+    }
+    TSortStepWindow& Opened() {
+        Window->Open();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+        return *Window;
+    }
+    // The colour drawn inside bar index of file, clear of its number and outlines.
+    QRgb BarPixel(const QImage& view, int file, std::int64_t index) const {
+        const QRect bar = Window->View->BarRect(file, index);
+        EXPECT_GE(bar.height(), 6) << "file " << file << ", value " << index;
+        return view.pixel(bar.left() + 3, bar.bottom() - 3) & 0xFFFFFF;
+    }
+
+    TTempDir Dir;
+    QStringList Messages;
+    bool Worst = false;
+    std::unique_ptr<TSortStepWindow> Window;
+};
+
+TEST_F(SortStepWindowTest, StatusAtTheStartAfterPageDownAndAtTheEnd) {
+    TSortStepWindow& window = Opened();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Ход сортировки"));
+    EXPECT_EQ(window.SpinValues->value(), 16);
+    EXPECT_EQ(window.LabelStatus->text(), QStringLiteral("Проход 0 из 4 · длина серии 1 · вызов 0 из 264"));
+    EXPECT_EQ(window.LabelOperation->text(), QStringLiteral("Перед сортировкой: данные в TestFile.txt"));
+    QTest::keyClick(window.View, Qt::Key_PageDown);
+    EXPECT_EQ(window.LabelStatus->text(), QStringLiteral("Проход 1 из 4 · длина серии 1 · вызов 1 из 264"));
+    const std::int32_t first = window.Record().Data()[0];
+    EXPECT_EQ(window.LabelOperation->text(),
+              QStringLiteral("Распределение: %1 из TestFile.txt, серия 1 · TestFile.txt с начала, "
+                             "TempFile1.txt очищен, TempFile2.txt очищен")
+                  .arg(first));
+    QTest::keyClick(window.View, Qt::Key_Right);
+    EXPECT_EQ(window.LabelOperation->text(), QStringLiteral("Распределение: %1 → TempFile1.txt, серия 1").arg(first));
+    QTest::keyClick(window.View, Qt::Key_End);
+    EXPECT_EQ(window.LabelStatus->text(), QStringLiteral("Проход 4 из 4 · длина серии 8 · вызов 264 из 264"));
+    Values sorted = window.Record().Data();
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(window.View->State().Contents[0], sorted);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+TEST_F(SortStepWindowTest, KeysMoveThroughTheReplay) {
+    TSortStepWindow& window = Opened();
+    ASSERT_EQ(window.Record().Steps(), 264);
+    const struct {
+        std::int64_t from;
+        Qt::Key key;
+        std::int64_t to;
+    } cases[] = {
+        {0, Qt::Key_Right, 1},      {5, Qt::Key_Left, 4},      {0, Qt::Key_Left, 0},     {264, Qt::Key_Right, 264},
+        {0, Qt::Key_PageDown, 1},   {1, Qt::Key_PageDown, 67}, {70, Qt::Key_PageDown, 133},
+        {250, Qt::Key_PageDown, 264}, {67, Qt::Key_PageUp, 1}, {70, Qt::Key_PageUp, 67}, {1, Qt::Key_PageUp, 0},
+        {100, Qt::Key_Home, 0},     {3, Qt::Key_End, 264},
+    };
+    for (const auto& c : cases) {
+        window.SetStep(c.from);
+        QTest::keyClick(window.View, c.key);  // the replay has the focus; the keys reach the window
+        EXPECT_EQ(window.Step(), c.to) << "from " << c.from << ", key " << std::hex << int(c.key);
+    }
+    // Space plays and pauses; play goes on by the timer alone and stops at the end.
+    window.SetStep(0);
+    window.SliderSpeed->setValue(window.SliderSpeed->maximum());
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_TRUE(window.IsPlaying());
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_FALSE(window.IsPlaying());
+    const std::int64_t paused = window.Step();
+    QTest::qWait(50);
+    EXPECT_EQ(window.Step(), paused);
+    window.ButtonPlay->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.IsPlaying(); }, 20000));
+    EXPECT_EQ(window.Step(), 264);
+    // The buttons never take the focus from the replay.
+    window.ButtonBack->click();
+    EXPECT_EQ(window.Step(), 263);
+    EXPECT_EQ(window.ButtonBack->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(window.ButtonPlay->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(SortStepWindowTest, BackShowsWhatForwardShowed) {
+    TSortStepWindow& window = Opened();
+    window.SpinValues->setValue(5);
+    window.ButtonNewData->click();
+    const std::int64_t steps = window.Record().Steps();
+    ASSERT_EQ(steps, 3 * 22);
+    struct TFrame {
+        QString status, operation;
+        QImage image;
+    };
+    std::vector<TFrame> forward;
+    for (std::int64_t step = 0; step <= steps; ++step) {
+        ASSERT_EQ(window.Step(), step);
+        forward.push_back({window.LabelStatus->text(), window.LabelOperation->text(), window.FrameImage()});
+        QTest::keyClick(window.View, Qt::Key_Right);
+    }
+    for (std::int64_t step = steps; step >= 0; --step) {
+        ASSERT_EQ(window.Step(), step);
+        const TFrame& seen = forward[std::size_t(step)];
+        ASSERT_EQ(window.LabelStatus->text(), seen.status);
+        ASSERT_EQ(window.LabelOperation->text(), seen.operation);
+        ASSERT_TRUE(window.FrameImage() == seen.image) << "step " << step;
+        QTest::keyClick(window.View, Qt::Key_Left);
+    }
+}
+
+TEST_F(SortStepWindowTest, RunsAreColouredInTheirPass) {
+    Worst = true;  // 16 ... 1: every bar tall enough to look inside
+    TSortStepWindow& window = Opened();
+    ASSERT_EQ(window.Record().Data().front(), 16);
+    const QRgb blue = TSortStepView::RunColour(0).rgb() & 0xFFFFFF;
+    const QRgb orange = TSortStepView::RunColour(1).rgb() & 0xFFFFFF;
+    // Pass 1 deals runs of one value: neighbours differ.
+    window.SetStep(window.Record().PassStart(1) + 1);
+    QImage view = window.View->grab().toImage();
+    EXPECT_EQ(BarPixel(view, 0, 0), blue);
+    EXPECT_EQ(BarPixel(view, 0, 1), orange);
+    EXPECT_EQ(BarPixel(view, 0, 2), blue);
+    // Pass 2, after its distribution: runs of two in every file.
+    window.SetStep(window.Record().PassStart(2) + 2 * 16 - 1);
+    view = window.View->grab().toImage();
+    for (int file = 0; file < 3; ++file) {
+        EXPECT_EQ(BarPixel(view, file, 0), BarPixel(view, file, 1)) << "file " << file;
+        EXPECT_NE(BarPixel(view, file, 1), BarPixel(view, file, 2)) << "file " << file;
+        EXPECT_EQ(BarPixel(view, file, 2), BarPixel(view, file, 3)) << "file " << file;
+    }
+    // At the end of pass 2's merge the data file holds runs of four.
+    window.SetStep(window.Record().PassEnd(2));
+    view = window.View->grab().toImage();
+    EXPECT_EQ(BarPixel(view, 0, 0), BarPixel(view, 0, 3));
+    EXPECT_NE(BarPixel(view, 0, 3), BarPixel(view, 0, 4));
+    EXPECT_EQ(BarPixel(view, 0, 4), BarPixel(view, 0, 7));
+}
+
+TEST_F(SortStepWindowTest, WorstCaseIsReadWhenTheDataAreMade) {
+    TSortStepWindow& window = Opened();
+    Worst = true;
+    window.SpinValues->setValue(3);
+    window.ButtonNewData->click();
+    EXPECT_EQ(window.Record().Data(), (Values{3, 2, 1}));
+    EXPECT_EQ(window.LabelStatus->text(), QStringLiteral("Проход 0 из 2 · длина серии 1 · вызов 0 из 28"));
+    // The sort's files are in the window's own folder, none in the current one.
+    EXPECT_TRUE(QFileInfo::exists(window.Folder() + QStringLiteral("/TestFile.txt")));
+    EXPECT_TRUE(QFileInfo::exists(window.Folder() + QStringLiteral("/TempFile2.txt")));
+    EXPECT_TRUE(QDir::current().entryList(QDir::Files).isEmpty());
+    Worst = false;
+    window.SpinValues->setValue(64);
+    window.ButtonNewData->click();
+    EXPECT_EQ(window.Record().Steps(), 6 * (4 * 64 + 2));
+}
+
+TEST_F(SortStepWindowTest, SavedPictureIsTheWindowsOwnRendering) {
+    TSortStepWindow& window = Opened();
+    window.SetStep(100);
+    const QImage frame = window.FrameImage().convertToFormat(QImage::Format_RGB32);
+    window.SaveFrame(QStringLiteral("frame.png"));
+    window.SaveFrame(QStringLiteral("frame.BMP"));
+    const std::vector<unsigned char> png = ReadBytes("frame.png");
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(std::memcmp(png.data(), "\x89PNG", 4), 0);
+    EXPECT_EQ(QImage(QStringLiteral("frame.png")).convertToFormat(QImage::Format_RGB32), frame);
+    const std::vector<unsigned char> bmp = ReadBytes("frame.BMP");
+    ASSERT_GT(bmp.size(), 2u);
+    EXPECT_EQ(std::memcmp(bmp.data(), "BM", 2), 0);
+    EXPECT_EQ(QImage(QStringLiteral("frame.BMP")).convertToFormat(QImage::Format_RGB32), frame);
+    EXPECT_EQ(frame.size(), window.Frame->size());
+
+    // Through the button and the program's save dialog.
+    QTimer::singleShot(0, &window, [&window] {
+        auto* dialog = window.findChild<TSaveDialog*>(QStringLiteral("SavePictureDialog"));
+        ASSERT_NE(dialog, nullptr);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QStringLiteral("chosen.png"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    window.ButtonSavePicture->click();
+    EXPECT_EQ(QImage(QStringLiteral("chosen.png")).convertToFormat(QImage::Format_RGB32), frame);
+    EXPECT_EQ(window.findChild<TSaveDialog*>(), nullptr);  // made when used, gone after
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+
+    // A named pipe is no picture file: refused as the chart's export refuses it.
+    ASSERT_EQ(::mkfifo("pipe.png", 0600), 0);
+    try {
+        window.SaveFrame(QStringLiteral("pipe.png"));
+        ADD_FAILURE() << "saved over a named pipe";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(QString::fromStdString(error.what()),
+                  QStringLiteral("Не удалось сохранить картинку в файл \"%1\": это именованный канал, а не обычный файл")
+                      .arg(QFileInfo(QStringLiteral("pipe.png")).absoluteFilePath()));
+    }
+}
+
+// The window opened from the main window.
+class SortStepFormTest : public FormFixture {};
+
+TEST_F(SortStepFormTest, MenuEntryOpensOneWindowBesideTheMainOne) {
+    TFormKelvaro& form = CreateShownForm();
+    const QList<QAction*> entries = form.ChartMenu->actions();
+    ASSERT_GE(entries.size(), 2);
+    EXPECT_EQ(entries.last(), form.ActionSortSteps);
+    EXPECT_EQ(form.ActionSortSteps->text(), QStringLiteral("Ход сортировки…"));
+    EXPECT_TRUE(entries[entries.size() - 2]->isSeparator());
+    EXPECT_EQ(form.SortStepWindow, nullptr);  // made when first opened
+    const std::vector<unsigned char> data = ReadBytes("TestFile.txt");
+
+    form.ActionSortSteps->trigger();
+    TSortStepWindow* window = form.SortStepWindow;
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_FALSE(window->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(window->LabelStatus->text(), QStringLiteral("Проход 0 из 4 · длина серии 1 · вызов 0 из 264"));
+    form.ActionSortSteps->trigger();
+    EXPECT_EQ(form.SortStepWindow, window);
+    EXPECT_EQ(form.findChildren<TSortStepWindow*>().size(), 1);
+
+    // The main window goes on working beside it, and its files are its own.
+    RunToEnd(form);
+    EXPECT_EQ(LogLines().size(), 10);
+    const std::vector<unsigned char> afterRun = ReadBytes("TestFile.txt");
+    const std::vector<unsigned char> temp1 = ReadBytes("TempFile1.txt");
+    window->ButtonNewData->click();
+    window->ToEnd();
+    EXPECT_EQ(ReadBytes("TestFile.txt"), afterRun);
+    EXPECT_EQ(ReadBytes("TempFile1.txt"), temp1);
+    EXPECT_NE(QDir(window->Folder()).canonicalPath(), QDir::current().canonicalPath());
+    EXPECT_NE(afterRun, data);  // the run did write its data file
+
+    // The worst case of the main window is read as the data are made.
+    form.CheckBoxWorstData->setChecked(true);
+    window->SpinValues->setValue(4);
+    window->ButtonNewData->click();
+    EXPECT_EQ(window->Record().Data(), (Values{4, 3, 2, 1}));
+
+    // The program's data file is never a picture's target.
+    try {
+        window->SaveFrame(QStringLiteral("TestFile.txt"));
+        ADD_FAILURE() << "saved over the data file";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(QString::fromStdString(error.what()),
+                  QStringLiteral("Не удалось сохранить картинку в файл \"%1\": файл используется программой")
+                      .arg(QFileInfo(QStringLiteral("TestFile.txt")).absoluteFilePath()));
+    }
+    EXPECT_EQ(ReadBytes("TestFile.txt"), afterRun);
+
+    form.close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+TEST_F(SortStepFormTest, CtrlTOpensTheWindow) {
+    TFormKelvaro& form = CreateShownForm();
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form)) {
+        GTEST_SKIP() << "the platform gives no window the focus, so no shortcut can reach one";
+    }
+    QTest::keyClick(&form, Qt::Key_T, Qt::ControlModifier);
+    ASSERT_NE(form.SortStepWindow, nullptr);
+    EXPECT_TRUE(form.SortStepWindow->isVisible());
+}
+
+}  // namespace
+}  // namespace kelvaro::test

@@ -1,0 +1,580 @@
+#include "SortStepWindow.h"
+
+#include "ErrorBoundary.h"
+#include "NumberText.h"
+#include "SaveDialog.h"
+#include "SaveWhole.h"
+#include "SortEngine.h"
+#include "WindowFont.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+using kelvaro::TFileCall;
+using kelvaro::TSortCall;
+using kelvaro::TSortPhase;
+using kelvaro::TSortState;
+using kelvaro::TValueAt;
+
+namespace {
+
+// The name of file number file of a sort: the data file, then the temp files.
+QString FileLabel(int file) {
+    return QString::fromStdString(file == 0 ? std::string(kelvaro::DataFileName) : kelvaro::TempFileName(file));
+}
+
+const QColor MovedColour(200, 0, 0);
+const QColor InHandColour(0, 120, 0);
+const QColor MarkColour(40, 40, 40);
+const QColor GuideColour(190, 190, 190);
+constexpr int Margin = 8;
+constexpr int MarkHeight = 8;  // the position's triangle under the bars
+
+}  // namespace
+
+TSortStepView::TSortStepView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("SortStepView"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QColor TSortStepView::RunColour(int which) {
+    static const QColor colours[] = {QColor(91, 155, 213), QColor(240, 150, 60), QColor(214, 214, 214)};
+    return colours[std::clamp(which, 0, 2)];
+}
+
+void TSortStepView::SetState(TSortState state, std::int64_t values, std::int32_t low, std::int32_t high) {
+    State_ = std::move(state);
+    Values_ = values;
+    Low_ = std::min<std::int32_t>(0, low);  // bars stand on 0
+    High_ = std::max(high, Low_ + 1);
+    update();
+}
+
+int TSortStepView::NameWidth() const {
+    int widest = 0;
+    for (int file = 0; file < int(State_.Contents.size()); ++file) {
+        widest = std::max(widest, fontMetrics().horizontalAdvance(FileLabel(file)));
+    }
+    return widest + 14;
+}
+
+double TSortStepView::SlotWidth() const {
+    // One slot beyond the last value, for a position at the end of the file.
+    return double(width() - Margin - BarsLeft()) / double(std::max<std::int64_t>(1, Values_ + 1));
+}
+
+int TSortStepView::BarWidth() const {
+    const double slot = SlotWidth();
+    return std::max(1, int(slot > 6 ? slot * 0.8 : slot - 1));
+}
+
+TSortStepView::TRowGeometry TSortStepView::Row(int file) const {
+    const int legend = fontMetrics().height() + 12;
+    const int files = std::max(1, int(State_.Contents.size()));
+    const double height = double(this->height() - 2 * Margin - legend) / files;
+    TRowGeometry row;
+    row.Top = Margin + int(std::lround(file * height));
+    row.Bottom = Margin + int(std::lround((file + 1) * height));
+    row.BarTop = row.Top + fontMetrics().height() + 4;  // room for a number over the tallest bar
+    row.Baseline = std::max(row.BarTop + 2, row.Bottom - MarkHeight - 6);
+    return row;
+}
+
+QRect TSortStepView::BarRect(int file, std::int64_t index) const {
+    if (file < 0 || file >= int(State_.Contents.size()) || index < 0 ||
+        index >= std::int64_t(State_.Contents[std::size_t(file)].size())) {
+        return QRect();
+    }
+    const TRowGeometry row = Row(file);
+    const std::int32_t value = State_.Contents[std::size_t(file)][std::size_t(index)];
+    const double share = double(std::int64_t(value) - Low_) / double(std::int64_t(High_) - Low_);
+    const int height = std::max(2, int(std::lround(std::clamp(share, 0.0, 1.0) * (row.Baseline - row.BarTop))));
+    const double slot = SlotWidth();
+    const int left = BarsLeft() + int(std::lround(index * slot + (slot - BarWidth()) / 2));
+    return QRect(left, row.Baseline - height, BarWidth(), height);
+}
+
+std::uint64_t TSortStepView::RunLengthOf(int file) const {
+    // A merge writes the data file's runs of L times the temp files' count.
+    if (file == 0 && State_.Phase == TSortPhase::Merge) {
+        return State_.RunLength * std::uint64_t(std::max<std::size_t>(1, State_.Contents.size() - 1));
+    }
+    return State_.RunLength;
+}
+
+void TSortStepView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int file = 0; file < int(State_.Contents.size()); ++file) {
+        PaintRow(painter, file);
+    }
+    PaintLegend(painter);
+}
+
+void TSortStepView::PaintRow(QPainter& painter, int file) const {
+    const TRowGeometry row = Row(file);
+    const std::vector<std::int32_t>& values = State_.Contents[std::size_t(file)];
+    const QFontMetrics metrics = fontMetrics();
+    if (file > 0) {
+        painter.setPen(QColor(230, 230, 230));
+        painter.drawLine(Margin, row.Top, width() - Margin, row.Top);
+    }
+    // The file's name, and how many values it holds.
+    painter.setPen(Qt::black);
+    const int nameTop = (row.BarTop + row.Baseline) / 2 - metrics.height();
+    painter.drawText(QRect(Margin, nameTop, NameWidth(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     FileLabel(file));
+    painter.setPen(QColor(110, 110, 110));
+    painter.drawText(QRect(Margin, nameTop + metrics.height(), NameWidth(), metrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, tr("размер %1").arg(values.size()));
+    painter.setPen(GuideColour);
+    painter.drawLine(BarsLeft(), row.Baseline, width() - Margin, row.Baseline);
+
+    const std::uint64_t runLength = std::max<std::uint64_t>(1, RunLengthOf(file));
+    const std::int64_t position = State_.Positions[std::size_t(file)];
+    // The data file's values a merge hasn't written over yet are what the distribution
+    // dealt out: left grey.
+    const bool staleTail = file == 0 && State_.Phase == TSortPhase::Merge;
+    // The numbers go in or over the bars when the widest of them fits a slot: all or none.
+    const int widest = std::max(metrics.horizontalAdvance(QString::number(Low_)),
+                                metrics.horizontalAdvance(QString::number(High_)));
+    const bool numbers = widest + 2 <= int(SlotWidth());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const QRect bar = BarRect(file, std::int64_t(i));
+        const bool stale = staleTail && std::int64_t(i) >= position;
+        painter.fillRect(bar, RunColour(stale ? 2 : int((i / runLength) % 2)));
+        if (numbers) {
+            const QString number = QString::number(values[i]);
+            const int textWidth = metrics.horizontalAdvance(number);
+            const bool inside = bar.height() >= metrics.height() + 2;
+            const int top = inside ? bar.top() + 1 : bar.top() - metrics.height() - 1;
+            const QRect text(bar.center().x() - textWidth / 2 - 1, top, textWidth + 2, metrics.height());
+            painter.setPen(stale ? QColor(120, 120, 120) : Qt::black);
+            painter.drawText(text, Qt::AlignCenter, number);
+        }
+    }
+    // The values in hand: read, not written back yet.
+    QPen dashed(InHandColour, 2, Qt::DashLine);
+    for (const TValueAt& hand : State_.InHand) {
+        if (hand.File == file) {
+            painter.setPen(dashed);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(BarRect(file, hand.Index).adjusted(-3, -3, 2, 2));
+        }
+    }
+    // The value just moved, where it came from and where it went.
+    for (const TValueAt& moved : {State_.MovedFrom, State_.MovedTo}) {
+        if (moved.File == file) {
+            painter.setPen(QPen(MovedColour, 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(BarRect(file, moved.Index).adjusted(-1, -1, 0, 0));
+        }
+    }
+    // The position: where the next read or write goes.
+    const double slot = SlotWidth();
+    const double middle = BarsLeft() + (double(position) + 0.5) * slot;
+    const double half = std::min(6.0, std::max(3.0, slot / 2));
+    QPainterPath mark;
+    mark.moveTo(middle, row.Baseline + 2);
+    mark.lineTo(middle - half, row.Baseline + 2 + MarkHeight);
+    mark.lineTo(middle + half, row.Baseline + 2 + MarkHeight);
+    mark.closeSubpath();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillPath(mark, MarkColour);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void TSortStepView::PaintLegend(QPainter& painter) const {
+    const QFontMetrics metrics = fontMetrics();
+    const int side = metrics.height() - 2;
+    const int top = height() - Margin - metrics.height();
+    int x = Margin;
+    auto text = [&](const QString& caption) {
+        painter.setPen(Qt::black);
+        const int w = metrics.horizontalAdvance(caption);
+        painter.drawText(QRect(x, top, w + 2, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, caption);
+        x += w + 18;
+    };
+    const QRect swatch(0, top + 1, side, side);
+    painter.fillRect(swatch.translated(x, 0), RunColour(0));
+    painter.fillRect(swatch.translated(x + side + 2, 0), RunColour(1));
+    x += 2 * side + 8;
+    text(tr("серии"));
+    painter.fillRect(swatch.translated(x, 0), RunColour(2));
+    x += side + 6;
+    text(tr("ещё не записано слиянием"));
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(MovedColour, 2));
+    painter.drawRect(swatch.translated(x, 0).adjusted(1, 1, -1, -1));
+    x += side + 6;
+    text(tr("перемещено"));
+    painter.setPen(QPen(InHandColour, 2, Qt::DashLine));
+    painter.drawRect(swatch.translated(x, 0).adjusted(1, 1, -1, -1));
+    x += side + 6;
+    text(tr("в руке (прочитано, не записано)"));
+    QPainterPath mark;
+    mark.moveTo(x + side / 2.0, top + 2);
+    mark.lineTo(x, top + side);
+    mark.lineTo(x + side, top + side);
+    mark.closeSubpath();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillPath(mark, MarkColour);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    x += side + 6;
+    text(tr("позиция"));
+}
+
+TSortStepWindow::TSortStepWindow(QWidget* parent, TSortStepHooks hooks) : QWidget(parent), Hooks_(std::move(hooks)) {
+    setObjectName(QStringLiteral("SortStepWindow"));
+    setWindowFlag(Qt::Window);
+    setWindowTitle(tr("Ход сортировки"));
+    setFont(WindowFont());
+    resize(900, 600);
+
+    Frame = new QWidget(this);
+    Frame->setObjectName(QStringLiteral("Frame"));
+    Frame->setAutoFillBackground(true);
+    QPalette white = Frame->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Frame->setPalette(white);
+    LabelStatus = new QLabel(Frame);
+    LabelStatus->setObjectName(QStringLiteral("LabelStatus"));
+    QFont bold = font();
+    bold.setPixelSize(13);
+    bold.setBold(true);
+    LabelStatus->setFont(bold);
+    LabelOperation = new QLabel(Frame);
+    LabelOperation->setObjectName(QStringLiteral("LabelOperation"));
+    QFont larger = font();
+    larger.setPixelSize(12);
+    LabelOperation->setFont(larger);
+    View = new TSortStepView(Frame);
+    auto* frameLayout = new QVBoxLayout(Frame);
+    frameLayout->setContentsMargins(Margin, Margin, 0, 0);
+    frameLayout->setSpacing(4);
+    frameLayout->addWidget(LabelStatus);
+    frameLayout->addWidget(LabelOperation);
+    frameLayout->addWidget(View, 1);
+
+    BuildControls();
+    connect(&Timer_, &QTimer::timeout, this, Guarded(this, &TSortStepWindow::PlayTick));
+    setFocusProxy(View);
+    View->setFocus();
+    ApplySpeed();
+    ShowStep();
+}
+
+void TSortStepWindow::BuildControls() {
+    auto* dataRow = new QHBoxLayout;
+    auto* valuesLabel = new QLabel(tr("Значений"), this);
+    SpinValues = new QSpinBox(this);
+    SpinValues->setObjectName(QStringLiteral("SpinValues"));
+    SpinValues->setRange(2, 64);
+    SpinValues->setValue(16);
+    valuesLabel->setBuddy(SpinValues);
+    ButtonNewData = new QPushButton(tr("Новые данные"), this);
+    ButtonNewData->setObjectName(QStringLiteral("ButtonNewData"));
+    ButtonSavePicture = new QPushButton(tr("Сохранить картинку…"), this);
+    ButtonSavePicture->setObjectName(QStringLiteral("ButtonSavePicture"));
+    dataRow->addWidget(valuesLabel);
+    dataRow->addWidget(SpinValues);
+    dataRow->addWidget(ButtonNewData);
+    dataRow->addStretch(1);
+    dataRow->addWidget(ButtonSavePicture);
+
+    auto* playRow = new QHBoxLayout;
+    auto button = [&](QStyle::StandardPixmap icon, const QString& name, const QString& tip) {
+        auto* b = new QPushButton(style()->standardIcon(icon), QString(), this);
+        b->setObjectName(name);
+        b->setToolTip(tip);
+        b->setFocusPolicy(Qt::NoFocus);  // the keys stay the window's
+        playRow->addWidget(b);
+        return b;
+    };
+    ButtonStart = button(QStyle::SP_MediaSkipBackward, QStringLiteral("ButtonStart"), tr("В начало (Home)"));
+    ButtonPreviousPass = button(QStyle::SP_MediaSeekBackward, QStringLiteral("ButtonPreviousPass"),
+                                tr("К началу прохода (PageUp)"));
+    ButtonBack = button(QStyle::SP_ArrowLeft, QStringLiteral("ButtonBack"), tr("Вызов назад (←)"));
+    ButtonPlay = button(QStyle::SP_MediaPlay, QStringLiteral("ButtonPlay"), tr("Пуск и пауза (пробел)"));
+    ButtonForward = button(QStyle::SP_ArrowRight, QStringLiteral("ButtonForward"), tr("Вызов вперёд (→)"));
+    ButtonNextPass = button(QStyle::SP_MediaSeekForward, QStringLiteral("ButtonNextPass"),
+                            tr("К следующему проходу (PageDown)"));
+    ButtonEnd = button(QStyle::SP_MediaSkipForward, QStringLiteral("ButtonEnd"), tr("В конец (End)"));
+    playRow->addSpacing(16);
+    playRow->addWidget(new QLabel(tr("Скорость"), this));
+    SliderSpeed = new QSlider(Qt::Horizontal, this);
+    SliderSpeed->setObjectName(QStringLiteral("SliderSpeed"));
+    SliderSpeed->setRange(0, 100);
+    SliderSpeed->setValue(40);
+    SliderSpeed->setFocusPolicy(Qt::NoFocus);
+    SliderSpeed->setMinimumWidth(160);
+    playRow->addWidget(SliderSpeed, 1);
+    LabelSpeed = new QLabel(this);
+    LabelSpeed->setObjectName(QStringLiteral("LabelSpeed"));
+    LabelSpeed->setMinimumWidth(fontMetrics().horizontalAdvance(tr("%1 вызовов/с").arg(QStringLiteral("0000"))));
+    playRow->addWidget(LabelSpeed);
+    ButtonNewData->setFocusPolicy(Qt::NoFocus);
+    ButtonSavePicture->setFocusPolicy(Qt::NoFocus);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, Margin);
+    column->setSpacing(6);
+    column->addWidget(Frame, 1);
+    auto* controls = new QVBoxLayout;
+    controls->setContentsMargins(Margin, 0, Margin, 0);
+    controls->addLayout(playRow);
+    controls->addLayout(dataRow);
+    column->addLayout(controls);
+
+    connect(ButtonNewData, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::MakeData));
+    connect(ButtonSavePicture, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::SavePictureClick));
+    connect(ButtonStart, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::ToStart));
+    connect(ButtonPreviousPass, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::PreviousPass));
+    connect(ButtonBack, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::StepBack));
+    connect(ButtonPlay, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::TogglePlay));
+    connect(ButtonForward, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::StepForward));
+    connect(ButtonNextPass, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::NextPass));
+    connect(ButtonEnd, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::ToEnd));
+    connect(SliderSpeed, &QSlider::valueChanged, this, Guarded(this, &TSortStepWindow::ApplySpeed));
+    // After a number is typed into the box, the keys go back to the replay.
+    connect(SpinValues, &QSpinBox::editingFinished, View, [this] { View->setFocus(); });
+}
+
+void TSortStepWindow::Open() {
+    if (!HasRecord()) {
+        MakeData();
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+QString TSortStepWindow::Folder() const { return Folder_ ? Folder_->path() : QString(); }
+
+void TSortStepWindow::MakeData() {
+    Pause();
+    if (!Folder_ || !Folder_->isValid()) {
+        auto folder = std::make_unique<QTemporaryDir>();
+        if (!folder->isValid()) {
+            throw std::runtime_error(
+                tr("Не удалось создать временную папку: %1").arg(folder->errorString()).toStdString());
+        }
+        Folder_ = std::move(folder);
+    }
+    const std::string folder = QFile::encodeName(Folder_->path()).toStdString();
+    kelvaro::TFileStream data(folder + "/" + kelvaro::DataFileName);
+    const int n = SpinValues->value();
+    if (Hooks_.WorstData && Hooks_.WorstData()) {
+        kelvaro::FillWorstData(data, n);
+    } else {
+        kelvaro::FillRandomData(data, n);
+    }
+    Record_ = kelvaro::RecordSort(data, folder);
+    Step_ = 0;
+    ApplySpeed();
+    ShowStep();
+    View->setFocus();
+}
+
+void TSortStepWindow::SetStep(std::int64_t step) {
+    const std::int64_t last = HasRecord() ? Record_->Steps() : 0;
+    Step_ = std::clamp<std::int64_t>(step, 0, last);
+    ShowStep();
+}
+
+void TSortStepWindow::NextPass() {
+    if (!HasRecord()) {
+        return;
+    }
+    for (std::int32_t pass = 1; pass <= Record_->Passes(); ++pass) {
+        if (Record_->PassStart(pass) > Step_) {
+            SetStep(Record_->PassStart(pass));
+            return;
+        }
+    }
+    ToEnd();
+}
+
+void TSortStepWindow::PreviousPass() {
+    if (!HasRecord()) {
+        return;
+    }
+    for (std::int32_t pass = Record_->Passes(); pass >= 1; --pass) {
+        if (Record_->PassStart(pass) < Step_) {
+            SetStep(Record_->PassStart(pass));
+            return;
+        }
+    }
+    ToStart();
+}
+
+void TSortStepWindow::ToEnd() { SetStep(HasRecord() ? Record_->Steps() : 0); }
+
+double TSortStepWindow::CallsPerSecond() const {
+    const double fastest = std::max(1.0, HasRecord() ? double(Record_->Steps()) / 2 : 1.0);
+    return std::pow(fastest, double(SliderSpeed->value()) / SliderSpeed->maximum());
+}
+
+void TSortStepWindow::ApplySpeed() {
+    // Up to 60 ticks a second, each moving as many steps as the speed asks for.
+    const double rate = CallsPerSecond();
+    const double interval = std::max(1000.0 / 60, 1000.0 / rate);
+    Stride_ = std::max<std::int64_t>(1, std::llround(rate * interval / 1000));
+    Timer_.setInterval(int(std::lround(interval)));
+    // With the language's decimal separator, as the program writes its other fractions.
+    const QString shown = rate < 10 ? DecimalComma(rate, 1) : QString::number(std::lround(rate));
+    LabelSpeed->setText(tr("%1 вызовов/с").arg(shown));
+}
+
+void TSortStepWindow::Play() {
+    if (!HasRecord()) {
+        return;
+    }
+    if (Step_ >= Record_->Steps()) {
+        SetStep(0);
+    }
+    ApplySpeed();
+    Timer_.start();
+    ShowStep();
+}
+
+void TSortStepWindow::Pause() {
+    Timer_.stop();
+    ShowStep();
+}
+
+void TSortStepWindow::TogglePlay() {
+    if (IsPlaying()) {
+        Pause();
+    } else {
+        Play();
+    }
+}
+
+void TSortStepWindow::PlayTick() {
+    SetStep(Step_ + Stride_);
+    if (!HasRecord() || Step_ >= Record_->Steps()) {
+        Pause();
+    }
+}
+
+QString TSortStepWindow::StatusText() const {
+    if (!HasRecord()) {
+        return QString();
+    }
+    const TSortState& state = View->State();
+    return tr("Проход %1 из %2 · длина серии %3 · вызов %4 из %5")
+        .arg(state.Pass)
+        .arg(Record_->Passes())
+        .arg(state.RunLength)
+        .arg(state.Step)
+        .arg(Record_->Steps());
+}
+
+QString TSortStepWindow::OperationText() const {
+    if (!HasRecord()) {
+        return QString();
+    }
+    const TSortState& state = View->State();
+    if (state.Calls.empty()) {
+        return tr("Перед сортировкой: данные в %1").arg(FileLabel(0));
+    }
+    const TSortCall& call = state.Calls.back();
+    const QString phase = state.Phase == TSortPhase::Distribution ? tr("Распределение")
+                                                                   : tr("Слияние");
+    const QString file = FileLabel(call.File);
+    const std::int64_t run = call.Position / 4 / std::int64_t(std::max<std::uint64_t>(1, state.RunLength)) + 1;
+    QString text;
+    if (call.Kind == TFileCall::Read && call.Bytes < 4) {
+        text = tr("%1: %2 прочитан до конца").arg(phase, file);
+    } else if (call.Kind == TFileCall::Read && state.Phase == TSortPhase::Distribution) {
+        text = tr("%1: %2 из %3, серия %4").arg(phase).arg(call.Value).arg(file).arg(run);
+    } else if (call.Kind == TFileCall::Read) {
+        text = tr("%1: прочитано %2 из %3").arg(phase).arg(call.Value).arg(file);
+    } else if (state.Phase == TSortPhase::Distribution) {
+        text = tr("%1: %2 → %3, серия %4").arg(phase).arg(call.Value).arg(file).arg(run);
+    } else if (state.MovedFrom.IsSet()) {
+        text = tr("%1: %2 из %3 → %4")
+                   .arg(phase)
+                   .arg(call.Value)
+                   .arg(FileLabel(state.MovedFrom.File), file);
+    } else {
+        text = tr("%1: %2 → %3").arg(phase).arg(call.Value).arg(file);
+    }
+    // The rewinds and truncations that came before the step's read or write.
+    QStringList before;
+    for (std::size_t i = 0; i + 1 < state.Calls.size(); ++i) {
+        const TSortCall& c = state.Calls[i];
+        const QString name = FileLabel(c.File);
+        const QString emptied = tr("%1 очищен").arg(name);
+        const QString rewound = tr("%1 с начала").arg(name);
+        if (c.Kind == TFileCall::Truncate) {
+            before.removeAll(rewound);
+            before.append(emptied);
+        } else if (!before.contains(emptied) && !before.contains(rewound)) {
+            before.append(rewound);
+        }
+    }
+    return before.isEmpty() ? text : text + QStringLiteral(" · ") + before.join(QStringLiteral(", "));
+}
+
+void TSortStepWindow::ShowStep() {
+    if (HasRecord()) {
+        const std::vector<std::int32_t>& data = Record_->Data();
+        const auto [low, high] = std::minmax_element(data.begin(), data.end());
+        View->SetState(Record_->StateAt(Step_), std::int64_t(data.size()), data.empty() ? 0 : *low,
+                       data.empty() ? 1 : *high);
+    }
+    LabelStatus->setText(StatusText());
+    LabelOperation->setText(OperationText());
+    ButtonPlay->setIcon(style()->standardIcon(IsPlaying() ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+}
+
+void TSortStepWindow::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    std::function<void()> action;
+    switch (modifiers == Qt::NoModifier ? event->key() : 0) {
+    case Qt::Key_Space: action = [this] { TogglePlay(); }; break;
+    case Qt::Key_Left: action = [this] { StepBack(); }; break;
+    case Qt::Key_Right: action = [this] { StepForward(); }; break;
+    case Qt::Key_PageUp: action = [this] { PreviousPass(); }; break;
+    case Qt::Key_PageDown: action = [this] { NextPass(); }; break;
+    case Qt::Key_Home: action = [this] { ToStart(); }; break;
+    case Qt::Key_End: action = [this] { ToEnd(); }; break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    RunGuarded(this, action);
+}
+
+QImage TSortStepWindow::FrameImage() const { return Frame->grab().toImage(); }
+
+QString TSortStepWindow::SaveFailText() { return tr("Не удалось сохранить картинку в файл"); }
+
+void TSortStepWindow::SaveFrame(const QString& FileName) {
+    if (Hooks_.RefuseTarget) {
+        Hooks_.RefuseTarget(FileName, SaveFailText());
+    }
+    const bool bmp = FileName.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive);
+    SaveImage(FileName, FrameImage(), bmp ? "bmp" : "png", SaveFailText());
+}
+
+void TSortStepWindow::SavePictureClick() {
+    Pause();
+    // Made when used: a dialog kept open would watch its folder all along.
+    TSaveDialog dialog(this, tr("PNG или BMP (*.png *.bmp)"), tr("Ход сортировки.png"));
+    dialog.setObjectName(QStringLiteral("SavePictureDialog"));
+    const QString file = dialog.ChosenFile();
+    if (!file.isEmpty()) {
+        SaveFrame(file);
+    }
+}

@@ -1,0 +1,166 @@
+// The step-through window: one sort of a few values on files of its own, recorded call
+// by call and replayed, so that a student watches the runs being dealt out and merged.
+#pragma once
+
+#include "SortRecord.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The rows of the replay: one a file, the data file first, each value a bar as high as
+// the value, the current pass's runs in alternating colours, each file's position, the
+// value just moved and the values in hand marked, and a legend below.
+class TSortStepView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TSortStepView(QWidget* parent);
+
+    // Shows state, a state of a sort of values values between low and high.
+    void SetState(kelvaro::TSortState state, std::int64_t values, std::int32_t low, std::int32_t high);
+    const kelvaro::TSortState& State() const { return State_; }
+
+    // Where the bar of value index of file is drawn (its slot's rectangle, as high as
+    // the value); empty when the file holds no such value.
+    QRect BarRect(int file, std::int64_t index) const;
+    // The bars' colours: the runs alternate between the first two; the values of the
+    // data file a merge hasn't written over yet are in the third.
+    static QColor RunColour(int which);
+
+    QSize sizeHint() const override { return QSize(880, 440); }
+    QSize minimumSizeHint() const override { return QSize(360, 200); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The rows' geometry at the current size.
+    struct TRowGeometry {
+        int Top = 0;       // the row's top
+        int BarTop = 0;    // the top of the tallest bar
+        int Baseline = 0;  // where the bars stand
+        int Bottom = 0;    // the row's bottom
+    };
+    TRowGeometry Row(int file) const;
+    int NameWidth() const;
+    int BarsLeft() const { return 8 + NameWidth(); }
+    double SlotWidth() const;
+    int BarWidth() const;
+    // The run length the colours of file's values follow in the state shown.
+    std::uint64_t RunLengthOf(int file) const;
+    void PaintRow(QPainter& painter, int file) const;
+    void PaintLegend(QPainter& painter) const;
+
+    kelvaro::TSortState State_;
+    std::int64_t Values_ = 0;
+    std::int32_t Low_ = 0;
+    std::int32_t High_ = 1;
+};
+
+// What the window takes from the main window: whether the data are to be the worst case
+// ("Худший вариант"), read when data are made, and the refusal of a save target that is
+// the program's data file, which throws its message.
+struct TSortStepHooks {
+    std::function<bool()> WorstData;
+    std::function<void(const QString& FileName, const QString& failText)> RefuseTarget;
+};
+
+class TSortStepWindow : public QWidget {
+    Q_OBJECT
+public:
+    // A window of its own beside parent (closed and destroyed with it), not modal.
+    TSortStepWindow(QWidget* parent, TSortStepHooks hooks);
+
+    // Shows the window, in front, making its first data when it has none.
+    void Open();
+
+    // "Новые данные": fills a data file in the window's own temporary folder with
+    // "Значений" values (the worst case or random, as the hooks say), sorts it with
+    // the engine, recording every call, and shows the replay from its start.
+    void MakeData();
+    bool HasRecord() const { return Record_.has_value(); }
+    const kelvaro::TSortRecord& Record() const { return *Record_; }
+    // The window's own folder of the sort's files; empty before the first data.
+    QString Folder() const;
+
+    // The replay: the step shown (0 ... the record's steps), and the moves the keys make.
+    std::int64_t Step() const { return Step_; }
+    void SetStep(std::int64_t step);
+    void StepForward() { SetStep(Step_ + 1); }
+    void StepBack() { SetStep(Step_ - 1); }
+    // To the first step of the next pass (the end after the last), and of the last pass
+    // started before the step shown (the start before the first).
+    void NextPass();
+    void PreviousPass();
+    void ToStart() { SetStep(0); }
+    void ToEnd();
+    // Play moves on at the speed set and pauses at the end; play at the end starts over.
+    void Play();
+    void Pause();
+    void TogglePlay();
+    bool IsPlaying() const { return Timer_.isActive(); }
+    // Calls a second the slider's position gives: 1 at the left, the whole sort in two
+    // seconds at the right, evenly on a logarithmic scale between.
+    double CallsPerSecond() const;
+
+    // "Проход p из P · длина серии L · вызов c из C" for the step shown.
+    QString StatusText() const;
+    // The step's operation in words.
+    QString OperationText() const;
+
+    // The frame as it stands (the status, the operation and the rows).
+    QImage FrameImage() const;
+    // Writes the frame to FileName: BMP when the name ends in .bmp, PNG otherwise; never
+    // over the program's data file, and only over a regular file (SaveWhole).
+    void SaveFrame(const QString& FileName);
+    static QString SaveFailText();
+
+    // Components, owned through Qt's parent ownership.
+    QWidget* Frame;  // what a saved picture shows
+    QLabel* LabelStatus;
+    QLabel* LabelOperation;
+    TSortStepView* View;
+    QSpinBox* SpinValues;
+    QPushButton* ButtonNewData;
+    QPushButton* ButtonStart;
+    QPushButton* ButtonPreviousPass;
+    QPushButton* ButtonBack;
+    QPushButton* ButtonPlay;
+    QPushButton* ButtonForward;
+    QPushButton* ButtonNextPass;
+    QPushButton* ButtonEnd;
+    QSlider* SliderSpeed;
+    QLabel* LabelSpeed;
+    QPushButton* ButtonSavePicture;
+
+protected:
+    // Space, Left, Right, PageUp, PageDown, Home and End, wherever the focus is in the
+    // window but in the values' box.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void BuildControls();
+    // The save button: the program's save dialog, then the frame.
+    void SavePictureClick();
+    // The step shown, again: the rows, the texts, the play button.
+    void ShowStep();
+    // The play timer's interval and stride for the speed set.
+    void ApplySpeed();
+    void PlayTick();
+
+    TSortStepHooks Hooks_;
+    std::unique_ptr<QTemporaryDir> Folder_;
+    std::optional<kelvaro::TSortRecord> Record_;
+    std::int64_t Step_ = 0;
+    std::int64_t Stride_ = 1;  // steps a tick of play moves
+    QTimer Timer_;
+};
