@@ -30,12 +30,7 @@ namespace {
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
 TSortMethod Method(int ways, TInitialRuns runs, std::int32_t memory, std::int32_t block) {
-    TSortMethod method;
-    method.Ways = ways;
-    method.Runs = runs;
-    method.Memory = memory;
-    method.Block = block;
-    return method;
+    return TSortMethod{ways, runs, memory, block};
 }
 
 const char* RunsName(TInitialRuns runs) {

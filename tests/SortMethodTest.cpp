@@ -32,12 +32,7 @@ using Values = std::vector<std::int32_t>;
 
 TSortMethod Method(int ways, TInitialRuns runs = TInitialRuns::Straight, std::int32_t memory = 1024,
                    std::int32_t block = 1) {
-    TSortMethod method;
-    method.Ways = ways;
-    method.Runs = runs;
-    method.Memory = memory;
-    method.Block = block;
-    return method;
+    return TSortMethod{ways, runs, memory, block};
 }
 
 constexpr TDataShape AllShapes[] = {TDataShape::Random, TDataShape::Descending, TDataShape::Ascending,
