@@ -5,8 +5,11 @@
 //   2. the fastest method the program offers (16 ways, sorted in memory with M = 2^20,
 //      B = 65536) on n random values (10^8 unless given) against reading the file
 //      whole, std::sort of the values in memory and writing them back, on the same
-//      disk, alternated, minimum of three each.
-// Usage: method_bench [--skip-large] [--skip-table] [--large N]
+//      disk, alternated, minimum of three each;
+//   3. each method's sort of 20,000 random values against the floor: a bare loop making
+//      exactly the calls the sort made (traced through the file layer's call
+//      observer), in the same order on the same files, alternated, minimum of three.
+// Usage: method_bench [--skip-large] [--skip-table] [--skip-floor] [--large N]
 #include "MethodModels.h"
 #include "SortEngine.h"
 #include "TestSupport.h"
@@ -19,6 +22,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -48,6 +52,13 @@ struct TWatch : TSortObserver {
     std::optional<TRunLengths> Runs;
     std::uint64_t TempCalls = 0, TempBytes = 0;
 };
+
+std::string MethodLabel(const TSortMethod& method) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%d ways, %s (M = %d), B = %d", method.Ways, RunsName(method.Runs), method.Memory,
+                  method.Block);
+    return name;
+}
 
 bool ModelTable() {
     const TSortMethod methods[] = {
@@ -85,11 +96,9 @@ bool ModelTable() {
                 const bool match = system == calls && model.Calls == calls && model.Bytes == bytes &&
                                    model.Passes == result.Passes;
                 all = all && match;
-                char name[64];
-                std::snprintf(name, sizeof name, "%d ways, %s (M = %d), B = %d", method.Ways, RunsName(method.Runs),
-                              method.Memory, method.Block);
+                const std::string name = MethodLabel(method);
                 if (n == 1 || n == 3 || n == 1000 || n == 1000000 || !match) {
-                    std::printf("%-36s %-10s %8d %3d %10llu %12llu %12llu %14llu %14llu %s\n", name,
+                    std::printf("%-36s %-10s %8d %3d %10llu %12llu %12llu %14llu %14llu %s\n", name.c_str(),
                                 shape == TDataShape::Random ? "random" : "descending", n, result.Passes,
                                 (unsigned long long)result.InitialRuns, (unsigned long long)calls,
                                 (unsigned long long)model.Calls, (unsigned long long)bytes,
@@ -150,14 +159,118 @@ void Largest(std::int32_t n) {
 
 }  // namespace
 
+// One call of a sort as its files reported it.
+struct TTracedCall {
+    int File;
+    TFileCall Kind;
+    std::int64_t Position;
+    int Bytes;
+};
+
+// Hears every call of a sort on its files, in order.
+class TCallTrace : public TSortObserver, public TFileCallObserver {
+public:
+    TFileCallObserver* CallObserver() override { return this; }
+    void FileCall(int file, TFileCall call, std::int64_t position, std::int32_t, int bytes) override {
+        Calls.push_back({file, call, position, bytes});
+    }
+    std::vector<TTracedCall> Calls;
+};
+
+// The floor of a method: a bare loop making exactly the calls traced, in their order,
+// on the same files (the data file and the k temp files, opened beforehand): every
+// read and write of the same size (a read that found the end of the file asks for
+// the block again), every rewind, seek and truncation.
+double BareReplay(const std::vector<TTracedCall>& calls, const TSortMethod& method) {
+    std::vector<int> fds{open(DataFileName, O_RDWR | O_CLOEXEC)};
+    for (int i = 1; i <= method.Ways; ++i) fds.push_back(open(TempFileName(i).c_str(), O_RDWR | O_CLOEXEC));
+    std::vector<unsigned char> buffer(std::size_t(method.Block) * 4);
+    const std::size_t whole = buffer.size();
+    const auto start = Clock::now();
+    for (const TTracedCall& call : calls) {
+        const int fd = fds[std::size_t(call.File)];
+        switch (call.Kind) {
+        case TFileCall::Read:
+            (void)!::syscall(SYS_read, fd, buffer.data(), call.Bytes > 0 ? std::size_t(call.Bytes) : whole);
+            break;
+        case TFileCall::Write:
+            (void)!::syscall(SYS_write, fd, buffer.data(), std::size_t(call.Bytes));
+            break;
+        case TFileCall::SeekStart:
+            lseek(fd, 0, SEEK_SET);
+            break;
+        case TFileCall::Seek:
+            lseek(fd, off_t(call.Position), SEEK_SET);
+            break;
+        case TFileCall::Truncate:
+            (void)!ftruncate(fd, 0);
+            break;
+        }
+    }
+    const double seconds = Seconds(start);
+    for (const int fd : fds) close(fd);
+    return seconds;
+}
+
+// Each method's sort of the same n random values against the bare replay of its own
+// calls: alternated, the minimum of several each. The method side sorts with no
+// observer, as a run does.
+void FloorFigures(std::int32_t n) {
+    const TSortMethod methods[] = {
+        Method(2, TInitialRuns::Straight, 1024, 1),       Method(4, TInitialRuns::Straight, 1024, 1),
+        Method(16, TInitialRuns::Straight, 1024, 64),     Method(3, TInitialRuns::Natural, 1024, 1),
+        Method(2, TInitialRuns::Natural, 1024, 100),      Method(2, TInitialRuns::InMemory, 64, 1),
+        Method(8, TInitialRuns::InMemory, 1000, 256),     Method(2, TInitialRuns::Replacement, 64, 1),
+        Method(4, TInitialRuns::Replacement, 1024, 4096), Method(16, TInitialRuns::InMemory, 1 << 20, 65536),
+    };
+    constexpr int Rounds = 3;
+    TFileStream data(DataFileName);
+    FillData(data, n, TDataShape::Random, 1);
+    const std::vector<std::int32_t> values = test::ReadValues(DataFileName);
+    const auto restore = [&] {  // the same values before every sort, untimed
+        std::vector<unsigned char> bytes(values.size() * 4);
+        for (std::size_t i = 0; i < values.size(); ++i) EncodeValue(values[i], &bytes[i * 4]);
+        data.SeekStart();
+        data.Write(bytes.data(), bytes.size());
+        data.SeekStart();
+    };
+    double worst = 0;
+    for (const TSortMethod& method : methods) {
+        restore();
+        TCallTrace trace;
+        SortWithMethod(data, method, &trace);
+        double sort = 1e9, floor = 1e9;
+        for (int round = 0; round < Rounds; ++round) {
+            for (int side = 0; side < 2; ++side) {
+                if ((side + round) % 2 == 0) {
+                    restore();
+                    const auto start = Clock::now();
+                    SortWithMethod(data, method, nullptr);
+                    sort = std::min(sort, Seconds(start));
+                } else {
+                    floor = std::min(floor, BareReplay(trace.Calls, method));
+                }
+            }
+        }
+        worst = std::max(worst, sort / floor);
+        std::printf("%-36s n = %d random: sort %.4f s, floor %.4f s (%zu calls, %.3f us a call; min of %d, "
+                    "alternated): %.3f x\n",
+                    MethodLabel(method).c_str(), n, sort, floor, trace.Calls.size(), floor / trace.Calls.size() * 1e6,
+                    Rounds, sort / floor);
+    }
+    std::printf("every method against the bare replay of its calls: worst %.3f x (goal <= 1.05)\n", worst);
+}
+
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each line as it is made, into a file too
     bool large = true;
     bool table = true;
+    bool floors = true;
     std::int32_t n = 100000000;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--skip-large") == 0) large = false;
         if (std::strcmp(argv[i], "--skip-table") == 0) table = false;
+        if (std::strcmp(argv[i], "--skip-floor") == 0) floors = false;
         if (std::strcmp(argv[i], "--large") == 0 && i + 1 < argc) n = std::atoi(argv[++i]);
     }
     const auto dir = std::filesystem::current_path() / ("kelvaro-method-bench-" + std::to_string(getpid()));
@@ -165,6 +278,7 @@ int main(int argc, char** argv) {
     std::filesystem::current_path(dir);
     const bool match = !table || ModelTable();
     std::fflush(stdout);
+    if (floors) FloorFigures(20000);
     if (large) Largest(n);
     std::filesystem::current_path(dir.parent_path());
     std::filesystem::remove_all(dir);

@@ -163,15 +163,18 @@ int TFileStream::Write(std::int32_t value) {
 
 std::int64_t TFileStream::Read(unsigned char* bytes, std::size_t size) {
     LastError_ = 0;
-    const ssize_t got = RetryOnInterrupt([&] {
+    ssize_t got = RetryOnInterrupt([&] {
         ++Calls_;
         return ReadCall(Fd_, bytes, size);
     });
     if (got < 0) {
         LastError_ = errno;
-        return 0;
+        got = 0;
     }
     Bytes_ += std::uint64_t(got);
+    if (__builtin_expect(CallObserver_ != nullptr, 0)) {
+        ReportCall(TFileCall::Read, got >= 4 ? DecodeValue(bytes) : 0, got);
+    }
     return got;
 }
 
@@ -199,12 +202,19 @@ std::int64_t TFileStream::Write(const unsigned char* bytes, std::size_t size) {
             Bytes_ += std::uint64_t(more);
         }
     }
+    if (__builtin_expect(CallObserver_ != nullptr, 0)) {
+        ReportCall(TFileCall::Write, done >= 4 ? DecodeValue(bytes) : 0, done);
+    }
     return done;
 }
 
 void TFileStream::Seek(std::int64_t offset) {
     if (::lseek(Fd_, off_t(offset), SEEK_SET) < 0) {
         throw EFileError(TFileOp::Seek, FullPath_, errno);
+    }
+    if (__builtin_expect(CallObserver_ != nullptr, 0)) {
+        ObservedPosition_ = offset;
+        ReportCall(TFileCall::Seek, 0, 0);
     }
 }
 

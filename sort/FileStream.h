@@ -25,13 +25,14 @@ inline std::int32_t DecodeValue(const unsigned char bytes[4]) {
 class TFileStream;
 
 // The calls a stream can report to its call observer.
-enum class TFileCall : std::uint8_t { Read, Write, SeekStart, Truncate };
+enum class TFileCall : std::uint8_t { Read, Write, SeekStart, Truncate, Seek };
 
 // Hears of every call a stream makes on its file, right after the call: the file's
 // number as the stream was told it (SetCallObserver), the kind of call, the position
-// in bytes where it read or wrote (for SeekStart 0, for Truncate where the position
-// stays), the value it moved and how many of its bytes came or went (a read at the
-// end of the file moves 0 bytes and no value; SeekStart and Truncate move none).
+// in bytes where it read or wrote (for SeekStart 0, for Seek where it went, for
+// Truncate where the position stays), the value it moved (of a block, its first) and
+// how many bytes came or went (a read at the end of the file moves 0 bytes and no
+// value; SeekStart, Seek and Truncate move none).
 // It runs on the stream's thread; what it throws ends the caller's operation there,
 // as a failed call does.
 class TFileCallObserver {

@@ -98,9 +98,8 @@ struct TSortResult {
 // call. Throws ESortError for a method out of its ranges (before any file is touched)
 // or memory that can't be had, and otherwise as SortKelvaro. The temp files go into
 // tempFolder (the current directory when empty). The observer's call observer, when it
-// has one, hears every call of a single value, rewind and truncation on the data file
-// (file 0) and the temp files (1 ... k); block calls (Block > 1) and the seeks of the
-// memory formations are not reported to it.
+// has one, hears every read, write, rewind, seek and truncation on the data file
+// (file 0) and the temp files (1 ... k), a block's read or write as one call.
 TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSortObserver* observer = nullptr,
                            const std::string& tempFolder = std::string());
 

@@ -86,6 +86,9 @@ void TSortRecord::Apply(TSnapshot& state, std::size_t index, TValueAt& from, TVa
     case TFileCall::SeekStart:
         state.Positions[file] = 0;
         return;
+    case TFileCall::Seek:
+        state.Positions[file] = at;
+        return;
     case TFileCall::Truncate:
         values.clear();
         return;

@@ -229,10 +229,12 @@ class SortStepFormTest : public FormFixture {};
 TEST_F(SortStepFormTest, MenuEntryOpensOneWindowBesideTheMainOne) {
     TFormKelvaro& form = CreateShownForm();
     const QList<QAction*> entries = form.ChartMenu->actions();
-    ASSERT_GE(entries.size(), 2);
+    ASSERT_GE(entries.size(), 3);
+    // The last entries: a separator, the method's dialog, then this window.
     EXPECT_EQ(entries.last(), form.ActionSortSteps);
     EXPECT_EQ(form.ActionSortSteps->text(), QStringLiteral("Ход сортировки…"));
-    EXPECT_TRUE(entries[entries.size() - 2]->isSeparator());
+    EXPECT_EQ(entries[entries.size() - 2], form.ActionSortMethod);
+    EXPECT_TRUE(entries[entries.size() - 3]->isSeparator());
     EXPECT_EQ(form.SortStepWindow, nullptr);  // made when first opened
     const std::vector<unsigned char> data = ReadBytes("TestFile.txt");
 
