@@ -3,12 +3,10 @@
 #include "DisplayProbe.h"
 #include "Icons.h"
 #include "Posix.h"
+#include "Translation.h"
 #include "UnitMain.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,12 +39,8 @@ int main(int, char** argv) {
     // The desktop matches the window to its entry (and so to its icon) by this id.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(ApplicationId));
     QApplication::setWindowIcon(ApplicationIcon());
-    // Qt's own buttons and dialogs speak the program's language.
-    QTranslator qtTranslation;
-    if (qtTranslation.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        app.installTranslator(&qtTranslation);
-    }
+    // The program's texts and Qt's own in the language the system asks for.
+    InstallTranslations(app);
     TFormKelvaro FormKelvaro;
     FormKelvaro.show();
     return app.exec();

@@ -7,6 +7,7 @@ packages=(
   cmake g++ make pkg-config
   libgtest-dev
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n libqcustomplot-dev
+  qt6-tools-dev qt6-l10n-tools                # lupdate, lrelease and their CMake functions
   libxcb1-dev                                 # the program's check that an X display answers
   fonts-dejavu-core
   dpkg-dev file desktop-file-utils appstream  # the package and the checks of what is installed

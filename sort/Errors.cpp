@@ -1,31 +1,51 @@
 #include "Errors.h"
 
 #include "Posix.h"
+#include "Texts.h"
 
 #include <cerrno>
 
 namespace kelvaro {
 
-std::string FileErrorMessage(TFileOp op, const std::string& path, int error) {
-    const std::string quoted = "\"" + path + "\": ";
-    const std::string reason = error != 0 ? SystemErrorText(error) : std::string();
+ETextError::ETextError(const char* format, std::vector<std::string> args)
+    : ESortError(FillText(format, args)), Format_(format), Args_(std::move(args)) {}
+
+const char* FileErrorFormat(TFileOp op) {
     switch (op) {
     case TFileOp::Create:
-        // A lock that another open holds is the common case: name it in words.
-        return "Не удалось создать файл " + quoted +
-               (error == EWOULDBLOCK ? std::string("файл используется другим процессом") : reason);
+        return KELVARO_TRANSLATE_NOOP("kelvaro", "Не удалось создать файл \"%1\": %2");
     case TFileOp::Read:
-        return "Ошибка чтения файла " + quoted + (error != 0 ? reason : "файл оказался короче, чем ожидалось");
+        return KELVARO_TRANSLATE_NOOP("kelvaro", "Ошибка чтения файла \"%1\": %2");
     case TFileOp::Write:
-        return "Ошибка записи в файл " + quoted + (error != 0 ? reason : "файл принял меньше 4 байт");
+        return KELVARO_TRANSLATE_NOOP("kelvaro", "Ошибка записи в файл \"%1\": %2");
     case TFileOp::Truncate:
-        return "Не удалось изменить размер файла " + quoted + reason;
+        return KELVARO_TRANSLATE_NOOP("kelvaro", "Не удалось изменить размер файла \"%1\": %2");
     case TFileOp::Size:
-        return "Не удалось узнать размер файла " + quoted + reason;
+        return KELVARO_TRANSLATE_NOOP("kelvaro", "Не удалось узнать размер файла \"%1\": %2");
     case TFileOp::Seek:
-        return "Ошибка перемещения по файлу " + quoted + reason;
+        return KELVARO_TRANSLATE_NOOP("kelvaro", "Ошибка перемещения по файлу \"%1\": %2");
     }
-    return "Ошибка файла " + quoted + reason;
+    return KELVARO_TRANSLATE_NOOP("kelvaro", "Ошибка файла \"%1\": %2");
+}
+
+const char* FileErrorOwnReason(TFileOp op, int error) {
+    // A lock that another open holds is the common case: name it in words.
+    if (op == TFileOp::Create && error == EWOULDBLOCK) {
+        return KELVARO_TRANSLATE_NOOP("kelvaro", "файл используется другим процессом");
+    }
+    if (op == TFileOp::Read && error == 0) {
+        return KELVARO_TRANSLATE_NOOP("kelvaro", "файл оказался короче, чем ожидалось");
+    }
+    if (op == TFileOp::Write && error == 0) {
+        return KELVARO_TRANSLATE_NOOP("kelvaro", "файл принял меньше 4 байт");
+    }
+    return nullptr;
+}
+
+std::string FileErrorMessage(TFileOp op, const std::string& path, int error) {
+    const char* own = FileErrorOwnReason(op, error);
+    const std::string reason = own != nullptr ? own : error != 0 ? SystemErrorText(error) : std::string();
+    return FillText(FileErrorFormat(op), {path, reason});
 }
 
 EFileError::EFileError(TFileOp op, const std::string& path, int error)

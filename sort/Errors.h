@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace kelvaro {
 
@@ -15,6 +16,20 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// An error whose message is a marked text (see Texts.h) with its %1, %2 filled in by
+// Args: the window shows it translated, what() is the program's own text.
+class ETextError : public ESortError {
+public:
+    ETextError(const char* format, std::vector<std::string> args);
+
+    const char* Format() const { return Format_; }
+    const std::vector<std::string>& Args() const { return Args_; }
+
+private:
+    const char* Format_;
+    std::vector<std::string> Args_;
+};
+
 // What the file layer was doing when a call failed.
 enum class TFileOp { Create, Read, Write, Truncate, Size, Seek };
 
@@ -22,6 +37,13 @@ enum class TFileOp { Create, Read, Write, Truncate, Size, Seek };
 // reason for error (an errno value). error 0 means the call itself succeeded but moved
 // fewer bytes than the file had to give or take.
 std::string FileErrorMessage(TFileOp op, const std::string& path, int error);
+
+// The parts FileErrorMessage is made of, each a marked text (see Texts.h): the form of
+// the message (%1 the path, %2 the reason), and the reason in the program's own words
+// where it gives one (a lock another process holds, a short read or write), nullptr
+// where the reason is the system's text for error (or none, for error 0).
+const char* FileErrorFormat(TFileOp op);
+const char* FileErrorOwnReason(TFileOp op, int error);
 
 // A call on a file failed. Carries the operation, the full path and the errno value;
 // what() is FileErrorMessage of the three.

@@ -3,6 +3,7 @@
 #include "BlockFile.h"
 #include "Errors.h"
 #include "RunTime.h"
+#include "Texts.h"
 
 #include <algorithm>
 #include <functional>
@@ -65,8 +66,9 @@ void Reserve(std::vector<T>& values, std::uint64_t count) {
     try {
         values.reserve(count);
     } catch (const std::bad_alloc&) {
-        throw ESortError("Не хватает памяти на " + std::to_string(count) + " значений для начальных серий (" +
-                         std::to_string(count * sizeof(T)) + " байт)");
+        throw ETextError(
+            KELVARO_TRANSLATE_NOOP("kelvaro", "Не хватает памяти на %1 значений для начальных серий (%2 байт)"),
+            {std::to_string(count), std::to_string(count * sizeof(T))});
     }
 }
 
@@ -416,8 +418,9 @@ TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSort
 std::int32_t SortKelvaro(TFileStream& stream, std::uint8_t ways, TSortObserver* observer,
                          const std::string& tempFolder) {
     if (ways != 2) {
-        throw ESortError("Сортировка выполняется только через два временных файла, запрошено " +
-                         std::to_string(ways));
+        throw ETextError(
+            KELVARO_TRANSLATE_NOOP("kelvaro", "Сортировка выполняется только через два временных файла, запрошено %1"),
+            {std::to_string(ways)});
     }
     return SortWithMethod(stream, TSortMethod{}, observer, tempFolder).Passes;
 }

@@ -1,6 +1,7 @@
 #include "SortMethod.h"
 
 #include "Errors.h"
+#include "Texts.h"
 
 #include <algorithm>
 #include <limits>
@@ -12,23 +13,26 @@ namespace kelvaro {
 
 namespace {
 
-void CheckRange(const char* what, std::int64_t value, std::int64_t low, std::int64_t high) {
+// format names the setting and has %1 for low, %2 for high, %3 for value.
+void CheckRange(const char* format, std::int64_t value, std::int64_t low, std::int64_t high) {
     if (value < low || value > high) {
-        throw ESortError(std::string(what) + " должно быть от " + std::to_string(low) + " до " +
-                         std::to_string(high) + ", задано " + std::to_string(value));
+        throw ETextError(format, {std::to_string(low), std::to_string(high), std::to_string(value)});
     }
 }
 
 }  // namespace
 
 void CheckSortMethod(const TSortMethod& method) {
-    CheckRange("Число путей слияния", method.Ways, MinWays, MaxWays);
+    CheckRange(KELVARO_TRANSLATE_NOOP("kelvaro", "Число путей слияния должно быть от %1 до %2, задано %3"),
+               method.Ways, MinWays, MaxWays);
     if (method.UsesMemory()) {
-        CheckRange("Память, значений,", method.Memory, MinMemory, MaxMemory);
+        CheckRange(KELVARO_TRANSLATE_NOOP("kelvaro", "Память, значений, должно быть от %1 до %2, задано %3"),
+                   method.Memory, MinMemory, MaxMemory);
     }
-    CheckRange("Блок, значений,", method.Block, MinBlock, MaxBlock);
+    CheckRange(KELVARO_TRANSLATE_NOOP("kelvaro", "Блок, значений, должно быть от %1 до %2, задано %3"),
+               method.Block, MinBlock, MaxBlock);
     if (int(method.Runs) > int(TInitialRuns::Replacement)) {
-        throw ESortError("Неизвестный способ образования начальных серий");
+        throw ETextError(KELVARO_TRANSLATE_NOOP("kelvaro", "Неизвестный способ образования начальных серий"), {});
     }
 }
 

@@ -39,6 +39,9 @@ field Depends | names | grep -qx "$svg_icon" || fail "Depends doesn't name $svg_
 field Recommends | names | grep -qx qt6-wayland || fail "Recommends doesn't name qt6-wayland: $(field Recommends)"
 dpkg-deb --extract "$deb" "$work/root"
 binary="$work/root/usr/bin/kelvaro"
+# The English translation, where the program looks for it beside its prefix's bin.
+qm="$work/root/usr/share/kelvaro/translations/kelvaro_en.qm"
+[[ -s "$qm" ]] || fail "the package has no /usr/share/kelvaro/translations/kelvaro_en.qm"
 if readelf -dW "$binary" | grep -q 'NEEDED.*libQt6Svg'; then fail "the program links Qt Svg"; fi
 # The imports lintian counts for the tag allowed above: exactly the ones named there.
 counted=$(nm -D --undefined-only "$binary" | awk '{ sub(/@.*/, "", $2); print $2 }' |

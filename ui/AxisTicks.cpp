@@ -30,12 +30,13 @@ int DecimalsOf(double step) {
 // A decimal-comma number without the zeros that end its decimals ("1,5", "2").
 QString Trimmed(double value, int decimals) {
     QString text = DecimalComma(value, decimals);
-    if (text.contains(QLatin1Char(','))) {
+    const QString separator = DecimalSeparator();
+    if (text.contains(separator)) {
         while (text.endsWith(QLatin1Char('0'))) {
             text.chop(1);
         }
-        if (text.endsWith(QLatin1Char(','))) {
-            text.chop(1);
+        if (text.endsWith(separator)) {
+            text.chop(separator.size());
         }
     }
     return text;

@@ -316,7 +316,7 @@ void TChart::SelectionAccepted(const QRect& rect, QMouseEvent*) {
     }
 }
 
-QString TChart::SaveFailText() { return QStringLiteral("Не удалось сохранить график в файл"); }
+QString TChart::SaveFailText() { return tr("Не удалось сохранить график в файл"); }
 
 void TChart::SaveToBitmapFile(const QString& path) {
     FitAxes();

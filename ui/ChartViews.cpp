@@ -3,6 +3,7 @@
 #include "NumberText.h"
 #include "RunTime.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 namespace {
@@ -24,19 +25,19 @@ struct TViewTexts {
 };
 const TViewTexts& TextsOf(TChartView view) {
     static const TViewTexts texts[] = {
-        {"Число операций", "Результаты опытов"},
-        {"Чтения и записи", "Чтения и записи в опытах"},
-        {"Байты", "Байты в опытах"},
-        {"Время, мс", "Время опытов, мс"},
+        {QT_TRANSLATE_NOOP("ChartViews", "Число операций"), QT_TRANSLATE_NOOP("ChartViews", "Результаты опытов")},
+        {QT_TRANSLATE_NOOP("ChartViews", "Чтения и записи"), QT_TRANSLATE_NOOP("ChartViews", "Чтения и записи в опытах")},
+        {QT_TRANSLATE_NOOP("ChartViews", "Байты"), QT_TRANSLATE_NOOP("ChartViews", "Байты в опытах")},
+        {QT_TRANSLATE_NOOP("ChartViews", "Время, мс"), QT_TRANSLATE_NOOP("ChartViews", "Время опытов, мс")},
     };
     return texts[int(view)];
 }
 
 }  // namespace
 
-QString ViewName(TChartView view) { return QString::fromUtf8(TextsOf(view).Name); }
+QString ViewName(TChartView view) { return QCoreApplication::translate("ChartViews", TextsOf(view).Name); }
 
-QString MeasuredTitle(TChartView view) { return QString::fromUtf8(TextsOf(view).Measured); }
+QString MeasuredTitle(TChartView view) { return QCoreApplication::translate("ChartViews", TextsOf(view).Measured); }
 
 double MeasuredValue(TChartView view, const kelvaro::TTestRow& row) {
     switch (view) {
@@ -73,18 +74,18 @@ TModel ViewModel(TChartView view, const std::optional<kelvaro::TNLogNFit>& fit) 
 QString ModelTitle(TChartView view, const std::optional<kelvaro::TNLogNFit>& fit) {
     switch (view) {
     case TChartView::Passes:
-        return QStringLiteral("Теоретическое значение");
+        return QCoreApplication::translate("ChartViews", "Теоретическое значение");
     case TChartView::Calls:
-        return QStringLiteral("Модель: n + ⌈log₂ n⌉(4n + 2)");
+        return QCoreApplication::translate("ChartViews", "Модель: n + ⌈log₂ n⌉(4n + 2)");
     case TChartView::Bytes:
-        return QStringLiteral("Модель: 4n + 16n⌈log₂ n⌉");
+        return QCoreApplication::translate("ChartViews", "Модель: 4n + 16n⌈log₂ n⌉");
     case TChartView::Time:
         break;
     }
     if (!fit) {
-        return QStringLiteral("Оценка c · n·log₂ n: нет испытаний");
+        return QCoreApplication::translate("ChartViews", "Оценка c · n·log₂ n: нет испытаний");
     }
-    return QStringLiteral("Оценка: %1 мкс · n·log₂ n (отклонение %2 %)")
+    return QCoreApplication::translate("ChartViews", "Оценка: %1 мкс · n·log₂ n (отклонение %2 %)")
         .arg(TwoDigits(fit->Coefficient * 1000), QString::number(std::lround(fit->RelativeRms * 100)));
 }
 
@@ -109,7 +110,7 @@ QString ModelTooltip(TChartView view, std::int64_t n, double value) {
         break;
     case TChartView::Time:
         formula = QStringLiteral("c · n·log₂ n");
-        shown = DecimalComma(value, 3) + QStringLiteral(" мс");
+        shown = QCoreApplication::translate("ChartViews", "%1 мс").arg(DecimalComma(value, 3));
         break;
     }
     return QStringLiteral("n = %1\n%2 = %3").arg(n).arg(formula, shown);

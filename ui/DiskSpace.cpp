@@ -3,6 +3,7 @@
 #include "NumberText.h"
 #include "TestRun.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <stdexcept>
 
@@ -15,10 +16,12 @@ void CheckRunFitsDisk(std::int32_t step, std::int32_t testsCount, const TFreeSpa
     if (free.Bytes >= 0 && needed > free.Bytes) {
         // Files take whole blocks: the figure says so where that counts.
         const QString blocks = free.BlockBytes > 1
-                                   ? QStringLiteral(" (целыми блоками по %1)").arg(FormatBytes(free.BlockBytes))
+                                   ? QCoreApplication::translate("DiskSpace", " (целыми блоками по %1)")
+                                         .arg(FormatBytes(free.BlockBytes))
                                    : QString();
-        throw std::runtime_error(QStringLiteral("Недостаточно места на диске: нужно %1%2, свободно %3")
-                                     .arg(FormatBytes(needed), blocks, FormatBytes(free.Bytes))
-                                     .toStdString());
+        throw std::runtime_error(
+            QCoreApplication::translate("DiskSpace", "Недостаточно места на диске: нужно %1%2, свободно %3")
+                .arg(FormatBytes(needed), blocks, FormatBytes(free.Bytes))
+                .toStdString());
     }
 }

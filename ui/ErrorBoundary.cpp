@@ -1,5 +1,10 @@
 #include "ErrorBoundary.h"
 
+#include "Errors.h"
+#include "Posix.h"
+#include "Texts.h"
+
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <new>
 
@@ -8,6 +13,11 @@ namespace {
 TErrorPresenter& Presenter() {
     static TErrorPresenter presenter;
     return presenter;
+}
+
+// A marked text of the engine in the user's language, as UTF-8 for FillText.
+std::string EngineText(const char* text) {
+    return QCoreApplication::translate(kelvaro::TextContext, text).toStdString();
 }
 
 }  // namespace
@@ -19,7 +29,7 @@ void ShowError(QWidget* parent, const QString& message) noexcept {
         if (Presenter()) {
             Presenter()(parent, message);
         } else {
-            QMessageBox::critical(parent, QStringLiteral("Ошибка"), message);
+            QMessageBox::critical(parent, QCoreApplication::translate("ErrorBoundary", "Ошибка"), message);
         }
     } catch (...) {
         // Nothing more can be shown; the program goes on.
@@ -30,11 +40,21 @@ QString ErrorMessage(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::bad_alloc&) {
-        return QStringLiteral("Недостаточно памяти для выполнения операции");
+        return QCoreApplication::translate("ErrorBoundary", "Недостаточно памяти для выполнения операции");
+    } catch (const kelvaro::EFileError& e) {
+        // The engine's message again, from its parts, in the user's language; the
+        // system's reason is the C library's own.
+        const char* own = kelvaro::FileErrorOwnReason(e.Operation(), e.Error());
+        const std::string reason =
+            own != nullptr ? EngineText(own) : e.Error() != 0 ? kelvaro::SystemErrorText(e.Error()) : std::string();
+        const std::string format = EngineText(kelvaro::FileErrorFormat(e.Operation()));
+        return QString::fromStdString(kelvaro::FillText(format, {e.Path(), reason}));
+    } catch (const kelvaro::ETextError& e) {
+        return QString::fromStdString(kelvaro::FillText(EngineText(e.Format()), e.Args()));
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("Неизвестная ошибка");
+        return QCoreApplication::translate("ErrorBoundary", "Неизвестная ошибка");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "NumberText.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <algorithm>
 #include <stdexcept>
@@ -16,9 +17,11 @@ void CheckRunFitsMemory(const kelvaro::TSortMethod& method, std::int32_t step, s
     const auto needed = std::int64_t(kelvaro::MethodMemoryBytes(largest));
     const std::int64_t free = probe();
     if (free >= 0 && needed > free) {
-        throw std::runtime_error(QStringLiteral("Недостаточно памяти для начальных серий (M = %1): нужно %2, доступно %3")
-                                     .arg(method.Memory)
-                                     .arg(FormatBytes(needed), FormatBytes(free))
-                                     .toStdString());
+        throw std::runtime_error(
+            QCoreApplication::translate("MemoryCheck",
+                                        "Недостаточно памяти для начальных серий (M = %1): нужно %2, доступно %3")
+                .arg(method.Memory)
+                .arg(FormatBytes(needed), FormatBytes(free))
+                .toStdString());
     }
 }

@@ -22,7 +22,7 @@ QSpinBox* Spin(QWidget* parent, int low, int high) {
 
 TMethodDialog::TMethodDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("MethodDialog"));
-    setWindowTitle(QStringLiteral("Метод сортировки"));
+    setWindowTitle(tr("Метод сортировки"));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     layout->addLayout(form);
@@ -38,11 +38,11 @@ TMethodDialog::TMethodDialog(QWidget* parent) : QDialog(parent) {
     ComboData = new QComboBox(this);
     ComboData->setObjectName(QStringLiteral("ComboData"));
     ComboData->addItems(DataShapeNames());
-    form->addRow(QStringLiteral("Путей слияния"), SpinWays);
-    form->addRow(QStringLiteral("Начальные серии"), ComboRuns);
-    form->addRow(QStringLiteral("Память, значений"), SpinMemory);
-    form->addRow(QStringLiteral("Блок, значений"), SpinBlock);
-    form->addRow(QStringLiteral("Данные"), ComboData);
+    form->addRow(tr("Путей слияния"), SpinWays);
+    form->addRow(tr("Начальные серии"), ComboRuns);
+    form->addRow(tr("Память, значений"), SpinMemory);
+    form->addRow(tr("Блок, значений"), SpinBlock);
+    form->addRow(tr("Данные"), ComboData);
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     Buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     layout->addWidget(Buttons);
@@ -89,12 +89,13 @@ void TMethodDialog::accept() {
     // A field left with text outside its range (typed, not yet fixed up) is refused:
     // the value it shows is not the one it holds.
     const std::pair<QSpinBox*, const char*> fields[] = {
-        {SpinWays, "Путей слияния"}, {SpinMemory, "Память, значений"}, {SpinBlock, "Блок, значений"}};
+        {SpinWays, QT_TR_NOOP("Путей слияния")}, {SpinMemory, QT_TR_NOOP("Память, значений")},
+        {SpinBlock, QT_TR_NOOP("Блок, значений")}};
     for (const auto& [spin, name] : fields) {
         if (spin->isEnabled() && !spin->hasAcceptableInput()) {
             spin->setFocus();
-            throw std::runtime_error(QStringLiteral("%1: введите число от %2 до %3")
-                                         .arg(QString::fromUtf8(name))
+            throw std::runtime_error(tr("%1: введите число от %2 до %3")
+                                         .arg(tr(name))
                                          .arg(spin->minimum())
                                          .arg(spin->maximum())
                                          .toStdString());

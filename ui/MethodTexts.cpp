@@ -4,6 +4,7 @@
 #include "NumberText.h"
 #include "RunTime.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <algorithm>
 #include <cmath>
@@ -20,11 +21,11 @@ QString RunsInLine(const TSortMethod& method) {
     case TInitialRuns::Straight:
         break;
     case TInitialRuns::Natural:
-        return QStringLiteral("естественные серии");
+        return QCoreApplication::translate("MethodTexts", "естественные серии");
     case TInitialRuns::InMemory:
-        return QStringLiteral("сортировка в памяти (M = %1)").arg(method.Memory);
+        return QCoreApplication::translate("MethodTexts", "сортировка в памяти (M = %1)").arg(method.Memory);
     case TInitialRuns::Replacement:
-        return QStringLiteral("выбор с замещением (M = %1)").arg(method.Memory);
+        return QCoreApplication::translate("MethodTexts", "выбор с замещением (M = %1)").arg(method.Memory);
     }
     return QString();
 }
@@ -34,26 +35,27 @@ QString ShapeInLine(TDataShape shape) {
     case TDataShape::Random:
         break;
     case TDataShape::Descending:
-        return QStringLiteral("по убыванию");
+        return QCoreApplication::translate("MethodTexts", "по убыванию");
     case TDataShape::Ascending:
-        return QStringLiteral("по возрастанию");
+        return QCoreApplication::translate("MethodTexts", "по возрастанию");
     case TDataShape::NearlySorted:
-        return QStringLiteral("почти упорядоченные");
+        return QCoreApplication::translate("MethodTexts", "почти упорядоченные");
     case TDataShape::FewDistinct:
-        return QStringLiteral("мало различных");
+        return QCoreApplication::translate("MethodTexts", "мало различных");
     }
-    return QStringLiteral("случайные");
+    return QCoreApplication::translate("MethodTexts", "случайные");
 }
 
 // "2 пути", "5 путей": the ways with the noun's form for the number.
 QString Ways(int ways) {
-    return QStringLiteral("%1 %2").arg(ways).arg(ways >= 2 && ways <= 4 ? QStringLiteral("пути")
-                                                                       : QStringLiteral("путей"));
+    return (ways >= 2 && ways <= 4 ? QCoreApplication::translate("MethodTexts", "%1 пути")
+                                   : QCoreApplication::translate("MethodTexts", "%1 путей"))
+        .arg(ways);
 }
 
 // ", блок 64" for a block of more than one value.
 QString BlockInLine(const TSortMethod& method) {
-    return method.Block > 1 ? QStringLiteral(", блок %1").arg(method.Block) : QString();
+    return method.Block > 1 ? QCoreApplication::translate("MethodTexts", ", блок %1").arg(method.Block) : QString();
 }
 
 // The base k logarithm's subscript: "log₄", "log₁₆".
@@ -99,27 +101,31 @@ long double CurveRuns(std::int64_t n, const TSortMethod& method) {
 }  // namespace
 
 QStringList InitialRunsNames() {
-    return {QStringLiteral("Прямое слияние"), QStringLiteral("Естественные серии"),
-            QStringLiteral("Сортировка в памяти"), QStringLiteral("Выбор с замещением")};
+    return {QCoreApplication::translate("MethodTexts", "Прямое слияние"),
+            QCoreApplication::translate("MethodTexts", "Естественные серии"),
+            QCoreApplication::translate("MethodTexts", "Сортировка в памяти"),
+            QCoreApplication::translate("MethodTexts", "Выбор с замещением")};
 }
 
 QStringList DataShapeNames() {
-    return {QStringLiteral("Случайные"), QStringLiteral("По возрастанию"), QStringLiteral("Почти упорядоченные"),
-            QStringLiteral("Мало различных")};
+    return {QCoreApplication::translate("MethodTexts", "Случайные"),
+            QCoreApplication::translate("MethodTexts", "По возрастанию"),
+            QCoreApplication::translate("MethodTexts", "Почти упорядоченные"),
+            QCoreApplication::translate("MethodTexts", "Мало различных")};
 }
 
 QString MethodTitle(const TMethodChoice& choice) {
     if (choice.IsDefault()) {
         return QString();
     }
-    QString line = QStringLiteral("%1-путевое слияние").arg(choice.Method.Ways);
+    QString line = QCoreApplication::translate("MethodTexts", "%1-путевое слияние").arg(choice.Method.Ways);
     const QString runs = RunsInLine(choice.Method);
     if (!runs.isEmpty()) {
         line += QStringLiteral(", ") + runs;
     }
     line += BlockInLine(choice.Method);
     if (choice.Shape != TDataShape::Random) {
-        line += QStringLiteral(", данные: ") + ShapeInLine(choice.Shape);
+        line += QCoreApplication::translate("MethodTexts", ", данные: ") + ShapeInLine(choice.Shape);
     }
     return line;
 }
@@ -171,9 +177,9 @@ QString MethodModelTitle(TChartView view, const std::optional<kelvaro::TNLogNFit
     case TChartView::Passes:
         return ModelTitle(view, fit);
     case TChartView::Calls:
-        return QStringLiteral("Модель вызовов: ") + Ways(method.Ways) + BlockInLine(method);
+        return QCoreApplication::translate("MethodTexts", "Модель вызовов: ") + Ways(method.Ways) + BlockInLine(method);
     case TChartView::Bytes:
-        return QStringLiteral("Модель байтов: ") + Ways(method.Ways);
+        return QCoreApplication::translate("MethodTexts", "Модель байтов: ") + Ways(method.Ways);
     case TChartView::Time:
         break;
     }
@@ -189,13 +195,14 @@ QString MethodModelTooltip(TChartView view, std::int64_t n, double value, const 
                            .arg(n)
                            .arg(LogName(method.Ways), RunsFormula(method), DecimalComma(value, 3));
         if (method.RunsFromData()) {
-            text += QStringLiteral("\n(для ожидаемого числа серий на случайных данных)");
+            text += QCoreApplication::translate("MethodTexts", "\n(для ожидаемого числа серий на случайных данных)");
         }
         return text;
     }
     return QStringLiteral("n = %1\n%2 = %3")
         .arg(n)
-        .arg(view == TChartView::Calls ? QStringLiteral("вызовы") : QStringLiteral("байты"),
+        .arg(view == TChartView::Calls ? QCoreApplication::translate("MethodTexts", "вызовы")
+                                       : QCoreApplication::translate("MethodTexts", "байты"),
              QString::number(value, 'f', 0));
 }
 

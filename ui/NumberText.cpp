@@ -1,15 +1,22 @@
 #include "NumberText.h"
 
+#include <QCoreApplication>
 #include <iterator>
 
+QString DecimalSeparator() {
+    //: The decimal separator of the numbers the window shows: a comma in Russian, a point in English.
+    return QCoreApplication::translate("NumberText", ",", "decimal separator");
+}
+
 QString DecimalComma(double value, int decimals) {
-    return QString::number(value, 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(','));
+    return QString::number(value, 'f', decimals).replace(QLatin1Char('.'), DecimalSeparator());
 }
 
 QString FormatBytes(std::int64_t bytes) {
-    static const char* const units[] = {"КБ", "МБ", "ГБ", "ТБ"};
+    static const char* const units[] = {QT_TRANSLATE_NOOP("NumberText", "КБ"), QT_TRANSLATE_NOOP("NumberText", "МБ"),
+                                        QT_TRANSLATE_NOOP("NumberText", "ГБ"), QT_TRANSLATE_NOOP("NumberText", "ТБ")};
     if (bytes < 1024) {
-        return QStringLiteral("%1 байт").arg(bytes);
+        return QCoreApplication::translate("NumberText", "%1 байт").arg(bytes);
     }
     double value = double(bytes) / 1024;
     std::size_t unit = 0;
@@ -17,5 +24,5 @@ QString FormatBytes(std::int64_t bytes) {
         value /= 1024;
         ++unit;
     }
-    return DecimalComma(value, 1) + QLatin1Char(' ') + QString::fromUtf8(units[unit]);
+    return DecimalComma(value, 1) + QLatin1Char(' ') + QCoreApplication::translate("NumberText", units[unit]);
 }

@@ -4,7 +4,12 @@
 #include <QString>
 #include <cstdint>
 
-// A number with its decimals fixed, a decimal comma and no group separators ("763,5").
+// The decimal separator of the window's numbers in the user's language: a comma in
+// Russian (the program's own), a point in English.
+QString DecimalSeparator();
+
+// A number with its decimals fixed, the language's decimal separator (a comma in
+// Russian) and no group separators ("763,5").
 QString DecimalComma(double value, int decimals);
 
 // A byte count: "512 байт", "78,1 КБ", "7,5 ГБ".

@@ -4,6 +4,7 @@
 #include "SortEngine.h"
 #include "SortMethod.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,13 +37,17 @@ void RefuseProgramFile(const QString& fileName, const QString& failText,
     // and drop its lock: a file the program holds open is never a target.
     if (isDataFile(QFile::encodeName(fileName).toStdString())) {
         throw std::runtime_error(
-            QStringLiteral("%1 \"%2\": файл используется программой").arg(failText, fullPath).toStdString());
+            QCoreApplication::translate("ProgramFiles", "%1 \"%2\": файл используется программой")
+                .arg(failText, fullPath)
+                .toStdString());
     }
     // A temp file is rewritten by every sort: a save there would be lost to the next run.
     for (int index = 1; index <= kelvaro::MaxWays; ++index) {  // one temp file a way
         if (IsTempFile(fileName, index)) {
             throw std::runtime_error(
-                QStringLiteral("%1 \"%2\": это временный файл программы").arg(failText, fullPath).toStdString());
+                QCoreApplication::translate("ProgramFiles", "%1 \"%2\": это временный файл программы")
+                    .arg(failText, fullPath)
+                    .toStdString());
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "NumberText.h"
 
+#include <QCoreApplication>
 #include <QProxyStyle>
 #include <QStyleOptionProgressBar>
 #include <cmath>
@@ -16,22 +17,25 @@ QString ShareText(double share) {
     if (percent >= 0.1) {
         return DecimalComma(std::floor(percent * 10) / 10, 1) + QStringLiteral(" %");
     }
-    return percent > 0 ? QStringLiteral("< 0,1 %") : QStringLiteral("0 %");
+    return percent > 0 ? QStringLiteral("< ") + DecimalComma(0.1, 1) + QStringLiteral(" %") : QStringLiteral("0 %");
 }
 
 QString TimeLeftText(double seconds) {
     const struct {
         double limit, unit;
         const char* name;
-    } scales[] = {{60, 1, "с"}, {3600, 60, "мин"}, {48 * 3600, 3600, "ч"}, {365 * 86400.0, 86400, "сут"}};
+    } scales[] = {{60, 1, QT_TRANSLATE_NOOP("ProgressText", "с")},
+                  {3600, 60, QT_TRANSLATE_NOOP("ProgressText", "мин")},
+                  {48 * 3600, 3600, QT_TRANSLATE_NOOP("ProgressText", "ч")},
+                  {365 * 86400.0, 86400, QT_TRANSLATE_NOOP("ProgressText", "сут")}};
     for (const auto& scale : scales) {
         if (seconds < scale.limit - scale.unit / 2) {
-            return QStringLiteral("осталось ≈ %1 %2")
+            return QCoreApplication::translate("ProgressText", "осталось ≈ %1 %2")
                 .arg(std::max(1.0, std::round(seconds / scale.unit)))
-                .arg(QString::fromUtf8(scale.name));
+                .arg(QCoreApplication::translate("ProgressText", scale.name));
         }
     }
-    return QStringLiteral("осталось больше года");
+    return QCoreApplication::translate("ProgressText", "осталось больше года");
 }
 
 // Draws the bar as the application's style does, with the chunk at least MinimumChunk
@@ -59,7 +63,8 @@ public:
 }  // namespace
 
 QString ProgressText(int test, int tests, double share, std::optional<double> secondsLeft) {
-    QString text = QStringLiteral("Тест %1 из %2 · %3").arg(test).arg(tests).arg(ShareText(share));
+    QString text =
+        QCoreApplication::translate("ProgressText", "Тест %1 из %2 · %3").arg(test).arg(tests).arg(ShareText(share));
     if (secondsLeft && *secondsLeft >= 0) {
         text += QStringLiteral(" · ") + TimeLeftText(*secondsLeft);
     }

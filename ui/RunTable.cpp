@@ -3,30 +3,37 @@
 #include "MethodTexts.h"
 #include "NumberText.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace {
 
 // What the fields of a row are, in their order; the time is in milliseconds.
-const char* const Quantities[] = {"Количество данных", "Число операций", "Чтений и записей", "Байт", "Время"};
-const char* const TimeUnit = "мс";
+const char* const Quantities[] = {
+    QT_TRANSLATE_NOOP("RunTable", "Количество данных"), QT_TRANSLATE_NOOP("RunTable", "Число операций"),
+    QT_TRANSLATE_NOOP("RunTable", "Чтений и записей"), QT_TRANSLATE_NOOP("RunTable", "Байт"),
+    QT_TRANSLATE_NOOP("RunTable", "Время")};
+const char* const TimeUnit = QT_TRANSLATE_NOOP("RunTable", "мс");
 // The method's fields, after the time.
-const char* const MethodQuantities[] = {"Серий в начале", "Метод"};
+const char* const MethodQuantities[] = {QT_TRANSLATE_NOOP("RunTable", "Серий в начале"),
+                                        QT_TRANSLATE_NOOP("RunTable", "Метод")};
+
+QString Text(const char* text) { return QCoreApplication::translate("RunTable", text); }
 
 QStringList MethodFields(const TTestRow& row) {
     return {QString::number(row.InitialRuns), RunName(row.Method, row.Shape)};
 }
 
-QStringList MethodHeader() { return {QString::fromUtf8(MethodQuantities[0]), QString::fromUtf8(MethodQuantities[1])}; }
+QStringList MethodHeader() { return {Text(MethodQuantities[0]), Text(MethodQuantities[1])}; }
 
 }  // namespace
 
 QStringList TRunTable::Header() {
     QStringList header;
     for (const char* quantity : Quantities) {
-        header << QString::fromUtf8(quantity);
+        header << Text(quantity);
     }
-    header.last() += QStringLiteral(", ") + QString::fromUtf8(TimeUnit);
+    header.last() += QStringLiteral(", ") + Text(TimeUnit);
     return header;
 }
 
@@ -45,13 +52,13 @@ QString TRunTable::Tooltip(const TTestRow& row) {
     const QStringList fields = TextFields(row);
     QStringList lines;
     for (qsizetype i = 0; i < fields.size(); ++i) {
-        lines << QString::fromUtf8(Quantities[i]) + QStringLiteral(": ") + fields[i];
+        lines << Text(Quantities[i]) + QStringLiteral(": ") + fields[i];
     }
-    lines.last() += QLatin1Char(' ') + QString::fromUtf8(TimeUnit);
+    lines.last() += QLatin1Char(' ') + Text(TimeUnit);
     if (!IsPlainRow(row)) {
         const QStringList method = MethodFields(row);
         for (qsizetype i = 0; i < method.size(); ++i) {
-            lines << QString::fromUtf8(MethodQuantities[i]) + QStringLiteral(": ") + method[i];
+            lines << Text(MethodQuantities[i]) + QStringLiteral(": ") + method[i];
         }
     }
     return lines.join(QLatin1Char('\n'));

@@ -74,7 +74,7 @@ QString TRunThread::StartThread() {
     try {
         Thread_ = std::thread([this] { ThreadMain(); });
     } catch (const std::system_error& error) {
-        return QStringLiteral("Не удалось запустить поток испытаний: %1").arg(QString::fromUtf8(error.what()));
+        return tr("Не удалось запустить поток испытаний: %1").arg(QString::fromUtf8(error.what()));
     }
     return QString();
 }
@@ -200,7 +200,7 @@ void TRunThread::Run(const TRunSettings& settings) {
                 }
             };
             if (!FileStreamData) {
-                throw std::runtime_error("Файл данных не открыт");
+                throw std::runtime_error(tr("Файл данных не открыт").toStdString());
             }
             const std::int32_t n = settings.Step * i;  // the window checked that the product fits
             const bool worst = WorstData_.load(std::memory_order_relaxed);

@@ -11,7 +11,7 @@ constexpr int PreviewSide = 180;
 }
 
 TSavePictureDialog::TSavePictureDialog(QWidget* parent)
-    : TSaveDialog(parent, QStringLiteral("Bitmap file (*.bmp)"), QStringLiteral("График.bmp")) {
+    : TSaveDialog(parent, tr("Bitmap file (*.bmp)"), tr("График.bmp")) {
 
     auto* pane = new QFrame(this);
     pane->setObjectName(QStringLiteral("PreviewPane"));

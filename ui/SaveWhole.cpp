@@ -3,6 +3,7 @@
 #include "Posix.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -21,18 +22,18 @@ namespace {
 // What a node that is no regular file is, for the user.
 QString NodeKind(mode_t mode) {
     if (S_ISFIFO(mode)) {
-        return QStringLiteral("это именованный канал, а не обычный файл");
+        return QCoreApplication::translate("SaveWhole", "это именованный канал, а не обычный файл");
     }
     if (S_ISCHR(mode)) {
-        return QStringLiteral("это символьное устройство, а не обычный файл");
+        return QCoreApplication::translate("SaveWhole", "это символьное устройство, а не обычный файл");
     }
     if (S_ISBLK(mode)) {
-        return QStringLiteral("это блочное устройство, а не обычный файл");
+        return QCoreApplication::translate("SaveWhole", "это блочное устройство, а не обычный файл");
     }
     if (S_ISSOCK(mode)) {
-        return QStringLiteral("это сокет, а не обычный файл");
+        return QCoreApplication::translate("SaveWhole", "это сокет, а не обычный файл");
     }
-    return QStringLiteral("это не обычный файл");
+    return QCoreApplication::translate("SaveWhole", "это не обычный файл");
 }
 
 // A descriptor of a file found at a path, closed when it goes out of scope.
@@ -74,7 +75,7 @@ std::runtime_error SaveError(const QString& path, const QString& failText, const
 
 void SaveWhole(const QString& path, const QByteArray& bytes, const QString& failText) {
     auto fail = [&](const QString& reason) { return SaveError(path, failText, reason); };
-    const QString inUse = QStringLiteral("файл используется другим процессом");
+    const QString inUse = QCoreApplication::translate("SaveWhole", "файл используется другим процессом");
     // Only a regular file is replaced. A pipe, socket or device node is refused on its
     // stat alone: opening a pipe waits for a reader, opening a device can act on it.
     // A directory is left to QSaveFile, which refuses it.
@@ -126,7 +127,7 @@ void SaveWhole(const QString& path, const QByteArray& bytes, const QString& fail
 
 void SaveImage(const QString& path, const QImage& image, const char* format, const QString& failText) {
     if (image.isNull()) {
-        throw SaveError(path, failText, QStringLiteral("не удалось нарисовать изображение"));
+        throw SaveError(path, failText, QCoreApplication::translate("SaveWhole", "не удалось нарисовать изображение"));
     }
     // Encoded in memory first: whatever fails then is the file's own write.
     QByteArray bytes;

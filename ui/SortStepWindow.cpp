@@ -1,6 +1,7 @@
 #include "SortStepWindow.h"
 
 #include "ErrorBoundary.h"
+#include "NumberText.h"
 #include "SaveDialog.h"
 #include "SaveWhole.h"
 #include "SortEngine.h"
@@ -135,7 +136,7 @@ void TSortStepView::PaintRow(QPainter& painter, int file) const {
                      FileLabel(file));
     painter.setPen(QColor(110, 110, 110));
     painter.drawText(QRect(Margin, nameTop + metrics.height(), NameWidth(), metrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("размер %1").arg(values.size()));
+                     Qt::AlignLeft | Qt::AlignVCenter, tr("размер %1").arg(values.size()));
     painter.setPen(GuideColour);
     painter.drawLine(BarsLeft(), row.Baseline, width() - Margin, row.Baseline);
 
@@ -208,19 +209,19 @@ void TSortStepView::PaintLegend(QPainter& painter) const {
     painter.fillRect(swatch.translated(x, 0), RunColour(0));
     painter.fillRect(swatch.translated(x + side + 2, 0), RunColour(1));
     x += 2 * side + 8;
-    text(QStringLiteral("серии"));
+    text(tr("серии"));
     painter.fillRect(swatch.translated(x, 0), RunColour(2));
     x += side + 6;
-    text(QStringLiteral("ещё не записано слиянием"));
+    text(tr("ещё не записано слиянием"));
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(MovedColour, 2));
     painter.drawRect(swatch.translated(x, 0).adjusted(1, 1, -1, -1));
     x += side + 6;
-    text(QStringLiteral("перемещено"));
+    text(tr("перемещено"));
     painter.setPen(QPen(InHandColour, 2, Qt::DashLine));
     painter.drawRect(swatch.translated(x, 0).adjusted(1, 1, -1, -1));
     x += side + 6;
-    text(QStringLiteral("в руке (прочитано, не записано)"));
+    text(tr("в руке (прочитано, не записано)"));
     QPainterPath mark;
     mark.moveTo(x + side / 2.0, top + 2);
     mark.lineTo(x, top + side);
@@ -230,13 +231,13 @@ void TSortStepView::PaintLegend(QPainter& painter) const {
     painter.fillPath(mark, MarkColour);
     painter.setRenderHint(QPainter::Antialiasing, false);
     x += side + 6;
-    text(QStringLiteral("позиция"));
+    text(tr("позиция"));
 }
 
 TSortStepWindow::TSortStepWindow(QWidget* parent, TSortStepHooks hooks) : QWidget(parent), Hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("SortStepWindow"));
     setWindowFlag(Qt::Window);
-    setWindowTitle(QStringLiteral("Ход сортировки"));
+    setWindowTitle(tr("Ход сортировки"));
     setFont(WindowFont());
     resize(900, 600);
 
@@ -275,15 +276,15 @@ TSortStepWindow::TSortStepWindow(QWidget* parent, TSortStepHooks hooks) : QWidge
 
 void TSortStepWindow::BuildControls() {
     auto* dataRow = new QHBoxLayout;
-    auto* valuesLabel = new QLabel(QStringLiteral("Значений"), this);
+    auto* valuesLabel = new QLabel(tr("Значений"), this);
     SpinValues = new QSpinBox(this);
     SpinValues->setObjectName(QStringLiteral("SpinValues"));
     SpinValues->setRange(2, 64);
     SpinValues->setValue(16);
     valuesLabel->setBuddy(SpinValues);
-    ButtonNewData = new QPushButton(QStringLiteral("Новые данные"), this);
+    ButtonNewData = new QPushButton(tr("Новые данные"), this);
     ButtonNewData->setObjectName(QStringLiteral("ButtonNewData"));
-    ButtonSavePicture = new QPushButton(QStringLiteral("Сохранить картинку…"), this);
+    ButtonSavePicture = new QPushButton(tr("Сохранить картинку…"), this);
     ButtonSavePicture->setObjectName(QStringLiteral("ButtonSavePicture"));
     dataRow->addWidget(valuesLabel);
     dataRow->addWidget(SpinValues);
@@ -300,17 +301,17 @@ void TSortStepWindow::BuildControls() {
         playRow->addWidget(b);
         return b;
     };
-    ButtonStart = button(QStyle::SP_MediaSkipBackward, QStringLiteral("ButtonStart"), QStringLiteral("В начало (Home)"));
+    ButtonStart = button(QStyle::SP_MediaSkipBackward, QStringLiteral("ButtonStart"), tr("В начало (Home)"));
     ButtonPreviousPass = button(QStyle::SP_MediaSeekBackward, QStringLiteral("ButtonPreviousPass"),
-                                QStringLiteral("К началу прохода (PageUp)"));
-    ButtonBack = button(QStyle::SP_ArrowLeft, QStringLiteral("ButtonBack"), QStringLiteral("Вызов назад (←)"));
-    ButtonPlay = button(QStyle::SP_MediaPlay, QStringLiteral("ButtonPlay"), QStringLiteral("Пуск и пауза (пробел)"));
-    ButtonForward = button(QStyle::SP_ArrowRight, QStringLiteral("ButtonForward"), QStringLiteral("Вызов вперёд (→)"));
+                                tr("К началу прохода (PageUp)"));
+    ButtonBack = button(QStyle::SP_ArrowLeft, QStringLiteral("ButtonBack"), tr("Вызов назад (←)"));
+    ButtonPlay = button(QStyle::SP_MediaPlay, QStringLiteral("ButtonPlay"), tr("Пуск и пауза (пробел)"));
+    ButtonForward = button(QStyle::SP_ArrowRight, QStringLiteral("ButtonForward"), tr("Вызов вперёд (→)"));
     ButtonNextPass = button(QStyle::SP_MediaSeekForward, QStringLiteral("ButtonNextPass"),
-                            QStringLiteral("К следующему проходу (PageDown)"));
-    ButtonEnd = button(QStyle::SP_MediaSkipForward, QStringLiteral("ButtonEnd"), QStringLiteral("В конец (End)"));
+                            tr("К следующему проходу (PageDown)"));
+    ButtonEnd = button(QStyle::SP_MediaSkipForward, QStringLiteral("ButtonEnd"), tr("В конец (End)"));
     playRow->addSpacing(16);
-    playRow->addWidget(new QLabel(QStringLiteral("Скорость"), this));
+    playRow->addWidget(new QLabel(tr("Скорость"), this));
     SliderSpeed = new QSlider(Qt::Horizontal, this);
     SliderSpeed->setObjectName(QStringLiteral("SliderSpeed"));
     SliderSpeed->setRange(0, 100);
@@ -320,7 +321,7 @@ void TSortStepWindow::BuildControls() {
     playRow->addWidget(SliderSpeed, 1);
     LabelSpeed = new QLabel(this);
     LabelSpeed->setObjectName(QStringLiteral("LabelSpeed"));
-    LabelSpeed->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000 вызовов/с")));
+    LabelSpeed->setMinimumWidth(fontMetrics().horizontalAdvance(tr("%1 вызовов/с").arg(QStringLiteral("0000"))));
     playRow->addWidget(LabelSpeed);
     ButtonNewData->setFocusPolicy(Qt::NoFocus);
     ButtonSavePicture->setFocusPolicy(Qt::NoFocus);
@@ -366,7 +367,7 @@ void TSortStepWindow::MakeData() {
         auto folder = std::make_unique<QTemporaryDir>();
         if (!folder->isValid()) {
             throw std::runtime_error(
-                QStringLiteral("Не удалось создать временную папку: %1").arg(folder->errorString()).toStdString());
+                tr("Не удалось создать временную папку: %1").arg(folder->errorString()).toStdString());
         }
         Folder_ = std::move(folder);
     }
@@ -430,10 +431,9 @@ void TSortStepWindow::ApplySpeed() {
     const double interval = std::max(1000.0 / 60, 1000.0 / rate);
     Stride_ = std::max<std::int64_t>(1, std::llround(rate * interval / 1000));
     Timer_.setInterval(int(std::lround(interval)));
-    // With a decimal comma, as the program writes its other fractions.
-    const QString shown = rate < 10 ? QString::number(rate, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','))
-                                    : QString::number(std::lround(rate));
-    LabelSpeed->setText(QStringLiteral("%1 вызовов/с").arg(shown));
+    // With the language's decimal separator, as the program writes its other fractions.
+    const QString shown = rate < 10 ? DecimalComma(rate, 1) : QString::number(std::lround(rate));
+    LabelSpeed->setText(tr("%1 вызовов/с").arg(shown));
 }
 
 void TSortStepWindow::Play() {
@@ -473,7 +473,7 @@ QString TSortStepWindow::StatusText() const {
         return QString();
     }
     const TSortState& state = View->State();
-    return QStringLiteral("Проход %1 из %2 · длина серии %3 · вызов %4 из %5")
+    return tr("Проход %1 из %2 · длина серии %3 · вызов %4 из %5")
         .arg(state.Pass)
         .arg(Record_->Passes())
         .arg(state.RunLength)
@@ -487,37 +487,37 @@ QString TSortStepWindow::OperationText() const {
     }
     const TSortState& state = View->State();
     if (state.Calls.empty()) {
-        return QStringLiteral("Перед сортировкой: данные в %1").arg(FileLabel(0));
+        return tr("Перед сортировкой: данные в %1").arg(FileLabel(0));
     }
     const TSortCall& call = state.Calls.back();
-    const QString phase = state.Phase == TSortPhase::Distribution ? QStringLiteral("Распределение")
-                                                                   : QStringLiteral("Слияние");
+    const QString phase = state.Phase == TSortPhase::Distribution ? tr("Распределение")
+                                                                   : tr("Слияние");
     const QString file = FileLabel(call.File);
     const std::int64_t run = call.Position / 4 / std::int64_t(std::max<std::uint64_t>(1, state.RunLength)) + 1;
     QString text;
     if (call.Kind == TFileCall::Read && call.Bytes < 4) {
-        text = QStringLiteral("%1: %2 прочитан до конца").arg(phase, file);
+        text = tr("%1: %2 прочитан до конца").arg(phase, file);
     } else if (call.Kind == TFileCall::Read && state.Phase == TSortPhase::Distribution) {
-        text = QStringLiteral("%1: %2 из %3, серия %4").arg(phase).arg(call.Value).arg(file).arg(run);
+        text = tr("%1: %2 из %3, серия %4").arg(phase).arg(call.Value).arg(file).arg(run);
     } else if (call.Kind == TFileCall::Read) {
-        text = QStringLiteral("%1: прочитано %2 из %3").arg(phase).arg(call.Value).arg(file);
+        text = tr("%1: прочитано %2 из %3").arg(phase).arg(call.Value).arg(file);
     } else if (state.Phase == TSortPhase::Distribution) {
-        text = QStringLiteral("%1: %2 → %3, серия %4").arg(phase).arg(call.Value).arg(file).arg(run);
+        text = tr("%1: %2 → %3, серия %4").arg(phase).arg(call.Value).arg(file).arg(run);
     } else if (state.MovedFrom.IsSet()) {
-        text = QStringLiteral("%1: %2 из %3 → %4")
+        text = tr("%1: %2 из %3 → %4")
                    .arg(phase)
                    .arg(call.Value)
                    .arg(FileLabel(state.MovedFrom.File), file);
     } else {
-        text = QStringLiteral("%1: %2 → %3").arg(phase).arg(call.Value).arg(file);
+        text = tr("%1: %2 → %3").arg(phase).arg(call.Value).arg(file);
     }
     // The rewinds and truncations that came before the step's read or write.
     QStringList before;
     for (std::size_t i = 0; i + 1 < state.Calls.size(); ++i) {
         const TSortCall& c = state.Calls[i];
         const QString name = FileLabel(c.File);
-        const QString emptied = QStringLiteral("%1 очищен").arg(name);
-        const QString rewound = QStringLiteral("%1 с начала").arg(name);
+        const QString emptied = tr("%1 очищен").arg(name);
+        const QString rewound = tr("%1 с начала").arg(name);
         if (c.Kind == TFileCall::Truncate) {
             before.removeAll(rewound);
             before.append(emptied);
@@ -558,7 +558,7 @@ void TSortStepWindow::keyPressEvent(QKeyEvent* event) {
 
 QImage TSortStepWindow::FrameImage() const { return Frame->grab().toImage(); }
 
-QString TSortStepWindow::SaveFailText() { return QStringLiteral("Не удалось сохранить картинку в файл"); }
+QString TSortStepWindow::SaveFailText() { return tr("Не удалось сохранить картинку в файл"); }
 
 void TSortStepWindow::SaveFrame(const QString& FileName) {
     if (Hooks_.RefuseTarget) {
@@ -571,7 +571,7 @@ void TSortStepWindow::SaveFrame(const QString& FileName) {
 void TSortStepWindow::SavePictureClick() {
     Pause();
     // Made when used: a dialog kept open would watch its folder all along.
-    TSaveDialog dialog(this, QStringLiteral("PNG или BMP (*.png *.bmp)"), QStringLiteral("Ход сортировки.png"));
+    TSaveDialog dialog(this, tr("PNG или BMP (*.png *.bmp)"), tr("Ход сортировки.png"));
     dialog.setObjectName(QStringLiteral("SavePictureDialog"));
     const QString file = dialog.ChosenFile();
     if (!file.isEmpty()) {

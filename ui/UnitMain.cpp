@@ -50,7 +50,7 @@ TFormKelvaro::TFormKelvaro(QWidget* parent) : QWidget(parent) {
     // First, so that the worker's own descriptor table starts with as little as can be.
     Worker_ = std::make_unique<TRunThread>();
     setObjectName(QStringLiteral("FormKelvaro"));
-    setWindowTitle(QStringLiteral("Быстрая сортировка"));
+    setWindowTitle(tr("Быстрая сортировка"));
     setFont(WindowFont());  // before the children, which take it over
     Choice_ = LoadMethodChoice();
     move(205, 132);
@@ -172,13 +172,13 @@ void TFormKelvaro::closeEvent(QCloseEvent* event) {
 void TFormKelvaro::BuildChartMenu() {
     ChartMenu = new QMenu(ChartMain);
     ChartMenu->setObjectName(QStringLiteral("ChartMenu"));
-    ActionCopyTable = ChartMenu->addAction(QStringLiteral("Копировать таблицу"));
-    ActionSaveTableCsv = ChartMenu->addAction(QStringLiteral("Сохранить таблицу в CSV…"));
+    ActionCopyTable = ChartMenu->addAction(tr("Копировать таблицу"));
+    ActionSaveTableCsv = ChartMenu->addAction(tr("Сохранить таблицу в CSV…"));
     ChartMenu->addSeparator();
-    ActionLogScale = ChartMenu->addAction(QStringLiteral("Логарифмическая шкала"));
+    ActionLogScale = ChartMenu->addAction(tr("Логарифмическая шкала"));
     ActionLogScale->setCheckable(true);
-    ActionShowAll = ChartMenu->addAction(QStringLiteral("Показать всё"));
-    ChartViewMenu = ChartMenu->addMenu(QStringLiteral("Показывать"));
+    ActionShowAll = ChartMenu->addAction(tr("Показать всё"));
+    ChartViewMenu = ChartMenu->addMenu(tr("Показывать"));
     ChartViewMenu->setObjectName(QStringLiteral("ChartViewMenu"));
     auto* views = new QActionGroup(ChartViewMenu);  // one view at a time
     for (const TChartView view : AllChartViews) {
@@ -189,14 +189,14 @@ void TFormKelvaro::BuildChartMenu() {
         ActionsChartView.append(action);
         connect(action, &QAction::triggered, this, Guarded(this, [this, view] { ShowChartView(view); }));
     }
-    ActionKeepRuns = ChartMenu->addAction(QStringLiteral("Оставлять прошлые серии"));
+    ActionKeepRuns = ChartMenu->addAction(tr("Оставлять прошлые серии"));
     ActionKeepRuns->setCheckable(true);
     ChartMenu->addSeparator();
-    ActionSortMethod = ChartMenu->addAction(QStringLiteral("Метод сортировки…"));
+    ActionSortMethod = ChartMenu->addAction(tr("Метод сортировки…"));
     ActionSortMethod->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     addAction(ActionSortMethod);  // the shortcut works in the whole window
     connect(ActionSortMethod, &QAction::triggered, this, Guarded(this, &TFormKelvaro::SortMethodClick));
-    ActionSortSteps = ChartMenu->addAction(QStringLiteral("Ход сортировки…"));
+    ActionSortSteps = ChartMenu->addAction(tr("Ход сортировки…"));
     ActionSortSteps->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     addAction(ActionSortSteps);  // Ctrl+T anywhere in the window, not only in the menu
     connect(ActionSortSteps, &QAction::triggered, this, Guarded(this, &TFormKelvaro::ShowSortSteps));
@@ -238,12 +238,12 @@ void TFormKelvaro::BuildChart() {
     chart->axisRect()->setBackground(Qt::NoBrush);
 
     chart->plotLayout()->insertRow(0);
-    auto* title = new QCPTextElement(chart, QStringLiteral("Быстрая сортировка. Серия испытаний."), font());
+    auto* title = new QCPTextElement(chart, tr("Быстрая сортировка. Серия испытаний."), font());
     title->setTextColor(QColor(0, 0, 128));
     chart->plotLayout()->addElement(0, 0, title);
 
-    chart->xAxis->setLabel(QStringLiteral("Количество данных"));
-    chart->yAxis->setLabel(QStringLiteral("Число операций"));
+    chart->xAxis->setLabel(tr("Количество данных"));
+    chart->yAxis->setLabel(tr("Число операций"));
     const QPen grid(QColor(0xC0, 0xC0, 0xC0), 0, Qt::SolidLine);
     for (QCPAxis* axis : {chart->xAxis, chart->yAxis}) {
         axis->grid()->setPen(grid);
@@ -281,26 +281,26 @@ void TFormKelvaro::BuildChart() {
     BitBtnSaveChartBmp->setObjectName(QStringLiteral("BitBtnSaveChartBmp"));
     BitBtnSaveChartBmp->setIcon(SaveChartGlyph());
     BitBtnSaveChartBmp->setIconSize(QSize(24, 24));
-    BitBtnSaveChartBmp->setToolTip(QStringLiteral("Сохранить график в файл BMP"));
+    BitBtnSaveChartBmp->setToolTip(tr("Сохранить график в файл BMP"));
 }
 
 void TFormKelvaro::BuildControls() {
-    Label1 = Place(new QLabel(QStringLiteral("Шаг тестов"), Panel2), 8, 8, 59, 13);
+    Label1 = Place(new QLabel(tr("Шаг тестов"), Panel2), 8, 8, 59, 13);
     Label1->setObjectName(QStringLiteral("Label1"));
     SpinEditStep = Place(new TSpinEdit(Panel2), 8, 24, 121, 22);
     SpinEditStep->setObjectName(QStringLiteral("SpinEditStep"));
     SpinEditStep->SetValue(100);
-    Label2 = Place(new QLabel(QStringLiteral("Количество тестов"), Panel2), 144, 8, 98, 13);
+    Label2 = Place(new QLabel(tr("Количество тестов"), Panel2), 144, 8, 98, 13);
     Label2->setObjectName(QStringLiteral("Label2"));
     SpinEditTestsCount = Place(new TSpinEdit(Panel2), 144, 24, 121, 22);
     SpinEditTestsCount->setObjectName(QStringLiteral("SpinEditTestsCount"));
     SpinEditTestsCount->SetValue(10);
-    CheckBoxEnableAnimation = Place(new QCheckBox(QStringLiteral("Включить анимацию"), Panel2), 408, 32, 137, 17);
+    CheckBoxEnableAnimation = Place(new QCheckBox(tr("Включить анимацию"), Panel2), 408, 32, 137, 17);
     CheckBoxEnableAnimation->setObjectName(QStringLiteral("CheckBoxEnableAnimation"));
     CheckBoxEnableAnimation->setChecked(true);
-    CheckBoxWorstData = Place(new QCheckBox(QStringLiteral("Худший вариант"), Panel2), 560, 32, 105, 17);
+    CheckBoxWorstData = Place(new QCheckBox(tr("Худший вариант"), Panel2), 560, 32, 105, 17);
     CheckBoxWorstData->setObjectName(QStringLiteral("CheckBoxWorstData"));
-    ButtoStartTest = Place(new QPushButton(QStringLiteral("Начать тест"), Panel2), 680, 24, 97, 25);
+    ButtoStartTest = Place(new QPushButton(tr("Начать тест"), Panel2), 680, 24, 97, 25);
     ButtoStartTest->setObjectName(QStringLiteral("ButtoStartTest"));
     // Labels size themselves to their caption; check boxes grow when the font is wider
     // than the one the strip was laid out for, so no caption is cut.
@@ -338,7 +338,7 @@ void TFormKelvaro::EnsureDataFile() {
 
 void TFormKelvaro::ResetChart(std::int32_t Increment, std::int32_t Step, std::int32_t TestsCount) {
     if (Increment < 1) {
-        throw std::invalid_argument("Шаг построения графика должен быть положительным");
+        throw std::invalid_argument(tr("Шаг построения графика должен быть положительным").toStdString());
     }
     // The new curve and points are shown whole, whatever part of the old ones was
     // zoomed in on; the scale stays as the user set it.
@@ -447,7 +447,7 @@ void TFormKelvaro::StopRun() {
 
 void TFormKelvaro::ShowRunning(bool running) {
     Running_ = running;
-    ButtoStartTest->setText(running ? QStringLiteral("Остановить") : QStringLiteral("Начать тест"));
+    ButtoStartTest->setText(running ? tr("Остановить") : tr("Начать тест"));
     // The run read the spin boxes at its start; the check boxes stay live.
     SpinEditStep->setEnabled(!running);
     SpinEditTestsCount->setEnabled(!running);
@@ -460,7 +460,7 @@ void TFormKelvaro::ShowRunning(bool running) {
 }
 
 void TFormKelvaro::TestDone(const TTestRow& row) {
-    MemoData->appendPlainText(QStringLiteral("Количество операций: ") + QString::number(row.Passes));
+    MemoData->appendPlainText(tr("Количество операций: %1").arg(row.Passes));
     RunTable.Add(row);
     if (View_ == TChartView::Time) {
         ApplyChartView();  // the fit takes the new test in
@@ -585,18 +585,18 @@ void TFormKelvaro::SetMethodChoice(const TMethodChoice& choice) {
 void TFormKelvaro::ApplyMethodTitle() {
     auto* title = qobject_cast<QCPTextElement*>(ChartMain->plotLayout()->element(0, 0));
     const QString line = MethodTitle(Choice_);
-    const QString text = QStringLiteral("Быстрая сортировка. Серия испытаний.");
+    const QString text = tr("Быстрая сортировка. Серия испытаний.");
     title->setText(line.isEmpty() ? text : text + QLatin1Char('\n') + line);
 }
 
 void TFormKelvaro::SaveTableCsv(const QString& FileName) {
-    const QString failText = QStringLiteral("Не удалось сохранить таблицу в файл");
+    const QString failText = tr("Не удалось сохранить таблицу в файл");
     RefuseProgramFiles(FileName, failText);
     SaveWhole(FileName, AllRuns().ToCsv(), failText);
 }
 
 void TFormKelvaro::SaveTableCsvClick() {
-    auto* dialog = new TSaveDialog(this, QStringLiteral("CSV (*.csv)"), QStringLiteral("Испытания.csv"));
+    auto* dialog = new TSaveDialog(this, tr("CSV (*.csv)"), tr("Испытания.csv"));
     dialog->setObjectName(QStringLiteral("SaveTableDialog"));
     const QString file = ChooseOnce(dialog, SaveTableDialog, TableDialogFolder_);
     if (!file.isEmpty()) {

@@ -1,0 +1,81 @@
+// The language the program picks at start-up from the system's preferred languages,
+// which CTest sets for each run of this program: English where the system asks for it
+// (first, or after a language with no translation), the program's Russian for Russian
+// first, for C and for no language set. Each case is run in the environment it names.
+#include "FormFixture.h"
+#include "NumberText.h"
+#include "Translation.h"
+
+#include <QPlainTextEdit>
+#include <qcustomplot.h>
+
+namespace kelvaro::test {
+namespace {
+
+// What the window shows in one language.
+struct TLanguageTexts {
+    QString Installed;  // what InstallTranslations returns
+    QString Title, Start, ChartTitle, XAxis, Log1, InUse, Number, Cancel;
+};
+
+const TLanguageTexts English = {
+    QStringLiteral("en"),
+    QStringLiteral("Quick sort"),
+    QStringLiteral("Start test"),
+    QStringLiteral("Quick sort. A series of tests."),
+    QStringLiteral("Number of values"),
+    QStringLiteral("Number of passes: 7"),
+    QStringLiteral("Could not create the file \"%1/TestFile.txt\": another process is using the file"),
+    QStringLiteral("763.5"),
+    QStringLiteral("Cancel"),  // Qt's own English
+};
+const TLanguageTexts Russian = {
+    QString(),
+    QStringLiteral("Быстрая сортировка"),
+    QStringLiteral("Начать тест"),
+    QStringLiteral("Быстрая сортировка. Серия испытаний."),
+    QStringLiteral("Количество данных"),
+    QStringLiteral("Количество операций: 7"),
+    QStringLiteral("Не удалось создать файл \"%1/TestFile.txt\": файл используется другим процессом"),
+    QStringLiteral("763,5"),
+    QStringLiteral("Отмена"),  // Qt's own Russian, as before
+};
+
+void ExpectLanguage(const TLanguageTexts& expected) {
+    ASSERT_EQ(InstallTranslations(*qApp, {QStringLiteral(KELVARO_QM_DIR)}), expected.Installed)
+        << "languages: " << QLocale::system().uiLanguages().join(',').toStdString();
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), expected.Cancel);
+    EXPECT_EQ(DecimalComma(763.5, 1), expected.Number);
+
+    TTempDir dir;
+    QStringList messages;
+    SetErrorPresenter([&](QWidget*, const QString& message) { messages << message; });
+    auto holder = std::make_unique<TLockHolder>("TestFile.txt", "other copy");
+    auto form = std::make_unique<TFormKelvaro>();
+    EXPECT_EQ(messages, QStringList{expected.InUse.arg(QString::fromStdString(dir.Path()))});
+    holder.reset();
+    messages.clear();
+
+    EXPECT_EQ(form->windowTitle(), expected.Title);
+    EXPECT_EQ(form->ButtoStartTest->text(), expected.Start);
+    auto* title = qobject_cast<QCPTextElement*>(form->ChartMain->plotLayout()->element(0, 0));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), expected.ChartTitle);
+    EXPECT_EQ(form->ChartMain->xAxis->label(), expected.XAxis);
+    form->SpinEditTestsCount->SetValue(1);
+    RunToEnd(*form);
+    EXPECT_EQ(form->MemoData->toPlainText(), expected.Log1);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    // The CSV keeps its point whatever the language.
+    const QString csv = QString::fromUtf8(form->RunTable.ToCsv());
+    EXPECT_TRUE(csv.section(QStringLiteral("\r\n"), 1, 1).contains(QLatin1Char('.'))) << csv.toStdString();
+    form.reset();
+    SetErrorPresenter({});
+}
+
+TEST(Language, English) { ExpectLanguage(English); }
+
+TEST(Language, Russian) { ExpectLanguage(Russian); }
+
+}  // namespace
+}  // namespace kelvaro::test

@@ -1,0 +1,718 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ru">
+<context>
+    <name>ChartViews</name>
+    <message>
+        <source>Число операций</source>
+        <translation>Number of passes</translation>
+    </message>
+    <message>
+        <source>Результаты опытов</source>
+        <translation>Test results</translation>
+    </message>
+    <message>
+        <source>Чтения и записи</source>
+        <translation>Reads and writes</translation>
+    </message>
+    <message>
+        <source>Чтения и записи в опытах</source>
+        <translation>Reads and writes in the tests</translation>
+    </message>
+    <message>
+        <source>Байты</source>
+        <translation>Bytes</translation>
+    </message>
+    <message>
+        <source>Байты в опытах</source>
+        <translation>Bytes in the tests</translation>
+    </message>
+    <message>
+        <source>Время, мс</source>
+        <translation>Time, ms</translation>
+    </message>
+    <message>
+        <source>Время опытов, мс</source>
+        <translation>Time of the tests, ms</translation>
+    </message>
+    <message>
+        <source>Теоретическое значение</source>
+        <translation>Theoretical value</translation>
+    </message>
+    <message>
+        <source>Модель: n + ⌈log₂ n⌉(4n + 2)</source>
+        <translation>Model: n + ⌈log₂ n⌉(4n + 2)</translation>
+    </message>
+    <message>
+        <source>Модель: 4n + 16n⌈log₂ n⌉</source>
+        <translation>Model: 4n + 16n⌈log₂ n⌉</translation>
+    </message>
+    <message>
+        <source>Оценка c · n·log₂ n: нет испытаний</source>
+        <translation>Estimate c · n·log₂ n: no tests yet</translation>
+    </message>
+    <message>
+        <source>Оценка: %1 мкс · n·log₂ n (отклонение %2 %)</source>
+        <translation>Estimate: %1 µs · n·log₂ n (deviation %2 %)</translation>
+    </message>
+    <message>
+        <source>%1 мс</source>
+        <translation>%1 ms</translation>
+    </message>
+</context>
+<context>
+    <name>DiskSpace</name>
+    <message>
+        <source> (целыми блоками по %1)</source>
+        <translation> (in whole blocks of %1)</translation>
+    </message>
+    <message>
+        <source>Недостаточно места на диске: нужно %1%2, свободно %3</source>
+        <translation>Not enough disk space: %1%2 needed, %3 free</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorBoundary</name>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Недостаточно памяти для выполнения операции</source>
+        <translation>Not enough memory to do this</translation>
+    </message>
+    <message>
+        <source>Неизвестная ошибка</source>
+        <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>MemoryCheck</name>
+    <message>
+        <source>Недостаточно памяти для начальных серий (M = %1): нужно %2, доступно %3</source>
+        <translation>Not enough memory for the initial runs (M = %1): %2 needed, %3 available</translation>
+    </message>
+</context>
+<context>
+    <name>MethodTexts</name>
+    <message>
+        <source>естественные серии</source>
+        <translation>natural runs</translation>
+    </message>
+    <message>
+        <source>сортировка в памяти (M = %1)</source>
+        <translation>sorted in memory (M = %1)</translation>
+    </message>
+    <message>
+        <source>выбор с замещением (M = %1)</source>
+        <translation>replacement selection (M = %1)</translation>
+    </message>
+    <message>
+        <source>по убыванию</source>
+        <translation>descending</translation>
+    </message>
+    <message>
+        <source>по возрастанию</source>
+        <translation>ascending</translation>
+    </message>
+    <message>
+        <source>почти упорядоченные</source>
+        <translation>nearly sorted</translation>
+    </message>
+    <message>
+        <source>мало различных</source>
+        <translation>few distinct</translation>
+    </message>
+    <message>
+        <source>случайные</source>
+        <translation>random</translation>
+    </message>
+    <message>
+        <source>%1 пути</source>
+        <translation>%1 ways</translation>
+    </message>
+    <message>
+        <source>%1 путей</source>
+        <translation>%1 ways</translation>
+    </message>
+    <message>
+        <source>, блок %1</source>
+        <translation>, block %1</translation>
+    </message>
+    <message>
+        <source>Прямое слияние</source>
+        <translation>Straight merge</translation>
+    </message>
+    <message>
+        <source>Естественные серии</source>
+        <translation>Natural runs</translation>
+    </message>
+    <message>
+        <source>Сортировка в памяти</source>
+        <translation>Sorted in memory</translation>
+    </message>
+    <message>
+        <source>Выбор с замещением</source>
+        <translation>Replacement selection</translation>
+    </message>
+    <message>
+        <source>Случайные</source>
+        <translation>Random</translation>
+    </message>
+    <message>
+        <source>По возрастанию</source>
+        <translation>Ascending</translation>
+    </message>
+    <message>
+        <source>Почти упорядоченные</source>
+        <translation>Nearly sorted</translation>
+    </message>
+    <message>
+        <source>Мало различных</source>
+        <translation>Few distinct</translation>
+    </message>
+    <message>
+        <source>%1-путевое слияние</source>
+        <translation>%1-way merge</translation>
+    </message>
+    <message>
+        <source>, данные: </source>
+        <translation>, data: </translation>
+    </message>
+    <message>
+        <source>Модель вызовов: </source>
+        <translation>Model of calls: </translation>
+    </message>
+    <message>
+        <source>Модель байтов: </source>
+        <translation>Model of bytes: </translation>
+    </message>
+    <message>
+        <source>
+(для ожидаемого числа серий на случайных данных)</source>
+        <translation>
+(for the expected number of runs in random data)</translation>
+    </message>
+    <message>
+        <source>вызовы</source>
+        <translation>calls</translation>
+    </message>
+    <message>
+        <source>байты</source>
+        <translation>bytes</translation>
+    </message>
+</context>
+<context>
+    <name>NumberText</name>
+    <message>
+        <source>,</source>
+        <comment>decimal separator</comment>
+        <extracomment>The decimal separator of the numbers the window shows: a comma in Russian, a point in English.</extracomment>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>КБ</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>МБ</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>ГБ</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>ТБ</source>
+        <translation>TB</translation>
+    </message>
+    <message>
+        <source>%1 байт</source>
+        <translation>%1 bytes</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramFiles</name>
+    <message>
+        <source>%1 &quot;%2&quot;: файл используется программой</source>
+        <translation>%1 &quot;%2&quot;: the program is using this file</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot;: это временный файл программы</source>
+        <translation>%1 &quot;%2&quot;: this is one of the program&apos;s temporary files</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressText</name>
+    <message>
+        <source>с</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>мин</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>ч</source>
+        <translation>h</translation>
+    </message>
+    <message>
+        <source>сут</source>
+        <translation>days</translation>
+    </message>
+    <message>
+        <source>осталось ≈ %1 %2</source>
+        <translation>≈ %1 %2 left</translation>
+    </message>
+    <message>
+        <source>осталось больше года</source>
+        <translation>more than a year left</translation>
+    </message>
+    <message>
+        <source>Тест %1 из %2 · %3</source>
+        <translation>Test %1 of %2 · %3</translation>
+    </message>
+</context>
+<context>
+    <name>RunTable</name>
+    <message>
+        <source>Количество данных</source>
+        <translation>Number of values</translation>
+    </message>
+    <message>
+        <source>Число операций</source>
+        <translation>Number of passes</translation>
+    </message>
+    <message>
+        <source>Чтений и записей</source>
+        <translation>Reads and writes</translation>
+    </message>
+    <message>
+        <source>Байт</source>
+        <translation>Bytes</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>мс</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Серий в начале</source>
+        <translation>Initial runs</translation>
+    </message>
+    <message>
+        <source>Метод</source>
+        <translation>Method</translation>
+    </message>
+</context>
+<context>
+    <name>SaveWhole</name>
+    <message>
+        <source>это именованный канал, а не обычный файл</source>
+        <translation>this is a named pipe, not a regular file</translation>
+    </message>
+    <message>
+        <source>это символьное устройство, а не обычный файл</source>
+        <translation>this is a character device, not a regular file</translation>
+    </message>
+    <message>
+        <source>это блочное устройство, а не обычный файл</source>
+        <translation>this is a block device, not a regular file</translation>
+    </message>
+    <message>
+        <source>это сокет, а не обычный файл</source>
+        <translation>this is a socket, not a regular file</translation>
+    </message>
+    <message>
+        <source>это не обычный файл</source>
+        <translation>this is not a regular file</translation>
+    </message>
+    <message>
+        <source>файл используется другим процессом</source>
+        <translation>another process is using the file</translation>
+    </message>
+    <message>
+        <source>не удалось нарисовать изображение</source>
+        <translation>could not draw the picture</translation>
+    </message>
+</context>
+<context>
+    <name>TChart</name>
+    <message>
+        <source>Не удалось сохранить график в файл</source>
+        <translation>Could not save the chart to the file</translation>
+    </message>
+</context>
+<context>
+    <name>TFormKelvaro</name>
+    <message>
+        <source>Быстрая сортировка</source>
+        <translation>Quick sort</translation>
+    </message>
+    <message>
+        <source>Копировать таблицу</source>
+        <translation>Copy table</translation>
+    </message>
+    <message>
+        <source>Сохранить таблицу в CSV…</source>
+        <translation>Save table as CSV…</translation>
+    </message>
+    <message>
+        <source>Логарифмическая шкала</source>
+        <translation>Logarithmic scale</translation>
+    </message>
+    <message>
+        <source>Показать всё</source>
+        <translation>Show all</translation>
+    </message>
+    <message>
+        <source>Показывать</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>Быстрая сортировка. Серия испытаний.</source>
+        <translation>Quick sort. A series of tests.</translation>
+    </message>
+    <message>
+        <source>Количество данных</source>
+        <translation>Number of values</translation>
+    </message>
+    <message>
+        <source>Число операций</source>
+        <translation>Number of passes</translation>
+    </message>
+    <message>
+        <source>Сохранить график в файл BMP</source>
+        <translation>Save the chart as a BMP file</translation>
+    </message>
+    <message>
+        <source>Шаг тестов</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>Количество тестов</source>
+        <translation>Number of tests</translation>
+    </message>
+    <message>
+        <source>Включить анимацию</source>
+        <translation>Enable animation</translation>
+    </message>
+    <message>
+        <source>Худший вариант</source>
+        <translation>Worst case</translation>
+    </message>
+    <message>
+        <source>Начать тест</source>
+        <translation>Start test</translation>
+    </message>
+    <message>
+        <source>Шаг построения графика должен быть положительным</source>
+        <translation>The chart&apos;s step must be positive</translation>
+    </message>
+    <message>
+        <source>Остановить</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Количество операций: %1</source>
+        <translation>Number of passes: %1</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить таблицу в файл</source>
+        <translation>Could not save the table to the file</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Испытания.csv</source>
+        <translation>Tests.csv</translation>
+    </message>
+    <message>
+        <source>Оставлять прошлые серии</source>
+        <translation>Keep earlier series</translation>
+    </message>
+    <message>
+        <source>Метод сортировки…</source>
+        <translation>Sort method…</translation>
+    </message>
+    <message>
+        <source>Ход сортировки…</source>
+        <translation>Sort step by step…</translation>
+    </message>
+</context>
+<context>
+    <name>TMethodDialog</name>
+    <message>
+        <source>Метод сортировки</source>
+        <translation>Sort method</translation>
+    </message>
+    <message>
+        <source>Путей слияния</source>
+        <translation>Merge ways</translation>
+    </message>
+    <message>
+        <source>Начальные серии</source>
+        <translation>Initial runs</translation>
+    </message>
+    <message>
+        <source>Память, значений</source>
+        <translation>Memory, values</translation>
+    </message>
+    <message>
+        <source>Блок, значений</source>
+        <translation>Block, values</translation>
+    </message>
+    <message>
+        <source>%1: введите число от %2 до %3</source>
+        <translation>%1: enter a number from %2 to %3</translation>
+    </message>
+    <message>
+        <source>Данные</source>
+        <translation>Data</translation>
+    </message>
+</context>
+<context>
+    <name>TRunThread</name>
+    <message>
+        <source>Не удалось запустить поток испытаний: %1</source>
+        <translation>Could not start the thread that runs the tests: %1</translation>
+    </message>
+    <message>
+        <source>Файл данных не открыт</source>
+        <translation>The data file is not open</translation>
+    </message>
+</context>
+<context>
+    <name>TSavePictureDialog</name>
+    <message>
+        <source>Bitmap file (*.bmp)</source>
+        <translation>Bitmap file (*.bmp)</translation>
+    </message>
+    <message>
+        <source>График.bmp</source>
+        <translation>Chart.bmp</translation>
+    </message>
+</context>
+<context>
+    <name>TSortStepView</name>
+    <message>
+        <source>размер %1</source>
+        <translation>size %1</translation>
+    </message>
+    <message>
+        <source>серии</source>
+        <translation>runs</translation>
+    </message>
+    <message>
+        <source>ещё не записано слиянием</source>
+        <translation>not yet written by the merge</translation>
+    </message>
+    <message>
+        <source>перемещено</source>
+        <translation>moved</translation>
+    </message>
+    <message>
+        <source>в руке (прочитано, не записано)</source>
+        <translation>in hand (read, not yet written)</translation>
+    </message>
+    <message>
+        <source>позиция</source>
+        <translation>position</translation>
+    </message>
+</context>
+<context>
+    <name>TSortStepWindow</name>
+    <message>
+        <source>Ход сортировки</source>
+        <translation>Sort step by step</translation>
+    </message>
+    <message>
+        <source>Значений</source>
+        <translation>Values</translation>
+    </message>
+    <message>
+        <source>Новые данные</source>
+        <translation>New data</translation>
+    </message>
+    <message>
+        <source>Сохранить картинку…</source>
+        <translation>Save picture…</translation>
+    </message>
+    <message>
+        <source>В начало (Home)</source>
+        <translation>To the start (Home)</translation>
+    </message>
+    <message>
+        <source>К началу прохода (PageUp)</source>
+        <translation>To the start of the pass (PageUp)</translation>
+    </message>
+    <message>
+        <source>Вызов назад (←)</source>
+        <translation>One call back (←)</translation>
+    </message>
+    <message>
+        <source>Пуск и пауза (пробел)</source>
+        <translation>Play and pause (Space)</translation>
+    </message>
+    <message>
+        <source>Вызов вперёд (→)</source>
+        <translation>One call forward (→)</translation>
+    </message>
+    <message>
+        <source>К следующему проходу (PageDown)</source>
+        <translation>To the next pass (PageDown)</translation>
+    </message>
+    <message>
+        <source>В конец (End)</source>
+        <translation>To the end (End)</translation>
+    </message>
+    <message>
+        <source>Скорость</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>%1 вызовов/с</source>
+        <translation>%1 calls/s</translation>
+    </message>
+    <message>
+        <source>Не удалось создать временную папку: %1</source>
+        <translation>Could not create a temporary folder: %1</translation>
+    </message>
+    <message>
+        <source>Проход %1 из %2 · длина серии %3 · вызов %4 из %5</source>
+        <translation>Pass %1 of %2 · run length %3 · call %4 of %5</translation>
+    </message>
+    <message>
+        <source>Перед сортировкой: данные в %1</source>
+        <translation>Before the sort: the data in %1</translation>
+    </message>
+    <message>
+        <source>Распределение</source>
+        <translation>Distribution</translation>
+    </message>
+    <message>
+        <source>Слияние</source>
+        <translation>Merge</translation>
+    </message>
+    <message>
+        <source>%1: %2 прочитан до конца</source>
+        <translation>%1: %2 read to its end</translation>
+    </message>
+    <message>
+        <source>%1: %2 из %3, серия %4</source>
+        <translation>%1: %2 from %3, run %4</translation>
+    </message>
+    <message>
+        <source>%1: прочитано %2 из %3</source>
+        <translation>%1: read %2 from %3</translation>
+    </message>
+    <message>
+        <source>%1: %2 → %3, серия %4</source>
+        <translation>%1: %2 → %3, run %4</translation>
+    </message>
+    <message>
+        <source>%1: %2 из %3 → %4</source>
+        <translation>%1: %2 from %3 → %4</translation>
+    </message>
+    <message>
+        <source>%1: %2 → %3</source>
+        <translation>%1: %2 → %3</translation>
+    </message>
+    <message>
+        <source>%1 очищен</source>
+        <translation>%1 emptied</translation>
+    </message>
+    <message>
+        <source>%1 с начала</source>
+        <translation>%1 from the start</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить картинку в файл</source>
+        <translation>Could not save the picture to the file</translation>
+    </message>
+    <message>
+        <source>PNG или BMP (*.png *.bmp)</source>
+        <translation>PNG or BMP (*.png *.bmp)</translation>
+    </message>
+    <message>
+        <source>Ход сортировки.png</source>
+        <translation>Sort step by step.png</translation>
+    </message>
+</context>
+<context>
+    <name>kelvaro</name>
+    <message>
+        <source>Не удалось создать файл &quot;%1&quot;: %2</source>
+        <translation>Could not create the file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Ошибка чтения файла &quot;%1&quot;: %2</source>
+        <translation>Could not read the file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Ошибка записи в файл &quot;%1&quot;: %2</source>
+        <translation>Could not write to the file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось изменить размер файла &quot;%1&quot;: %2</source>
+        <translation>Could not change the size of the file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось узнать размер файла &quot;%1&quot;: %2</source>
+        <translation>Could not find out the size of the file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Ошибка перемещения по файлу &quot;%1&quot;: %2</source>
+        <translation>Could not move to a place in the file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Ошибка файла &quot;%1&quot;: %2</source>
+        <translation>Error in the file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>файл используется другим процессом</source>
+        <translation>another process is using the file</translation>
+    </message>
+    <message>
+        <source>файл оказался короче, чем ожидалось</source>
+        <translation>the file is shorter than expected</translation>
+    </message>
+    <message>
+        <source>файл принял меньше 4 байт</source>
+        <translation>the file took fewer than 4 bytes</translation>
+    </message>
+    <message>
+        <source>Шаг тестов (%1), умноженный на количество тестов (%2), не помещается в 32-битное целое число: уменьшите шаг или количество тестов</source>
+        <translation>The step (%1) times the number of tests (%2) does not fit in a 32-bit integer: make the step or the number of tests smaller</translation>
+    </message>
+    <message>
+        <source>Сортировка выполняется только через два временных файла, запрошено %1</source>
+        <translation>The sort works only through two temporary files; %1 were asked for</translation>
+    </message>
+    <message>
+        <source>Не хватает памяти на %1 значений для начальных серий (%2 байт)</source>
+        <translation>Not enough memory for %1 values of the initial runs (%2 bytes)</translation>
+    </message>
+    <message>
+        <source>Число путей слияния должно быть от %1 до %2, задано %3</source>
+        <translation>The number of merge ways must be from %1 to %2, not %3</translation>
+    </message>
+    <message>
+        <source>Память, значений, должно быть от %1 до %2, задано %3</source>
+        <translation>Memory, values, must be from %1 to %2, not %3</translation>
+    </message>
+    <message>
+        <source>Блок, значений, должно быть от %1 до %2, задано %3</source>
+        <translation>Block, values, must be from %1 to %2, not %3</translation>
+    </message>
+    <message>
+        <source>Неизвестный способ образования начальных серий</source>
+        <translation>Unknown way of forming the initial runs</translation>
+    </message>
+</context>
+</TS>
