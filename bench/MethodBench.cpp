@@ -60,14 +60,17 @@ std::string MethodLabel(const TSortMethod& method) {
     return name;
 }
 
+// The methods the benchmark measures: each formation, with and without blocks.
+const TSortMethod BenchMethods[] = {
+    Method(2, TInitialRuns::Straight, 1024, 1),       Method(4, TInitialRuns::Straight, 1024, 1),
+    Method(16, TInitialRuns::Straight, 1024, 64),     Method(3, TInitialRuns::Natural, 1024, 1),
+    Method(2, TInitialRuns::Natural, 1024, 100),      Method(2, TInitialRuns::InMemory, 64, 1),
+    Method(8, TInitialRuns::InMemory, 1000, 256),     Method(2, TInitialRuns::Replacement, 64, 1),
+    Method(4, TInitialRuns::Replacement, 1024, 4096), Method(16, TInitialRuns::InMemory, 1 << 20, 65536),
+};
+
 bool ModelTable() {
-    const TSortMethod methods[] = {
-        Method(2, TInitialRuns::Straight, 1024, 1),      Method(4, TInitialRuns::Straight, 1024, 1),
-        Method(16, TInitialRuns::Straight, 1024, 64),    Method(3, TInitialRuns::Natural, 1024, 1),
-        Method(2, TInitialRuns::Natural, 1024, 100),     Method(2, TInitialRuns::InMemory, 64, 1),
-        Method(8, TInitialRuns::InMemory, 1000, 256),    Method(2, TInitialRuns::Replacement, 64, 1),
-        Method(4, TInitialRuns::Replacement, 1024, 4096), Method(16, TInitialRuns::InMemory, 1 << 20, 65536),
-    };
+    const auto& methods = BenchMethods;
     std::vector<std::int32_t> counts = {1, 2, 3};
     for (std::int32_t n = 100; n <= 1000; n += 100) counts.push_back(n);
     counts.push_back(1000000);
@@ -216,13 +219,7 @@ double BareReplay(const std::vector<TTracedCall>& calls, const TSortMethod& meth
 // calls: alternated, the minimum of several each. The method side sorts with no
 // observer, as a run does.
 void FloorFigures(std::int32_t n) {
-    const TSortMethod methods[] = {
-        Method(2, TInitialRuns::Straight, 1024, 1),       Method(4, TInitialRuns::Straight, 1024, 1),
-        Method(16, TInitialRuns::Straight, 1024, 64),     Method(3, TInitialRuns::Natural, 1024, 1),
-        Method(2, TInitialRuns::Natural, 1024, 100),      Method(2, TInitialRuns::InMemory, 64, 1),
-        Method(8, TInitialRuns::InMemory, 1000, 256),     Method(2, TInitialRuns::Replacement, 64, 1),
-        Method(4, TInitialRuns::Replacement, 1024, 4096), Method(16, TInitialRuns::InMemory, 1 << 20, 65536),
-    };
+    const auto& methods = BenchMethods;
     constexpr int Rounds = 3;
     TFileStream data(DataFileName);
     FillData(data, n, TDataShape::Random, 1);
