@@ -83,6 +83,14 @@ void TFileStream::SetCallObserver(TFileCallObserver* observer, int file) {
     ObservedFile_ = file;
 }
 
+void TFileStream::ReportBlock(TFileCall call, const unsigned char* bytes, std::int64_t count) {
+    const std::int64_t at = ObservedPosition_;
+    if (count > 0) {
+        ObservedPosition_ += count;
+    }
+    CallObserver_->FileBlock(ObservedFile_, call, at, bytes, count > 0 ? static_cast<int>(count) : 0);
+}
+
 void TFileStream::ReportCall(TFileCall call, std::int32_t value, std::int64_t bytes) {
     const std::int64_t at = ObservedPosition_;
     if (bytes > 0) {
@@ -173,7 +181,7 @@ std::int64_t TFileStream::Read(unsigned char* bytes, std::size_t size) {
     }
     Bytes_ += std::uint64_t(got);
     if (__builtin_expect(CallObserver_ != nullptr, 0)) {
-        ReportCall(TFileCall::Read, got >= 4 ? DecodeValue(bytes) : 0, got);
+        ReportBlock(TFileCall::Read, bytes, got);
     }
     return got;
 }
@@ -203,7 +211,7 @@ std::int64_t TFileStream::Write(const unsigned char* bytes, std::size_t size) {
         }
     }
     if (__builtin_expect(CallObserver_ != nullptr, 0)) {
-        ReportCall(TFileCall::Write, done >= 4 ? DecodeValue(bytes) : 0, done);
+        ReportBlock(TFileCall::Write, bytes, done);
     }
     return done;
 }

@@ -39,6 +39,13 @@ class TFileCallObserver {
 public:
     virtual ~TFileCallObserver() = default;
     virtual void FileCall(int file, TFileCall call, std::int64_t position, std::int32_t value, int bytes) = 0;
+    // A read or write of a block (TFileStream's Read and Write of bytes): the same, with
+    // the bytes that came or went, count of them (0 ... size, a multiple of 4 in the
+    // program's files). By default FileCall with the block's first value.
+    virtual void FileBlock(int file, TFileCall call, std::int64_t position, const unsigned char* bytes,
+                           int count) {
+        FileCall(file, call, position, count >= 4 ? DecodeValue(bytes) : 0, count);
+    }
 };
 
 // One open file: every Read is one read call on the descriptor and every Write one
@@ -146,6 +153,8 @@ private:
     // followed since it was attached, and moves that position on. Out of line and
     // cold: the calls of an unobserved stream keep their code as tight as before.
     [[gnu::noinline, gnu::cold]] void ReportCall(TFileCall call, std::int32_t value, std::int64_t bytes);
+    // The same for a block's read or write, with its bytes.
+    [[gnu::noinline, gnu::cold]] void ReportBlock(TFileCall call, const unsigned char* bytes, std::int64_t count);
 
     int Fd_ = -1;
     int LastError_ = 0;

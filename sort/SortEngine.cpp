@@ -95,7 +95,7 @@ TRunLengths NaturalRuns(TFileStream& data, std::uint64_t n, std::int32_t block, 
 
 // Chunks of memory values read, sorted in memory and written back in their place.
 TRunLengths RunsSortedInMemory(TFileStream& data, std::uint64_t n, std::uint64_t memory, std::int32_t block,
-                               TTicker& ticker) {
+                               TTicker& ticker, TSortObserver* observer) {
     std::vector<std::int32_t> chunk;
     Reserve(chunk, std::min(memory, n));
     data.SeekStart();
@@ -105,6 +105,9 @@ TRunLengths RunsSortedInMemory(TFileStream& data, std::uint64_t n, std::uint64_t
         TBlockReader reader(data, block);
         reader.NextValues(chunk.data(), count);
         std::sort(chunk.begin(), chunk.end());
+        if (observer != nullptr) {
+            observer->SortedInMemory(count);
+        }
         data.Seek(std::int64_t(4 * start));
         TBlockWriter writer(data, block);
         for (const std::int32_t value : chunk) {
@@ -170,13 +173,14 @@ TRunLengths RunsByReplacement(TFileStream& data, std::uint64_t n, std::uint64_t 
     return TRunLengths::Listed(std::move(lengths));
 }
 
-TRunLengths FormRuns(TFileStream& data, std::uint64_t n, const TSortMethod& method, TTicker& ticker) {
+TRunLengths FormRuns(TFileStream& data, std::uint64_t n, const TSortMethod& method, TTicker& ticker,
+                     TSortObserver* observer) {
     const auto memory = std::uint64_t(method.Memory);
     switch (method.Runs) {
     case TInitialRuns::Natural:
         return NaturalRuns(data, n, method.Block, ticker);
     case TInitialRuns::InMemory:
-        return RunsSortedInMemory(data, n, memory, method.Block, ticker);
+        return RunsSortedInMemory(data, n, memory, method.Block, ticker, observer);
     case TInitialRuns::Replacement:
         return RunsByReplacement(data, n, memory, method.Block, ticker);
     case TInitialRuns::Straight:
@@ -380,7 +384,7 @@ TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSort
         throw EZeroDivide();  // the logarithm of no values, as the pass count has it
     }
     TTicker ticker(observer, stream, &temps);
-    TRunLengths runs = FormRuns(stream, n, method, ticker);
+    TRunLengths runs = FormRuns(stream, n, method, ticker, observer);
     TSortResult result;
     result.InitialRuns = runs.Count();
     if (observer != nullptr) {

@@ -46,6 +46,10 @@ public:
     // runs depend on the data, what its cost comes from).
     virtual void RunsFormed(const TRunLengths& /*runs*/) {}
 
+    // The in-memory formation has read a chunk of values values and sorted it in memory;
+    // its writes back follow.
+    virtual void SortedInMemory(std::uint64_t /*values*/) {}
+
     // At the end of a sort, before the temp files close: the read and write calls
     // made on them in all and the bytes those moved. Not called when the sort fails.
     virtual void TempFilesDone(std::uint64_t /*calls*/, std::uint64_t /*bytes*/) {}

@@ -7,74 +7,144 @@ namespace kelvaro {
 
 namespace {
 
-bool IsStep(const TSortCall& call) { return call.Kind == TFileCall::Read || call.Kind == TFileCall::Write; }
-
 // A read from the data file or a write to a temp file deals; the reverse merges.
 TSortPhase PhaseOf(const TSortCall& call) {
     const bool data = call.File == 0;
     return (call.Kind == TFileCall::Read) == data ? TSortPhase::Distribution : TSortPhase::Merge;
 }
 
+// The lengths of runs, listed.
+std::vector<std::uint64_t> Listed(const TRunLengths& runs) {
+    std::vector<std::uint64_t> lengths(runs.Count());
+    for (std::uint64_t j = 0; j < lengths.size(); ++j) {
+        lengths[j] = runs.Length(j);
+    }
+    return lengths;
+}
+
 }  // namespace
 
 bool TSortState::operator==(const TSortState& other) const {
-    return Step == other.Step && Pass == other.Pass && RunLength == other.RunLength && Phase == other.Phase &&
+    return Step == other.Step && CallsDone == other.CallsDone && Pass == other.Pass &&
+           RunLength == other.RunLength && RunCount == other.RunCount && Phase == other.Phase &&
            Contents == other.Contents && Positions == other.Positions && InHand == other.InHand &&
-           Calls == other.Calls && MovedFrom == other.MovedFrom && MovedTo == other.MovedTo;
+           Calls == other.Calls && Moved == other.Moved && MovedFrom == other.MovedFrom &&
+           MovedTo == other.MovedTo && Runs == other.Runs && DataWritten == other.DataWritten;
 }
 
-TSortRecord::TSortRecord(std::vector<std::int32_t> data) : Data_(std::move(data)) {
+TSortRecord::TSortRecord(std::vector<std::int32_t> data, const TSortMethod& method)
+    : Data_(std::move(data)), Method_(method), Files_(method.Ways + 1) {
     TSnapshot start;
     start.Contents.push_back(Data_);
     start.Positions.push_back(0);
-    PassSnapshots_.push_back(std::move(start));
+    Snapshots_.push_back(std::move(start));
 }
 
-void TSortRecord::Add(const TSortCall& call) {
+void TSortRecord::Add(const TSortCall& call, const unsigned char* values) {
     Files_ = std::max(Files_, int(call.File) + 1);
-    Calls_.push_back(call);
-    if (IsStep(call)) {
+    TSortCall made = call;
+    made.First = std::uint32_t(Values_.size());
+    if (values == nullptr) {
+        if (made.Count() > 0) {
+            Values_.push_back(call.Value);
+        }
+    } else {
+        for (std::int64_t v = 0; v < made.Count(); ++v) {
+            Values_.push_back(DecodeValue(values + 4 * v));
+        }
+    }
+    Calls_.push_back(made);
+    if (made.IsStep()) {
         StepCalls_.push_back(Calls_.size() - 1);
     }
 }
 
-void TSortRecord::PassDone() {
-    PassEnds_.push_back(Steps());
-    // The next pass starts from this one's last state: the last snapshot replayed over
-    // the pass, whose calls are all known now.
-    TSnapshot next = PassSnapshots_.back();
-    TValueAt from;
-    TValueAt to;
-    const std::size_t end = StepCalls_.empty() ? 0 : StepCalls_.back() + 1;
-    for (std::size_t i = next.NextCall; i < end; ++i) {
-        Apply(next, i, from, to);
-    }
-    next.NextCall = end;
-    next.Step = Steps();
-    PassSnapshots_.push_back(std::move(next));
+void TSortRecord::SortedInMemory(std::uint64_t values) {
+    TSortCall sorted;
+    sorted.File = -1;
+    sorted.InMemory = true;
+    sorted.Bytes = std::int32_t(4 * values);
+    Calls_.push_back(sorted);
+    StepCalls_.push_back(Calls_.size() - 1);
+    MemorySteps_.push_back(Steps());
 }
 
-std::int64_t TSortRecord::PassStart(std::int32_t pass) const { return pass <= 1 ? 1 : PassEnd(pass - 1) + 1; }
+void TSortRecord::RunsFormed(const TRunLengths& runs) {
+    FormationSteps_ = Steps();
+    FormationCalls_ = Calls_.size();
+    PassRuns_.assign(1, runs);
+    TakeSnapshot();
+}
+
+void TSortRecord::PassDone() {
+    PassEnds_.push_back(Steps());
+    if (!PassRuns_.empty()) {
+        TRunLengths merged = PassRuns_.back();
+        merged.MergeGroups(Ways());
+        PassRuns_.push_back(std::move(merged));
+    }
+    TakeSnapshot();
+}
+
+void TSortRecord::TakeSnapshot() {
+    // Replayed to the last step made: its calls are all known now. At the points a
+    // snapshot is taken (the runs formed, a pass merged) every value in hand has been
+    // written back, so the calls still to come can't settle anything about them.
+    TSnapshot next = Snapshots_.back();
+    TMoves moves;
+    const std::size_t end = StepCalls_.empty() ? 0 : StepCalls_.back() + 1;
+    for (std::size_t i = next.NextCall; i < end; ++i) {
+        Apply(next, i, moves);
+    }
+    next.NextCall = std::max(next.NextCall, end);
+    next.Step = Steps();
+    Snapshots_.push_back(std::move(next));
+}
+
+std::int64_t TSortRecord::PassStart(std::int32_t pass) const {
+    return pass <= 1 ? FormationSteps_ + 1 : PassEnd(pass - 1) + 1;
+}
 
 std::int32_t TSortRecord::PassOf(std::int64_t step) const {
-    if (step <= 0) {
+    if (step <= FormationSteps_) {
         return 0;
     }
     // Past the last pass's end, the pass that was under way when the record ended.
     return std::int32_t(std::lower_bound(PassEnds_.begin(), PassEnds_.end(), step) - PassEnds_.begin()) + 1;
 }
 
-std::uint64_t TSortRecord::RunLength(std::int32_t pass) const {
-    const auto ways = std::uint64_t(std::max(1, Files_ - 1));
-    std::uint64_t length = 1;
-    for (std::int32_t p = 2; p <= pass; ++p) {
-        length *= ways;
+TRunLengths TSortRecord::PassRuns(std::int32_t pass) const {
+    const auto index = std::size_t(std::max(1, pass) - 1);
+    if (index < PassRuns_.size()) {
+        return PassRuns_[index];
     }
-    return length;
+    // A record told of no formation (a sort that failed before it): runs of one value,
+    // each pass ways times longer.
+    TRunLengths runs = TRunLengths::Uniform(Data_.size(), 1);
+    for (std::size_t p = 0; p < index; ++p) {
+        runs.MergeGroups(Ways());
+    }
+    return runs;
 }
 
-void TSortRecord::Apply(TSnapshot& state, std::size_t index, TValueAt& from, TValueAt& to) const {
+std::uint64_t TSortRecord::RunLength(std::int32_t pass) const {
+    const TRunLengths runs = PassRuns(pass);
+    return runs.IsUniform() ? runs.UniformLength() : 0;
+}
+
+void TSortRecord::Apply(TSnapshot& state, std::size_t index, TMoves& moves) const {
     const TSortCall& call = Calls_[index];
+    moves = TMoves();
+    if (call.InMemory) {
+        // The chunk in hand sorted: memory holds it in order now, each value still
+        // where it was read from.
+        std::stable_sort(state.InHand.begin(), state.InHand.end(),
+                         [](const TValueAt& a, const TValueAt& b) { return a.Value < b.Value; });
+        for (const TValueAt& hand : state.InHand) {
+            moves.Values.push_back(hand.Value);
+        }
+        return;
+    }
     const auto file = std::size_t(call.File);
     if (state.Contents.size() <= file) {
         state.Contents.resize(file + 1);
@@ -85,6 +155,9 @@ void TSortRecord::Apply(TSnapshot& state, std::size_t index, TValueAt& from, TVa
     switch (call.Kind) {
     case TFileCall::SeekStart:
         state.Positions[file] = 0;
+        if (file == 0) {
+            state.DataWritten = 0;  // a phase starts over the data file
+        }
         return;
     case TFileCall::Seek:
         state.Positions[file] = at;
@@ -92,43 +165,64 @@ void TSortRecord::Apply(TSnapshot& state, std::size_t index, TValueAt& from, TVa
     case TFileCall::Truncate:
         values.clear();
         return;
-    case TFileCall::Read:
+    case TFileCall::Read: {
         state.Positions[file] = (call.Position + call.Bytes) / 4;
-        if (call.Bytes == 4) {
-            from = TValueAt{call.File, at, call.Value};
-            state.InHand.push_back(from);
+        // The natural runs' scan reads to find where runs end and keeps nothing.
+        const bool kept = !(Method_.Runs == TInitialRuns::Natural && index < FormationCalls_);
+        for (std::int64_t v = 0; v < call.Count(); ++v) {
+            const TValueAt from{call.File, at + v, Values_[call.First + std::size_t(v)]};
+            moves.Values.push_back(from.Value);
+            moves.From.push_back(from);
+            if (kept) {
+                state.InHand.push_back(from);
+            }
         }
         return;
-    case TFileCall::Write:
+    }
+    case TFileCall::Write: {
         state.Positions[file] = (call.Position + call.Bytes) / 4;
-        if (call.Bytes != 4) {
-            return;
-        }
-        if (values.size() <= std::size_t(at)) {
-            values.resize(std::size_t(at) + 1, 0);
-        }
-        values[std::size_t(at)] = call.Value;
-        to = TValueAt{call.File, at, call.Value};
-        // The value written was in hand; of two equal ones, the one whose file is read
-        // next (a merge reads ahead from the file it has just taken a value from).
+        // The file a merge reads next: it reads ahead from the file it has just taken a
+        // value from, so of two equal values in hand that file's went.
         std::int32_t readNext = -1;
         for (std::size_t i = index + 1; i < Calls_.size(); ++i) {
-            if (Calls_[i].Kind == TFileCall::Read) {
+            if (Calls_[i].Kind == TFileCall::Read && !Calls_[i].InMemory) {
                 readNext = Calls_[i].File;
                 break;
             }
         }
-        auto taken = state.InHand.end();
-        for (auto hand = state.InHand.begin(); hand != state.InHand.end(); ++hand) {
-            if (hand->Value == call.Value && (taken == state.InHand.end() || hand->File == readNext)) {
-                taken = hand;
+        for (std::int64_t v = 0; v < call.Count(); ++v) {
+            const std::int32_t value = Values_[call.First + std::size_t(v)];
+            const std::int64_t to = at + v;
+            if (values.size() <= std::size_t(to)) {
+                values.resize(std::size_t(to) + 1, 0);
+            }
+            values[std::size_t(to)] = value;
+            moves.Values.push_back(value);
+            moves.To.push_back(TValueAt{call.File, to, value});
+            if (file == 0) {
+                state.DataWritten = std::max(state.DataWritten, to + 1);
+            }
+            // The value written was in hand: of equal ones, the first from the file read
+            // next, else the first held.
+            auto taken = state.InHand.end();
+            for (auto hand = state.InHand.begin(); hand != state.InHand.end(); ++hand) {
+                if (hand->Value == value) {
+                    if (hand->File == readNext) {
+                        taken = hand;
+                        break;
+                    }
+                    if (taken == state.InHand.end()) {
+                        taken = hand;
+                    }
+                }
+            }
+            if (taken != state.InHand.end()) {
+                moves.From.push_back(*taken);
+                state.InHand.erase(taken);
             }
         }
-        if (taken != state.InHand.end()) {
-            from = *taken;
-            state.InHand.erase(taken);
-        }
         return;
+    }
     }
 }
 
@@ -136,30 +230,53 @@ TSortState TSortRecord::StateAt(std::int64_t step) const {
     step = std::clamp<std::int64_t>(step, 0, Steps());
     TSortState result;
     result.Step = step;
+    result.CallsDone =
+        step - std::int64_t(std::upper_bound(MemorySteps_.begin(), MemorySteps_.end(), step) - MemorySteps_.begin());
     result.Pass = PassOf(step);
-    result.RunLength = RunLength(result.Pass);
-    // The snapshot at the start of the step's pass (the first for step 0).
-    TSnapshot state = PassSnapshots_[std::size_t(std::max(0, result.Pass - 1))];
+    const TRunLengths runs = PassRuns(result.Pass);
+    result.RunLength = runs.IsUniform() ? runs.UniformLength() : 0;
+    result.RunCount = runs.Count();
+    // The last snapshot before the step (the start for step 0).
+    auto snapshot = Snapshots_.begin();
+    for (auto s = Snapshots_.begin(); s != Snapshots_.end(); ++s) {
+        if (s->Step < step) {
+            snapshot = s;
+        }
+    }
+    TSnapshot state = *snapshot;
     state.Contents.resize(std::size_t(Files_));
     state.Positions.resize(std::size_t(Files_), 0);
     if (step > 0) {
         const std::size_t last = StepCalls_[std::size_t(step - 1)];
         const std::size_t first = step > 1 ? StepCalls_[std::size_t(step - 2)] + 1 : 0;
         for (std::size_t i = state.NextCall; i <= last; ++i) {
-            TValueAt from;
-            TValueAt to;
-            Apply(state, i, from, to);
-            if (i >= first) {
-                result.MovedFrom = from;
-                result.MovedTo = to;
+            TMoves moves;
+            Apply(state, i, moves);
+            if (i == last) {
+                result.Moved = std::move(moves.Values);
+                result.MovedFrom = std::move(moves.From);
+                result.MovedTo = std::move(moves.To);
             }
         }
         result.Calls.assign(Calls_.begin() + std::ptrdiff_t(first), Calls_.begin() + std::ptrdiff_t(last) + 1);
-        result.Phase = PhaseOf(Calls_[last]);
+        result.Phase = step <= FormationSteps_ ? TSortPhase::Formation : PhaseOf(Calls_[last]);
+    }
+    // The runs as they stand: the data file's as the phase leaves them, each temp
+    // file's the pass's runs dealt to it in turn.
+    TRunLengths dataRuns = runs;
+    if (result.Phase == TSortPhase::Merge) {
+        dataRuns.MergeGroups(Ways());
+    }
+    result.Runs.assign(std::size_t(Files_), {});
+    result.Runs[0] = Listed(dataRuns);
+    const std::vector<std::uint64_t> dealt = Listed(runs);
+    for (std::size_t j = 0; j < dealt.size(); ++j) {
+        result.Runs[1 + j % std::size_t(Ways())].push_back(dealt[j]);
     }
     result.Contents = std::move(state.Contents);
     result.Positions = std::move(state.Positions);
     result.InHand = std::move(state.InHand);
+    result.DataWritten = state.DataWritten;
     return result;
 }
 
@@ -169,20 +286,35 @@ void TSortRecorder::FileCall(int file, TFileCall call, std::int64_t position, st
     made.Value = value;
     made.File = std::int16_t(file);
     made.Kind = call;
-    made.Bytes = std::int8_t(bytes);
+    made.Bytes = bytes;
     Record_.Add(made);
 }
 
+void TSortRecorder::FileBlock(int file, TFileCall call, std::int64_t position, const unsigned char* bytes,
+                              int count) {
+    TSortCall made;
+    made.Position = position;
+    made.Value = count >= 4 ? DecodeValue(bytes) : 0;
+    made.File = std::int16_t(file);
+    made.Kind = call;
+    made.Bytes = count;
+    Record_.Add(made, bytes);
+}
+
+void TSortRecorder::SortedInMemory(std::uint64_t values) { Record_.SortedInMemory(values); }
+
+void TSortRecorder::RunsFormed(const TRunLengths& runs) { Record_.RunsFormed(runs); }
+
 void TSortRecorder::PassDone(std::int32_t /*pass*/) { Record_.PassDone(); }
 
-TSortRecord RecordSort(TFileStream& stream, const std::string& tempFolder) {
+TSortRecord RecordSort(TFileStream& stream, const std::string& tempFolder, const TSortMethod& method) {
     std::vector<std::int32_t> data(std::size_t(stream.Size() / 4));
     stream.SeekStart();
     for (std::int32_t& value : data) {
         value = ReadValue(stream);
     }
-    TSortRecorder recorder(std::move(data));
-    SortKelvaro(stream, 2, &recorder, tempFolder);
+    TSortRecorder recorder(std::move(data), method);
+    SortWithMethod(stream, method, &recorder, tempFolder);
     return recorder.Record();
 }
 

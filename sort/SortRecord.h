@@ -6,6 +6,7 @@
 #include "FileStream.h"
 #include "SortEngine.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -13,16 +14,23 @@
 
 namespace kelvaro {
 
-// One call of a sort on one of its files, as the file's stream reported it.
+// One call of a sort on one of its files, as the file's stream reported it, or the
+// one step of a formation that isn't a call: the values in hand sorted in memory.
 struct TSortCall {
     std::int64_t Position = 0;  // in bytes: where it read or wrote; 0 for SeekStart
-    std::int32_t Value = 0;     // the value read or written; 0 when none moved
-    std::int16_t File = 0;      // 0 the data file, 1, 2, ... the temp files
+    std::int32_t Value = 0;     // the value read or written (of a block, its first); 0 when none moved
+    std::int16_t File = 0;      // 0 the data file, 1, 2, ... the temp files; -1 memory
     TFileCall Kind = TFileCall::Read;
-    std::int8_t Bytes = 0;      // the bytes moved: 4, or fewer at the end of the file
+    bool InMemory = false;      // the values in hand sorted in memory: no file call (File -1)
+    std::int32_t Bytes = 0;     // the bytes moved: 4 a value, fewer at the end of the file; for
+                                // InMemory, 4 for each value sorted
+    // The call's values in the record's Values(), from First on: Bytes / 4 of them.
+    std::uint32_t First = 0;
+    std::int64_t Count() const { return Bytes / 4; }
+    bool IsStep() const { return InMemory || Kind == TFileCall::Read || Kind == TFileCall::Write; }
     bool operator==(const TSortCall& other) const {
         return Position == other.Position && Value == other.Value && File == other.File && Kind == other.Kind &&
-               Bytes == other.Bytes;
+               InMemory == other.InMemory && Bytes == other.Bytes;
     }
 };
 
@@ -38,87 +46,137 @@ struct TValueAt {
     }
 };
 
-// What a step does: nothing yet (step 0), deal the data file's runs out to the temp
-// files, or merge them back.
-enum class TSortPhase { Start, Distribution, Merge };
+// What a step does: nothing yet (step 0), form the initial runs (a method's reading
+// scan, chunks sorted in memory, replacement selection), deal the data file's runs out
+// to the temp files, or merge them back.
+enum class TSortPhase { Start, Formation, Distribution, Merge };
 
-// The files after a step of the replay. A step is one read or write call; the rewinds
-// and truncations before it come with it.
+// The files after a step of the replay. A step is one read or write call, or the sort
+// in memory of a chunk; the rewinds, seeks and truncations before it come with it.
 struct TSortState {
-    std::int64_t Step = 0;          // read and write calls replayed
-    std::int32_t Pass = 0;          // the step's pass, 1, 2, ...; 0 before the first call
-    std::uint64_t RunLength = 1;    // the pass's run length L: runs of L are dealt and merged
+    std::int64_t Step = 0;          // steps replayed
+    std::int64_t CallsDone = 0;     // read and write calls replayed (the steps but the sorts in memory)
+    std::int32_t Pass = 0;          // the step's pass, 1, 2, ...; 0 before the first call and while runs form
+    std::uint64_t RunLength = 1;    // the pass's run length L when its runs are all of one (the last
+                                    // may be shorter); 0 when they come from the data
+    std::uint64_t RunCount = 0;     // the pass's runs on the data file as it begins
     TSortPhase Phase = TSortPhase::Start;
     std::vector<std::vector<std::int32_t>> Contents;  // each file's values, the data file first
     std::vector<std::int64_t> Positions;              // each file's position, in values
-    std::vector<TValueAt> InHand;  // values read and not written back yet, where they were read
-    std::vector<TSortCall> Calls;  // the step's calls: its rewinds and truncations, then its read or write
-    TValueAt MovedFrom;  // the value the step moved: where it was read (none for a read at the end)
-    TValueAt MovedTo;    // and, for a write, where it went
+    // Values read and not written back yet, where they were read, in the order memory
+    // holds them (a chunk sorted in memory in its sorted order).
+    std::vector<TValueAt> InHand;
+    std::vector<TSortCall> Calls;  // the step's calls: its rewinds and truncations, then its step
+    std::vector<std::int32_t> Moved;   // the values the step moved, in the order it moved them
+    std::vector<TValueAt> MovedFrom;   // where each was read (none for a read at the end)
+    std::vector<TValueAt> MovedTo;     // and, for a write, where each went
+    // Each file's runs as they stand, their lengths in order: the data file's as the
+    // phase leaves them (a merge's longer runs), the temp files' as dealt.
+    std::vector<std::vector<std::uint64_t>> Runs;
+    // The data file's values the phase has written so far from its start (a merge, or a
+    // formation writing back in memory): the rest still holds what came before.
+    std::int64_t DataWritten = 0;
     bool operator==(const TSortState& other) const;
 };
 
 // The calls of one sort, in order, with the passes they make, from the data the data
-// file held as the sort began. The number of files is the highest file number a call
-// named, plus one.
+// file held as the sort began and the method it sorted by. The files are the data file
+// and the method's temp files (more when a call named a higher file).
 class TSortRecord {
 public:
-    explicit TSortRecord(std::vector<std::int32_t> data);
+    explicit TSortRecord(std::vector<std::int32_t> data, const TSortMethod& method = TSortMethod());
 
-    // A call, in the order the sort made it.
-    void Add(const TSortCall& call);
+    // A call, in the order the sort made it; values holds the bytes it moved (Bytes of
+    // them), nullptr for a call of one value, which is call.Value.
+    void Add(const TSortCall& call, const unsigned char* values = nullptr);
+    // The formation in memory has sorted the values in hand: a step of its own.
+    void SortedInMemory(std::uint64_t values);
+    // The initial runs are formed: the passes merge these.
+    void RunsFormed(const TRunLengths& runs);
     // The calls so far have completed a pass.
     void PassDone();
 
     const std::vector<std::int32_t>& Data() const { return Data_; }
+    const TSortMethod& Method() const { return Method_; }
     const std::vector<TSortCall>& Calls() const { return Calls_; }
+    // The values the calls moved; a call's are Values()[First ... First + Count() - 1].
+    const std::vector<std::int32_t>& Values() const { return Values_; }
     // The data file and the temp files.
     int Files() const { return Files_; }
-    // The steps (read and write calls) in all, and the passes.
+    // The steps in all (read and write calls, and the sorts in memory), the read and
+    // write calls alone, and the passes.
     std::int64_t Steps() const { return std::int64_t(StepCalls_.size()); }
+    std::int64_t CallSteps() const { return Steps() - std::int64_t(MemorySteps_.size()); }
     std::int32_t Passes() const { return std::int32_t(PassEnds_.size()); }
+    // The steps that form the initial runs, before pass 1: none for straight runs.
+    std::int64_t FormationSteps() const { return FormationSteps_; }
     // The first step of pass (1 ... Passes()), and the last.
     std::int64_t PassStart(std::int32_t pass) const;
     std::int64_t PassEnd(std::int32_t pass) const { return PassEnds_[std::size_t(pass - 1)]; }
-    // The pass of step: 0 for step 0; Passes() + 1 past the last pass's end (a record
-    // of a sort that failed in its pass).
+    // The pass of step: 0 for step 0 and the formation's steps; Passes() + 1 past the
+    // last pass's end (a record of a sort that failed in its pass).
     std::int32_t PassOf(std::int64_t step) const;
-    // The run length of pass: 1, then the temp files' count times the last.
+    // The runs pass (1, 2, ...) merges, as they stand on the data file when it begins;
+    // for pass 0, the runs the formation makes.
+    TRunLengths PassRuns(std::int32_t pass) const;
+    // The run length of pass: the length of its runs when they are all of one, 0 when
+    // they come from the data.
     std::uint64_t RunLength(std::int32_t pass) const;
 
-    // The state after step (0 ... Steps()): from the snapshot at the start of its pass,
-    // replayed forward to it. A step reached backward is the same as reached forward.
+    // The state after step (0 ... Steps()): from the snapshot before it, replayed
+    // forward to it. A step reached backward is the same as reached forward.
     TSortState StateAt(std::int64_t step) const;
 
 private:
-    // The files at the start of a pass, to replay from.
+    // The files at a point of the record (the start, the runs formed, each pass's
+    // end), to replay from.
     struct TSnapshot {
         std::size_t NextCall = 0;
         std::int64_t Step = 0;
         std::vector<std::vector<std::int32_t>> Contents;
         std::vector<std::int64_t> Positions;
         std::vector<TValueAt> InHand;
+        std::int64_t DataWritten = 0;
+    };
+    // What one call moved, for the state of its step.
+    struct TMoves {
+        std::vector<std::int32_t> Values;
+        std::vector<TValueAt> From;
+        std::vector<TValueAt> To;
     };
     // Applies call index to state; the calls after it settle which of two equal values
     // in hand a write took (the file it then reads again).
-    void Apply(TSnapshot& state, std::size_t index, TValueAt& from, TValueAt& to) const;
+    void Apply(TSnapshot& state, std::size_t index, TMoves& moves) const;
+    // A snapshot of the record as it stands: the last one replayed over the calls since.
+    void TakeSnapshot();
+    int Ways() const { return std::max(1, Files_ - 1); }
 
     std::vector<std::int32_t> Data_;
+    TSortMethod Method_;
     std::vector<TSortCall> Calls_;
-    std::vector<std::size_t> StepCalls_;    // the call index of each step's read or write
-    std::vector<std::int64_t> PassEnds_;    // the last step of each pass
-    std::vector<TSnapshot> PassSnapshots_;  // the files at the start of each pass, the first pass's first
+    std::vector<std::int32_t> Values_;
+    std::vector<std::size_t> StepCalls_;     // the call index of each step
+    std::vector<std::int64_t> MemorySteps_;  // the steps that sort in memory, ascending
+    std::vector<std::int64_t> PassEnds_;     // the last step of each pass
+    std::vector<TSnapshot> Snapshots_;       // ascending in Step, the start first
+    std::vector<TRunLengths> PassRuns_;      // the formed runs, then what each pass made of them
+    std::int64_t FormationSteps_ = 0;
+    std::size_t FormationCalls_ = 0;  // the calls made before the runs were formed
     int Files_ = 1;
 };
 
 // Records a sort: the engine's observer, whose call observer appends every call of the
-// sort to the record and whose PassDone marks the passes.
+// sort to the record (a block's with all its values) and whose PassDone marks the passes.
 class TSortRecorder : public TSortObserver, public TFileCallObserver {
 public:
-    explicit TSortRecorder(std::vector<std::int32_t> data) : Record_(std::move(data)) {}
+    explicit TSortRecorder(std::vector<std::int32_t> data, const TSortMethod& method = TSortMethod())
+        : Record_(std::move(data), method) {}
 
     TFileCallObserver* CallObserver() override { return this; }
     void FileCall(int file, TFileCall call, std::int64_t position, std::int32_t value, int bytes) override;
+    void FileBlock(int file, TFileCall call, std::int64_t position, const unsigned char* bytes, int count) override;
+    void SortedInMemory(std::uint64_t values) override;
+    void RunsFormed(const TRunLengths& runs) override;
     void PassDone(std::int32_t pass) override;
 
     const TSortRecord& Record() const { return Record_; }
@@ -127,9 +185,10 @@ private:
     TSortRecord Record_;
 };
 
-// Sorts the stream's values with SortKelvaro (two ways, its temp files in tempFolder,
-// the current directory when empty) and returns the record of every call it made.
-// Reads the values first (not recorded). Throws what the sort throws.
-TSortRecord RecordSort(TFileStream& stream, const std::string& tempFolder);
+// Sorts the stream's values with SortWithMethod by method (the default method is
+// SortKelvaro's sort, call for call), its temp files in tempFolder (the current
+// directory when empty), and returns the record of every call it made. Reads the
+// values first (not recorded). Throws what the sort throws.
+TSortRecord RecordSort(TFileStream& stream, const std::string& tempFolder, const TSortMethod& method = TSortMethod());
 
 }  // namespace kelvaro

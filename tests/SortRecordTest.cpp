@@ -10,9 +10,9 @@
 namespace kelvaro {
 
 inline void PrintTo(const TSortCall& c, std::ostream* os) {
-    const char* kinds[] = {"Read", "Write", "SeekStart", "Truncate"};
-    *os << "{file " << c.File << ", " << kinds[int(c.Kind)] << " @" << c.Position << ", value " << c.Value << ", "
-        << int(c.Bytes) << " bytes}";
+    const char* kinds[] = {"Read", "Write", "SeekStart", "Truncate", "Seek"};
+    *os << "{file " << c.File << ", " << (c.InMemory ? "InMemory" : kinds[int(c.Kind)]) << " @" << c.Position << ", value " << c.Value << ", "
+        << c.Bytes << " bytes}";
 }
 inline void PrintTo(const TValueAt& v, std::ostream* os) {
     *os << "{file " << v.File << " [" << v.Index << "] = " << v.Value << "}";
@@ -49,7 +49,7 @@ TSortCall Call(int file, TFileCall kind, std::int64_t position, std::int32_t val
     call.Kind = kind;
     call.Position = position;
     call.Value = value;
-    call.Bytes = std::int8_t(bytes >= 0 ? bytes : (kind == R || kind == W ? 4 : 0));
+    call.Bytes = bytes >= 0 ? bytes : (kind == R || kind == W ? 4 : 0);
     return call;
 }
 
@@ -169,17 +169,17 @@ TEST_F(SortRecordTest, StatesOfFiveValuesAtThePhasesEndsAsWorkedByHand) {
     // truncations before the first, a merge's write.
     const TSortState first = record.StateAt(1);
     EXPECT_EQ(first.Calls.size(), 6u);  // the rewinds and truncations come with the first read
-    EXPECT_EQ(first.MovedFrom, (TValueAt{0, 0, 5}));
-    EXPECT_FALSE(first.MovedTo.IsSet());
+    EXPECT_EQ(first.MovedFrom, (std::vector<TValueAt>{{0, 0, 5}}));
+    EXPECT_TRUE(first.MovedTo.empty());
     const TSortState dealt = record.StateAt(4);
-    EXPECT_EQ(dealt.MovedFrom, (TValueAt{0, 1, 4}));
-    EXPECT_EQ(dealt.MovedTo, (TValueAt{2, 0, 4}));
+    EXPECT_EQ(dealt.MovedFrom, (std::vector<TValueAt>{{0, 1, 4}}));
+    EXPECT_EQ(dealt.MovedTo, (std::vector<TValueAt>{{2, 0, 4}}));
     const TSortState merged = record.StateAt(13);
-    EXPECT_EQ(merged.MovedFrom, (TValueAt{2, 0, 4}));
-    EXPECT_EQ(merged.MovedTo, (TValueAt{0, 0, 4}));
+    EXPECT_EQ(merged.MovedFrom, (std::vector<TValueAt>{{2, 0, 4}}));
+    EXPECT_EQ(merged.MovedTo, (std::vector<TValueAt>{{0, 0, 4}}));
     const TSortState atEnd = record.StateAt(14);  // temp file 2 read ahead: 2
-    EXPECT_EQ(atEnd.MovedFrom, (TValueAt{2, 1, 2}));
-    EXPECT_EQ(record.StateAt(18).MovedFrom, TValueAt{});  // a read at the end of temp file 2 moves nothing
+    EXPECT_EQ(atEnd.MovedFrom, (std::vector<TValueAt>{{2, 1, 2}}));
+    EXPECT_TRUE(record.StateAt(18).MovedFrom.empty());  // a read at the end of temp file 2 moves nothing
     EXPECT_EQ(record.StateAt(18).Positions, (std::vector<std::int64_t>{3, 2, 2}));
 }
 
@@ -187,9 +187,9 @@ TEST_F(SortRecordTest, EqualValuesInHandLeaveFromTheFileTheMergeTakesThemFrom) {
     Load({7, 7});  // one pass: 7 to each temp file; equal values come from temp file 2 first
     const TSortRecord record = RecordSort(Data, std::string());
     ASSERT_EQ(record.Steps(), 10);
-    EXPECT_EQ(record.StateAt(7).MovedFrom, (TValueAt{2, 0, 7}));
+    EXPECT_EQ(record.StateAt(7).MovedFrom, (std::vector<TValueAt>{{2, 0, 7}}));
     EXPECT_EQ(record.StateAt(7).InHand, (std::vector<TValueAt>{{1, 0, 7}}));
-    EXPECT_EQ(record.StateAt(9).MovedFrom, (TValueAt{1, 0, 7}));
+    EXPECT_EQ(record.StateAt(9).MovedFrom, (std::vector<TValueAt>{{1, 0, 7}}));
 }
 
 // Checks the record's state against the real files at every pass's end.
@@ -246,6 +246,166 @@ TEST_F(SortRecordTest, StatesMatchTheFilesAndBackIsForward) {
         }
         EXPECT_LE(changed, 1) << "step " << step;
     }
+}
+
+// Checks the record's state against the real files wherever the sort stops to report:
+// the runs formed and every pass's end, for any method.
+class TMethodCheckingRecorder : public TSortRecorder {
+public:
+    TMethodCheckingRecorder(Values data, const TSortMethod& method) : TSortRecorder(std::move(data), method) {}
+    void RunsFormed(const TRunLengths& runs) override {
+        TSortRecorder::RunsFormed(runs);
+        Check("the runs formed");
+    }
+    void PassDone(std::int32_t pass) override {
+        TSortRecorder::PassDone(pass);
+        Check("pass " + std::to_string(pass));
+    }
+    void Check(const std::string& where) {
+        const TSortState state = Record().StateAt(Record().Steps());
+        EXPECT_EQ(state.Contents[0], ReadValues(DataFileName)) << where;
+        for (int f = 1; f < Record().Files(); ++f) {
+            EXPECT_EQ(state.Contents[std::size_t(f)], ReadValues(TempFileName(f))) << where << ", file " << f;
+        }
+        EXPECT_TRUE(state.InHand.empty()) << where;  // all read is written back
+        ++Checked;
+    }
+    int Checked = 0;
+};
+
+// Counts the read and write calls a sort makes, as its streams report them.
+class TCallCounter : public TSortObserver, public TFileCallObserver {
+public:
+    TFileCallObserver* CallObserver() override { return this; }
+    void FileCall(int, TFileCall call, std::int64_t, std::int32_t, int) override {
+        Calls += call == TFileCall::Read || call == TFileCall::Write;
+    }
+    std::int64_t Calls = 0;
+};
+
+TSortMethod Method(int ways, TInitialRuns runs, std::int32_t memory, std::int32_t block) {
+    TSortMethod method;
+    method.Ways = ways;
+    method.Runs = runs;
+    method.Memory = memory;
+    method.Block = block;
+    return method;
+}
+
+TEST_F(SortRecordTest, EveryMethodsRecordReplaysToTheFilesAndBackIsForward) {
+    using I = TInitialRuns;
+    const TSortMethod methods[] = {
+        Method(3, I::Straight, 1024, 1), Method(16, I::Straight, 1024, 1), Method(2, I::InMemory, 4, 1),
+        Method(2, I::Natural, 1024, 1),  Method(2, I::Replacement, 3, 1), Method(2, I::Straight, 1024, 4),
+        Method(4, I::InMemory, 5, 2),    Method(3, I::Replacement, 4, 3),
+    };
+    for (const TSortMethod& method : methods) {
+        const std::string name = "k " + std::to_string(method.Ways) + ", runs " + std::to_string(int(method.Runs)) +
+                                 ", M " + std::to_string(method.Memory) + ", B " + std::to_string(method.Block);
+        FillRandomData(Data, 23);
+        const Values data = ReadValues(DataFileName);
+        TCallCounter counter;
+        {
+            TFileStream copy("copy.txt");
+            for (std::int32_t v : data) {
+                WriteValue(copy, v);
+            }
+            SortWithMethod(copy, method, &counter);
+        }
+        TMethodCheckingRecorder recorder(data, method);
+        const TSortResult result = SortWithMethod(Data, method, &recorder);
+        const TSortRecord& record = recorder.Record();
+        EXPECT_EQ(recorder.Checked, result.Passes + 1) << name;
+        EXPECT_EQ(record.Files(), method.Ways + 1) << name;
+        EXPECT_EQ(record.Passes(), result.Passes) << name;
+        EXPECT_EQ(record.CallSteps(), counter.Calls) << name;  // each call a step, the sorts in memory beside
+        Values sorted = data;
+        std::sort(sorted.begin(), sorted.end());
+        std::vector<TSortState> forward;
+        for (std::int64_t step = 0; step <= record.Steps(); ++step) {
+            forward.push_back(record.StateAt(step));
+        }
+        EXPECT_EQ(forward.back().Contents[0], sorted) << name;
+        EXPECT_EQ(forward.back().Pass, result.Passes) << name;
+        for (std::int64_t step = record.Steps(); step >= 0; --step) {
+            ASSERT_TRUE(record.StateAt(step) == forward[std::size_t(step)]) << name << ", step " << step;
+        }
+        const std::size_t most = std::size_t(method.UsesMemory() ? method.Memory : 0) +
+                                 std::size_t(method.Ways + 1) * std::size_t(method.Block);
+        for (std::int64_t step = 1; step <= record.Steps(); ++step) {
+            const TSortState& state = forward[std::size_t(step)];
+            // A step moves at most a block; a write's values leave the hand for where they went.
+            EXPECT_LE(state.Moved.size(), std::size_t(std::max(method.Block, method.Memory))) << name;
+            EXPECT_LE(state.InHand.size(), most) << name << ", step " << step;
+            for (const TValueAt& to : state.MovedTo) {
+                EXPECT_EQ(state.Contents[std::size_t(to.File)][std::size_t(to.Index)], to.Value) << name;
+            }
+            EXPECT_EQ(state.Pass == 0, step <= record.FormationSteps()) << name << ", step " << step;
+        }
+    }
+}
+
+TEST_F(SortRecordTest, ChunksSortedInMemoryAsWorkedByHand) {
+    FillWorstData(Data, 10);  // 10 ... 1; chunks of 4: 10 9 8 7 | 6 5 4 3 | 2 1
+    const TSortRecord record = RecordSort(Data, std::string(), Method(2, TInitialRuns::InMemory, 4, 1));
+    // Each chunk: its reads, one step sorting it in memory, its writes back.
+    EXPECT_EQ(record.FormationSteps(), 9 + 9 + 5);
+    EXPECT_EQ(record.Steps() - record.CallSteps(), 3);
+    EXPECT_EQ(record.Passes(), 2);  // 3 runs, merged two at a time
+    EXPECT_EQ(record.PassStart(1), 24);
+    const TSortState read = record.StateAt(4);
+    EXPECT_EQ(read.Phase, TSortPhase::Formation);
+    EXPECT_EQ(read.Pass, 0);
+    EXPECT_EQ(read.RunLength, 4u);
+    EXPECT_EQ(read.InHand, (std::vector<TValueAt>{{0, 0, 10}, {0, 1, 9}, {0, 2, 8}, {0, 3, 7}}));
+    EXPECT_EQ(read.DataWritten, 0);
+    const TSortState sorted = record.StateAt(5);
+    EXPECT_TRUE(sorted.Calls.back().InMemory);
+    EXPECT_EQ(sorted.CallsDone, 4);
+    EXPECT_EQ(sorted.InHand, (std::vector<TValueAt>{{0, 3, 7}, {0, 2, 8}, {0, 1, 9}, {0, 0, 10}}));
+    EXPECT_EQ(sorted.Moved, (Values{7, 8, 9, 10}));
+    EXPECT_EQ(sorted.Contents[0], (Values{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));  // memory, not the file, is sorted
+    const TSortState written = record.StateAt(7);
+    EXPECT_EQ(written.Contents[0], (Values{7, 8, 8, 7, 6, 5, 4, 3, 2, 1}));  // 7, 8 written over 10, 9
+    EXPECT_EQ(written.DataWritten, 2);
+    EXPECT_EQ(written.MovedTo, (std::vector<TValueAt>{{0, 1, 8}}));
+    EXPECT_EQ(written.MovedFrom, (std::vector<TValueAt>{{0, 2, 8}}));
+    EXPECT_EQ(written.CallsDone, 6);
+    const TSortState formed = record.StateAt(record.FormationSteps());
+    EXPECT_EQ(formed.Contents[0], (Values{7, 8, 9, 10, 3, 4, 5, 6, 1, 2}));
+    EXPECT_EQ(formed.Runs[0], (std::vector<std::uint64_t>{4, 4, 2}));
+    // Pass 1 deals runs 1 and 3 to temp file 1, run 2 to temp file 2, and merges runs of 8.
+    const TSortState merged = record.StateAt(record.PassEnd(1));
+    EXPECT_EQ(merged.Contents[0], (Values{3, 4, 5, 6, 7, 8, 9, 10, 1, 2}));
+    EXPECT_EQ(merged.Runs, (std::vector<std::vector<std::uint64_t>>{{8, 2}, {4, 2}, {4}}));
+    EXPECT_EQ(merged.RunLength, 4u);
+}
+
+TEST_F(SortRecordTest, NaturalRunsScanHoldsNothingAndBlocksMoveTheirValues) {
+    Load({1, 2, 3, 2, 5, 4});  // natural runs 1 2 3 | 2 5 | 4
+    const TSortRecord natural = RecordSort(Data, std::string(), Method(2, TInitialRuns::Natural, 1024, 1));
+    EXPECT_EQ(natural.FormationSteps(), 6);  // one reading scan
+    const TSortState scanned = natural.StateAt(5);
+    EXPECT_TRUE(scanned.InHand.empty());
+    EXPECT_EQ(scanned.MovedFrom, (std::vector<TValueAt>{{0, 4, 5}}));
+    EXPECT_EQ(scanned.RunLength, 0u);  // runs from the data
+    EXPECT_EQ(scanned.RunCount, 3u);
+    EXPECT_EQ(scanned.Runs[0], (std::vector<std::uint64_t>{3, 2, 1}));
+    EXPECT_EQ(natural.Passes(), 2);
+
+    Load({6, 5, 4, 3, 2, 1});
+    const TSortRecord blocks = RecordSort(Data, std::string(), Method(2, TInitialRuns::Straight, 1024, 4));
+    // Pass 1 reads the data file in blocks 6 5 4 3 and 2 1 and deals 6 4 2 | 5 3 1.
+    const TSortState first = blocks.StateAt(1);
+    EXPECT_EQ(first.Moved, (Values{6, 5, 4, 3}));
+    EXPECT_EQ(first.MovedFrom, (std::vector<TValueAt>{{0, 0, 6}, {0, 1, 5}, {0, 2, 4}, {0, 3, 3}}));
+    EXPECT_EQ(first.InHand.size(), 4u);
+    const TSortState dealt = blocks.StateAt(3);  // the second read, then temp file 1's block
+    EXPECT_EQ(dealt.Calls.back().File, 1);
+    EXPECT_EQ(dealt.Moved, (Values{6, 4, 2}));
+    EXPECT_EQ(dealt.Contents[1], (Values{6, 4, 2}));
+    EXPECT_EQ(dealt.MovedTo, (std::vector<TValueAt>{{1, 0, 6}, {1, 1, 4}, {1, 2, 2}}));
+    EXPECT_EQ(dealt.InHand, (std::vector<TValueAt>{{0, 1, 5}, {0, 3, 3}, {0, 5, 1}}));
 }
 
 }  // namespace
