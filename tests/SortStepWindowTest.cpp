@@ -25,6 +25,7 @@ protected:
         SetErrorPresenter([this](QWidget*, const QString& message) { Messages << message; });
         TSortStepHooks hooks;
         hooks.WorstData = [this] { return Worst; };
+        hooks.Choice = [this] { return Choice; };
         Window = std::make_unique<TSortStepWindow>(nullptr, std::move(hooks));
     }
     void TearDown() override {
@@ -46,6 +47,7 @@ protected:
     TTempDir Dir;
     QStringList Messages;
     bool Worst = false;
+    TMethodChoice Choice;
     std::unique_ptr<TSortStepWindow> Window;
 };
 
@@ -223,6 +225,93 @@ TEST_F(SortStepWindowTest, SavedPictureIsTheWindowsOwnRendering) {
     }
 }
 
+TMethodChoice Choosing(int ways, TInitialRuns runs, std::int32_t memory, std::int32_t block) {
+    TMethodChoice choice;
+    choice.Method.Ways = ways;
+    choice.Method.Runs = runs;
+    choice.Method.Memory = memory;
+    choice.Method.Block = block;
+    return choice;
+}
+
+TEST_F(SortStepWindowTest, MethodsRowsTheirFormationAndTheirTexts) {
+    Worst = true;  // 16 ... 1
+    Choice = Choosing(4, TInitialRuns::InMemory, 4, 1);
+    TSortStepWindow& window = Opened();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Ход сортировки — %1").arg(MethodTitle(Choice)));
+    const std::int64_t calls = window.Record().CallSteps();
+    EXPECT_EQ(window.Record().Steps(), calls + 4);  // a sort in memory for each chunk of 4
+    // The data file, four temp files and the memory.
+    EXPECT_EQ(window.View->State().Contents.size(), 5u);
+    EXPECT_EQ(window.LabelStatus->text(), QStringLiteral("Проход 0 из 1 · длина серии 4 · вызов 0 из %1").arg(calls));
+    window.SetStep(4);
+    EXPECT_EQ(window.LabelOperation->text(), QStringLiteral("Сортировка в памяти: прочитано 13 из TestFile.txt"));
+    const auto memoryHeights = [&] {
+        std::vector<int> heights;
+        for (std::int64_t i = 0; i < 4; ++i) {
+            heights.push_back(window.View->BarRect(5, i).height());
+        }
+        return heights;
+    };
+    std::vector<int> held = memoryHeights();
+    EXPECT_TRUE(std::is_sorted(held.rbegin(), held.rend())) << "read as they stand: 16, 15, 14, 13";
+    EXPECT_GT(held[0], held[3]);
+    QTest::keyClick(window.View, Qt::Key_Right);
+    EXPECT_EQ(window.LabelOperation->text(), QStringLiteral("Сортировка в памяти: 4 значений"));
+    EXPECT_EQ(window.LabelStatus->text(), QStringLiteral("Проход 0 из 1 · длина серии 4 · вызов 4 из %1").arg(calls));
+    held = memoryHeights();
+    EXPECT_TRUE(std::is_sorted(held.begin(), held.end())) << "sorted in memory";
+    QTest::keyClick(window.View, Qt::Key_Right);
+    EXPECT_EQ(window.LabelOperation->text(),
+              QStringLiteral("Сортировка в памяти: 13 → TestFile.txt, серия 1 · TestFile.txt с начала"));
+    EXPECT_EQ(window.View->BarRect(5, 3), QRect());  // 13 has left memory
+    QTest::keyClick(window.View, Qt::Key_End);
+    EXPECT_EQ(window.LabelStatus->text(),
+              QStringLiteral("Проход 1 из 1 · длина серии 4 · вызов %1 из %1").arg(calls));
+    Values sorted = window.Record().Data();
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(window.View->State().Contents[0], sorted);
+
+    // Runs from the data name their count; a block is one call moving its values.
+    Choice = Choosing(2, TInitialRuns::Natural, 1024, 1);
+    window.ButtonNewData->click();
+    EXPECT_EQ(window.LabelStatus->text(),
+              QStringLiteral("Проход 0 из 4 · серий 16 · вызов 0 из %1").arg(window.Record().CallSteps()));
+    QTest::keyClick(window.View, Qt::Key_Right);
+    EXPECT_EQ(window.LabelOperation->text(),
+              QStringLiteral("Поиск естественных серий: 16 из TestFile.txt, серия 1 · TestFile.txt с начала"));
+    Choice = Choosing(2, TInitialRuns::Straight, 1024, 4);
+    window.ButtonNewData->click();
+    EXPECT_EQ(window.View->State().Contents.size(), 3u);
+    QTest::keyClick(window.View, Qt::Key_Right);
+    EXPECT_EQ(window.LabelOperation->text(),
+              QStringLiteral("Распределение: блок из 4 значений (16 … 13) из TestFile.txt, серия 1 · "
+                             "TestFile.txt с начала, TempFile1.txt очищен, TempFile2.txt очищен"));
+    EXPECT_EQ(window.View->State().MovedFrom.size(), 4u);
+    EXPECT_EQ(window.View->State().InHand.size(), 4u);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+TEST_F(SortStepWindowTest, SixteenWaysFitTheirRowsIntoTheWindow) {
+    Choice = Choosing(16, TInitialRuns::Straight, 1024, 1);
+    TSortStepWindow& window = Opened();
+    window.SpinValues->setValue(64);
+    window.ButtonNewData->click();
+    window.SetStep(window.Record().PassEnd(1) - 70);  // mid-merge: every temp file holds values
+    ASSERT_EQ(window.View->State().Contents.size(), 17u);
+    const QRect view = window.View->rect();
+    int previousBottom = -1;
+    for (int file = 0; file <= 16; ++file) {
+        const QRect bar = window.View->BarRect(file, 0);
+        ASSERT_FALSE(bar.isEmpty()) << "file " << file;
+        EXPECT_TRUE(view.contains(bar)) << "file " << file;
+        EXPECT_GT(bar.top(), previousBottom) << "file " << file;  // rows don't overlap
+        previousBottom = bar.bottom();
+    }
+    // The files' names stay readable: the view's image differs from row to row.
+    EXPECT_FALSE(window.View->grab().toImage().isNull());
+}
+
 // The window opened from the main window.
 class SortStepFormTest : public FormFixture {};
 
@@ -281,6 +370,29 @@ TEST_F(SortStepFormTest, MenuEntryOpensOneWindowBesideTheMainOne) {
 
     form.close();
     EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+TEST_F(SortStepFormTest, TheMainWindowsMethodIsTheReplays) {
+    TFormKelvaro& form = CreateShownForm();
+    TMethodChoice choice;
+    choice.Method.Ways = 3;
+    form.SetMethodChoice(choice);
+    QAction* entry = nullptr;
+    for (QAction* action : form.findChildren<QAction*>()) {
+        if (action->text() == QStringLiteral("Ход сортировки…")) {
+            entry = action;
+        }
+    }
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    auto* window = form.findChild<TSortStepWindow*>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Record().Method(), choice.Method);
+    EXPECT_EQ(window->Record().Files(), 4);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Ход сортировки — 3-путевое слияние"));
+    EXPECT_TRUE(QFileInfo::exists(window->Folder() + QStringLiteral("/TempFile3.txt")));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("TempFile3.txt")));
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 

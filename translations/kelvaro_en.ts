@@ -524,6 +524,14 @@
         <source>позиция</source>
         <translation>position</translation>
     </message>
+    <message>
+        <source>Память</source>
+        <translation>Memory</translation>
+    </message>
+    <message>
+        <source>ещё не записано</source>
+        <translation>not written yet</translation>
+    </message>
 </context>
 <context>
     <name>TSortStepWindow</name>
@@ -642,6 +650,38 @@
     <message>
         <source>Ход сортировки.png</source>
         <translation>Sort step by step.png</translation>
+    </message>
+    <message>
+        <source>Ход сортировки — %1</source>
+        <translation>Sort step by step — %1</translation>
+    </message>
+    <message>
+        <source>Проход %1 из %2 · серий %3 · вызов %4 из %5</source>
+        <translation>Pass %1 of %2 · %3 runs · call %4 of %5</translation>
+    </message>
+    <message>
+        <source>Сортировка в памяти: %1 значений</source>
+        <translation>Sorting in memory: %1 values</translation>
+    </message>
+    <message>
+        <source>Поиск естественных серий</source>
+        <translation>Finding natural runs</translation>
+    </message>
+    <message>
+        <source>Сортировка в памяти</source>
+        <translation>Sorting in memory</translation>
+    </message>
+    <message>
+        <source>Выбор с замещением</source>
+        <translation>Replacement selection</translation>
+    </message>
+    <message>
+        <source>блок из %1 значений (%2 … %3)</source>
+        <translation>a block of %1 values (%2 … %3)</translation>
+    </message>
+    <message>
+        <source>%1 с позиции %2</source>
+        <translation>%1 from position %2</translation>
     </message>
 </context>
 <context>

@@ -33,6 +33,7 @@ QString FileLabel(int file) {
 
 const QColor MovedColour(200, 0, 0);
 const QColor InHandColour(0, 120, 0);
+const QColor InHandFill(150, 200, 150);  // the values memory holds
 const QColor MarkColour(40, 40, 40);
 const QColor GuideColour(190, 190, 190);
 constexpr int Margin = 8;
@@ -51,18 +52,38 @@ QColor TSortStepView::RunColour(int which) {
     return colours[std::clamp(which, 0, 2)];
 }
 
-void TSortStepView::SetState(TSortState state, std::int64_t values, std::int32_t low, std::int32_t high) {
+void TSortStepView::SetState(TSortState state, std::int64_t values, std::int32_t low, std::int32_t high,
+                             const kelvaro::TSortMethod& method) {
     State_ = std::move(state);
+    Method_ = method;
     Values_ = values;
     Low_ = std::min<std::int32_t>(0, low);  // bars stand on 0
     High_ = std::max(high, Low_ + 1);
     update();
 }
 
+QString TSortStepView::RowLabel(int row) const { return row < Files() ? FileLabel(row) : tr("Память"); }
+
+std::vector<std::int32_t> TSortStepView::RowValues(int row) const {
+    if (row < Files()) {
+        return State_.Contents[std::size_t(row)];
+    }
+    std::vector<std::int32_t> held;
+    for (const TValueAt& hand : State_.InHand) {
+        held.push_back(hand.Value);
+    }
+    return held;
+}
+
+bool TSortStepView::WritesDataFile() const {
+    return State_.Phase == TSortPhase::Merge ||
+           (HasMemoryRow() && (State_.Phase == TSortPhase::Formation || State_.Phase == TSortPhase::Start));
+}
+
 int TSortStepView::NameWidth() const {
     int widest = 0;
-    for (int file = 0; file < int(State_.Contents.size()); ++file) {
-        widest = std::max(widest, fontMetrics().horizontalAdvance(FileLabel(file)));
+    for (int row = 0; row < Rows(); ++row) {
+        widest = std::max(widest, fontMetrics().horizontalAdvance(RowLabel(row)));
     }
     return widest + 14;
 }
@@ -79,23 +100,29 @@ int TSortStepView::BarWidth() const {
 
 TSortStepView::TRowGeometry TSortStepView::Row(int file) const {
     const int legend = fontMetrics().height() + 12;
-    const int files = std::max(1, int(State_.Contents.size()));
-    const double height = double(this->height() - 2 * Margin - legend) / files;
+    const int rows = std::max(1, Rows());
+    const double height = double(this->height() - 2 * Margin - legend) / rows;
     TRowGeometry row;
     row.Top = Margin + int(std::lround(file * height));
     row.Bottom = Margin + int(std::lround((file + 1) * height));
-    row.BarTop = row.Top + fontMetrics().height() + 4;  // room for a number over the tallest bar
+    // Room for a number over the tallest bar, where the row is tall enough for it.
+    row.Numbers = height >= 3 * fontMetrics().height() + MarkHeight + 10;
+    row.BarTop = row.Top + (row.Numbers ? fontMetrics().height() + 4 : 3);
     row.Baseline = std::max(row.BarTop + 2, row.Bottom - MarkHeight - 6);
     return row;
 }
 
 QRect TSortStepView::BarRect(int file, std::int64_t index) const {
-    if (file < 0 || file >= int(State_.Contents.size()) || index < 0 ||
-        index >= std::int64_t(State_.Contents[std::size_t(file)].size())) {
+    if (file < 0 || file >= Rows() || index < 0) {
+        return QRect();
+    }
+    const bool memory = file == Files();
+    if (index >= std::int64_t(memory ? State_.InHand.size() : State_.Contents[std::size_t(file)].size())) {
         return QRect();
     }
     const TRowGeometry row = Row(file);
-    const std::int32_t value = State_.Contents[std::size_t(file)][std::size_t(index)];
+    const std::int32_t value =
+        memory ? State_.InHand[std::size_t(index)].Value : State_.Contents[std::size_t(file)][std::size_t(index)];
     const double share = double(std::int64_t(value) - Low_) / double(std::int64_t(High_) - Low_);
     const int height = std::max(2, int(std::lround(std::clamp(share, 0.0, 1.0) * (row.Baseline - row.BarTop))));
     const double slot = SlotWidth();
@@ -103,20 +130,15 @@ QRect TSortStepView::BarRect(int file, std::int64_t index) const {
     return QRect(left, row.Baseline - height, BarWidth(), height);
 }
 
-std::uint64_t TSortStepView::RunLengthOf(int file) const {
-    // A merge writes the data file's runs of L times the temp files' count.
-    if (file == 0 && State_.Phase == TSortPhase::Merge) {
-        return State_.RunLength * std::uint64_t(std::max<std::size_t>(1, State_.Contents.size() - 1));
-    }
-    return State_.RunLength;
-}
-
 void TSortStepView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    for (int file = 0; file < int(State_.Contents.size()); ++file) {
+    for (int file = 0; file < Files(); ++file) {
         PaintRow(painter, file);
+    }
+    if (HasMemoryRow()) {
+        PaintMemoryRow(painter);
     }
     PaintLegend(painter);
 }
@@ -125,34 +147,27 @@ void TSortStepView::PaintRow(QPainter& painter, int file) const {
     const TRowGeometry row = Row(file);
     const std::vector<std::int32_t>& values = State_.Contents[std::size_t(file)];
     const QFontMetrics metrics = fontMetrics();
-    if (file > 0) {
-        painter.setPen(QColor(230, 230, 230));
-        painter.drawLine(Margin, row.Top, width() - Margin, row.Top);
-    }
-    // The file's name, and how many values it holds.
-    painter.setPen(Qt::black);
-    const int nameTop = (row.BarTop + row.Baseline) / 2 - metrics.height();
-    painter.drawText(QRect(Margin, nameTop, NameWidth(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     FileLabel(file));
-    painter.setPen(QColor(110, 110, 110));
-    painter.drawText(QRect(Margin, nameTop + metrics.height(), NameWidth(), metrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, tr("размер %1").arg(values.size()));
-    painter.setPen(GuideColour);
-    painter.drawLine(BarsLeft(), row.Baseline, width() - Margin, row.Baseline);
+    PaintRowFrame(painter, file, tr("размер %1").arg(values.size()));
 
-    const std::uint64_t runLength = std::max<std::uint64_t>(1, RunLengthOf(file));
     const std::int64_t position = State_.Positions[std::size_t(file)];
-    // The data file's values a merge hasn't written over yet are what the distribution
-    // dealt out: left grey.
-    const bool staleTail = file == 0 && State_.Phase == TSortPhase::Merge;
-    // The numbers go in or over the bars when the widest of them fits a slot: all or none.
-    const int widest = std::max(metrics.horizontalAdvance(QString::number(Low_)),
-                                metrics.horizontalAdvance(QString::number(High_)));
-    const bool numbers = widest + 2 <= int(SlotWidth());
+    // The data file's values a merge, or a formation in memory, hasn't written over yet
+    // are what came before: left grey.
+    const bool staleTail = file == 0 && WritesDataFile();
+    const std::vector<std::uint64_t>& runs = State_.Runs[std::size_t(file)];
+    std::size_t run = 0;        // the run of value i, and where the next begins
+    std::uint64_t runEnd = runs.empty() ? values.size() : runs[0];
+    const bool numbers = row.Numbers && NumbersFit();
     for (std::size_t i = 0; i < values.size(); ++i) {
+        while (i >= runEnd && run + 1 < runs.size()) {
+            runEnd += runs[++run];
+        }
+        if (i >= runEnd) {
+            ++run;  // past the runs listed: each value a run of its own
+            runEnd = i + 1;
+        }
         const QRect bar = BarRect(file, std::int64_t(i));
-        const bool stale = staleTail && std::int64_t(i) >= position;
-        painter.fillRect(bar, RunColour(stale ? 2 : int((i / runLength) % 2)));
+        const bool stale = staleTail && std::int64_t(i) >= State_.DataWritten;
+        painter.fillRect(bar, RunColour(stale ? 2 : int(run % 2)));
         if (numbers) {
             const QString number = QString::number(values[i]);
             const int textWidth = metrics.horizontalAdvance(number);
@@ -172,12 +187,14 @@ void TSortStepView::PaintRow(QPainter& painter, int file) const {
             painter.drawRect(BarRect(file, hand.Index).adjusted(-3, -3, 2, 2));
         }
     }
-    // The value just moved, where it came from and where it went.
-    for (const TValueAt& moved : {State_.MovedFrom, State_.MovedTo}) {
-        if (moved.File == file) {
-            painter.setPen(QPen(MovedColour, 2));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(BarRect(file, moved.Index).adjusted(-1, -1, 0, 0));
+    // The values just moved, where they came from and where they went.
+    for (const std::vector<TValueAt>* side : {&State_.MovedFrom, &State_.MovedTo}) {
+        for (const TValueAt& moved : *side) {
+            if (moved.File == file) {
+                painter.setPen(QPen(MovedColour, 2));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(BarRect(file, moved.Index).adjusted(-1, -1, 0, 0));
+            }
         }
     }
     // The position: where the next read or write goes.
@@ -192,6 +209,57 @@ void TSortStepView::PaintRow(QPainter& painter, int file) const {
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.fillPath(mark, MarkColour);
     painter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void TSortStepView::PaintRowFrame(QPainter& painter, int row, const QString& caption) const {
+    const TRowGeometry geometry = Row(row);
+    const QFontMetrics metrics = fontMetrics();
+    if (row > 0) {
+        painter.setPen(QColor(230, 230, 230));
+        painter.drawLine(Margin, geometry.Top, width() - Margin, geometry.Top);
+    }
+    // The row's name, and under it what it holds where there is room.
+    const bool twoLines = geometry.Baseline - geometry.Top >= 2 * metrics.height();
+    painter.setPen(Qt::black);
+    const int nameTop = (geometry.BarTop + geometry.Baseline) / 2 - (twoLines ? metrics.height() : metrics.height() / 2);
+    painter.drawText(QRect(Margin, nameTop, NameWidth(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     RowLabel(row));
+    if (twoLines) {
+        painter.setPen(QColor(110, 110, 110));
+        painter.drawText(QRect(Margin, nameTop + metrics.height(), NameWidth(), metrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, caption);
+    }
+    painter.setPen(GuideColour);
+    painter.drawLine(BarsLeft(), geometry.Baseline, width() - Margin, geometry.Baseline);
+}
+
+bool TSortStepView::NumbersFit() const {
+    // The numbers go in or over the bars when the widest of them fits a slot: all or none.
+    const QFontMetrics metrics = fontMetrics();
+    const int widest = std::max(metrics.horizontalAdvance(QString::number(Low_)),
+                                metrics.horizontalAdvance(QString::number(High_)));
+    return widest + 2 <= int(SlotWidth());
+}
+
+void TSortStepView::PaintMemoryRow(QPainter& painter) const {
+    const int row = Files();
+    const TRowGeometry geometry = Row(row);
+    const QFontMetrics metrics = fontMetrics();
+    PaintRowFrame(painter, row, QStringLiteral("M = %1").arg(Method_.Memory));
+    const bool numbers = geometry.Numbers && NumbersFit();
+    for (std::size_t i = 0; i < State_.InHand.size(); ++i) {
+        const QRect bar = BarRect(row, std::int64_t(i));
+        painter.fillRect(bar, InHandFill);
+        if (numbers && bar.height() >= metrics.height() + 2) {
+            painter.setPen(Qt::black);
+            painter.drawText(bar.adjusted(-2, 1, 2, 0), Qt::AlignHCenter | Qt::AlignTop,
+                             QString::number(State_.InHand[i].Value));
+        } else if (numbers) {
+            painter.setPen(Qt::black);
+            const QRect text(bar.left() - 4, bar.top() - metrics.height() - 1, bar.width() + 8, metrics.height());
+            painter.drawText(text, Qt::AlignCenter, QString::number(State_.InHand[i].Value));
+        }
+    }
 }
 
 void TSortStepView::PaintLegend(QPainter& painter) const {
@@ -212,7 +280,7 @@ void TSortStepView::PaintLegend(QPainter& painter) const {
     text(tr("серии"));
     painter.fillRect(swatch.translated(x, 0), RunColour(2));
     x += side + 6;
-    text(tr("ещё не записано слиянием"));
+    text(HasMemoryRow() ? tr("ещё не записано") : tr("ещё не записано слиянием"));
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(MovedColour, 2));
     painter.drawRect(swatch.translated(x, 0).adjusted(1, 1, -1, -1));
@@ -374,12 +442,18 @@ void TSortStepWindow::MakeData() {
     const std::string folder = QFile::encodeName(Folder_->path()).toStdString();
     kelvaro::TFileStream data(folder + "/" + kelvaro::DataFileName);
     const int n = SpinValues->value();
+    TMethodChoice choice = Hooks_.Choice ? Hooks_.Choice() : TMethodChoice();
+    // The worst case overrides the data chosen; the title then names the method alone.
     if (Hooks_.WorstData && Hooks_.WorstData()) {
-        kelvaro::FillWorstData(data, n);
+        choice.Shape = kelvaro::TDataShape::Random;
+        kelvaro::FillData(data, n, kelvaro::TDataShape::Descending);
     } else {
-        kelvaro::FillRandomData(data, n);
+        kelvaro::FillData(data, n, choice.Shape);
     }
-    Record_ = kelvaro::RecordSort(data, folder);
+    Record_ = kelvaro::RecordSort(data, folder, choice.Method);
+    Choice_ = choice;
+    const QString method = MethodTitle(choice);
+    setWindowTitle(method.isEmpty() ? tr("Ход сортировки") : tr("Ход сортировки — %1").arg(method));
     Step_ = 0;
     ApplySpeed();
     ShowStep();
@@ -473,12 +547,20 @@ QString TSortStepWindow::StatusText() const {
         return QString();
     }
     const TSortState& state = View->State();
+    if (state.RunLength == 0) {
+        return tr("Проход %1 из %2 · серий %3 · вызов %4 из %5")
+            .arg(state.Pass)
+            .arg(Record_->Passes())
+            .arg(state.RunCount)
+            .arg(state.CallsDone)
+            .arg(Record_->CallSteps());
+    }
     return tr("Проход %1 из %2 · длина серии %3 · вызов %4 из %5")
         .arg(state.Pass)
         .arg(Record_->Passes())
         .arg(state.RunLength)
-        .arg(state.Step)
-        .arg(Record_->Steps());
+        .arg(state.CallsDone)
+        .arg(Record_->CallSteps());
 }
 
 QString TSortStepWindow::OperationText() const {
@@ -490,37 +572,78 @@ QString TSortStepWindow::OperationText() const {
         return tr("Перед сортировкой: данные в %1").arg(FileLabel(0));
     }
     const TSortCall& call = state.Calls.back();
-    const QString phase = state.Phase == TSortPhase::Distribution ? tr("Распределение")
-                                                                   : tr("Слияние");
+    if (call.InMemory) {
+        return tr("Сортировка в памяти: %1 значений").arg(call.Count());
+    }
+    QString phase;
+    switch (state.Phase) {
+    case TSortPhase::Formation:
+        phase = Choice_.Method.Runs == kelvaro::TInitialRuns::Natural ? tr("Поиск естественных серий")
+                : Choice_.Method.Runs == kelvaro::TInitialRuns::InMemory ? tr("Сортировка в памяти")
+                                                                          : tr("Выбор с замещением");
+        break;
+    case TSortPhase::Distribution: phase = tr("Распределение"); break;
+    default: phase = tr("Слияние"); break;
+    }
     const QString file = FileLabel(call.File);
-    const std::int64_t run = call.Position / 4 / std::int64_t(std::max<std::uint64_t>(1, state.RunLength)) + 1;
+    // What the call moved: a value, or a block of them.
+    const QString moved = state.Moved.size() > 1 ? tr("блок из %1 значений (%2 … %3)")
+                                                       .arg(state.Moved.size())
+                                                       .arg(state.Moved.front())
+                                                       .arg(state.Moved.back())
+                                                 : QString::number(call.Value);
+    // The run of the file its first value is in (1, 2, ...).
+    const auto runOf = [&state](int f, std::int64_t index) {
+        std::uint64_t end = 0;
+        std::int64_t run = 0;
+        for (const std::uint64_t length : state.Runs[std::size_t(f)]) {
+            ++run;
+            end += length;
+            if (std::uint64_t(index) < end) {
+                return run;
+            }
+        }
+        return run + (std::int64_t(index) - std::int64_t(end)) + 1;
+    };
+    const std::int64_t run = runOf(call.File, call.Position / 4);
+    const bool writesBack = state.Phase == TSortPhase::Formation;
     QString text;
     if (call.Kind == TFileCall::Read && call.Bytes < 4) {
         text = tr("%1: %2 прочитан до конца").arg(phase, file);
-    } else if (call.Kind == TFileCall::Read && state.Phase == TSortPhase::Distribution) {
-        text = tr("%1: %2 из %3, серия %4").arg(phase).arg(call.Value).arg(file).arg(run);
+    } else if (call.Kind == TFileCall::Read &&
+               (state.Phase == TSortPhase::Distribution ||
+                (writesBack && Choice_.Method.Runs == kelvaro::TInitialRuns::Natural))) {
+        text = tr("%1: %2 из %3, серия %4").arg(phase, moved, file).arg(run);
     } else if (call.Kind == TFileCall::Read) {
-        text = tr("%1: прочитано %2 из %3").arg(phase).arg(call.Value).arg(file);
-    } else if (state.Phase == TSortPhase::Distribution) {
-        text = tr("%1: %2 → %3, серия %4").arg(phase).arg(call.Value).arg(file).arg(run);
-    } else if (state.MovedFrom.IsSet()) {
-        text = tr("%1: %2 из %3 → %4")
-                   .arg(phase)
-                   .arg(call.Value)
-                   .arg(FileLabel(state.MovedFrom.File), file);
+        text = tr("%1: прочитано %2 из %3").arg(phase, moved, file);
+    } else if (state.Phase == TSortPhase::Distribution || writesBack) {
+        text = tr("%1: %2 → %3, серия %4").arg(phase, moved, file).arg(run);
+    } else if (!state.MovedFrom.empty() && !writesBack) {
+        QStringList sources;
+        for (const TValueAt& from : state.MovedFrom) {
+            if (!sources.contains(FileLabel(from.File))) {
+                sources.append(FileLabel(from.File));
+            }
+        }
+        text = tr("%1: %2 из %3 → %4").arg(phase, moved, sources.join(QStringLiteral(", ")), file);
     } else {
-        text = tr("%1: %2 → %3").arg(phase).arg(call.Value).arg(file);
+        text = tr("%1: %2 → %3").arg(phase, moved, file);
     }
-    // The rewinds and truncations that came before the step's read or write.
+    // The rewinds, seeks and truncations that came before the step's read or write.
     QStringList before;
     for (std::size_t i = 0; i + 1 < state.Calls.size(); ++i) {
         const TSortCall& c = state.Calls[i];
         const QString name = FileLabel(c.File);
         const QString emptied = tr("%1 очищен").arg(name);
         const QString rewound = tr("%1 с начала").arg(name);
+        if (c.InMemory) {
+            continue;
+        }
         if (c.Kind == TFileCall::Truncate) {
             before.removeAll(rewound);
             before.append(emptied);
+        } else if (c.Kind == TFileCall::Seek && c.Position > 0) {
+            before.append(tr("%1 с позиции %2").arg(name).arg(c.Position / 4));
         } else if (!before.contains(emptied) && !before.contains(rewound)) {
             before.append(rewound);
         }
@@ -533,7 +656,7 @@ void TSortStepWindow::ShowStep() {
         const std::vector<std::int32_t>& data = Record_->Data();
         const auto [low, high] = std::minmax_element(data.begin(), data.end());
         View->SetState(Record_->StateAt(Step_), std::int64_t(data.size()), data.empty() ? 0 : *low,
-                       data.empty() ? 1 : *high);
+                       data.empty() ? 1 : *high, Record_->Method());
     }
     LabelStatus->setText(StatusText());
     LabelOperation->setText(OperationText());

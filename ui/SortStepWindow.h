@@ -2,6 +2,7 @@
 // by call and replayed, so that a student watches the runs being dealt out and merged.
 #pragma once
 
+#include "MethodTexts.h"
 #include "SortRecord.h"
 
 #include <QImage>
@@ -19,18 +20,22 @@
 
 // The rows of the replay: one a file, the data file first, each value a bar as high as
 // the value, the current pass's runs in alternating colours, each file's position, the
-// value just moved and the values in hand marked, and a legend below.
+// values just moved and the values in hand marked, and a legend below. A method that
+// forms its runs in memory has a last row, the memory: the values in hand, in the order
+// it holds them.
 class TSortStepView : public QWidget {
     Q_OBJECT
 public:
     explicit TSortStepView(QWidget* parent);
 
-    // Shows state, a state of a sort of values values between low and high.
-    void SetState(kelvaro::TSortState state, std::int64_t values, std::int32_t low, std::int32_t high);
+    // Shows state, a state of a sort by method of values values between low and high.
+    void SetState(kelvaro::TSortState state, std::int64_t values, std::int32_t low, std::int32_t high,
+                  const kelvaro::TSortMethod& method = kelvaro::TSortMethod());
     const kelvaro::TSortState& State() const { return State_; }
 
     // Where the bar of value index of file is drawn (its slot's rectangle, as high as
-    // the value); empty when the file holds no such value.
+    // the value); empty when the file holds no such value. The memory's row is file
+    // Files(), its values those in hand.
     QRect BarRect(int file, std::int64_t index) const;
     // The bars' colours: the runs alternate between the first two; the values of the
     // data file a merge hasn't written over yet are in the third.
@@ -49,28 +54,45 @@ private:
         int BarTop = 0;    // the top of the tallest bar
         int Baseline = 0;  // where the bars stand
         int Bottom = 0;    // the row's bottom
+        bool Numbers = true;  // whether there is room for the numbers over the bars
     };
     TRowGeometry Row(int file) const;
     int NameWidth() const;
     int BarsLeft() const { return 8 + NameWidth(); }
     double SlotWidth() const;
     int BarWidth() const;
-    // The run length the colours of file's values follow in the state shown.
-    std::uint64_t RunLengthOf(int file) const;
+    // The files' rows, and the memory's when the method has one.
+    int Files() const { return int(State_.Contents.size()); }
+    bool HasMemoryRow() const { return Method_.UsesMemory(); }
+    int Rows() const { return Files() + (HasMemoryRow() ? 1 : 0); }
+    QString RowLabel(int row) const;
+    // The values row shows.
+    std::vector<std::int32_t> RowValues(int row) const;
+    // Whether the phase shown writes over the data file, so that what it hasn't written
+    // yet is left grey.
+    bool WritesDataFile() const;
     void PaintRow(QPainter& painter, int file) const;
+    void PaintMemoryRow(QPainter& painter) const;
+    // A row's separator, name, caption under the name, and baseline.
+    void PaintRowFrame(QPainter& painter, int row, const QString& caption) const;
+    // Whether the widest number fits a slot.
+    bool NumbersFit() const;
     void PaintLegend(QPainter& painter) const;
 
     kelvaro::TSortState State_;
     std::int64_t Values_ = 0;
     std::int32_t Low_ = 0;
     std::int32_t High_ = 1;
+    kelvaro::TSortMethod Method_;
 };
 
-// What the window takes from the main window: whether the data are to be the worst case
-// ("Худший вариант"), read when data are made, and the refusal of a save target that is
-// the program's data file, which throws its message.
+// What the window takes from the main window, read when data are made: whether the data
+// are to be the worst case ("Худший вариант") and the method and data chosen (the
+// default's when not given); and the refusal of a save target that is the program's
+// data file, which throws its message.
 struct TSortStepHooks {
     std::function<bool()> WorstData;
+    std::function<TMethodChoice()> Choice;
     std::function<void(const QString& FileName, const QString& failText)> RefuseTarget;
 };
 
@@ -84,8 +106,9 @@ public:
     void Open();
 
     // "Новые данные": fills a data file in the window's own temporary folder with
-    // "Значений" values (the worst case or random, as the hooks say), sorts it with
-    // the engine, recording every call, and shows the replay from its start.
+    // "Значений" values (the worst case, or the data chosen, as the hooks say), sorts it
+    // with the engine by the method chosen, recording every call, and shows the replay
+    // from its start; the title names a method other than the default.
     void MakeData();
     bool HasRecord() const { return Record_.has_value(); }
     const kelvaro::TSortRecord& Record() const { return *Record_; }
@@ -112,7 +135,8 @@ public:
     // seconds at the right, evenly on a logarithmic scale between.
     double CallsPerSecond() const;
 
-    // "Проход p из P · длина серии L · вызов c из C" for the step shown.
+    // "Проход p из P · длина серии L · вызов c из C" for the step shown; "серий R" in
+    // place of the length when the pass's runs come from the data.
     QString StatusText() const;
     // The step's operation in words.
     QString OperationText() const;
@@ -160,6 +184,7 @@ private:
     TSortStepHooks Hooks_;
     std::unique_ptr<QTemporaryDir> Folder_;
     std::optional<kelvaro::TSortRecord> Record_;
+    TMethodChoice Choice_;  // what the record was sorted by
     std::int64_t Step_ = 0;
     std::int64_t Stride_ = 1;  // steps a tick of play moves
     QTimer Timer_;

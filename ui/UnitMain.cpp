@@ -224,6 +224,7 @@ void TFormKelvaro::ShowSortSteps() {
     if (SortStepWindow == nullptr) {
         TSortStepHooks hooks;
         hooks.WorstData = [this] { return CheckBoxWorstData->isChecked(); };
+        hooks.Choice = [this] { return Choice_; };
         hooks.RefuseTarget = [this](const QString& FileName, const QString& failText) {
             RefuseProgramFiles(FileName, failText);
         };
