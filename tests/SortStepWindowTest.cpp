@@ -308,8 +308,14 @@ TEST_F(SortStepWindowTest, SixteenWaysFitTheirRowsIntoTheWindow) {
         EXPECT_GT(bar.top(), previousBottom) << "file " << file;  // rows don't overlap
         previousBottom = bar.bottom();
     }
-    // The files' names stay readable: the view's image differs from row to row.
-    EXPECT_FALSE(window.View->grab().toImage().isNull());
+    // The temp files emptied at a distribution's start are named as a range, and no
+    // text widens the window past its designed size.
+    window.SetStep(window.Record().PassStart(1));
+    EXPECT_TRUE(window.LabelOperation->text().endsWith(
+        QStringLiteral("TestFile.txt с начала, TempFile1.txt … TempFile16.txt очищены")))
+        << window.LabelOperation->text().toStdString();
+    EXPECT_LE(window.minimumSizeHint().width(), 900);
+    EXPECT_EQ(window.width(), 900);
 }
 
 // The window opened from the main window.

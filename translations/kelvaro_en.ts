@@ -683,6 +683,14 @@
         <source>%1 с позиции %2</source>
         <translation>%1 from position %2</translation>
     </message>
+    <message>
+        <source>%1 … %2</source>
+        <translation>%1 … %2</translation>
+    </message>
+    <message>
+        <source>%1 очищены</source>
+        <translation>%1 emptied</translation>
+    </message>
 </context>
 <context>
     <name>kelvaro</name>

@@ -326,6 +326,9 @@ TSortStepWindow::TSortStepWindow(QWidget* parent, TSortStepHooks hooks) : QWidge
     QFont larger = font();
     larger.setPixelSize(12);
     LabelOperation->setFont(larger);
+    // A long text is cut at the window's edge rather than widening the window.
+    LabelStatus->setSizePolicy(QSizePolicy::Ignored, LabelStatus->sizePolicy().verticalPolicy());
+    LabelOperation->setSizePolicy(QSizePolicy::Ignored, LabelOperation->sizePolicy().verticalPolicy());
     View = new TSortStepView(Frame);
     auto* frameLayout = new QVBoxLayout(Frame);
     frameLayout->setContentsMargins(Margin, Margin, 0, 0);
@@ -629,24 +632,54 @@ QString TSortStepWindow::OperationText() const {
     } else {
         text = tr("%1: %2 → %3").arg(phase, moved, file);
     }
-    // The rewinds, seeks and truncations that came before the step's read or write.
-    QStringList before;
+    // The rewinds, seeks and truncations that came before the step's read or write: a
+    // file emptied, or rewound unless it is emptied too, or moved to a position.
+    enum class TBefore { Rewound, Emptied, Moved };
+    struct TEntry {
+        int File;
+        TBefore Kind;
+        std::int64_t At;
+    };
+    std::vector<TEntry> entries;
     for (std::size_t i = 0; i + 1 < state.Calls.size(); ++i) {
         const TSortCall& c = state.Calls[i];
-        const QString name = FileLabel(c.File);
-        const QString emptied = tr("%1 очищен").arg(name);
-        const QString rewound = tr("%1 с начала").arg(name);
+        const auto same = [&c](TBefore kind) {
+            return [&c, kind](const TEntry& e) { return e.File == c.File && e.Kind == kind; };
+        };
         if (c.InMemory) {
             continue;
         }
         if (c.Kind == TFileCall::Truncate) {
-            before.removeAll(rewound);
-            before.append(emptied);
+            entries.erase(std::remove_if(entries.begin(), entries.end(), same(TBefore::Rewound)), entries.end());
+            entries.push_back({c.File, TBefore::Emptied, 0});
         } else if (c.Kind == TFileCall::Seek && c.Position > 0) {
-            before.append(tr("%1 с позиции %2").arg(name).arg(c.Position / 4));
-        } else if (!before.contains(emptied) && !before.contains(rewound)) {
-            before.append(rewound);
+            entries.push_back({c.File, TBefore::Moved, c.Position / 4});
+        } else if (std::none_of(entries.begin(), entries.end(), same(TBefore::Emptied)) &&
+                   std::none_of(entries.begin(), entries.end(), same(TBefore::Rewound))) {
+            entries.push_back({c.File, TBefore::Rewound, 0});
         }
+    }
+    // Three or more temp files in a row treated alike are named as a range.
+    QStringList before;
+    for (std::size_t i = 0; i < entries.size();) {
+        std::size_t end = i + 1;
+        while (end < entries.size() && entries[i].File > 0 && entries[i].Kind != TBefore::Moved &&
+               entries[end].Kind == entries[i].Kind &&
+               entries[end].File == entries[end - 1].File + 1) {
+            ++end;
+        }
+        const TEntry& e = entries[i];
+        const QString name = FileLabel(e.File);
+        if (end - i >= 3) {
+            const QString range = tr("%1 … %2").arg(name, FileLabel(entries[end - 1].File));
+            before.append(e.Kind == TBefore::Emptied ? tr("%1 очищены").arg(range) : tr("%1 с начала").arg(range));
+            i = end;
+            continue;
+        }
+        before.append(e.Kind == TBefore::Emptied ? tr("%1 очищен").arg(name)
+                      : e.Kind == TBefore::Moved ? tr("%1 с позиции %2").arg(name).arg(e.At)
+                                                 : tr("%1 с начала").arg(name));
+        ++i;
     }
     return before.isEmpty() ? text : text + QStringLiteral(" · ") + before.join(QStringLiteral(", "));
 }
