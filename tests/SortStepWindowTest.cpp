@@ -279,7 +279,7 @@ TEST_F(SortStepWindowTest, MethodsRowsTheirFormationAndTheirTexts) {
               QStringLiteral("Проход 0 из 4 · серий 16 · вызов 0 из %1").arg(window.Record().CallSteps()));
     QTest::keyClick(window.View, Qt::Key_Right);
     EXPECT_EQ(window.LabelOperation->text(),
-              QStringLiteral("Поиск естественных серий: 16 из TestFile.txt, серия 1 · TestFile.txt с начала"));
+              QStringLiteral("Естественные серии: 16 из TestFile.txt, серия 1 · TestFile.txt с начала"));
     Choice = Choosing(2, TInitialRuns::Straight, 1024, 4);
     window.ButtonNewData->click();
     EXPECT_EQ(window.View->State().Contents.size(), 3u);

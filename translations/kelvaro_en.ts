@@ -664,18 +664,6 @@
         <translation>Sorting in memory: %1 values</translation>
     </message>
     <message>
-        <source>Поиск естественных серий</source>
-        <translation>Finding natural runs</translation>
-    </message>
-    <message>
-        <source>Сортировка в памяти</source>
-        <translation>Sorting in memory</translation>
-    </message>
-    <message>
-        <source>Выбор с замещением</source>
-        <translation>Replacement selection</translation>
-    </message>
-    <message>
         <source>блок из %1 значений (%2 … %3)</source>
         <translation>a block of %1 values (%2 … %3)</translation>
     </message>

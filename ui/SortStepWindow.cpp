@@ -550,18 +550,11 @@ QString TSortStepWindow::StatusText() const {
         return QString();
     }
     const TSortState& state = View->State();
-    if (state.RunLength == 0) {
-        return tr("Проход %1 из %2 · серий %3 · вызов %4 из %5")
-            .arg(state.Pass)
-            .arg(Record_->Passes())
-            .arg(state.RunCount)
-            .arg(state.CallsDone)
-            .arg(Record_->CallSteps());
-    }
-    return tr("Проход %1 из %2 · длина серии %3 · вызов %4 из %5")
-        .arg(state.Pass)
+    const QString text = state.RunLength == 0 ? tr("Проход %1 из %2 · серий %3 · вызов %4 из %5")
+                                              : tr("Проход %1 из %2 · длина серии %3 · вызов %4 из %5");
+    return text.arg(state.Pass)
         .arg(Record_->Passes())
-        .arg(state.RunLength)
+        .arg(state.RunLength == 0 ? state.RunCount : state.RunLength)
         .arg(state.CallsDone)
         .arg(Record_->CallSteps());
 }
@@ -581,9 +574,7 @@ QString TSortStepWindow::OperationText() const {
     QString phase;
     switch (state.Phase) {
     case TSortPhase::Formation:
-        phase = Choice_.Method.Runs == kelvaro::TInitialRuns::Natural ? tr("Поиск естественных серий")
-                : Choice_.Method.Runs == kelvaro::TInitialRuns::InMemory ? tr("Сортировка в памяти")
-                                                                          : tr("Выбор с замещением");
+        phase = InitialRunsNames().value(int(Choice_.Method.Runs));  // the formation, as the dialog names it
         break;
     case TSortPhase::Distribution: phase = tr("Распределение"); break;
     default: phase = tr("Слияние"); break;
