@@ -98,6 +98,7 @@ void TSortRecord::TakeSnapshot() {
     }
     next.NextCall = std::max(next.NextCall, end);
     next.Step = Steps();
+    next.Pass = Passes() + 1;  // the calls from here on are the next pass's
     Snapshots_.push_back(std::move(next));
 }
 
@@ -128,8 +129,9 @@ TRunLengths TSortRecord::PassRuns(std::int32_t pass) const {
 }
 
 std::uint64_t TSortRecord::RunLength(std::int32_t pass) const {
+    // A chunk longer than the data makes one run of all of it.
     const TRunLengths runs = PassRuns(pass);
-    return runs.IsUniform() ? runs.UniformLength() : 0;
+    return runs.IsUniform() ? std::min<std::uint64_t>(runs.UniformLength(), std::max<std::size_t>(1, Data_.size())) : 0;
 }
 
 void TSortRecord::Apply(TSnapshot& state, std::size_t index, TMoves& moves) const {
@@ -181,15 +183,8 @@ void TSortRecord::Apply(TSnapshot& state, std::size_t index, TMoves& moves) cons
     }
     case TFileCall::Write: {
         state.Positions[file] = (call.Position + call.Bytes) / 4;
-        // The file a merge reads next: it reads ahead from the file it has just taken a
-        // value from, so of two equal values in hand that file's went.
-        std::int32_t readNext = -1;
-        for (std::size_t i = index + 1; i < Calls_.size(); ++i) {
-            if (Calls_[i].Kind == TFileCall::Read && !Calls_[i].InMemory) {
-                readNext = Calls_[i].File;
-                break;
-            }
-        }
+        const bool formation = index < FormationCalls_;
+        const TRunLengths runs = PassRuns(std::max(1, state.Pass));
         for (std::int64_t v = 0; v < call.Count(); ++v) {
             const std::int32_t value = Values_[call.First + std::size_t(v)];
             const std::int64_t to = at + v;
@@ -202,28 +197,88 @@ void TSortRecord::Apply(TSnapshot& state, std::size_t index, TMoves& moves) cons
             if (file == 0) {
                 state.DataWritten = std::max(state.DataWritten, to + 1);
             }
-            // The value written was in hand: of equal ones, the first from the file read
-            // next, else the first held.
-            auto taken = state.InHand.end();
-            for (auto hand = state.InHand.begin(); hand != state.InHand.end(); ++hand) {
-                if (hand->Value == value) {
-                    if (hand->File == readNext) {
-                        taken = hand;
-                        break;
-                    }
-                    if (taken == state.InHand.end()) {
-                        taken = hand;
-                    }
-                }
-            }
+            const auto taken = formation ? TakenFromMemory(state.InHand, value)
+                               : file == 0 ? TakenByMerge(state.InHand, value, to, runs)
+                                           : TakenByDeal(state.InHand, value, call.File, runs);
             if (taken != state.InHand.end()) {
-                moves.From.push_back(*taken);
+                if (!formation) {
+                    moves.From.push_back(*taken);  // a formation's value comes from memory
+                }
                 state.InHand.erase(taken);
             }
         }
         return;
     }
     }
+}
+
+namespace {
+
+// The run (0, 1, ...) of runs that value index of their file is in.
+std::uint64_t RunIndexOf(const TRunLengths& runs, std::uint64_t index) {
+    if (runs.IsUniform()) {
+        return std::min(index / std::max<std::uint64_t>(1, runs.UniformLength()), runs.Count() - 1);
+    }
+    std::uint64_t end = 0;
+    for (std::uint64_t j = 0; j < runs.Count(); ++j) {
+        end += runs.Length(j);
+        if (index < end) {
+            return j;
+        }
+    }
+    return runs.Count() - 1;
+}
+
+// The first value held equal to value (what a formation in memory writes back next).
+std::vector<TValueAt>::iterator FirstEqual(std::vector<TValueAt>& hand, std::int32_t value) {
+    return std::find_if(hand.begin(), hand.end(), [value](const TValueAt& h) { return h.Value == value; });
+}
+
+}  // namespace
+
+std::vector<TValueAt>::iterator TSortRecord::TakenFromMemory(std::vector<TValueAt>& hand, std::int32_t value) const {
+    return FirstEqual(hand, value);
+}
+
+std::vector<TValueAt>::iterator TSortRecord::TakenByDeal(std::vector<TValueAt>& hand, std::int32_t value, int temp,
+                                                         const TRunLengths& runs) const {
+    // A distribution deals the data file's values in their order, run j to temp file
+    // j mod k + 1: the first value held of a run that goes to this temp file.
+    const auto ways = std::uint64_t(Ways());
+    const auto dealt = std::find_if(hand.begin(), hand.end(), [&](const TValueAt& h) {
+        return h.File == 0 && h.Value == value && RunIndexOf(runs, std::uint64_t(h.Index)) % ways == std::uint64_t(temp - 1);
+    });
+    return dealt != hand.end() ? dealt : FirstEqual(hand, value);
+}
+
+std::vector<TValueAt>::iterator TSortRecord::TakenByMerge(std::vector<TValueAt>& hand, std::int32_t value,
+                                                          std::int64_t output, const TRunLengths& runs) const {
+    // A merge writes, of the first value held of each temp file whose current run it
+    // belongs to, the smallest; of equal ones the higher temp file's. The current runs
+    // are the group of k that makes the merged run output falls in.
+    const auto ways = std::uint64_t(Ways());
+    TRunLengths merged = runs;
+    merged.MergeGroups(Ways());
+    const std::uint64_t group = RunIndexOf(merged, std::uint64_t(output));
+    auto best = hand.end();
+    for (std::uint64_t i = 0; i < ways; ++i) {
+        const auto oldest = std::find_if(hand.begin(), hand.end(),
+                                         [i](const TValueAt& h) { return h.File == std::int32_t(i + 1); });
+        const std::uint64_t run = group * ways + i;
+        if (oldest == hand.end() || oldest->Value != value || run >= runs.Count()) {
+            continue;
+        }
+        // Where the run lies in its temp file: after the runs dealt there before it.
+        std::uint64_t start = 0;
+        for (std::uint64_t j = i; j < run; j += ways) {
+            start += runs.Length(j);
+        }
+        const auto at = std::uint64_t(oldest->Index);
+        if (at >= start && at < start + runs.Length(run)) {
+            best = oldest;  // the higher file's, of equal ones
+        }
+    }
+    return best != hand.end() ? best : FirstEqual(hand, value);
 }
 
 TSortState TSortRecord::StateAt(std::int64_t step) const {
@@ -234,7 +289,7 @@ TSortState TSortRecord::StateAt(std::int64_t step) const {
         step - std::int64_t(std::upper_bound(MemorySteps_.begin(), MemorySteps_.end(), step) - MemorySteps_.begin());
     result.Pass = PassOf(step);
     const TRunLengths runs = PassRuns(result.Pass);
-    result.RunLength = runs.IsUniform() ? runs.UniformLength() : 0;
+    result.RunLength = RunLength(result.Pass);
     result.RunCount = runs.Count();
     // The last snapshot before the step (the start for step 0).
     auto snapshot = Snapshots_.begin();

@@ -137,6 +137,7 @@ private:
         std::vector<std::int64_t> Positions;
         std::vector<TValueAt> InHand;
         std::int64_t DataWritten = 0;
+        std::int32_t Pass = 0;  // the pass the calls from here on are in; 0 while runs form
     };
     // What one call moved, for the state of its step.
     struct TMoves {
@@ -144,9 +145,18 @@ private:
         std::vector<TValueAt> From;
         std::vector<TValueAt> To;
     };
-    // Applies call index to state; the calls after it settle which of two equal values
-    // in hand a write took (the file it then reads again).
+    // Applies call index to state.
     void Apply(TSnapshot& state, std::size_t index, TMoves& moves) const;
+    // Which value in hand a write of value took, by how the sort moves its values
+    // (equal values in hand are told apart by where they must come from): a formation
+    // writes back what memory holds in its order; a distribution deals the data file's
+    // runs to temp file temp in turn; a merge writes output from the current runs of
+    // the temp files, the higher file's first of equal values. End when none is held.
+    std::vector<TValueAt>::iterator TakenFromMemory(std::vector<TValueAt>& hand, std::int32_t value) const;
+    std::vector<TValueAt>::iterator TakenByDeal(std::vector<TValueAt>& hand, std::int32_t value, int temp,
+                                                const TRunLengths& runs) const;
+    std::vector<TValueAt>::iterator TakenByMerge(std::vector<TValueAt>& hand, std::int32_t value,
+                                                 std::int64_t output, const TRunLengths& runs) const;
     // A snapshot of the record as it stands: the last one replayed over the calls since.
     void TakeSnapshot();
     int Ways() const { return std::max(1, Files_ - 1); }

@@ -369,7 +369,8 @@ TEST_F(SortRecordTest, ChunksSortedInMemoryAsWorkedByHand) {
     EXPECT_EQ(written.Contents[0], (Values{7, 8, 8, 7, 6, 5, 4, 3, 2, 1}));  // 7, 8 written over 10, 9
     EXPECT_EQ(written.DataWritten, 2);
     EXPECT_EQ(written.MovedTo, (std::vector<TValueAt>{{0, 1, 8}}));
-    EXPECT_EQ(written.MovedFrom, (std::vector<TValueAt>{{0, 2, 8}}));
+    EXPECT_TRUE(written.MovedFrom.empty());  // from memory, not from where 8 was read
+    EXPECT_EQ(written.InHand, (std::vector<TValueAt>{{0, 1, 9}, {0, 0, 10}}));
     EXPECT_EQ(written.CallsDone, 6);
     const TSortState formed = record.StateAt(record.FormationSteps());
     EXPECT_EQ(formed.Contents[0], (Values{7, 8, 9, 10, 3, 4, 5, 6, 1, 2}));
@@ -406,6 +407,24 @@ TEST_F(SortRecordTest, NaturalRunsScanHoldsNothingAndBlocksMoveTheirValues) {
     EXPECT_EQ(dealt.Contents[1], (Values{6, 4, 2}));
     EXPECT_EQ(dealt.MovedTo, (std::vector<TValueAt>{{1, 0, 6}, {1, 1, 4}, {1, 2, 2}}));
     EXPECT_EQ(dealt.InHand, (std::vector<TValueAt>{{0, 1, 5}, {0, 3, 3}, {0, 5, 1}}));
+}
+
+TEST_F(SortRecordTest, EqualValuesInABlockLeaveFromWhereTheSortTookThem) {
+    Load({1, 1, 1, 1, 2, 2, 2, 2});  // one block of 8; pass 1 deals the even places to temp file 1
+    const TSortRecord record = RecordSort(Data, std::string(), Method(2, TInitialRuns::Straight, 1024, 8));
+    std::vector<TSortState> writes;
+    for (std::int64_t step = 1; step <= record.PassEnd(1); ++step) {
+        TSortState state = record.StateAt(step);
+        if (state.Calls.back().Kind == TFileCall::Write) {
+            writes.push_back(std::move(state));
+        }
+    }
+    ASSERT_EQ(writes.size(), 3u);  // temp file 1's block, temp file 2's, the merged block
+    EXPECT_EQ(writes[0].MovedFrom, (std::vector<TValueAt>{{0, 0, 1}, {0, 2, 1}, {0, 4, 2}, {0, 6, 2}}));
+    EXPECT_EQ(writes[1].MovedFrom, (std::vector<TValueAt>{{0, 1, 1}, {0, 3, 1}, {0, 5, 2}, {0, 7, 2}}));
+    // The merge of runs of one: each pair's equal values, temp file 2's first.
+    EXPECT_EQ(writes[2].MovedFrom, (std::vector<TValueAt>{{2, 0, 1}, {1, 0, 1}, {2, 1, 1}, {1, 1, 1},
+                                                         {2, 2, 2}, {1, 2, 2}, {2, 3, 2}, {1, 3, 2}}));
 }
 
 }  // namespace

@@ -257,7 +257,7 @@ TEST_F(SortStepWindowTest, MethodsRowsTheirFormationAndTheirTexts) {
     EXPECT_TRUE(std::is_sorted(held.rbegin(), held.rend())) << "read as they stand: 16, 15, 14, 13";
     EXPECT_GT(held[0], held[3]);
     QTest::keyClick(window.View, Qt::Key_Right);
-    EXPECT_EQ(window.LabelOperation->text(), QStringLiteral("Сортировка в памяти: 4 значений"));
+    EXPECT_EQ(window.LabelOperation->text(), QStringLiteral("Сортировка в памяти: 4 значения"));
     EXPECT_EQ(window.LabelStatus->text(), QStringLiteral("Проход 0 из 1 · длина серии 4 · вызов 4 из %1").arg(calls));
     held = memoryHeights();
     EXPECT_TRUE(std::is_sorted(held.begin(), held.end())) << "sorted in memory";
@@ -285,7 +285,7 @@ TEST_F(SortStepWindowTest, MethodsRowsTheirFormationAndTheirTexts) {
     EXPECT_EQ(window.View->State().Contents.size(), 3u);
     QTest::keyClick(window.View, Qt::Key_Right);
     EXPECT_EQ(window.LabelOperation->text(),
-              QStringLiteral("Распределение: блок из 4 значений (16 … 13) из TestFile.txt, серия 1 · "
+              QStringLiteral("Распределение: блок из 4 значений: 16, 15, 14, 13 из TestFile.txt, серии 1–4 · "
                              "TestFile.txt с начала, TempFile1.txt очищен, TempFile2.txt очищен"));
     EXPECT_EQ(window.View->State().MovedFrom.size(), 4u);
     EXPECT_EQ(window.View->State().InHand.size(), 4u);

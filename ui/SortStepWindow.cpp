@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -64,17 +65,6 @@ void TSortStepView::SetState(TSortState state, std::int64_t values, std::int32_t
 
 QString TSortStepView::RowLabel(int row) const { return row < Files() ? FileLabel(row) : tr("Память"); }
 
-std::vector<std::int32_t> TSortStepView::RowValues(int row) const {
-    if (row < Files()) {
-        return State_.Contents[std::size_t(row)];
-    }
-    std::vector<std::int32_t> held;
-    for (const TValueAt& hand : State_.InHand) {
-        held.push_back(hand.Value);
-    }
-    return held;
-}
-
 bool TSortStepView::WritesDataFile() const {
     return State_.Phase == TSortPhase::Merge ||
            (HasMemoryRow() && (State_.Phase == TSortPhase::Formation || State_.Phase == TSortPhase::Start));
@@ -105,8 +95,9 @@ TSortStepView::TRowGeometry TSortStepView::Row(int file) const {
     TRowGeometry row;
     row.Top = Margin + int(std::lround(file * height));
     row.Bottom = Margin + int(std::lround((file + 1) * height));
-    // Room for a number over the tallest bar, where the row is tall enough for it.
-    row.Numbers = height >= 3 * fontMetrics().height() + MarkHeight + 10;
+    // Room for a number over the tallest bar; with more rows than the two-way sort's
+    // three, only where the row is tall enough for it.
+    row.Numbers = Rows() <= 3 || height >= 3 * fontMetrics().height() + MarkHeight + 10;
     row.BarTop = row.Top + (row.Numbers ? fontMetrics().height() + 4 : 3);
     row.Baseline = std::max(row.BarTop + 2, row.Bottom - MarkHeight - 6);
     return row;
@@ -219,7 +210,7 @@ void TSortStepView::PaintRowFrame(QPainter& painter, int row, const QString& cap
         painter.drawLine(Margin, geometry.Top, width() - Margin, geometry.Top);
     }
     // The row's name, and under it what it holds where there is room.
-    const bool twoLines = geometry.Baseline - geometry.Top >= 2 * metrics.height();
+    const bool twoLines = Rows() <= 3 || geometry.Baseline - geometry.Top >= 2 * metrics.height();
     painter.setPen(Qt::black);
     const int nameTop = (geometry.BarTop + geometry.Baseline) / 2 - (twoLines ? metrics.height() : metrics.height() / 2);
     painter.drawText(QRect(Margin, nameTop, NameWidth(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
@@ -245,7 +236,7 @@ void TSortStepView::PaintMemoryRow(QPainter& painter) const {
     const int row = Files();
     const TRowGeometry geometry = Row(row);
     const QFontMetrics metrics = fontMetrics();
-    PaintRowFrame(painter, row, QStringLiteral("M = %1").arg(Method_.Memory));
+    PaintRowFrame(painter, row, tr("в руке %1").arg(State_.InHand.size()));
     const bool numbers = geometry.Numbers && NumbersFit();
     for (std::size_t i = 0; i < State_.InHand.size(); ++i) {
         const QRect bar = BarRect(row, std::int64_t(i));
@@ -455,6 +446,18 @@ void TSortStepWindow::MakeData() {
     }
     Record_ = kelvaro::RecordSort(data, folder, choice.Method);
     Choice_ = choice;
+    // Many temp files: taller, so that each row keeps bars one can read, as far as the
+    // screen allows; the window never shrinks for fewer.
+    const int rows = Record_->Files() + (choice.Method.UsesMemory() ? 1 : 0);
+    if (rows > 3) {
+        int wanted = 600 + (rows - 3) * 36;
+        if (const QScreen* shown = screen()) {
+            wanted = std::min(wanted, shown->availableGeometry().height() - 60);
+        }
+        if (height() < wanted) {
+            resize(width(), wanted);
+        }
+    }
     const QString method = MethodTitle(choice);
     setWindowTitle(method.isEmpty() ? tr("Ход сортировки") : tr("Ход сортировки — %1").arg(method));
     Step_ = 0;
@@ -569,7 +572,13 @@ QString TSortStepWindow::OperationText() const {
     }
     const TSortCall& call = state.Calls.back();
     if (call.InMemory) {
-        return tr("Сортировка в памяти: %1 значений").arg(call.Count());
+        const std::int64_t n = call.Count();
+        const bool one = n % 10 == 1 && n % 100 != 11;
+        const bool few = n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14);
+        return (one   ? tr("Сортировка в памяти: %1 значение")
+                : few ? tr("Сортировка в памяти: %1 значения")
+                      : tr("Сортировка в памяти: %1 значений"))
+            .arg(n);
     }
     QString phase;
     switch (state.Phase) {
@@ -580,13 +589,25 @@ QString TSortStepWindow::OperationText() const {
     default: phase = tr("Слияние"); break;
     }
     const QString file = FileLabel(call.File);
-    // What the call moved: a value, or a block of them.
-    const QString moved = state.Moved.size() > 1 ? tr("блок из %1 значений (%2 … %3)")
-                                                       .arg(state.Moved.size())
-                                                       .arg(state.Moved.front())
-                                                       .arg(state.Moved.back())
-                                                 : QString::number(call.Value);
-    // The run of the file its first value is in (1, 2, ...).
+    // What the call moved: a value, or a block of them, listed (of a long one the first
+    // three and the last).
+    const std::size_t count = state.Moved.size();
+    QString moved = QString::number(call.Value);
+    if (count > 1) {
+        QStringList listed;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (count <= 6 || i < 3 || i + 1 == count) {
+                listed.append(QString::number(state.Moved[i]));
+            } else if (i == 3) {
+                listed.append(QStringLiteral("…"));
+            }
+        }
+        const bool one = count % 10 == 1 && count % 100 != 11;
+        moved = (one ? tr("блок из %1 значения: %2") : tr("блок из %1 значений: %2"))
+                    .arg(count)
+                    .arg(listed.join(QStringLiteral(", ")));
+    }
+    // The runs of the file the call's values are in (1, 2, ...).
     const auto runOf = [&state](int f, std::int64_t index) {
         std::uint64_t end = 0;
         std::int64_t run = 0;
@@ -600,6 +621,7 @@ QString TSortStepWindow::OperationText() const {
         return run + (std::int64_t(index) - std::int64_t(end)) + 1;
     };
     const std::int64_t run = runOf(call.File, call.Position / 4);
+    const std::int64_t lastRun = runOf(call.File, call.Position / 4 + std::int64_t(std::max<std::size_t>(1, count)) - 1);
     const bool writesBack = state.Phase == TSortPhase::Formation;
     QString text;
     if (call.Kind == TFileCall::Read && call.Bytes < 4) {
@@ -607,12 +629,15 @@ QString TSortStepWindow::OperationText() const {
     } else if (call.Kind == TFileCall::Read &&
                (state.Phase == TSortPhase::Distribution ||
                 (writesBack && Choice_.Method.Runs == kelvaro::TInitialRuns::Natural))) {
-        text = tr("%1: %2 из %3, серия %4").arg(phase, moved, file).arg(run);
+        text = lastRun != run ? tr("%1: %2 из %3, серии %4–%5").arg(phase, moved, file).arg(run).arg(lastRun)
+                              : tr("%1: %2 из %3, серия %4").arg(phase, moved, file).arg(run);
     } else if (call.Kind == TFileCall::Read) {
-        text = tr("%1: прочитано %2 из %3").arg(phase, moved, file);
+        text = count > 1 ? tr("%1: прочитан %2 из %3").arg(phase, moved, file)
+                         : tr("%1: прочитано %2 из %3").arg(phase, moved, file);
     } else if (state.Phase == TSortPhase::Distribution || writesBack) {
-        text = tr("%1: %2 → %3, серия %4").arg(phase, moved, file).arg(run);
-    } else if (!state.MovedFrom.empty() && !writesBack) {
+        text = lastRun != run ? tr("%1: %2 → %3, серии %4–%5").arg(phase, moved, file).arg(run).arg(lastRun)
+                              : tr("%1: %2 → %3, серия %4").arg(phase, moved, file).arg(run);
+    } else if (!state.MovedFrom.empty()) {
         QStringList sources;
         for (const TValueAt& from : state.MovedFrom) {
             if (!sources.contains(FileLabel(from.File))) {

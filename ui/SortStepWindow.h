@@ -66,8 +66,6 @@ private:
     bool HasMemoryRow() const { return Method_.UsesMemory(); }
     int Rows() const { return Files() + (HasMemoryRow() ? 1 : 0); }
     QString RowLabel(int row) const;
-    // The values row shows.
-    std::vector<std::int32_t> RowValues(int row) const;
     // Whether the phase shown writes over the data file, so that what it hasn't written
     // yet is left grey.
     bool WritesDataFile() const;
