@@ -532,6 +532,10 @@
         <source>ещё не записано</source>
         <translation>not written yet</translation>
     </message>
+    <message>
+        <source>в руке %1</source>
+        <translation>%1 in hand</translation>
+    </message>
 </context>
 <context>
     <name>TSortStepWindow</name>
@@ -661,11 +665,7 @@
     </message>
     <message>
         <source>Сортировка в памяти: %1 значений</source>
-        <translation>Sorting in memory: %1 values</translation>
-    </message>
-    <message>
-        <source>блок из %1 значений (%2 … %3)</source>
-        <translation>a block of %1 values (%2 … %3)</translation>
+        <translation>Sorting in memory, values: %1</translation>
     </message>
     <message>
         <source>%1 с позиции %2</source>
@@ -678,6 +678,34 @@
     <message>
         <source>%1 очищены</source>
         <translation>%1 emptied</translation>
+    </message>
+    <message>
+        <source>Сортировка в памяти: %1 значение</source>
+        <translation>Sorting in memory, values: %1</translation>
+    </message>
+    <message>
+        <source>Сортировка в памяти: %1 значения</source>
+        <translation>Sorting in memory, values: %1</translation>
+    </message>
+    <message>
+        <source>блок из %1 значения: %2</source>
+        <translation>a block of %1 values: %2</translation>
+    </message>
+    <message>
+        <source>блок из %1 значений: %2</source>
+        <translation>a block of %1 values: %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 из %3, серии %4–%5</source>
+        <translation>%1: %2 from %3, runs %4–%5</translation>
+    </message>
+    <message>
+        <source>%1: прочитан %2 из %3</source>
+        <translation>%1: read %2 from %3</translation>
+    </message>
+    <message>
+        <source>%1: %2 → %3, серии %4–%5</source>
+        <translation>%1: %2 → %3, runs %4–%5</translation>
     </message>
 </context>
 <context>
