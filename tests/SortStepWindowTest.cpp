@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QSpinBox>
+#include <QSlider>
+#include <QPushButton>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -17,6 +21,15 @@ namespace kelvaro::test {
 namespace {
 
 using Values = std::vector<std::int32_t>;
+
+// A part of a window, found by its object name as a user's tools would find it.
+template <class T>
+T* Part(const QWidget& window, const char* name) {
+    T* part = window.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(part, nullptr) << name;
+    return part;
+}
+TSortStepView* ViewOf(const QWidget& window) { return Part<TSortStepView>(window, "SortStepView"); }
 
 // A step window on its own, its data the worst case or random as Worst says.
 class SortStepWindowTest : public ::testing::Test {
@@ -39,7 +52,7 @@ protected:
     }
     // The colour drawn inside bar index of file, clear of its number and outlines.
     QRgb BarPixel(const QImage& view, int file, std::int64_t index) const {
-        const QRect bar = Window->View->BarRect(file, index);
+        const QRect bar = ViewOf(*Window)->BarRect(file, index);
         EXPECT_GE(bar.height(), 6) << "file " << file << ", value " << index;
         return view.pixel(bar.left() + 3, bar.bottom() - 3) & 0xFFFFFF;
     }
@@ -54,23 +67,23 @@ protected:
 TEST_F(SortStepWindowTest, StatusAtTheStartAfterPageDownAndAtTheEnd) {
     TSortStepWindow& window = Opened();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Ход сортировки"));
-    EXPECT_EQ(window.SpinValues->value(), 16);
-    EXPECT_EQ(window.LabelStatus->text(), QStringLiteral("Проход 0 из 4 · длина серии 1 · вызов 0 из 264"));
-    EXPECT_EQ(window.LabelOperation->text(), QStringLiteral("Перед сортировкой: данные в TestFile.txt"));
-    QTest::keyClick(window.View, Qt::Key_PageDown);
-    EXPECT_EQ(window.LabelStatus->text(), QStringLiteral("Проход 1 из 4 · длина серии 1 · вызов 1 из 264"));
+    EXPECT_EQ(Part<QSpinBox>(window, "SpinValues")->value(), 16);
+    EXPECT_EQ(Part<QLabel>(window, "LabelStatus")->text(), QStringLiteral("Проход 0 из 4 · длина серии 1 · вызов 0 из 264"));
+    EXPECT_EQ(Part<QLabel>(window, "LabelOperation")->text(), QStringLiteral("Перед сортировкой: данные в TestFile.txt"));
+    QTest::keyClick(ViewOf(window), Qt::Key_PageDown);
+    EXPECT_EQ(Part<QLabel>(window, "LabelStatus")->text(), QStringLiteral("Проход 1 из 4 · длина серии 1 · вызов 1 из 264"));
     const std::int32_t first = window.Record().Data()[0];
-    EXPECT_EQ(window.LabelOperation->text(),
+    EXPECT_EQ(Part<QLabel>(window, "LabelOperation")->text(),
               QStringLiteral("Распределение: %1 из TestFile.txt, серия 1 · TestFile.txt с начала, "
                              "TempFile1.txt очищен, TempFile2.txt очищен")
                   .arg(first));
-    QTest::keyClick(window.View, Qt::Key_Right);
-    EXPECT_EQ(window.LabelOperation->text(), QStringLiteral("Распределение: %1 → TempFile1.txt, серия 1").arg(first));
-    QTest::keyClick(window.View, Qt::Key_End);
-    EXPECT_EQ(window.LabelStatus->text(), QStringLiteral("Проход 4 из 4 · длина серии 8 · вызов 264 из 264"));
+    QTest::keyClick(ViewOf(window), Qt::Key_Right);
+    EXPECT_EQ(Part<QLabel>(window, "LabelOperation")->text(), QStringLiteral("Распределение: %1 → TempFile1.txt, серия 1").arg(first));
+    QTest::keyClick(ViewOf(window), Qt::Key_End);
+    EXPECT_EQ(Part<QLabel>(window, "LabelStatus")->text(), QStringLiteral("Проход 4 из 4 · длина серии 8 · вызов 264 из 264"));
     Values sorted = window.Record().Data();
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(window.View->State().Contents[0], sorted);
+    EXPECT_EQ(ViewOf(window)->State().Contents[0], sorted);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 
@@ -89,12 +102,12 @@ TEST_F(SortStepWindowTest, KeysMoveThroughTheReplay) {
     };
     for (const auto& c : cases) {
         window.SetStep(c.from);
-        QTest::keyClick(window.View, c.key);  // the replay has the focus; the keys reach the window
+        QTest::keyClick(ViewOf(window), c.key);  // the replay has the focus; the keys reach the window
         EXPECT_EQ(window.Step(), c.to) << "from " << c.from << ", key " << std::hex << int(c.key);
     }
     // Space plays and pauses; play goes on by the timer alone and stops at the end.
     window.SetStep(0);
-    window.SliderSpeed->setValue(window.SliderSpeed->maximum());
+    Part<QSlider>(window, "SliderSpeed")->setValue(Part<QSlider>(window, "SliderSpeed")->maximum());
     QTest::keyClick(&window, Qt::Key_Space);
     EXPECT_TRUE(window.IsPlaying());
     QTest::keyClick(&window, Qt::Key_Space);
@@ -102,20 +115,20 @@ TEST_F(SortStepWindowTest, KeysMoveThroughTheReplay) {
     const std::int64_t paused = window.Step();
     QTest::qWait(50);
     EXPECT_EQ(window.Step(), paused);
-    window.ButtonPlay->click();
+    Part<QPushButton>(window, "ButtonPlay")->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window.IsPlaying(); }, 20000));
     EXPECT_EQ(window.Step(), 264);
     // The buttons never take the focus from the replay.
-    window.ButtonBack->click();
+    Part<QPushButton>(window, "ButtonBack")->click();
     EXPECT_EQ(window.Step(), 263);
-    EXPECT_EQ(window.ButtonBack->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(window.ButtonPlay->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(Part<QPushButton>(window, "ButtonBack")->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(Part<QPushButton>(window, "ButtonPlay")->focusPolicy(), Qt::NoFocus);
 }
 
 TEST_F(SortStepWindowTest, BackShowsWhatForwardShowed) {
     TSortStepWindow& window = Opened();
-    window.SpinValues->setValue(5);
-    window.ButtonNewData->click();
+    Part<QSpinBox>(window, "SpinValues")->setValue(5);
+    Part<QPushButton>(window, "ButtonNewData")->click();
     const std::int64_t steps = window.Record().Steps();
     ASSERT_EQ(steps, 3 * 22);
     struct TFrame {
@@ -125,16 +138,16 @@ TEST_F(SortStepWindowTest, BackShowsWhatForwardShowed) {
     std::vector<TFrame> forward;
     for (std::int64_t step = 0; step <= steps; ++step) {
         ASSERT_EQ(window.Step(), step);
-        forward.push_back({window.LabelStatus->text(), window.LabelOperation->text(), window.FrameImage()});
-        QTest::keyClick(window.View, Qt::Key_Right);
+        forward.push_back({Part<QLabel>(window, "LabelStatus")->text(), Part<QLabel>(window, "LabelOperation")->text(), window.FrameImage()});
+        QTest::keyClick(ViewOf(window), Qt::Key_Right);
     }
     for (std::int64_t step = steps; step >= 0; --step) {
         ASSERT_EQ(window.Step(), step);
         const TFrame& seen = forward[std::size_t(step)];
-        ASSERT_EQ(window.LabelStatus->text(), seen.status);
-        ASSERT_EQ(window.LabelOperation->text(), seen.operation);
+        ASSERT_EQ(Part<QLabel>(window, "LabelStatus")->text(), seen.status);
+        ASSERT_EQ(Part<QLabel>(window, "LabelOperation")->text(), seen.operation);
         ASSERT_TRUE(window.FrameImage() == seen.image) << "step " << step;
-        QTest::keyClick(window.View, Qt::Key_Left);
+        QTest::keyClick(ViewOf(window), Qt::Key_Left);
     }
 }
 
@@ -146,13 +159,13 @@ TEST_F(SortStepWindowTest, RunsAreColouredInTheirPass) {
     const QRgb orange = TSortStepView::RunColour(1).rgb() & 0xFFFFFF;
     // Pass 1 deals runs of one value: neighbours differ.
     window.SetStep(window.Record().PassStart(1) + 1);
-    QImage view = window.View->grab().toImage();
+    QImage view = ViewOf(window)->grab().toImage();
     EXPECT_EQ(BarPixel(view, 0, 0), blue);
     EXPECT_EQ(BarPixel(view, 0, 1), orange);
     EXPECT_EQ(BarPixel(view, 0, 2), blue);
     // Pass 2, after its distribution: runs of two in every file.
     window.SetStep(window.Record().PassStart(2) + 2 * 16 - 1);
-    view = window.View->grab().toImage();
+    view = ViewOf(window)->grab().toImage();
     for (int file = 0; file < 3; ++file) {
         EXPECT_EQ(BarPixel(view, file, 0), BarPixel(view, file, 1)) << "file " << file;
         EXPECT_NE(BarPixel(view, file, 1), BarPixel(view, file, 2)) << "file " << file;
@@ -160,7 +173,7 @@ TEST_F(SortStepWindowTest, RunsAreColouredInTheirPass) {
     }
     // At the end of pass 2's merge the data file holds runs of four.
     window.SetStep(window.Record().PassEnd(2));
-    view = window.View->grab().toImage();
+    view = ViewOf(window)->grab().toImage();
     EXPECT_EQ(BarPixel(view, 0, 0), BarPixel(view, 0, 3));
     EXPECT_NE(BarPixel(view, 0, 3), BarPixel(view, 0, 4));
     EXPECT_EQ(BarPixel(view, 0, 4), BarPixel(view, 0, 7));
@@ -169,17 +182,17 @@ TEST_F(SortStepWindowTest, RunsAreColouredInTheirPass) {
 TEST_F(SortStepWindowTest, WorstCaseIsReadWhenTheDataAreMade) {
     TSortStepWindow& window = Opened();
     Worst = true;
-    window.SpinValues->setValue(3);
-    window.ButtonNewData->click();
+    Part<QSpinBox>(window, "SpinValues")->setValue(3);
+    Part<QPushButton>(window, "ButtonNewData")->click();
     EXPECT_EQ(window.Record().Data(), (Values{3, 2, 1}));
-    EXPECT_EQ(window.LabelStatus->text(), QStringLiteral("Проход 0 из 2 · длина серии 1 · вызов 0 из 28"));
+    EXPECT_EQ(Part<QLabel>(window, "LabelStatus")->text(), QStringLiteral("Проход 0 из 2 · длина серии 1 · вызов 0 из 28"));
     // The sort's files are in the window's own folder, none in the current one.
     EXPECT_TRUE(QFileInfo::exists(window.Folder() + QStringLiteral("/TestFile.txt")));
     EXPECT_TRUE(QFileInfo::exists(window.Folder() + QStringLiteral("/TempFile2.txt")));
     EXPECT_TRUE(QDir::current().entryList(QDir::Files).isEmpty());
     Worst = false;
-    window.SpinValues->setValue(64);
-    window.ButtonNewData->click();
+    Part<QSpinBox>(window, "SpinValues")->setValue(64);
+    Part<QPushButton>(window, "ButtonNewData")->click();
     EXPECT_EQ(window.Record().Steps(), 6 * (4 * 64 + 2));
 }
 
@@ -197,7 +210,7 @@ TEST_F(SortStepWindowTest, SavedPictureIsTheWindowsOwnRendering) {
     ASSERT_GT(bmp.size(), 2u);
     EXPECT_EQ(std::memcmp(bmp.data(), "BM", 2), 0);
     EXPECT_EQ(QImage(QStringLiteral("frame.BMP")).convertToFormat(QImage::Format_RGB32), frame);
-    EXPECT_EQ(frame.size(), window.Frame->size());
+    EXPECT_EQ(frame.size(), Part<QWidget>(window, "Frame")->size());
 
     // Through the button and the program's save dialog.
     QTimer::singleShot(0, &window, [&window] {
@@ -208,7 +221,7 @@ TEST_F(SortStepWindowTest, SavedPictureIsTheWindowsOwnRendering) {
         name->setText(QStringLiteral("chosen.png"));
         static_cast<QDialog*>(dialog)->accept();
     });
-    window.ButtonSavePicture->click();
+    Part<QPushButton>(window, "ButtonSavePicture")->click();
     EXPECT_EQ(QImage(QStringLiteral("chosen.png")).convertToFormat(QImage::Format_RGB32), frame);
     EXPECT_EQ(window.findChild<TSaveDialog*>(), nullptr);  // made when used, gone after
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
@@ -242,67 +255,67 @@ TEST_F(SortStepWindowTest, MethodsRowsTheirFormationAndTheirTexts) {
     const std::int64_t calls = window.Record().CallSteps();
     EXPECT_EQ(window.Record().Steps(), calls + 4);  // a sort in memory for each chunk of 4
     // The data file, four temp files and the memory.
-    EXPECT_EQ(window.View->State().Contents.size(), 5u);
-    EXPECT_EQ(window.LabelStatus->text(), QStringLiteral("Проход 0 из 1 · длина серии 4 · вызов 0 из %1").arg(calls));
+    EXPECT_EQ(ViewOf(window)->State().Contents.size(), 5u);
+    EXPECT_EQ(Part<QLabel>(window, "LabelStatus")->text(), QStringLiteral("Проход 0 из 1 · длина серии 4 · вызов 0 из %1").arg(calls));
     window.SetStep(4);
-    EXPECT_EQ(window.LabelOperation->text(), QStringLiteral("Сортировка в памяти: прочитано 13 из TestFile.txt"));
+    EXPECT_EQ(Part<QLabel>(window, "LabelOperation")->text(), QStringLiteral("Сортировка в памяти: прочитано 13 из TestFile.txt"));
     const auto memoryHeights = [&] {
         std::vector<int> heights;
         for (std::int64_t i = 0; i < 4; ++i) {
-            heights.push_back(window.View->BarRect(5, i).height());
+            heights.push_back(ViewOf(window)->BarRect(5, i).height());
         }
         return heights;
     };
     std::vector<int> held = memoryHeights();
     EXPECT_TRUE(std::is_sorted(held.rbegin(), held.rend())) << "read as they stand: 16, 15, 14, 13";
     EXPECT_GT(held[0], held[3]);
-    QTest::keyClick(window.View, Qt::Key_Right);
-    EXPECT_EQ(window.LabelOperation->text(), QStringLiteral("Сортировка в памяти: 4 значения"));
-    EXPECT_EQ(window.LabelStatus->text(), QStringLiteral("Проход 0 из 1 · длина серии 4 · вызов 4 из %1").arg(calls));
+    QTest::keyClick(ViewOf(window), Qt::Key_Right);
+    EXPECT_EQ(Part<QLabel>(window, "LabelOperation")->text(), QStringLiteral("Сортировка в памяти: 4 значения"));
+    EXPECT_EQ(Part<QLabel>(window, "LabelStatus")->text(), QStringLiteral("Проход 0 из 1 · длина серии 4 · вызов 4 из %1").arg(calls));
     held = memoryHeights();
     EXPECT_TRUE(std::is_sorted(held.begin(), held.end())) << "sorted in memory";
-    QTest::keyClick(window.View, Qt::Key_Right);
-    EXPECT_EQ(window.LabelOperation->text(),
+    QTest::keyClick(ViewOf(window), Qt::Key_Right);
+    EXPECT_EQ(Part<QLabel>(window, "LabelOperation")->text(),
               QStringLiteral("Сортировка в памяти: 13 → TestFile.txt, серия 1 · TestFile.txt с начала"));
-    EXPECT_EQ(window.View->BarRect(5, 3), QRect());  // 13 has left memory
-    QTest::keyClick(window.View, Qt::Key_End);
-    EXPECT_EQ(window.LabelStatus->text(),
+    EXPECT_EQ(ViewOf(window)->BarRect(5, 3), QRect());  // 13 has left memory
+    QTest::keyClick(ViewOf(window), Qt::Key_End);
+    EXPECT_EQ(Part<QLabel>(window, "LabelStatus")->text(),
               QStringLiteral("Проход 1 из 1 · длина серии 4 · вызов %1 из %1").arg(calls));
     Values sorted = window.Record().Data();
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(window.View->State().Contents[0], sorted);
+    EXPECT_EQ(ViewOf(window)->State().Contents[0], sorted);
 
     // Runs from the data name their count; a block is one call moving its values.
     Choice = Choosing(2, TInitialRuns::Natural, 1024, 1);
-    window.ButtonNewData->click();
-    EXPECT_EQ(window.LabelStatus->text(),
+    Part<QPushButton>(window, "ButtonNewData")->click();
+    EXPECT_EQ(Part<QLabel>(window, "LabelStatus")->text(),
               QStringLiteral("Проход 0 из 4 · серий 16 · вызов 0 из %1").arg(window.Record().CallSteps()));
-    QTest::keyClick(window.View, Qt::Key_Right);
-    EXPECT_EQ(window.LabelOperation->text(),
+    QTest::keyClick(ViewOf(window), Qt::Key_Right);
+    EXPECT_EQ(Part<QLabel>(window, "LabelOperation")->text(),
               QStringLiteral("Естественные серии: 16 из TestFile.txt, серия 1 · TestFile.txt с начала"));
     Choice = Choosing(2, TInitialRuns::Straight, 1024, 4);
-    window.ButtonNewData->click();
-    EXPECT_EQ(window.View->State().Contents.size(), 3u);
-    QTest::keyClick(window.View, Qt::Key_Right);
-    EXPECT_EQ(window.LabelOperation->text(),
+    Part<QPushButton>(window, "ButtonNewData")->click();
+    EXPECT_EQ(ViewOf(window)->State().Contents.size(), 3u);
+    QTest::keyClick(ViewOf(window), Qt::Key_Right);
+    EXPECT_EQ(Part<QLabel>(window, "LabelOperation")->text(),
               QStringLiteral("Распределение: блок из 4 значений: 16, 15, 14, 13 из TestFile.txt, серии 1–4 · "
                              "TestFile.txt с начала, TempFile1.txt очищен, TempFile2.txt очищен"));
-    EXPECT_EQ(window.View->State().MovedFrom.size(), 4u);
-    EXPECT_EQ(window.View->State().InHand.size(), 4u);
+    EXPECT_EQ(ViewOf(window)->State().MovedFrom.size(), 4u);
+    EXPECT_EQ(ViewOf(window)->State().InHand.size(), 4u);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 
 TEST_F(SortStepWindowTest, SixteenWaysFitTheirRowsIntoTheWindow) {
     Choice = Choosing(16, TInitialRuns::Straight, 1024, 1);
     TSortStepWindow& window = Opened();
-    window.SpinValues->setValue(64);
-    window.ButtonNewData->click();
+    Part<QSpinBox>(window, "SpinValues")->setValue(64);
+    Part<QPushButton>(window, "ButtonNewData")->click();
     window.SetStep(window.Record().PassEnd(1) - 70);  // mid-merge: every temp file holds values
-    ASSERT_EQ(window.View->State().Contents.size(), 17u);
-    const QRect view = window.View->rect();
+    ASSERT_EQ(ViewOf(window)->State().Contents.size(), 17u);
+    const QRect view = ViewOf(window)->rect();
     int previousBottom = -1;
     for (int file = 0; file <= 16; ++file) {
-        const QRect bar = window.View->BarRect(file, 0);
+        const QRect bar = ViewOf(window)->BarRect(file, 0);
         ASSERT_FALSE(bar.isEmpty()) << "file " << file;
         EXPECT_TRUE(view.contains(bar)) << "file " << file;
         EXPECT_GT(bar.top(), previousBottom) << "file " << file;  // rows don't overlap
@@ -311,9 +324,9 @@ TEST_F(SortStepWindowTest, SixteenWaysFitTheirRowsIntoTheWindow) {
     // The temp files emptied at a distribution's start are named as a range, and no
     // text widens the window past its designed size.
     window.SetStep(window.Record().PassStart(1));
-    EXPECT_TRUE(window.LabelOperation->text().endsWith(
+    EXPECT_TRUE(Part<QLabel>(window, "LabelOperation")->text().endsWith(
         QStringLiteral("TestFile.txt с начала, TempFile1.txt … TempFile16.txt очищены")))
-        << window.LabelOperation->text().toStdString();
+        << Part<QLabel>(window, "LabelOperation")->text().toStdString();
     EXPECT_LE(window.minimumSizeHint().width(), 900);
     EXPECT_EQ(window.width(), 900);
 }
@@ -340,7 +353,7 @@ TEST_F(SortStepFormTest, MenuEntryOpensOneWindowBesideTheMainOne) {
     EXPECT_TRUE(window->isWindow());
     EXPECT_FALSE(window->isModal());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(window->LabelStatus->text(), QStringLiteral("Проход 0 из 4 · длина серии 1 · вызов 0 из 264"));
+    EXPECT_EQ(Part<QLabel>(*window, "LabelStatus")->text(), QStringLiteral("Проход 0 из 4 · длина серии 1 · вызов 0 из 264"));
     form.ActionSortSteps->trigger();
     EXPECT_EQ(form.SortStepWindow, window);
     EXPECT_EQ(form.findChildren<TSortStepWindow*>().size(), 1);
@@ -350,7 +363,7 @@ TEST_F(SortStepFormTest, MenuEntryOpensOneWindowBesideTheMainOne) {
     EXPECT_EQ(LogLines().size(), 10);
     const std::vector<unsigned char> afterRun = ReadBytes("TestFile.txt");
     const std::vector<unsigned char> temp1 = ReadBytes("TempFile1.txt");
-    window->ButtonNewData->click();
+    Part<QPushButton>(*window, "ButtonNewData")->click();
     window->ToEnd();
     EXPECT_EQ(ReadBytes("TestFile.txt"), afterRun);
     EXPECT_EQ(ReadBytes("TempFile1.txt"), temp1);
@@ -359,8 +372,8 @@ TEST_F(SortStepFormTest, MenuEntryOpensOneWindowBesideTheMainOne) {
 
     // The worst case of the main window is read as the data are made.
     form.CheckBoxWorstData->setChecked(true);
-    window->SpinValues->setValue(4);
-    window->ButtonNewData->click();
+    Part<QSpinBox>(*window, "SpinValues")->setValue(4);
+    Part<QPushButton>(*window, "ButtonNewData")->click();
     EXPECT_EQ(window->Record().Data(), (Values{4, 3, 2, 1}));
 
     // The program's data file is never a picture's target.

@@ -206,7 +206,8 @@ TEST_F(TranslationTest, EveryVisibleTextIsTranslated) {
     steps->ToEnd();
     stepTexts << steps->StatusText() << steps->OperationText();
     ExpectTranslated(stepTexts, "the step-through window");
-    CheckModal<QFileDialog>([&] { steps->ButtonSavePicture->click(); }, "the picture's save dialog");
+    CheckModal<QFileDialog>([&] { steps->findChild<QPushButton*>(QStringLiteral("ButtonSavePicture"))->click(); },
+                            "the picture's save dialog");
 
     // The save dialogs, Qt's own texts in them included.
     CheckModal<QFileDialog>([&] { form.ActionSaveTableCsv->trigger(); }, "the table's save dialog");

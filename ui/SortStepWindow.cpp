@@ -300,38 +300,38 @@ TSortStepWindow::TSortStepWindow(QWidget* parent, TSortStepHooks hooks) : QWidge
     setFont(WindowFont());
     resize(900, 600);
 
-    Frame = new QWidget(this);
-    Frame->setObjectName(QStringLiteral("Frame"));
-    Frame->setAutoFillBackground(true);
-    QPalette white = Frame->palette();
+    Frame_ = new QWidget(this);
+    Frame_->setObjectName(QStringLiteral("Frame"));
+    Frame_->setAutoFillBackground(true);
+    QPalette white = Frame_->palette();
     white.setColor(QPalette::Window, Qt::white);
-    Frame->setPalette(white);
-    LabelStatus = new QLabel(Frame);
-    LabelStatus->setObjectName(QStringLiteral("LabelStatus"));
+    Frame_->setPalette(white);
+    LabelStatus_ = new QLabel(Frame_);
+    LabelStatus_->setObjectName(QStringLiteral("LabelStatus"));
     QFont bold = font();
     bold.setPixelSize(13);
     bold.setBold(true);
-    LabelStatus->setFont(bold);
-    LabelOperation = new QLabel(Frame);
-    LabelOperation->setObjectName(QStringLiteral("LabelOperation"));
+    LabelStatus_->setFont(bold);
+    LabelOperation_ = new QLabel(Frame_);
+    LabelOperation_->setObjectName(QStringLiteral("LabelOperation"));
     QFont larger = font();
     larger.setPixelSize(12);
-    LabelOperation->setFont(larger);
+    LabelOperation_->setFont(larger);
     // A long text is cut at the window's edge rather than widening the window.
-    LabelStatus->setSizePolicy(QSizePolicy::Ignored, LabelStatus->sizePolicy().verticalPolicy());
-    LabelOperation->setSizePolicy(QSizePolicy::Ignored, LabelOperation->sizePolicy().verticalPolicy());
-    View = new TSortStepView(Frame);
-    auto* frameLayout = new QVBoxLayout(Frame);
+    LabelStatus_->setSizePolicy(QSizePolicy::Ignored, LabelStatus_->sizePolicy().verticalPolicy());
+    LabelOperation_->setSizePolicy(QSizePolicy::Ignored, LabelOperation_->sizePolicy().verticalPolicy());
+    View_ = new TSortStepView(Frame_);
+    auto* frameLayout = new QVBoxLayout(Frame_);
     frameLayout->setContentsMargins(Margin, Margin, 0, 0);
     frameLayout->setSpacing(4);
-    frameLayout->addWidget(LabelStatus);
-    frameLayout->addWidget(LabelOperation);
-    frameLayout->addWidget(View, 1);
+    frameLayout->addWidget(LabelStatus_);
+    frameLayout->addWidget(LabelOperation_);
+    frameLayout->addWidget(View_, 1);
 
     BuildControls();
     connect(&Timer_, &QTimer::timeout, this, Guarded(this, &TSortStepWindow::PlayTick));
-    setFocusProxy(View);
-    View->setFocus();
+    setFocusProxy(View_);
+    View_->setFocus();
     ApplySpeed();
     ShowStep();
 }
@@ -339,20 +339,20 @@ TSortStepWindow::TSortStepWindow(QWidget* parent, TSortStepHooks hooks) : QWidge
 void TSortStepWindow::BuildControls() {
     auto* dataRow = new QHBoxLayout;
     auto* valuesLabel = new QLabel(tr("Значений"), this);
-    SpinValues = new QSpinBox(this);
-    SpinValues->setObjectName(QStringLiteral("SpinValues"));
-    SpinValues->setRange(2, 64);
-    SpinValues->setValue(16);
-    valuesLabel->setBuddy(SpinValues);
-    ButtonNewData = new QPushButton(tr("Новые данные"), this);
-    ButtonNewData->setObjectName(QStringLiteral("ButtonNewData"));
-    ButtonSavePicture = new QPushButton(tr("Сохранить картинку…"), this);
-    ButtonSavePicture->setObjectName(QStringLiteral("ButtonSavePicture"));
+    SpinValues_ = new QSpinBox(this);
+    SpinValues_->setObjectName(QStringLiteral("SpinValues"));
+    SpinValues_->setRange(2, 64);
+    SpinValues_->setValue(16);
+    valuesLabel->setBuddy(SpinValues_);
+    ButtonNewData_ = new QPushButton(tr("Новые данные"), this);
+    ButtonNewData_->setObjectName(QStringLiteral("ButtonNewData"));
+    ButtonSavePicture_ = new QPushButton(tr("Сохранить картинку…"), this);
+    ButtonSavePicture_->setObjectName(QStringLiteral("ButtonSavePicture"));
     dataRow->addWidget(valuesLabel);
-    dataRow->addWidget(SpinValues);
-    dataRow->addWidget(ButtonNewData);
+    dataRow->addWidget(SpinValues_);
+    dataRow->addWidget(ButtonNewData_);
     dataRow->addStretch(1);
-    dataRow->addWidget(ButtonSavePicture);
+    dataRow->addWidget(ButtonSavePicture_);
 
     auto* playRow = new QHBoxLayout;
     auto button = [&](QStyle::StandardPixmap icon, const QString& name, const QString& tip) {
@@ -363,53 +363,53 @@ void TSortStepWindow::BuildControls() {
         playRow->addWidget(b);
         return b;
     };
-    ButtonStart = button(QStyle::SP_MediaSkipBackward, QStringLiteral("ButtonStart"), tr("В начало (Home)"));
-    ButtonPreviousPass = button(QStyle::SP_MediaSeekBackward, QStringLiteral("ButtonPreviousPass"),
+    ButtonStart_ = button(QStyle::SP_MediaSkipBackward, QStringLiteral("ButtonStart"), tr("В начало (Home)"));
+    ButtonPreviousPass_ = button(QStyle::SP_MediaSeekBackward, QStringLiteral("ButtonPreviousPass"),
                                 tr("К началу прохода (PageUp)"));
-    ButtonBack = button(QStyle::SP_ArrowLeft, QStringLiteral("ButtonBack"), tr("Вызов назад (←)"));
-    ButtonPlay = button(QStyle::SP_MediaPlay, QStringLiteral("ButtonPlay"), tr("Пуск и пауза (пробел)"));
-    ButtonForward = button(QStyle::SP_ArrowRight, QStringLiteral("ButtonForward"), tr("Вызов вперёд (→)"));
-    ButtonNextPass = button(QStyle::SP_MediaSeekForward, QStringLiteral("ButtonNextPass"),
+    ButtonBack_ = button(QStyle::SP_ArrowLeft, QStringLiteral("ButtonBack"), tr("Вызов назад (←)"));
+    ButtonPlay_ = button(QStyle::SP_MediaPlay, QStringLiteral("ButtonPlay"), tr("Пуск и пауза (пробел)"));
+    ButtonForward_ = button(QStyle::SP_ArrowRight, QStringLiteral("ButtonForward"), tr("Вызов вперёд (→)"));
+    ButtonNextPass_ = button(QStyle::SP_MediaSeekForward, QStringLiteral("ButtonNextPass"),
                             tr("К следующему проходу (PageDown)"));
-    ButtonEnd = button(QStyle::SP_MediaSkipForward, QStringLiteral("ButtonEnd"), tr("В конец (End)"));
+    ButtonEnd_ = button(QStyle::SP_MediaSkipForward, QStringLiteral("ButtonEnd"), tr("В конец (End)"));
     playRow->addSpacing(16);
     playRow->addWidget(new QLabel(tr("Скорость"), this));
-    SliderSpeed = new QSlider(Qt::Horizontal, this);
-    SliderSpeed->setObjectName(QStringLiteral("SliderSpeed"));
-    SliderSpeed->setRange(0, 100);
-    SliderSpeed->setValue(40);
-    SliderSpeed->setFocusPolicy(Qt::NoFocus);
-    SliderSpeed->setMinimumWidth(160);
-    playRow->addWidget(SliderSpeed, 1);
-    LabelSpeed = new QLabel(this);
-    LabelSpeed->setObjectName(QStringLiteral("LabelSpeed"));
-    LabelSpeed->setMinimumWidth(fontMetrics().horizontalAdvance(tr("%1 вызовов/с").arg(QStringLiteral("0000"))));
-    playRow->addWidget(LabelSpeed);
-    ButtonNewData->setFocusPolicy(Qt::NoFocus);
-    ButtonSavePicture->setFocusPolicy(Qt::NoFocus);
+    SliderSpeed_ = new QSlider(Qt::Horizontal, this);
+    SliderSpeed_->setObjectName(QStringLiteral("SliderSpeed"));
+    SliderSpeed_->setRange(0, 100);
+    SliderSpeed_->setValue(40);
+    SliderSpeed_->setFocusPolicy(Qt::NoFocus);
+    SliderSpeed_->setMinimumWidth(160);
+    playRow->addWidget(SliderSpeed_, 1);
+    LabelSpeed_ = new QLabel(this);
+    LabelSpeed_->setObjectName(QStringLiteral("LabelSpeed"));
+    LabelSpeed_->setMinimumWidth(fontMetrics().horizontalAdvance(tr("%1 вызовов/с").arg(QStringLiteral("0000"))));
+    playRow->addWidget(LabelSpeed_);
+    ButtonNewData_->setFocusPolicy(Qt::NoFocus);
+    ButtonSavePicture_->setFocusPolicy(Qt::NoFocus);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, Margin);
     column->setSpacing(6);
-    column->addWidget(Frame, 1);
+    column->addWidget(Frame_, 1);
     auto* controls = new QVBoxLayout;
     controls->setContentsMargins(Margin, 0, Margin, 0);
     controls->addLayout(playRow);
     controls->addLayout(dataRow);
     column->addLayout(controls);
 
-    connect(ButtonNewData, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::MakeData));
-    connect(ButtonSavePicture, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::SavePictureClick));
-    connect(ButtonStart, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::ToStart));
-    connect(ButtonPreviousPass, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::PreviousPass));
-    connect(ButtonBack, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::StepBack));
-    connect(ButtonPlay, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::TogglePlay));
-    connect(ButtonForward, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::StepForward));
-    connect(ButtonNextPass, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::NextPass));
-    connect(ButtonEnd, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::ToEnd));
-    connect(SliderSpeed, &QSlider::valueChanged, this, Guarded(this, &TSortStepWindow::ApplySpeed));
+    connect(ButtonNewData_, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::MakeData));
+    connect(ButtonSavePicture_, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::SavePictureClick));
+    connect(ButtonStart_, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::ToStart));
+    connect(ButtonPreviousPass_, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::PreviousPass));
+    connect(ButtonBack_, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::StepBack));
+    connect(ButtonPlay_, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::TogglePlay));
+    connect(ButtonForward_, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::StepForward));
+    connect(ButtonNextPass_, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::NextPass));
+    connect(ButtonEnd_, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::ToEnd));
+    connect(SliderSpeed_, &QSlider::valueChanged, this, Guarded(this, &TSortStepWindow::ApplySpeed));
     // After a number is typed into the box, the keys go back to the replay.
-    connect(SpinValues, &QSpinBox::editingFinished, View, [this] { View->setFocus(); });
+    connect(SpinValues_, &QSpinBox::editingFinished, View_, [this] { View_->setFocus(); });
 }
 
 void TSortStepWindow::Open() {
@@ -435,7 +435,7 @@ void TSortStepWindow::MakeData() {
     }
     const std::string folder = QFile::encodeName(Folder_->path()).toStdString();
     kelvaro::TFileStream data(folder + "/" + kelvaro::DataFileName);
-    const int n = SpinValues->value();
+    const int n = SpinValues_->value();
     TMethodChoice choice = Hooks_.Choice ? Hooks_.Choice() : TMethodChoice();
     // The worst case overrides the data chosen; the title then names the method alone.
     if (Hooks_.WorstData && Hooks_.WorstData()) {
@@ -463,7 +463,7 @@ void TSortStepWindow::MakeData() {
     Step_ = 0;
     ApplySpeed();
     ShowStep();
-    View->setFocus();
+    View_->setFocus();
 }
 
 void TSortStepWindow::SetStep(std::int64_t step) {
@@ -502,7 +502,7 @@ void TSortStepWindow::ToEnd() { SetStep(HasRecord() ? Record_->Steps() : 0); }
 
 double TSortStepWindow::CallsPerSecond() const {
     const double fastest = std::max(1.0, HasRecord() ? double(Record_->Steps()) / 2 : 1.0);
-    return std::pow(fastest, double(SliderSpeed->value()) / SliderSpeed->maximum());
+    return std::pow(fastest, double(SliderSpeed_->value()) / SliderSpeed_->maximum());
 }
 
 void TSortStepWindow::ApplySpeed() {
@@ -513,7 +513,7 @@ void TSortStepWindow::ApplySpeed() {
     Timer_.setInterval(int(std::lround(interval)));
     // With the language's decimal separator, as the program writes its other fractions.
     const QString shown = rate < 10 ? DecimalComma(rate, 1) : QString::number(std::lround(rate));
-    LabelSpeed->setText(tr("%1 вызовов/с").arg(shown));
+    LabelSpeed_->setText(tr("%1 вызовов/с").arg(shown));
 }
 
 void TSortStepWindow::Play() {
@@ -552,7 +552,7 @@ QString TSortStepWindow::StatusText() const {
     if (!HasRecord()) {
         return QString();
     }
-    const TSortState& state = View->State();
+    const TSortState& state = View_->State();
     const QString text = state.RunLength == 0 ? tr("Проход %1 из %2 · серий %3 · вызов %4 из %5")
                                               : tr("Проход %1 из %2 · длина серии %3 · вызов %4 из %5");
     return text.arg(state.Pass)
@@ -566,7 +566,7 @@ QString TSortStepWindow::OperationText() const {
     if (!HasRecord()) {
         return QString();
     }
-    const TSortState& state = View->State();
+    const TSortState& state = View_->State();
     if (state.Calls.empty()) {
         return tr("Перед сортировкой: данные в %1").arg(FileLabel(0));
     }
@@ -704,12 +704,12 @@ void TSortStepWindow::ShowStep() {
     if (HasRecord()) {
         const std::vector<std::int32_t>& data = Record_->Data();
         const auto [low, high] = std::minmax_element(data.begin(), data.end());
-        View->SetState(Record_->StateAt(Step_), std::int64_t(data.size()), data.empty() ? 0 : *low,
+        View_->SetState(Record_->StateAt(Step_), std::int64_t(data.size()), data.empty() ? 0 : *low,
                        data.empty() ? 1 : *high, Record_->Method());
     }
-    LabelStatus->setText(StatusText());
-    LabelOperation->setText(OperationText());
-    ButtonPlay->setIcon(style()->standardIcon(IsPlaying() ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+    LabelStatus_->setText(StatusText());
+    LabelOperation_->setText(OperationText());
+    ButtonPlay_->setIcon(style()->standardIcon(IsPlaying() ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
 }
 
 void TSortStepWindow::keyPressEvent(QKeyEvent* event) {
@@ -728,7 +728,7 @@ void TSortStepWindow::keyPressEvent(QKeyEvent* event) {
     RunGuarded(this, action);
 }
 
-QImage TSortStepWindow::FrameImage() const { return Frame->grab().toImage(); }
+QImage TSortStepWindow::FrameImage() const { return Frame_->grab().toImage(); }
 
 QString TSortStepWindow::SaveFailText() { return tr("Не удалось сохранить картинку в файл"); }
 

@@ -146,30 +146,32 @@ public:
     void SaveFrame(const QString& FileName);
     static QString SaveFailText();
 
-    // Components, owned through Qt's parent ownership.
-    QWidget* Frame;  // what a saved picture shows
-    QLabel* LabelStatus;
-    QLabel* LabelOperation;
-    TSortStepView* View;
-    QSpinBox* SpinValues;
-    QPushButton* ButtonNewData;
-    QPushButton* ButtonStart;
-    QPushButton* ButtonPreviousPass;
-    QPushButton* ButtonBack;
-    QPushButton* ButtonPlay;
-    QPushButton* ButtonForward;
-    QPushButton* ButtonNextPass;
-    QPushButton* ButtonEnd;
-    QSlider* SliderSpeed;
-    QLabel* LabelSpeed;
-    QPushButton* ButtonSavePicture;
-
 protected:
     // Space, Left, Right, PageUp, PageDown, Home and End, wherever the focus is in the
     // window but in the values' box.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Components, owned through Qt's parent ownership; tests find them by their object
+    // names.
+    QWidget* Frame_;  // what a saved picture shows
+    QLabel* LabelStatus_;
+    QLabel* LabelOperation_;
+    TSortStepView* View_;
+    QSpinBox* SpinValues_;
+    QPushButton* ButtonNewData_;
+    QPushButton* ButtonStart_;
+    QPushButton* ButtonPreviousPass_;
+    QPushButton* ButtonBack_;
+    QPushButton* ButtonPlay_;
+    QPushButton* ButtonForward_;
+    QPushButton* ButtonNextPass_;
+    QPushButton* ButtonEnd_;
+    QSlider* SliderSpeed_;
+    QLabel* LabelSpeed_;
+    QPushButton* ButtonSavePicture_;
+
+
     void BuildControls();
     // The save button: the program's save dialog, then the frame.
     void SavePictureClick();
