@@ -9,6 +9,7 @@
 //   3. a switch of the chart's view (with its full redraw) for a curve of 10^7 values and
 //      a run of 100 tests, against the reset of a curve of 10^7 points held as before.
 #include "RunTime.h"
+#include "RunCost.h"
 #include "TestRun.h"
 #include "ErrorBoundary.h"
 #include "UnitMain.h"

@@ -16,6 +16,7 @@
 #include "Floor.h"
 #include "RunTime.h"
 #include "SortEngine.h"
+#include "RunCost.h"
 #include "TestRun.h"
 #include "ErrorBoundary.h"
 #include "UnitMain.h"
@@ -264,7 +265,7 @@ void ProgressFigures(TFormKelvaro& form) {
     for (int round = 0; round < 7; ++round) {
         for (bool progress : {round % 2 == 0, round % 2 != 0}) {
             TRunOptions options = form.RunOptions();
-            options.ShowProgress = progress;
+            options.Progress.Show = progress;
             form.SetRunOptions(options);
             const double took = ClickAndWait(form);
             (progress ? with : without) = std::min(progress ? with : without, took);

@@ -83,7 +83,7 @@ protected:
     // The window's runs from now on report their progress at most once an interval.
     void SetProgressInterval(std::chrono::steady_clock::duration interval) {
         TRunOptions options = Form->RunOptions();
-        options.ProgressInterval = interval;
+        options.Progress.Interval = interval;
         Form->SetRunOptions(options);
     }
     QStringList LogLines() const {

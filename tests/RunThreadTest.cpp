@@ -325,5 +325,44 @@ TEST_F(RunThreadTest, WorkersDescriptorsAreItsOwn) {
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 
+// The worker checks the settings it is given, whoever gives them: a product past 32 bits
+// or an unknown method ends the run at once with the refusal, no test made and the
+// data file as it was; the next run of good settings goes.
+TEST(RunThreadAlone, RefusesSettingsThatCantBeRun) {
+    TTempDir dir;
+    TRunThread worker;
+    ASSERT_TRUE(worker.CreateDataFile(false).isEmpty());
+    WriteBytes(DataFileName, std::string(8, 'd'));
+    QSignalSpy done(&worker, &TRunThread::TestDone);
+    QSignalSpy ended(&worker, &TRunThread::RunEnded);
+    TRunSettings tooLarge;
+    tooLarge.Step = 65536;
+    tooLarge.TestsCount = 32768;
+    TRunSettings badMethod;
+    badMethod.Step = 10;
+    badMethod.TestsCount = 2;
+    badMethod.Method.Ways = 17;
+    const std::pair<TRunSettings, QString> refused[] = {
+        {tooLarge, QStringLiteral("Шаг тестов (65536), умноженный на количество тестов (32768), не помещается")},
+        {badMethod, QStringLiteral("Число путей слияния должно быть от 2 до 16, задано 17")}};
+    for (const auto& [settings, message] : refused) {
+        ended.clear();
+        worker.StartRun(settings);
+        ASSERT_TRUE(ended.wait(10000));
+        EXPECT_TRUE(ended.at(0).at(0).toString().startsWith(message)) << ended.at(0).at(0).toString().toStdString();
+        EXPECT_FALSE(ended.at(0).at(1).toBool());  // not a stop
+    }
+    EXPECT_EQ(done.size(), 0);
+    EXPECT_EQ(ReadBytes(DataFileName).size(), 8u);
+    TRunSettings good;
+    good.Step = 10;
+    good.TestsCount = 2;
+    ended.clear();
+    worker.StartRun(good);
+    ASSERT_TRUE(ended.wait(10000));
+    EXPECT_TRUE(ended.at(0).at(0).toString().isEmpty()) << ended.at(0).at(0).toString().toStdString();
+    EXPECT_EQ(done.size(), 2);
+}
+
 }  // namespace
 }  // namespace kelvaro::test

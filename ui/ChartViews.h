@@ -2,7 +2,7 @@
 // bytes or time, beside that quantity's model over the data counts of the run.
 #pragma once
 
-#include "TestRun.h"
+#include "RunCost.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,13 +1,12 @@
 #include "UnitMain.h"
 
-#include "DiskSpace.h"
 #include "ErrorBoundary.h"
 #include "Icons.h"
-#include "MemoryCheck.h"
 #include "MethodDialog.h"
 #include "ProgramFiles.h"
 #include "ProgressText.h"
-#include "RunCheck.h"
+#include "RunChecks.h"
+#include "RunCost.h"
 #include "RunTime.h"
 #include "SaveDialog.h"
 #include "SavePictureDialog.h"
@@ -104,12 +103,13 @@ TFormKelvaro::TFormKelvaro(QWidget* parent) : QWidget(parent) {
     connect(ButtoStartTest, &QPushButton::clicked, this, Guarded(this, &TFormKelvaro::ButtoStartTestToggle));
     ButtoStartTest->installEventFilter(this);
     // The worker's reports, queued into this thread in the order they were sent.
-    connect(Worker_.get(), &TRunThread::TestDone, this, &TFormKelvaro::TestDone, Qt::QueuedConnection);
-    connect(Worker_.get(), &TRunThread::Progress, this, &TFormKelvaro::RunProgress, Qt::QueuedConnection);
-    connect(Worker_.get(), &TRunThread::RunEnded, this, &TFormKelvaro::RunEnded, Qt::QueuedConnection);
+    connect(Worker_.get(), &TRunThread::TestDone, this, Guarded(this, &TFormKelvaro::TestDone), Qt::QueuedConnection);
+    connect(Worker_.get(), &TRunThread::Progress, this, Guarded(this, &TFormKelvaro::RunProgress),
+            Qt::QueuedConnection);
+    connect(Worker_.get(), &TRunThread::RunEnded, this, Guarded(this, &TFormKelvaro::RunEnded), Qt::QueuedConnection);
     // The worst-case box is read for each test, a change during a run included.
     Worker_->SetWorstData(CheckBoxWorstData->isChecked());
-    connect(CheckBoxWorstData, &QCheckBox::toggled, Worker_.get(), &TRunThread::SetWorstData);
+    connect(CheckBoxWorstData, &QCheckBox::toggled, this, Guarded(this, Worker_.get(), &TRunThread::SetWorstData));
     connect(BitBtnSaveChartBmp, &QPushButton::clicked, this, Guarded(this, &TFormKelvaro::BitBtnSaveChartBmpClick));
 
     Guarded(this, &TFormKelvaro::FormCreate)();
@@ -155,7 +155,7 @@ bool TFormKelvaro::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == ChartMain && (key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 &&
                                                                 key->modifiers() == Qt::ShiftModifier))) {
-        ChartMenu->popup(ChartMain->mapToGlobal(ChartMain->rect().center()));
+        RunGuarded(this, [this] { PopupChartMenu(ChartMain->rect().center()); });
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -205,20 +205,21 @@ void TFormKelvaro::BuildChartMenu() {
     connect(ActionLogScale, &QAction::toggled, this, Guarded(this, ChartMain, &TChart::SetLogarithmicX));
     connect(ActionShowAll, &QAction::triggered, this, Guarded(this, ChartMain, &TChart::ShowAll));
     // Enabled only when there is a table to take away.
-    connect(ChartMenu, &QMenu::aboutToShow, this, [this] {
-        ActionCopyTable->setEnabled(!RunTable.IsEmpty() || !KeptRuns_->IsEmpty());
-        ActionSaveTableCsv->setEnabled(!RunTable.IsEmpty() || !KeptRuns_->IsEmpty());
-    });
+    connect(ChartMenu, &QMenu::aboutToShow, this, Guarded(this, [this] {
+                ActionCopyTable->setEnabled(!RunTable.IsEmpty() || !KeptRuns_->IsEmpty());
+                ActionSaveTableCsv->setEnabled(!RunTable.IsEmpty() || !KeptRuns_->IsEmpty());
+            }));
     ChartMain->setContextMenuPolicy(Qt::CustomContextMenu);
     // The chart takes the focus by a click or Tab, and then opens its menu by the keyboard.
     ChartMain->setFocusPolicy(Qt::StrongFocus);
     ChartMain->installEventFilter(this);
-    connect(ChartMain, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { ChartMenu->popup(ChartMain->mapToGlobal(pos)); });
+    connect(ChartMain, &QWidget::customContextMenuRequested, this, Guarded(this, &TFormKelvaro::PopupChartMenu));
 
     ChartMain->setMouseTracking(true);
     connect(ChartMain, &QCustomPlot::mouseMove, this, Guarded(this, &TFormKelvaro::ChartMouseMove));
 }
+
+void TFormKelvaro::PopupChartMenu(const QPoint& pos) { ChartMenu->popup(ChartMain->mapToGlobal(pos)); }
 
 void TFormKelvaro::ShowSortSteps() {
     if (SortStepWindow == nullptr) {
@@ -401,27 +402,24 @@ void TFormKelvaro::ApplyChartView() {
 void TFormKelvaro::ButtoStartTestClick() {
     const std::int32_t Step = SpinEditStep->Value();
     const std::int32_t TestsCount = SpinEditTestsCount->Value();
-    // Refused before the last run's results and files are touched.
-    kelvaro::CheckRunSettings(Step, TestsCount);
-    CheckRunFitsDisk(Step, TestsCount, Options_.FreeSpaceProbe, Choice_.Method.Ways);
-    CheckRunFitsMemory(Choice_.Method, Step, TestsCount, Options_.FreeMemoryProbe);
-    EnsureDataFile();
-    // The chart's reset can't fail: the curve is two numbers. The worker starts first,
-    // so that the reset's redraw goes on while test 1 runs: its results come queued,
-    // after this handler.
     TRunSettings settings;
     settings.Step = Step;
     settings.TestsCount = TestsCount;
     settings.Method = Choice_.Method;
     settings.Shape = Choice_.Shape;
-    settings.ShowProgress = Options_.ShowProgress;
-    settings.ProgressInterval = Options_.ProgressInterval;
+    settings.Progress = Options_.Progress;
+    // Refused before the last run's results and files are touched.
+    CheckRun(settings, Options_);
+    EnsureDataFile();
+    // The chart's reset can't fail: the curve is two numbers. The worker starts first,
+    // so that the reset's redraw goes on while test 1 runs: its results come queued,
+    // after this handler.
     Worker_->StartRun(settings);
     ShowRunning(true);
-    if (Options_.ShowProgress && TestsCount > 0) {
+    if (settings.Progress.Show && TestsCount > 0) {
         RunClock_.start();
         ProgressRun->show();
-        RunProgress(1, TestsCount, 0, 1);
+        RunProgress(1, TestsCount, 0, 1);  // the start: the worker reports once an interval has passed
     }
     // With runs kept, the last one joins them (the oldest going); else the chart is cleared.
     if (ActionKeepRuns->isChecked()) {

@@ -8,7 +8,7 @@
 #include "KeptRuns.h"
 #include "MethodTexts.h"
 #include "Panel.h"
-#include "RunOptions.h"
+#include "RunSettings.h"
 #include "RunTable.h"
 #include "RunThread.h"
 #include "SaveDialog.h"
@@ -181,6 +181,8 @@ private:
     // outside, is created again as at start-up.
     void EnsureDataFile();
     void BuildChartMenu();
+    // The chart's menu at pos on the chart.
+    void PopupChartMenu(const QPoint& pos);
     // Opens the step-through window, beside this one; one of it at a time.
     void ShowSortSteps();
     // Refuses a save target that is one of the program's own files: failText names
