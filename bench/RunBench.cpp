@@ -184,7 +184,7 @@ void RunFigures(TFormKelvaro& form, TSingleThreaded& single, TStallWatch& stalls
                 stalls.Stop();
                 {
                     double tests = 0;
-                    for (const TTestRow& row : form.RunTable.Rows()) tests += row.Milliseconds / 1000;
+                    for (const TTestRow& row : form.RunChart().Table().Rows()) tests += row.Milliseconds / 1000;
                     worker = std::min(worker, tests);
                 }
                 break;
@@ -252,7 +252,7 @@ void StopLatency(TFormKelvaro& form, std::int32_t step, std::int32_t tests, std:
         const double took = Seconds(clicked);
         worst = std::max(worst, took);
         std::printf("stop after %d ms of %s: idle again %.4f s after the click, %zu tests done\n", delayMs, what, took,
-                    form.RunTable.Rows().size());
+                    form.RunChart().Table().Rows().size());
     }
     std::printf("stop latency, %s: worst %.4f s (goal <= 0.1)\n", what, worst);
     std::fflush(stdout);

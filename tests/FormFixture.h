@@ -2,6 +2,7 @@
 // shown in a modal box.
 #pragma once
 
+#include "ChartFixture.h"
 #include "ErrorBoundary.h"
 #include "TestSupport.h"
 #include "UnitMain.h"
@@ -18,35 +19,7 @@
 #include <utility>
 #include <vector>
 
-inline void PrintTo(const QRect& r, std::ostream* os) {
-    *os << "(" << r.x() << ", " << r.y() << "; " << r.width() << " x " << r.height() << ")";
-}
-inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << " x " << s.height(); }
-inline void PrintTo(const QPoint& p, std::ostream* os) { *os << "(" << p.x() << ", " << p.y() << ")"; }
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace kelvaro::test {
-
-// Drags a zoom rectangle on chart from one point to another with the left button, as
-// the user does.
-inline void DragZoom(TChart* chart, QPoint from, QPoint to) {
-    QTest::mousePress(chart, Qt::LeftButton, Qt::NoModifier, from);
-    QMouseEvent move(QEvent::MouseMove, QPointF(to), chart->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(chart, &move);
-    QTest::mouseRelease(chart, Qt::LeftButton, Qt::NoModifier, to);
-    QApplication::processEvents();
-}
-
-// The points of a series as (x, y), in order, hidden ones included.
-using Points = std::vector<std::pair<double, double>>;
-inline Points PointsOf(const TLineSeries& series) {
-    Points points;
-    for (std::int64_t i = 0; i < series.Count(); ++i) {
-        points.emplace_back(series.XValue(i), series.YValue(i));
-    }
-    return points;
-}
 
 // Clicks the start button and returns once the run it starts has ended (at once when
 // the click is refused).

@@ -59,10 +59,10 @@ TEST_F(FormTest, StartsWithTheTheoreticalCurveAndAnEmptyDataFile) {
     TFormKelvaro& form = CreateForm();
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Быстрая сортировка"));
-    ExpectTheoreticalCurve(*form.Series2, 1000);
-    EXPECT_EQ(form.Series1->Count(), 0);
-    EXPECT_EQ(form.Series1->Title(), QStringLiteral("Результаты опытов"));
-    EXPECT_EQ(form.Series2->Title(), QStringLiteral("Теоретическое значение"));
+    ExpectTheoreticalCurve(*form.RunChart().Model(), 1000);
+    EXPECT_EQ(form.RunChart().Measured()->Count(), 0);
+    EXPECT_EQ(form.RunChart().Measured()->Title(), QStringLiteral("Результаты опытов"));
+    EXPECT_EQ(form.RunChart().Model()->Title(), QStringLiteral("Теоретическое значение"));
     EXPECT_EQ(form.ChartMain->legend->itemCount(), 2);
     EXPECT_TRUE(LogLines().isEmpty());
     ASSERT_TRUE(form.Worker()->HasDataFile());
@@ -74,8 +74,8 @@ TEST_F(FormTest, DefaultRunAndAWorstCaseRunAfterIt) {
     RunToEnd(form);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
     EXPECT_EQ(LogLines(), Lines({7, 8, 9, 9, 9, 10, 10, 10, 10, 10}));
-    EXPECT_EQ(PointsOf(*form.Series1), DefaultMeasured);
-    ExpectTheoreticalCurve(*form.Series2, 1000);
+    EXPECT_EQ(PointsOf(*form.RunChart().Measured()), DefaultMeasured);
+    ExpectTheoreticalCurve(*form.RunChart().Model(), 1000);
     const Values last = ReadValues("TestFile.txt");
     EXPECT_EQ(last.size(), 1000u);
     EXPECT_TRUE(std::is_sorted(last.begin(), last.end()));
@@ -85,7 +85,7 @@ TEST_F(FormTest, DefaultRunAndAWorstCaseRunAfterIt) {
     RunToEnd(form);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
     EXPECT_EQ(LogLines(), Lines({7, 8, 9, 9, 9, 10, 10, 10, 10, 10, 7, 8, 9, 9, 9, 10, 10, 10, 10, 10}));
-    EXPECT_EQ(PointsOf(*form.Series1), DefaultMeasured);
+    EXPECT_EQ(PointsOf(*form.RunChart().Measured()), DefaultMeasured);
     Values ascending(1000);
     for (int k = 0; k < 1000; ++k) ascending[k] = k + 1;
     EXPECT_EQ(ReadValues("TestFile.txt"), ascending);
@@ -111,8 +111,8 @@ TEST_F(FormTest, SettingsThatMakeNoTest) {
         form.SpinEditTestsCount->SetText(QString::fromUtf8(c.count));
         RunToEnd(form);
         EXPECT_EQ(Messages, c.messages) << c.step << " x " << c.count;
-        EXPECT_EQ(PointsOf(*form.Series1), (Points{{0, 0}})) << c.step << " x " << c.count;
-        EXPECT_EQ(form.Series2->Count(), c.curveLast + 1) << c.step << " x " << c.count;
+        EXPECT_EQ(PointsOf(*form.RunChart().Measured()), (Points{{0, 0}})) << c.step << " x " << c.count;
+        EXPECT_EQ(form.RunChart().Model()->Count(), c.curveLast + 1) << c.step << " x " << c.count;
         EXPECT_TRUE(LogLines().isEmpty()) << c.step << " x " << c.count;
     }
 }
@@ -130,16 +130,16 @@ TEST_F(FormTest, StepBelowOneChangesNothing) {
     };
     const std::vector<std::size_t> filesBefore = sizes();
     EXPECT_EQ(filesBefore, (std::vector<std::size_t>{4000, 2048, 1952}));
-    const QString table = form.RunTable.ToText();
+    const QString table = form.RunChart().Table().ToText();
     for (auto [step, count] : {std::pair{"0", "1"}, {"-100", "1"}, {"", "10"}, {"-5", "10"}}) {
         Messages.clear();
         form.SpinEditStep->SetText(QString::fromUtf8(step));
         form.SpinEditTestsCount->SetText(QString::fromUtf8(count));
         RunToEnd(form);
         EXPECT_EQ(Messages, QStringList{QStringLiteral("Floating point division by zero")}) << step << " x " << count;
-        EXPECT_EQ(PointsOf(*form.Series1), DefaultMeasured) << step << " x " << count;
-        EXPECT_EQ(form.Series2->Count(), 1001) << step << " x " << count;
-        EXPECT_EQ(form.RunTable.ToText(), table) << step << " x " << count;
+        EXPECT_EQ(PointsOf(*form.RunChart().Measured()), DefaultMeasured) << step << " x " << count;
+        EXPECT_EQ(form.RunChart().Model()->Count(), 1001) << step << " x " << count;
+        EXPECT_EQ(form.RunChart().Table().ToText(), table) << step << " x " << count;
         EXPECT_EQ(LogLines().size(), 10) << step << " x " << count;
         EXPECT_EQ(sizes(), filesBefore) << step << " x " << count;
     }
@@ -150,7 +150,7 @@ TEST_F(FormTest, OverflowingSettingsChangeNothing) {
     form.SpinEditTestsCount->SetValue(2);
     RunToEnd(form);
     ASSERT_EQ(LogLines().size(), 2);
-    const Points measured = PointsOf(*form.Series1);
+    const Points measured = PointsOf(*form.RunChart().Measured());
     for (auto [step, count] : {std::pair{100000, 100000}, {INT_MAX, 2}, {INT_MIN, -1}, {-65536, 65536}}) {
         Messages.clear();
         form.SpinEditStep->SetValue(step);
@@ -162,8 +162,8 @@ TEST_F(FormTest, OverflowingSettingsChangeNothing) {
                                             .arg(step)
                                             .arg(count)});
         EXPECT_EQ(LogLines().size(), 2);
-        EXPECT_EQ(PointsOf(*form.Series1), measured);
-        EXPECT_EQ(form.Series2->Count(), 201);
+        EXPECT_EQ(PointsOf(*form.RunChart().Measured()), measured);
+        EXPECT_EQ(form.RunChart().Model()->Count(), 201);
     }
     // 65536 * -32768 = INT_MIN still fits: no test runs, and the curve is just the origin.
     Messages.clear();
@@ -171,7 +171,7 @@ TEST_F(FormTest, OverflowingSettingsChangeNothing) {
     form.SpinEditTestsCount->SetValue(-32768);
     RunToEnd(form);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
-    EXPECT_EQ(form.Series2->Count(), 1);
+    EXPECT_EQ(form.RunChart().Model()->Count(), 1);
 }
 
 // Resident kilobytes of this process now and at its peak (VmRSS, VmHWM).
@@ -219,10 +219,10 @@ TEST_F(FormTest, RunOfAnySizeStartsItsFirstTestAtOnce) {
                                 FileErrorMessage(TFileOp::Write, Dir.Path() + "/TestFile.txt", EFBIG))})
             << step << " x " << count;
         const std::int64_t last = std::int64_t(step) * count;
-        EXPECT_EQ(form.Series2->Count(), last + 1);
-        EXPECT_EQ(form.Series2->XValue(last), double(last));
-        EXPECT_EQ(form.Series2->YValue(last), double(log2l(static_cast<long double>(last))));
-        EXPECT_EQ(PointsOf(*form.Series1), (Points{{0, 0}}));
+        EXPECT_EQ(form.RunChart().Model()->Count(), last + 1);
+        EXPECT_EQ(form.RunChart().Model()->XValue(last), double(last));
+        EXPECT_EQ(form.RunChart().Model()->YValue(last), double(log2l(static_cast<long double>(last))));
+        EXPECT_EQ(PointsOf(*form.RunChart().Measured()), (Points{{0, 0}}));
         EXPECT_EQ(LogLines().size(), 2);
         // The points would take 16 bytes each: gigabytes. Nothing of the kind was touched.
         if (peakResettable) {
@@ -233,9 +233,9 @@ TEST_F(FormTest, RunOfAnySizeStartsItsFirstTestAtOnce) {
 
 TEST_F(FormTest, LargeCurveIsExact) {
     TFormKelvaro& form = CreateForm();
-    form.ResetChart(1, 1000, 1000);
-    ExpectTheoreticalCurve(*form.Series2, 1000000);
-    EXPECT_EQ(form.Series1->Count(), 0);
+    form.RunChart().Reset(1, 1000, 1000);
+    ExpectTheoreticalCurve(*form.RunChart().Model(), 1000000);
+    EXPECT_EQ(form.RunChart().Measured()->Count(), 0);
 }
 
 TEST_F(FormTest, DataFileHeldByAnotherCopy) {
@@ -245,14 +245,14 @@ TEST_F(FormTest, DataFileHeldByAnotherCopy) {
                               .arg(QString::fromStdString(Dir.Path()));
     EXPECT_EQ(Messages, QStringList{inUse});
     EXPECT_FALSE(form.Worker()->HasDataFile());
-    ExpectTheoreticalCurve(*form.Series2, 1000);  // the window opened with its chart drawn
+    ExpectTheoreticalCurve(*form.RunChart().Model(), 1000);  // the window opened with its chart drawn
 
     // A run tries once more to create the file; while it is held nothing changes.
     Messages.clear();
     RunToEnd(form);
     EXPECT_EQ(Messages, QStringList{inUse});
-    EXPECT_EQ(form.Series1->Count(), 0);
-    EXPECT_EQ(form.Series2->Count(), 1001);
+    EXPECT_EQ(form.RunChart().Measured()->Count(), 0);
+    EXPECT_EQ(form.RunChart().Model()->Count(), 1001);
     EXPECT_TRUE(LogLines().isEmpty());
     EXPECT_EQ(ReadBytes("TestFile.txt").size(), 10u);
 
@@ -261,7 +261,7 @@ TEST_F(FormTest, DataFileHeldByAnotherCopy) {
     RunToEnd(form);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
     EXPECT_EQ(LogLines().size(), 10);
-    EXPECT_EQ(PointsOf(*form.Series1), DefaultMeasured);
+    EXPECT_EQ(PointsOf(*form.RunChart().Measured()), DefaultMeasured);
 }
 
 // With animation on, each test's point is on the screen as soon as the window has
@@ -301,7 +301,7 @@ TEST_F(FormTest, AnimationShowsEachPointAtOnce) {
         EXPECT_EQ(tests, 10);
         EXPECT_EQ(shownAtOnce, animate ? 10 : 0) << "animation " << animate;
         QApplication::processEvents();  // idle again: everything is on the screen
-        for (const TTestRow& row : form.RunTable.Rows()) {
+        for (const TTestRow& row : form.RunChart().Table().Rows()) {
             EXPECT_TRUE(shownAt(row.N, row.Passes)) << "animation " << animate << ", N = " << row.N;
         }
     }
@@ -557,7 +557,7 @@ TEST_F(FormTest, NewRunShowsAllOnTheScaleSet) {
         EXPECT_GT(keys.upper, 3000) << "logarithmic " << logarithmic;
         EXPECT_LT(values.lower, 0) << "logarithmic " << logarithmic;
         EXPECT_GT(values.upper, 12) << "logarithmic " << logarithmic;
-        EXPECT_EQ(PointsOf(*form.Series1), (Points{{0, 0}, {1000, 10}, {2000, 11}, {3000, 12}}));
+        EXPECT_EQ(PointsOf(*form.RunChart().Measured()), (Points{{0, 0}, {1000, 10}, {2000, 11}, {3000, 12}}));
     }
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
@@ -595,7 +595,7 @@ TEST_F(FormFixture, DataFileThatCantBeCreatedAgainChangesNothing) {
     TFormKelvaro& form = CreateForm();
     form.SpinEditTestsCount->SetValue(2);
     RunToEnd(form);
-    const Points measured = PointsOf(*form.Series1);
+    const Points measured = PointsOf(*form.RunChart().Measured());
     ASSERT_EQ(std::remove("TestFile.txt"), 0);
     // Another holder took the name meanwhile: a second stream refuses as a second copy would.
     TFileStream other("TestFile.txt");
@@ -606,8 +606,8 @@ TEST_F(FormFixture, DataFileThatCantBeCreatedAgainChangesNothing) {
                                                    "другим процессом")
                                         .arg(QString::fromStdString(Dir.Path()))});
     EXPECT_EQ(LogLines().size(), 2);
-    EXPECT_EQ(PointsOf(*form.Series1), measured);
-    EXPECT_EQ(form.Series2->Count(), 201);
+    EXPECT_EQ(PointsOf(*form.RunChart().Measured()), measured);
+    EXPECT_EQ(form.RunChart().Model()->Count(), 201);
     EXPECT_EQ(ReadBytes("TestFile.txt").size(), 11u);
 }
 
@@ -659,7 +659,7 @@ TEST_F(FormFixture, RunThatCantFitOnTheDiskChangesNothing) {
     TFormKelvaro& form = CreateForm();
     form.SpinEditTestsCount->SetValue(2);
     RunToEnd(form);
-    const Points measured = PointsOf(*form.Series1);
+    const Points measured = PointsOf(*form.RunChart().Measured());
     const TFreeSpace realFree = kelvaro::FreeSpace(".");
     EXPECT_GT(realFree.Bytes, 0);
     EXPECT_GE(realFree.BlockBytes, 512);
@@ -692,8 +692,8 @@ TEST_F(FormFixture, RunThatCantFitOnTheDiskChangesNothing) {
             EXPECT_EQ(Messages, QStringList{c.message});
             EXPECT_EQ(asked, ".");
             EXPECT_EQ(LogLines().size(), 2);
-            EXPECT_EQ(PointsOf(*form.Series1), measured);
-            EXPECT_EQ(form.Series2->Count(), 201);
+            EXPECT_EQ(PointsOf(*form.RunChart().Measured()), measured);
+            EXPECT_EQ(form.RunChart().Model()->Count(), 201);
             EXPECT_EQ(ReadBytes("TestFile.txt").size(), 800u);
         }
     }

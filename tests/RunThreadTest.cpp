@@ -31,17 +31,17 @@ protected:
     // The run's rows, its lines (the last of the log, which keeps every run's) and its
     // points agree with each other and with the settings.
     void ExpectTestsDone(std::int32_t step, std::size_t tests) {
-        const auto& rows = Form->RunTable.Rows();
+        const auto& rows = Form->RunChart().Table().Rows();
         ASSERT_EQ(rows.size(), tests);
         const QStringList lines = LogLines().mid(LogLines().size() - int(tests));
         EXPECT_EQ(LogLines().size(), int(tests) + LinesBefore);
-        ASSERT_EQ(Form->Series1->Count(), std::int64_t(tests) + 1);
+        ASSERT_EQ(Form->RunChart().Measured()->Count(), std::int64_t(tests) + 1);
         for (std::size_t k = 0; k < tests; ++k) {
             const std::int32_t n = step * std::int32_t(k + 1);
             EXPECT_EQ(rows[k].N, n);
             EXPECT_EQ(rows[k].Calls, TestCalls(n)) << "N = " << n;
-            EXPECT_EQ(Form->Series1->XValue(std::int64_t(k) + 1), n);
-            EXPECT_EQ(Form->Series1->YValue(std::int64_t(k) + 1), rows[k].Passes);
+            EXPECT_EQ(Form->RunChart().Measured()->XValue(std::int64_t(k) + 1), n);
+            EXPECT_EQ(Form->RunChart().Measured()->YValue(std::int64_t(k) + 1), rows[k].Passes);
             EXPECT_EQ(lines[int(k)], QStringLiteral("Количество операций: %1").arg(rows[k].Passes));
         }
     }
@@ -71,7 +71,7 @@ TEST_F(RunThreadTest, StoppedMidwayKeepsTheTestsDone) {
         form.SpinEditTestsCount->SetValue(10);
         bool stopAsked = false;
         QObject::connect(form.Worker(), &TRunThread::TestDone, &form, [&](const TTestRow&) {
-            if (form.RunTable.Rows().size() == 2 && !stopAsked) {
+            if (form.RunChart().Table().Rows().size() == 2 && !stopAsked) {
                 stopAsked = true;
                 if (std::string(how) == "button") {
                     form.ButtoStartTest->click();

@@ -67,7 +67,7 @@ void ExpectLanguage(const TLanguageTexts& expected) {
     EXPECT_EQ(form->MemoData->toPlainText(), expected.Log1);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     // The CSV keeps its point whatever the language.
-    const QString csv = QString::fromUtf8(form->RunTable.ToCsv());
+    const QString csv = QString::fromUtf8(form->RunChart().Table().ToCsv());
     EXPECT_TRUE(csv.section(QStringLiteral("\r\n"), 1, 1).contains(QLatin1Char('.'))) << csv.toStdString();
     form.reset();
     SetErrorPresenter({});

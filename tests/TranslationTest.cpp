@@ -150,9 +150,9 @@ TEST_F(TranslationTest, EveryVisibleTextIsTranslated) {
     ASSERT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
     ExpectTranslated(form.MemoData->toPlainText().split(QLatin1Char('\n')), "the log");
     ExpectTranslated({form.ProgressRun->format(), form.ProgressRun->text()}, "the progress text");
-    ExpectTranslated(form.RunTable.ToText().split(QLatin1Char('\n')), "the copied table");
-    ExpectTranslated(QString::fromUtf8(form.RunTable.ToCsv()).split(QStringLiteral("\r\n")).mid(0, 1), "the CSV header");
-    ExpectTranslated(TRunTable::Tooltip(form.RunTable.Rows().front()).split(QLatin1Char('\n')), "a point's tooltip");
+    ExpectTranslated(form.RunChart().Table().ToText().split(QLatin1Char('\n')), "the copied table");
+    ExpectTranslated(QString::fromUtf8(form.RunChart().Table().ToCsv()).split(QStringLiteral("\r\n")).mid(0, 1), "the CSV header");
+    ExpectTranslated(TRunTable::Tooltip(form.RunChart().Table().Rows().front()).split(QLatin1Char('\n')), "a point's tooltip");
 
     // The chart menu and its submenu, and the chart in every view.
     QStringList menus;
@@ -185,7 +185,7 @@ TEST_F(TranslationTest, EveryVisibleTextIsTranslated) {
         ExpectTranslated(ChartTexts(form.ChartMain),
                          qPrintable(QStringLiteral("a method's chart, view ") + view->text()));
     }
-    const TRunTable all = form.AllRuns();
+    const TRunTable all = form.RunChart().AllRuns();
     ExpectTranslated(all.ToText().split(QLatin1Char('\n')), "the table of a method");
     ExpectTranslated(TRunTable::Tooltip(all.Rows().back()).split(QLatin1Char('\n')), "a method's point");
 

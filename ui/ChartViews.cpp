@@ -1,5 +1,6 @@
 #include "ChartViews.h"
 
+#include "Chart.h"
 #include "NumberText.h"
 #include "RunTime.h"
 
@@ -128,4 +129,15 @@ QString ModelTooltip(TChartView view, std::int64_t n, double value) {
         break;
     }
     return QStringLiteral("n = %1\n%2 = %3").arg(n).arg(Formula(view), shown);
+}
+
+void PlotRun(TLineSeries& series, const std::vector<kelvaro::TTestRow>& rows, TChartView view) {
+    series.AddXY(0, 0);
+    for (const kelvaro::TTestRow& row : rows) {
+        series.AddXY(row.N, MeasuredValue(view, row));
+    }
+}
+
+std::int64_t RowOfPoint(std::int64_t point, std::size_t rows) {
+    return point >= 1 && std::uint64_t(point - 1) < rows ? point - 1 : -1;
 }
