@@ -61,7 +61,7 @@ public:
     static constexpr const char* Names[SideCount] = {"own plottable", "regenerated graph data", "points held (before)",
                                                      "no curve drawn"};
 
-    explicit TCurveSides(TFormKelvaro& form) : Form_(form), Chart_(form.ChartMain) {
+    explicit TCurveSides(TFormKelvaro& form) : Form_(form), Chart_(form.RunChart().Chart()) {
         Regenerated_ = Chart_->addGraph();
         Held_ = Chart_->addGraph();
         for (QCPGraph* graph : {Regenerated_, Held_}) {
@@ -177,14 +177,14 @@ void CurveFigures(TFormKelvaro& form) {
         double afterTest = 1e9;
         for (int round = 0; round < 3; ++round) {
             form.RunChart().Reset(1, points, 1);
-            form.ChartMain->Repaint();
+            form.RunChart().Chart()->Repaint();
             form.RunChart().Measured()->AddXY(0, 0);
-            form.ChartMain->Repaint();
+            form.RunChart().Chart()->Repaint();
             for (int test = 1; test <= 5; ++test) {  // points inside the ranges, as most tests are
                 const double n = double(points) * test / 6;
                 form.RunChart().Measured()->AddXY(n, std::ceil(std::log2(n)) - 1);
                 const auto start = Clock::now();
-                form.ChartMain->Repaint();
+                form.RunChart().Chart()->Repaint();
                 afterTest = std::min(afterTest, Seconds(start));
             }
         }
@@ -196,13 +196,13 @@ void CurveFigures(TFormKelvaro& form) {
 void HoverFigures(TFormKelvaro& form) {
     for (std::int32_t last : {10000000, 2147483647}) {
         form.RunChart().Reset(1, last, 1);
-        form.ChartMain->Repaint();
-        const QRect plot = form.ChartMain->axisRect()->rect();
+        form.RunChart().Chart()->Repaint();
+        const QRect plot = form.RunChart().Chart()->axisRect()->rect();
         double worst = 0, total = 0;
         int moves = 0, found = 0;
         for (int x = plot.left(); x <= plot.right(); ++x) {
             // along the curve, where every move finds a point
-            const int y = int(form.ChartMain->yAxis->coordToPixel(std::log2(std::max(1.0, form.ChartMain->xAxis->pixelToCoord(x)))));
+            const int y = int(form.RunChart().Chart()->yAxis->coordToPixel(std::log2(std::max(1.0, form.RunChart().Chart()->xAxis->pixelToCoord(x)))));
             const auto start = Clock::now();
             found += form.RunChart().HoverText(QPoint(x, y)).isEmpty() ? 0 : 1;
             const double took = Seconds(start);
@@ -243,7 +243,7 @@ void ViewFigures(TFormKelvaro& form) {
             for (int view = 0; view < 4; ++view) {  // every view, the passes again last
                 start = Clock::now();
                 form.ShowChartView(AllChartViews[(view + 1) % 4]);
-                form.ChartMain->replot(QCustomPlot::rpImmediateRefresh);
+                form.RunChart().Chart()->replot(QCustomPlot::rpImmediateRefresh);
                 switchTime = std::max(0.0, std::min(switchTime, Seconds(start)));
             }
         }
@@ -253,7 +253,7 @@ void ViewFigures(TFormKelvaro& form) {
         for (TChartView view : AllChartViews) {
             const auto start = Clock::now();
             form.ShowChartView(view);
-            form.ChartMain->replot(QCustomPlot::rpImmediateRefresh);
+            form.RunChart().Chart()->replot(QCustomPlot::rpImmediateRefresh);
             worstSwitch = std::max(worstSwitch, Seconds(start));
         }
     }

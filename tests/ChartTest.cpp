@@ -39,12 +39,12 @@ TEST_F(ChartTest, DragZoomsInAndDraggingBackShowsAll) {
 // back on the linear axis; the export saves the chart as shown.
 TEST_F(ChartRunTest, LogarithmicAxisLeavesTheOriginsOut) {
     TFormKelvaro& form = CreateShownForm();
-    form.SpinEditTestsCount->SetValue(2);
+    Ui(form).SpinEditTestsCount->SetValue(2);
     RunToEnd(form);
     const Points measured = {{0, 0}, {100, 7}, {200, 8}};
     ASSERT_EQ(PointsOf(*form.RunChart().Measured()), measured);
-    form.ActionLogScale->setChecked(true);
-    TChart* chart = form.ChartMain;
+    Ui(form).ActionLogScale->setChecked(true);
+    TChart* chart = form.RunChart().Chart();
     EXPECT_TRUE(chart->IsLogarithmicX());
     EXPECT_EQ(chart->xAxis->scaleType(), QCPAxis::stLogarithmic);
     EXPECT_TRUE(chart->xAxis->ticker().dynamicCast<QCPAxisTickerLog>());
@@ -59,7 +59,7 @@ TEST_F(ChartRunTest, LogarithmicAxisLeavesTheOriginsOut) {
     RunToEnd(form);  // a run on the logarithmic axis
     EXPECT_EQ(form.RunChart().Measured()->HiddenCount(), 1);
     EXPECT_EQ(PointsOf(*form.RunChart().Measured()), measured);
-    form.ActionLogScale->setChecked(false);
+    Ui(form).ActionLogScale->setChecked(false);
     EXPECT_FALSE(chart->IsLogarithmicX());
     EXPECT_EQ(chart->xAxis->scaleType(), QCPAxis::stLinear);
     EXPECT_EQ(form.RunChart().Measured()->HiddenCount(), 0);
@@ -72,7 +72,7 @@ TEST_F(ChartRunTest, LogarithmicAxisLeavesTheOriginsOut) {
 TEST_F(ChartRunTest, TooltipAtAMeasuredPointIsItsTestsRow) {
     TFormKelvaro& form = CreateShownForm();
     RunToEnd(form);
-    TChart* chart = form.ChartMain;
+    TChart* chart = form.RunChart().Chart();
     chart->Repaint();
     auto pixel = [&](double x, double y) {
         return QPoint(int(std::lround(chart->xAxis->coordToPixel(x))), int(std::lround(chart->yAxis->coordToPixel(y))));
@@ -90,7 +90,7 @@ TEST_F(ChartRunTest, TooltipAtAMeasuredPointIsItsTestsRow) {
 
     // On the logarithmic axis, which leaves the origin out of the graph, each point
     // still names its own test.
-    form.ActionLogScale->setChecked(true);
+    Ui(form).ActionLogScale->setChecked(true);
     chart->Repaint();
     for (const std::size_t k : {std::size_t(0), std::size_t(4), std::size_t(9)}) {
         const TTestRow& test = form.RunChart().Table().Rows()[k];

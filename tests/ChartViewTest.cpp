@@ -18,7 +18,7 @@ using ChartViewAloneTest = ChartFixture;  // the chart alone
 class ChartViewTest : public FormFixture {
 protected:
     // The menu's entry of view.
-    QAction* Entry(TChartView view) { return Form->ActionsChartView[int(view)]; }
+    QAction* Entry(TChartView view) { return Ui(*Form).ActionsChartView[int(view)]; }
 
     // The measured series holds the origin and one point a test of the table, in the
     // view's quantity; the model's curve runs over the run's data counts.
@@ -66,13 +66,13 @@ protected:
 TEST_F(ChartViewTest, MenuOffersFourExclusiveViews) {
     TFormKelvaro& form = CreateForm();
     const QList<QAction*> entries = form.ChartMenu->actions();
-    const int showAll = entries.indexOf(form.ActionShowAll);
+    const int showAll = entries.indexOf(Ui(form).ActionShowAll);
     ASSERT_GE(showAll, 0);
     ASSERT_GE(entries.size(), showAll + 2);
-    EXPECT_EQ(entries[showAll + 1]->menu(), form.ChartViewMenu);
+    EXPECT_EQ(entries[showAll + 1]->menu(), Ui(form).ChartViewMenu);
     EXPECT_EQ(entries[showAll + 1]->text(), QStringLiteral("Показывать"));
     QStringList texts;
-    for (QAction* entry : form.ChartViewMenu->actions()) {
+    for (QAction* entry : Ui(form).ChartViewMenu->actions()) {
         texts << entry->text();
         EXPECT_TRUE(entry->isCheckable());
         ASSERT_NE(entry->actionGroup(), nullptr);
@@ -105,8 +105,8 @@ TEST_F(ChartViewTest, EachViewPlotsTheTableBesideItsModel) {
     };
     TFormKelvaro& form = CreateForm();
     for (auto [step, worst] : {std::pair{1, false}, {100, false}, {100, true}}) {
-        form.SpinEditStep->SetValue(step);
-        form.SpinEditTestsCount->SetValue(step == 1 ? 3 : 10);
+        Ui(form).SpinEditStep->SetValue(step);
+        Ui(form).SpinEditTestsCount->SetValue(step == 1 ? 3 : 10);
         form.CheckBoxWorstData->setChecked(worst);
         RunToEnd(form);
         ASSERT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
@@ -115,7 +115,7 @@ TEST_F(ChartViewTest, EachViewPlotsTheTableBesideItsModel) {
             form.ShowChartView(t.view);
             ExpectViewOfTheTable(t.view);
             EXPECT_EQ(form.RunChart().Model()->Count(), std::int64_t(step) * (step == 1 ? 3 : 10) + 1);
-            EXPECT_EQ(form.ChartMain->yAxis->label(), QString::fromUtf8(t.axis));
+            EXPECT_EQ(form.RunChart().Chart()->yAxis->label(), QString::fromUtf8(t.axis));
             EXPECT_EQ(form.RunChart().Measured()->Title(), QString::fromUtf8(t.measured));
             if (t.model != nullptr) {
                 EXPECT_EQ(form.RunChart().Model()->Title(), QString::fromUtf8(t.model));
@@ -125,7 +125,7 @@ TEST_F(ChartViewTest, EachViewPlotsTheTableBesideItsModel) {
         }
     }
     form.ShowChartView(TChartView::Passes);
-    EXPECT_EQ(form.ChartMain->legend->itemCount(), 2);
+    EXPECT_EQ(form.RunChart().Chart()->legend->itemCount(), 2);
 }
 
 // The time's model on fixed rows: c by least squares, in microseconds, and the fit's
@@ -169,8 +169,8 @@ TEST_F(ChartViewTest, ChoiceHoldsAcrossRunsAndChangesMidRun) {
     EXPECT_EQ(form.ChartView(), TChartView::Calls);
     ExpectViewOfTheTable(TChartView::Calls);
 
-    form.SpinEditStep->SetValue(20000);
-    form.SpinEditTestsCount->SetValue(4);
+    Ui(form).SpinEditStep->SetValue(20000);
+    Ui(form).SpinEditTestsCount->SetValue(4);
     bool switched = false;
     QObject::connect(form.Worker(), &TRunThread::TestDone, &form, [&](const TTestRow&) {
         if (!switched && form.RunChart().Table().Rows().size() == 2) {
@@ -199,16 +199,16 @@ TEST_F(ChartViewTest, ExportDrawsTheViewShown) {
     form.SaveChartBmp(QStringLiteral("calls.bmp"));
     ASSERT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
     const QImage calls(QStringLiteral("calls.bmp"), "BMP");
-    ASSERT_EQ(calls.size(), form.ChartMain->size());
+    ASSERT_EQ(calls.size(), form.RunChart().Chart()->size());
     EXPECT_NE(calls, QImage(QStringLiteral("passes.bmp"), "BMP"));
     EXPECT_EQ(calls.convertToFormat(QImage::Format_RGB32),
-              form.ChartMain->toPixmap(form.ChartMain->width(), form.ChartMain->height())
+              form.RunChart().Chart()->toPixmap(form.RunChart().Chart()->width(), form.RunChart().Chart()->height())
                   .toImage()
                   .convertToFormat(QImage::Format_RGB32));
     // A red star at every test's point, on the model's curve.
     for (const TTestRow& row : form.RunChart().Table().Rows()) {
-        const QPoint at(int(std::lround(form.ChartMain->xAxis->coordToPixel(row.N))),
-                        int(std::lround(form.ChartMain->yAxis->coordToPixel(double(row.Calls)))));
+        const QPoint at(int(std::lround(form.RunChart().Chart()->xAxis->coordToPixel(row.N))),
+                        int(std::lround(form.RunChart().Chart()->yAxis->coordToPixel(double(row.Calls)))));
         bool red = false;
         for (int dy = -3; dy <= 3; ++dy)
             for (int dx = -3; dx <= 3; ++dx) {
@@ -236,11 +236,11 @@ TEST_F(ChartViewTest, TooltipOnTheModelGivesItsValue) {
     };
     for (const Case& c : cases) {
         form.ShowChartView(c.view);
-        form.ChartMain->Repaint();
+        form.RunChart().Chart()->Repaint();
         // Halfway between the tests at 400 and 500, where no measured point is near.
         const double y = form.RunChart().Model()->YValue(450);
-        const QPoint at(int(std::lround(form.ChartMain->xAxis->coordToPixel(450))),
-                        int(std::lround(form.ChartMain->yAxis->coordToPixel(y))));
+        const QPoint at(int(std::lround(form.RunChart().Chart()->xAxis->coordToPixel(450))),
+                        int(std::lround(form.RunChart().Chart()->yAxis->coordToPixel(y))));
         const QString text = form.RunChart().HoverText(at);
         // The nearest whole number may be a neighbour of 450 at this scale.
         const std::int64_t n = text.section(QLatin1Char('\n'), 0, 0).mid(4).toLongLong();

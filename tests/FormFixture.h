@@ -4,6 +4,7 @@
 
 #include "ChartFixture.h"
 #include "ErrorBoundary.h"
+#include "FormParts.h"
 #include "TestSupport.h"
 #include "UnitMain.h"
 
@@ -24,7 +25,7 @@ namespace kelvaro::test {
 // Clicks the start button and returns once the run it starts has ended (at once when
 // the click is refused).
 inline void RunToEnd(TFormKelvaro& form) {
-    form.ButtoStartTest->click();
+    Ui(form).ButtoStartTest->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form.IsRunning(); }, 600000)) << "the run never ended";
 }
 
@@ -60,7 +61,7 @@ protected:
         Form->SetRunOptions(options);
     }
     QStringList LogLines() const {
-        const QString text = Form->MemoData->toPlainText();
+        const QString text = Ui(*Form).MemoData->toPlainText();
         return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
     }
 

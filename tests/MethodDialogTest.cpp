@@ -43,7 +43,7 @@ protected:
         EXPECT_TRUE(ran);
     }
     QString Title() const {
-        return qobject_cast<QCPTextElement*>(Form->ChartMain->plotLayout()->element(0, 0))->text();
+        return qobject_cast<QCPTextElement*>(Form->RunChart().Chart()->plotLayout()->element(0, 0))->text();
     }
     static TMethodChoice Choice(int ways, TInitialRuns runs = TInitialRuns::Straight, std::int32_t memory = 1024,
                                 std::int32_t block = 1, TDataShape shape = TDataShape::Random) {
@@ -172,8 +172,8 @@ TEST_F(MethodDialogTest, MemoryThatCantBeHadIsRefused) {
 
 TEST_F(MethodDialogTest, KeptRunsShowInTheLegendTheTableAndTheCsv) {
     TFormKelvaro& form = CreateForm();
-    form.SpinEditTestsCount->SetValue(3);
-    form.ActionKeepRuns->setChecked(true);
+    Ui(form).SpinEditTestsCount->SetValue(3);
+    Ui(form).ActionKeepRuns->setChecked(true);
     RunToEnd(form);
     form.SetMethodChoice(Choice(4));
     RunToEnd(form);
@@ -181,8 +181,8 @@ TEST_F(MethodDialogTest, KeptRunsShowInTheLegendTheTableAndTheCsv) {
     EXPECT_EQ(form.RunChart().KeptRuns().Runs()[0].Name, QStringLiteral("2 пути, случайные"));
     EXPECT_EQ(form.RunChart().Measured()->Graph()->name(), QStringLiteral("4 пути, случайные"));
     QStringList legend;
-    for (int i = 0; i < form.ChartMain->legend->itemCount(); ++i) {
-        if (auto* item = qobject_cast<QCPPlottableLegendItem*>(form.ChartMain->legend->item(i))) {
+    for (int i = 0; i < form.RunChart().Chart()->legend->itemCount(); ++i) {
+        if (auto* item = qobject_cast<QCPPlottableLegendItem*>(form.RunChart().Chart()->legend->item(i))) {
             legend << item->plottable()->name();
         }
     }
@@ -203,7 +203,7 @@ TEST_F(MethodDialogTest, KeptRunsShowInTheLegendTheTableAndTheCsv) {
     for (int run = 0; run < 8; ++run) RunToEnd(form);
     EXPECT_EQ(form.RunChart().KeptRuns().Runs().size(), std::size_t(TKeptRuns::MaxRuns - 1));
     // off again: the next run clears the chart as before
-    form.ActionKeepRuns->setChecked(false);
+    Ui(form).ActionKeepRuns->setChecked(false);
     form.SetMethodChoice(TMethodChoice{});
     RunToEnd(form);
     EXPECT_TRUE(form.RunChart().KeptRuns().IsEmpty());

@@ -44,7 +44,7 @@ TEST_F(RunTableTest, DefaultRunMatchesTheModelAndAnErrorKeepsTheTestsDone) {
     EXPECT_EQ(LogLines().size(), 10);  // the log has its lines and nothing else
 
     // The second test can't be written: the table keeps the first, as the chart does.
-    form.SpinEditTestsCount->SetValue(3);
+    Ui(form).SpinEditTestsCount->SetValue(3);
     {
         TFileSizeLimit limit(600);
         RunToEnd(form);
@@ -83,7 +83,7 @@ TEST(RunTableForms, TextCsvAndTooltipOfFixedRows) {
 
 TEST_F(RunTableTest, ClipboardTextAndCsvFile) {
     TFormKelvaro& form = CreateForm();
-    form.SpinEditTestsCount->SetValue(3);
+    Ui(form).SpinEditTestsCount->SetValue(3);
     RunToEnd(form);
     form.CopyTable();
     QString text = QStringLiteral("Количество данных\tЧисло операций\tЧтений и записей\tБайт\tВремя, мс\n");
@@ -99,14 +99,14 @@ TEST_F(RunTableTest, ClipboardTextAndCsvFile) {
 
     // Through the dialog, as a user would; the file holds exactly the CSV.
     QTimer::singleShot(0, &form, [&form] {
-        QFileDialog* dialog = form.SaveTableDialog;
+        QFileDialog* dialog = Ui(form).SaveTableDialog;
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("CSV (*.csv)")});
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
         EXPECT_EQ(QFileInfo(dialog->selectedFiles().value(0)).fileName(), QStringLiteral("Испытания.csv"));
         static_cast<QDialog*>(dialog)->accept();
     });
-    form.ActionSaveTableCsv->trigger();
+    Ui(form).ActionSaveTableCsv->trigger();
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
     QFile file(QStringLiteral("Испытания.csv"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

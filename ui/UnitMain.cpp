@@ -172,11 +172,15 @@ void TFormKelvaro::BuildChartMenu() {
     ChartMenu = new QMenu(ChartMain);
     ChartMenu->setObjectName(QStringLiteral("ChartMenu"));
     ActionCopyTable = ChartMenu->addAction(tr("Копировать таблицу"));
+    ActionCopyTable->setObjectName(QStringLiteral("ActionCopyTable"));
     ActionSaveTableCsv = ChartMenu->addAction(tr("Сохранить таблицу в CSV…"));
+    ActionSaveTableCsv->setObjectName(QStringLiteral("ActionSaveTableCsv"));
     ChartMenu->addSeparator();
     ActionLogScale = ChartMenu->addAction(tr("Логарифмическая шкала"));
+    ActionLogScale->setObjectName(QStringLiteral("ActionLogScale"));
     ActionLogScale->setCheckable(true);
     ActionShowAll = ChartMenu->addAction(tr("Показать всё"));
+    ActionShowAll->setObjectName(QStringLiteral("ActionShowAll"));
     ChartViewMenu = ChartMenu->addMenu(tr("Показывать"));
     ChartViewMenu->setObjectName(QStringLiteral("ChartViewMenu"));
     auto* views = new QActionGroup(ChartViewMenu);  // one view at a time
@@ -189,13 +193,16 @@ void TFormKelvaro::BuildChartMenu() {
         connect(action, &QAction::triggered, this, Guarded(this, [this, view] { ShowChartView(view); }));
     }
     ActionKeepRuns = ChartMenu->addAction(tr("Оставлять прошлые серии"));
+    ActionKeepRuns->setObjectName(QStringLiteral("ActionKeepRuns"));
     ActionKeepRuns->setCheckable(true);
     ChartMenu->addSeparator();
     ActionSortMethod = ChartMenu->addAction(tr("Метод сортировки…"));
+    ActionSortMethod->setObjectName(QStringLiteral("ActionSortMethod"));
     ActionSortMethod->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     addAction(ActionSortMethod);  // the shortcut works in the whole window
     connect(ActionSortMethod, &QAction::triggered, this, Guarded(this, &TFormKelvaro::SortMethodClick));
     ActionSortSteps = ChartMenu->addAction(tr("Ход сортировки…"));
+    ActionSortSteps->setObjectName(QStringLiteral("ActionSortSteps"));
     ActionSortSteps->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     addAction(ActionSortSteps);  // Ctrl+T anywhere in the window, not only in the menu
     connect(ActionSortSteps, &QAction::triggered, this, Guarded(this, &TFormKelvaro::ShowSortSteps));

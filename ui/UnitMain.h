@@ -90,39 +90,14 @@ public:
     // only it ever touches.
     TRunThread* Worker() const { return Worker_.get(); }
 
-    // Components, owned by the window through Qt's parent ownership.
-    TPanel* Panel1;
-    TChart* ChartMain;  // the run chart's (Chart_)
-    QPushButton* BitBtnSaveChartBmp;
-    TPanel* Panel3;
-    QPlainTextEdit* MemoData;
-    TPanel* Panel2;
-    QLabel* Label1;
-    TSpinEdit* SpinEditStep;
-    QLabel* Label2;
-    TSpinEdit* SpinEditTestsCount;
-    QCheckBox* CheckBoxEnableAnimation;
-    QCheckBox* CheckBoxWorstData;
-    QPushButton* ButtoStartTest;
-    // The export's save dialog while it is open; each save makes its own.
-    QPointer<TSavePictureDialog> SavePictureDialogChart;
-
-    // Beside the fixed layout: the run's progress bar (shown during a run only), the
-    // chart's context menu and the table's save dialog.
-    QProgressBar* ProgressRun;
+    // The menu's entries "Метод сортировки…" (Ctrl+M) and "Ход сортировки…" (Ctrl+T),
+    // the menu and the worst-case box, and the step-through window once made: the
+    // step-through window's tests reach them here. Every other widget is private and
+    // found by its object name (tests/FormParts.h).
     QMenu* ChartMenu;
-    QAction* ActionCopyTable;
-    QAction* ActionSaveTableCsv;
-    QAction* ActionLogScale;
-    QAction* ActionShowAll;
-    QMenu* ChartViewMenu;  // "Показывать": one entry a view, in the order of AllChartViews
-    QList<QAction*> ActionsChartView;
-    QAction* ActionKeepRuns;   // "Оставлять прошлые серии"
-    QAction* ActionSortMethod;  // "Метод сортировки…", Ctrl+M
-    TMethodDialog* MethodDialog = nullptr;  // made when first asked for
-    QPointer<TSaveDialog> SaveTableDialog;  // the table's save dialog while it is open
-    // "Ход сортировки…" (Ctrl+T) and the window it opens, made the first time.
+    QAction* ActionSortMethod;
     QAction* ActionSortSteps;
+    QCheckBox* CheckBoxWorstData;
     TSortStepWindow* SortStepWindow = nullptr;
 
 signals:
@@ -140,6 +115,36 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Components, owned by the window through Qt's parent ownership; each has its
+    // member's name as its object name.
+    TPanel* Panel1;
+    TChart* ChartMain;  // the run chart's (Chart_)
+    QPushButton* BitBtnSaveChartBmp;
+    TPanel* Panel3;
+    QPlainTextEdit* MemoData;
+    TPanel* Panel2;
+    QLabel* Label1;
+    TSpinEdit* SpinEditStep;
+    QLabel* Label2;
+    TSpinEdit* SpinEditTestsCount;
+    QCheckBox* CheckBoxEnableAnimation;
+    QPushButton* ButtoStartTest;
+    // The export's save dialog while it is open; each save makes its own.
+    QPointer<TSavePictureDialog> SavePictureDialogChart;
+
+    // Beside the fixed layout: the run's progress bar (shown during a run only), the
+    // chart's context menu and the table's save dialog.
+    QProgressBar* ProgressRun;
+    QAction* ActionCopyTable;
+    QAction* ActionSaveTableCsv;
+    QAction* ActionLogScale;
+    QAction* ActionShowAll;
+    QMenu* ChartViewMenu;  // "Показывать": one entry a view, in the order of AllChartViews
+    QList<QAction*> ActionsChartView;
+    QAction* ActionKeepRuns;   // "Оставлять прошлые серии"
+    TMethodDialog* MethodDialog = nullptr;  // made when first asked for
+    QPointer<TSaveDialog> SaveTableDialog;  // the table's save dialog while it is open
+
     // The start button ("Остановить") or Esc during a run: asks the worker to stop.
     // The tests done keep their lines, points and rows.
     void StopRun();
