@@ -337,5 +337,12 @@ TEST_F(ChartCurveTest, ShowAllFitsTheDomain) {
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 
+// A curve of 10^6 values is the function itself at every number, with no point held.
+TEST_F(ChartCurveTest, LargeCurveIsExact) {
+    Run->Reset(1, 1000, 1000);
+    ExpectTheoreticalCurve(*Run->Model(), 1000000);
+    EXPECT_EQ(Run->Measured()->Count(), 0);
+}
+
 }  // namespace
 }  // namespace kelvaro::test

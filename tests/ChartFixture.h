@@ -17,6 +17,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -49,6 +52,18 @@ inline Points PointsOf(const TLineSeries& series) {
         points.emplace_back(series.XValue(i), series.YValue(i));
     }
     return points;
+}
+
+// The curve's domain, the origin and 1 ... last, and log2 on it.
+inline void ExpectTheoreticalCurve(const TFunctionSeries& series, std::int64_t last) {
+    ASSERT_EQ(series.Count(), last + 1);
+    EXPECT_EQ(series.XValue(0), 0.0);
+    EXPECT_EQ(series.YValue(0), 0.0);
+    for (std::int64_t d = 1; d <= last; d += std::max<std::int64_t>(1, last / 97)) {
+        EXPECT_EQ(series.XValue(d), double(d));
+        EXPECT_EQ(series.YValue(d), double(log2l(static_cast<long double>(d)))) << d;
+    }
+    EXPECT_EQ(series.XValue(last), double(last));
 }
 
 class ChartFixture : public ::testing::Test {

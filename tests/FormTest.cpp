@@ -41,18 +41,6 @@ QStringList Lines(std::initializer_list<int> counts) {
 const Points DefaultMeasured = {{0, 0},   {100, 7}, {200, 8}, {300, 9}, {400, 9}, {500, 9},
                                 {600, 10}, {700, 10}, {800, 10}, {900, 10}, {1000, 10}};
 
-// The curve's domain, the origin and 1 ... last, and log2 on it.
-void ExpectTheoreticalCurve(const TFunctionSeries& series, std::int64_t last) {
-    ASSERT_EQ(series.Count(), last + 1);
-    EXPECT_EQ(series.XValue(0), 0.0);
-    EXPECT_EQ(series.YValue(0), 0.0);
-    for (std::int64_t d = 1; d <= last; d += std::max<std::int64_t>(1, last / 97)) {
-        EXPECT_EQ(series.XValue(d), double(d));
-        EXPECT_EQ(series.YValue(d), double(log2l(static_cast<long double>(d)))) << d;
-    }
-    EXPECT_EQ(series.XValue(last), double(last));
-}
-
 using FormTest = FormFixture;
 
 TEST_F(FormTest, StartsWithTheTheoreticalCurveAndAnEmptyDataFile) {
@@ -229,13 +217,6 @@ TEST_F(FormTest, RunOfAnySizeStartsItsFirstTestAtOnce) {
             EXPECT_LT(after.second - before.first, 32 * 1024) << "KiB at the peak beyond the start, " << step << " x " << count;
         }
     }
-}
-
-TEST_F(FormTest, LargeCurveIsExact) {
-    TFormKelvaro& form = CreateForm();
-    form.RunChart().Reset(1, 1000, 1000);
-    ExpectTheoreticalCurve(*form.RunChart().Model(), 1000000);
-    EXPECT_EQ(form.RunChart().Measured()->Count(), 0);
 }
 
 TEST_F(FormTest, DataFileHeldByAnotherCopy) {

@@ -369,6 +369,14 @@
         <translation>Show</translation>
     </message>
     <message>
+        <source>Быстрая сортировка. Серия испытаний.</source>
+        <translation>Quick sort. A series of tests.</translation>
+    </message>
+    <message>
+        <source>Количество данных</source>
+        <translation>Number of values</translation>
+    </message>
+    <message>
         <source>Сохранить график в файл BMP</source>
         <translation>Save the chart as a BMP file</translation>
     </message>
@@ -391,6 +399,10 @@
     <message>
         <source>Начать тест</source>
         <translation>Start test</translation>
+    </message>
+    <message>
+        <source>Шаг построения графика должен быть положительным</source>
+        <translation>The chart&apos;s step must be positive</translation>
     </message>
     <message>
         <source>Остановить</source>
@@ -454,21 +466,6 @@
     <message>
         <source>Данные</source>
         <translation>Data</translation>
-    </message>
-</context>
-<context>
-    <name>TRunChart</name>
-    <message>
-        <source>Быстрая сортировка. Серия испытаний.</source>
-        <translation>Quick sort. A series of tests.</translation>
-    </message>
-    <message>
-        <source>Количество данных</source>
-        <translation>Number of values</translation>
-    </message>
-    <message>
-        <source>Шаг построения графика должен быть положительным</source>
-        <translation>The chart&apos;s step must be positive</translation>
     </message>
 </context>
 <context>

@@ -77,19 +77,12 @@ namespace {
 // The fitted time's complexity, c aside.
 QString NLog2NText() { return QStringLiteral("n·log₂ n"); }
 
-// The models' formulas, as both the legend and the curve's tooltip write them.
+// The models' formulas, in the order of TChartView, as both the legend and the
+// curve's tooltip write them; the time's is c times its complexity.
 QString Formula(TChartView view) {
-    switch (view) {
-    case TChartView::Passes:
-        return QStringLiteral("log₂ n");
-    case TChartView::Calls:
-        return QStringLiteral("n + ⌈log₂ n⌉(4n + 2)");
-    case TChartView::Bytes:
-        return QStringLiteral("4n + 16n⌈log₂ n⌉");
-    case TChartView::Time:
-        break;
-    }
-    return QStringLiteral("c · ") + NLog2NText();
+    static const QString formulas[] = {QStringLiteral("log₂ n"), QStringLiteral("n + ⌈log₂ n⌉(4n + 2)"),
+                                       QStringLiteral("4n + 16n⌈log₂ n⌉"), QStringLiteral("c · ") + NLog2NText()};
+    return formulas[int(view)];
 }
 
 }  // namespace

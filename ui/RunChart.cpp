@@ -1,7 +1,11 @@
 #include "RunChart.h"
 
+#include <QCoreApplication>
 #include <QPen>
 #include <stdexcept>
+
+// The chart's texts keep the translation context of the window, where they were first
+// written, so that their translations stay where they are.
 
 TRunChart::TRunChart(QWidget* parent, const TMethodChoice& choice)
     : QObject(parent), Chart_(new TChart(parent)), KeptRuns_(Chart_), Choice_(choice) {
@@ -12,11 +16,11 @@ TRunChart::TRunChart(QWidget* parent, const TMethodChoice& choice)
     chart->axisRect()->setBackground(Qt::NoBrush);
 
     chart->plotLayout()->insertRow(0);
-    auto* title = new QCPTextElement(chart, tr("Быстрая сортировка. Серия испытаний."), font);
+    auto* title = new QCPTextElement(chart, QCoreApplication::translate("TFormKelvaro", "Быстрая сортировка. Серия испытаний."), font);
     title->setTextColor(QColor(0, 0, 128));
     chart->plotLayout()->addElement(0, 0, title);
 
-    chart->xAxis->setLabel(tr("Количество данных"));
+    chart->xAxis->setLabel(QCoreApplication::translate("TFormKelvaro", "Количество данных"));
     chart->yAxis->setLabel(ViewName(View_));
     const QPen grid(QColor(0xC0, 0xC0, 0xC0), 0, Qt::SolidLine);
     for (QCPAxis* axis : {chart->xAxis, chart->yAxis}) {
@@ -53,7 +57,7 @@ TRunChart::TRunChart(QWidget* parent, const TMethodChoice& choice)
 
 void TRunChart::Reset(std::int32_t Increment, std::int32_t Step, std::int32_t TestsCount) {
     if (Increment < 1) {
-        throw std::invalid_argument(tr("Шаг построения графика должен быть положительным").toStdString());
+        throw std::invalid_argument(QCoreApplication::translate("TFormKelvaro", "Шаг построения графика должен быть положительным").toStdString());
     }
     // The new curve and points are shown whole, whatever part of the old ones was
     // zoomed in on; the scale stays as the user set it.
@@ -147,7 +151,7 @@ void TRunChart::Apply() {
 void TRunChart::ApplyTitle() {
     auto* title = qobject_cast<QCPTextElement*>(Chart_->plotLayout()->element(0, 0));
     const QString line = MethodTitle(Choice_);
-    const QString text = tr("Быстрая сортировка. Серия испытаний.");
+    const QString text = QCoreApplication::translate("TFormKelvaro", "Быстрая сортировка. Серия испытаний.");
     title->setText(line.isEmpty() ? text : text + QLatin1Char('\n') + line);
 }
 
