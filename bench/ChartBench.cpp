@@ -9,6 +9,7 @@
 //   3. a switch of the chart's view (with its full redraw) for a curve of 10^7 values and
 //      a run of 100 tests, against the reset of a curve of 10^7 points held as before.
 #include "RunTime.h"
+#include "RunCost.h"
 #include "TestRun.h"
 #include "ErrorBoundary.h"
 #include "UnitMain.h"
@@ -60,12 +61,12 @@ public:
     static constexpr const char* Names[SideCount] = {"own plottable", "regenerated graph data", "points held (before)",
                                                      "no curve drawn"};
 
-    explicit TCurveSides(TFormKelvaro& form) : Form_(form), Chart_(form.ChartMain) {
+    explicit TCurveSides(TFormKelvaro& form) : Form_(form), Chart_(form.RunChart().Chart()) {
         Regenerated_ = Chart_->addGraph();
         Held_ = Chart_->addGraph();
         for (QCPGraph* graph : {Regenerated_, Held_}) {
-            graph->setName(form.Series2->name());
-            graph->setPen(form.Series2->pen());
+            graph->setName(form.RunChart().Model()->name());
+            graph->setPen(form.RunChart().Model()->pen());
             graph->removeFromLegend();
             graph->setVisible(false);
         }
@@ -73,7 +74,7 @@ public:
         // would draw for the view.
         Connection_ = QObject::connect(Chart_, &QCustomPlot::beforeReplot, [this] {
             if (Regenerated_->visible()) {
-                Regenerated_->data()->set(Form_.Series2->DrawnPoints(), true);
+                Regenerated_->data()->set(Form_.RunChart().Model()->DrawnPoints(), true);
             }
         });
     }
@@ -87,7 +88,7 @@ public:
 
     // Only side's curve drawn and in the legend, in the curve's place.
     void Show(TSide side) {
-        QCPAbstractPlottable* shown[] = {Form_.Series2, Regenerated_, Held_};
+        QCPAbstractPlottable* shown[] = {Form_.RunChart().Model(), Regenerated_, Held_};
         for (int i = 0; i < 3; ++i) {
             shown[i]->setVisible(i == side);
             shown[i]->removeFromLegend();
@@ -100,11 +101,11 @@ public:
     // The reset of a run of last values and the full redraw after it.
     void ResetAndRedraw(TSide side, std::int32_t last) {
         if (side != Held) {
-            Form_.ResetChart(1, last, 1);
+            Form_.RunChart().Reset(1, last, 1);
         } else {  // as the reset was: every point built, then handed to the graph
-            Form_.Series1->Clear();
+            Form_.RunChart().Measured()->Clear();
             Held_->data()->set(QVector<QCPGraphData>(), true);
-            Form_.Series2->Clear();  // the axes fit the empty chart for the reset's first redraw, as they did
+            Form_.RunChart().Model()->Clear();  // the axes fit the empty chart for the reset's first redraw, as they did
             Chart_->Repaint();
             QVector<QCPGraphData> curve;
             curve.reserve(qsizetype(last) + 1);
@@ -113,7 +114,7 @@ public:
                 curve.append(QCPGraphData(double(d), double(kelvaro::Log2(static_cast<long double>(d)))));
             }
             Held_->data()->set(curve, true);
-            Form_.Series2->SetDomain(last, 1);  // the axes fit the same range, from the domain
+            Form_.RunChart().Model()->SetDomain(last, 1);  // the axes fit the same range, from the domain
         }
         Chart_->replot(QCustomPlot::rpImmediateRefresh);
     }
@@ -175,15 +176,15 @@ void CurveFigures(TFormKelvaro& form) {
     for (std::int32_t points : sizes) {
         double afterTest = 1e9;
         for (int round = 0; round < 3; ++round) {
-            form.ResetChart(1, points, 1);
-            form.ChartMain->Repaint();
-            form.Series1->AddXY(0, 0);
-            form.ChartMain->Repaint();
+            form.RunChart().Reset(1, points, 1);
+            form.RunChart().Chart()->Repaint();
+            form.RunChart().Measured()->AddXY(0, 0);
+            form.RunChart().Chart()->Repaint();
             for (int test = 1; test <= 5; ++test) {  // points inside the ranges, as most tests are
                 const double n = double(points) * test / 6;
-                form.Series1->AddXY(n, std::ceil(std::log2(n)) - 1);
+                form.RunChart().Measured()->AddXY(n, std::ceil(std::log2(n)) - 1);
                 const auto start = Clock::now();
-                form.ChartMain->Repaint();
+                form.RunChart().Chart()->Repaint();
                 afterTest = std::min(afterTest, Seconds(start));
             }
         }
@@ -194,16 +195,16 @@ void CurveFigures(TFormKelvaro& form) {
 
 void HoverFigures(TFormKelvaro& form) {
     for (std::int32_t last : {10000000, 2147483647}) {
-        form.ResetChart(1, last, 1);
-        form.ChartMain->Repaint();
-        const QRect plot = form.ChartMain->axisRect()->rect();
+        form.RunChart().Reset(1, last, 1);
+        form.RunChart().Chart()->Repaint();
+        const QRect plot = form.RunChart().Chart()->axisRect()->rect();
         double worst = 0, total = 0;
         int moves = 0, found = 0;
         for (int x = plot.left(); x <= plot.right(); ++x) {
             // along the curve, where every move finds a point
-            const int y = int(form.ChartMain->yAxis->coordToPixel(std::log2(std::max(1.0, form.ChartMain->xAxis->pixelToCoord(x)))));
+            const int y = int(form.RunChart().Chart()->yAxis->coordToPixel(std::log2(std::max(1.0, form.RunChart().Chart()->xAxis->pixelToCoord(x)))));
             const auto start = Clock::now();
-            found += form.HoverText(QPoint(x, y)).isEmpty() ? 0 : 1;
+            found += form.RunChart().HoverText(QPoint(x, y)).isEmpty() ? 0 : 1;
             const double took = Seconds(start);
             worst = std::max(worst, took);
             total += took;
@@ -218,9 +219,7 @@ void HoverFigures(TFormKelvaro& form) {
 
 void ViewFigures(TFormKelvaro& form) {
     constexpr std::int32_t last = 10000000;
-    form.RunTable.Clear();
-    form.ResetChart(1, last, 1);
-    form.Series1->AddXY(0, 0);
+    form.RunChart().BeginRun(false, QString(), last, 1);
     for (std::int32_t i = 1; i <= 100; ++i) {  // the table of a run of Step 10^5 x 100
         TTestRow row;
         row.N = 100000 * i;
@@ -228,8 +227,7 @@ void ViewFigures(TFormKelvaro& form) {
         row.Calls = kelvaro::TestCalls(row.N);
         row.Bytes = kelvaro::TestBytes(row.N);
         row.Milliseconds = 2.5e-4 * row.N * std::log2(double(row.N)) * (1 + 0.05 * std::sin(i));
-        form.RunTable.Add(row);
-        form.Series1->AddXY(row.N, row.Passes);
+        form.RunChart().AddTest(row, true);
     }
     double switchTime = 1e9, heldReset = 1e9;
     {
@@ -240,12 +238,12 @@ void ViewFigures(TFormKelvaro& form) {
             sides.ResetAndRedraw(TCurveSides::Held, last);
             heldReset = std::min(heldReset, Seconds(start));
             sides.Show(TCurveSides::Plottable);
-            form.ResetChart(1, last, 1);
+            form.RunChart().Reset(1, last, 1);
             form.ShowChartView(TChartView::Passes);
             for (int view = 0; view < 4; ++view) {  // every view, the passes again last
                 start = Clock::now();
                 form.ShowChartView(AllChartViews[(view + 1) % 4]);
-                form.ChartMain->replot(QCustomPlot::rpImmediateRefresh);
+                form.RunChart().Chart()->replot(QCustomPlot::rpImmediateRefresh);
                 switchTime = std::max(0.0, std::min(switchTime, Seconds(start)));
             }
         }
@@ -255,7 +253,7 @@ void ViewFigures(TFormKelvaro& form) {
         for (TChartView view : AllChartViews) {
             const auto start = Clock::now();
             form.ShowChartView(view);
-            form.ChartMain->replot(QCustomPlot::rpImmediateRefresh);
+            form.RunChart().Chart()->replot(QCustomPlot::rpImmediateRefresh);
             worstSwitch = std::max(worstSwitch, Seconds(start));
         }
     }

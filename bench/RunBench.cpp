@@ -16,8 +16,10 @@
 #include "Floor.h"
 #include "RunTime.h"
 #include "SortEngine.h"
+#include "RunCost.h"
 #include "TestRun.h"
 #include "ErrorBoundary.h"
+#include "FormParts.h"
 #include "UnitMain.h"
 
 #include <QApplication>
@@ -139,7 +141,7 @@ double ClickAndWait(TFormKelvaro& form) {
     QEventLoop loop;
     QObject::connect(&form, &TFormKelvaro::RunFinished, &loop, &QEventLoop::quit);
     const auto start = Clock::now();
-    form.ButtoStartTest->click();
+    Ui(form).ButtoStartTest->click();
     if (form.IsRunning()) {
         loop.exec();
     }
@@ -170,9 +172,9 @@ private:
 
 void RunFigures(TFormKelvaro& form, TSingleThreaded& single, TStallWatch& stalls, std::int32_t step,
                 std::int32_t tests) {
-    form.SpinEditStep->SetValue(step);
-    form.SpinEditTestsCount->SetValue(tests);
-    form.CheckBoxEnableAnimation->setChecked(true);
+    Ui(form).SpinEditStep->SetValue(step);
+    Ui(form).SpinEditTestsCount->SetValue(tests);
+    Ui(form).CheckBoxEnableAnimation->setChecked(true);
     double window = 1e9, floor = 1e9, engine = 1e9, worker = 1e9;
     for (int round = 0; round < Rounds; ++round) {
         for (int side = 0; side < 3; ++side) {  // which goes first turns with the round
@@ -183,7 +185,7 @@ void RunFigures(TFormKelvaro& form, TSingleThreaded& single, TStallWatch& stalls
                 stalls.Stop();
                 {
                     double tests = 0;
-                    for (const TTestRow& row : form.RunTable.Rows()) tests += row.Milliseconds / 1000;
+                    for (const TTestRow& row : form.RunChart().Table().Rows()) tests += row.Milliseconds / 1000;
                     worker = std::min(worker, tests);
                 }
                 break;
@@ -235,8 +237,8 @@ int WatchesOn(const std::string& folder) {
 // the button; the time from that click to the window idle again.
 void StopLatency(TFormKelvaro& form, std::int32_t step, std::int32_t tests, std::initializer_list<int> delaysMs,
                  const char* what) {
-    form.SpinEditStep->SetValue(step);
-    form.SpinEditTestsCount->SetValue(tests);
+    Ui(form).SpinEditStep->SetValue(step);
+    Ui(form).SpinEditTestsCount->SetValue(tests);
     double worst = 0;
     for (int delayMs : delaysMs) {
         QEventLoop loop;
@@ -244,27 +246,27 @@ void StopLatency(TFormKelvaro& form, std::int32_t step, std::int32_t tests, std:
         Clock::time_point clicked;
         QTimer::singleShot(delayMs, &form, [&] {
             clicked = Clock::now();
-            form.ButtoStartTest->click();  // reads "Остановить" now
+            Ui(form).ButtoStartTest->click();  // reads "Остановить" now
         });
-        form.ButtoStartTest->click();
+        Ui(form).ButtoStartTest->click();
         loop.exec();
         const double took = Seconds(clicked);
         worst = std::max(worst, took);
         std::printf("stop after %d ms of %s: idle again %.4f s after the click, %zu tests done\n", delayMs, what, took,
-                    form.RunTable.Rows().size());
+                    form.RunChart().Table().Rows().size());
     }
     std::printf("stop latency, %s: worst %.4f s (goal <= 0.1)\n", what, worst);
     std::fflush(stdout);
 }
 
 void ProgressFigures(TFormKelvaro& form) {
-    form.SpinEditStep->SetValue(100);
-    form.SpinEditTestsCount->SetValue(10);
+    Ui(form).SpinEditStep->SetValue(100);
+    Ui(form).SpinEditTestsCount->SetValue(10);
     double with = 1e9, without = 1e9;
     for (int round = 0; round < 7; ++round) {
         for (bool progress : {round % 2 == 0, round % 2 != 0}) {
             TRunOptions options = form.RunOptions();
-            options.ShowProgress = progress;
+            options.Progress.Show = progress;
             form.SetRunOptions(options);
             const double took = ClickAndWait(form);
             (progress ? with : without) = std::min(progress ? with : without, took);

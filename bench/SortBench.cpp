@@ -10,6 +10,7 @@
 #include "Posix.h"
 #include "RunTime.h"
 #include "SortEngine.h"
+#include "RunCost.h"
 #include "TestRun.h"
 #include "TestSupport.h"
 

@@ -1,5 +1,7 @@
 #include "MethodModels.h"
 
+#include "RunCost.h"
+
 #include <algorithm>
 #include <limits>
 #include <vector>
@@ -144,6 +146,9 @@ TMethodCost TestCost(std::int64_t n, const TSortMethod& method, std::uint64_t in
 namespace kelvaro {
 
 std::uint64_t RunCalls(std::int32_t step, std::int32_t testsCount, const TSortMethod& method) {
+    if (method.IsDefault()) {
+        return RunCalls(step, testsCount);
+    }
     if (step < 1 || testsCount < 1) {
         return 0;
     }

@@ -1,5 +1,6 @@
 // What a test costs under each sort method: its passes, its read and write calls and
-// the bytes they move, fill included. Exact where the data doesn't enter (straight
+// the bytes they move, fill included; the default method's closed forms are RunCost.h,
+// beside this one. Exact where the data doesn't enter (straight
 // runs and runs sorted in memory, any ways and block); from the runs formed where it
 // does (natural runs, replacement selection).
 //
@@ -41,10 +42,11 @@ TMethodCost TestCost(std::int64_t n, const TSortMethod& method, std::uint64_t in
 
 namespace kelvaro {
 
-// The calls of a run of testsCount tests of step, 2 step, ... values under method (the
-// model's, for the runs random data gives): the sum of TestCost's calls, for the
-// progress bar; summed over at most 65,536 tests spread evenly over the run and scaled
-// up beyond that. The largest uint64_t when it can't be held; 0 when step < 1.
+// The calls of a run of testsCount tests of step, 2 step, ... values under method, for
+// the progress bar: for the default method RunCost.h's exact RunCalls; otherwise the
+// model's, for the runs random data gives, the sum of TestCost's calls over at most
+// 65,536 tests spread evenly over the run and scaled up beyond that. The largest
+// uint64_t when it can't be held; 0 when step < 1.
 std::uint64_t RunCalls(std::int32_t step, std::int32_t testsCount, const TSortMethod& method);
 
 }  // namespace kelvaro

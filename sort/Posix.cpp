@@ -1,6 +1,9 @@
 #include "Posix.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <dirent.h>
+#include <sched.h>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +13,8 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <system_error>
+#include <unistd.h>
+#include <vector>
 
 namespace kelvaro {
 
@@ -63,6 +68,46 @@ std::int64_t AvailableMemoryBytes() {
         available = available < 0 ? cap : std::min(available, cap);
     }
     return available;
+}
+
+namespace {
+
+// In a descriptor table just unshared from the process's: closes every descriptor but
+// the standard streams and the eventfds (see UnshareDescriptorTable).
+void CloseCopiedDescriptors() {
+    DIR* dir = ::opendir("/proc/thread-self/fd");
+    if (dir == nullptr) {
+        return;
+    }
+    const int listing = ::dirfd(dir);
+    std::vector<int> copies;
+    while (const dirent* entry = ::readdir(dir)) {
+        char* end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        if (*end != '\0' || end == entry->d_name || fd <= STDERR_FILENO || fd == listing) {
+            continue;
+        }
+        char link[64];
+        const ssize_t size = ::readlinkat(listing, entry->d_name, link, sizeof link - 1);
+        const std::string target(link, std::size_t(std::max<ssize_t>(size, 0)));
+        if (target != "anon_inode:[eventfd]") {
+            copies.push_back(int(fd));
+        }
+    }
+    ::closedir(dir);
+    for (const int fd : copies) {
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+bool UnshareDescriptorTable() {
+    if (::unshare(CLONE_FILES) != 0) {
+        return false;
+    }
+    CloseCopiedDescriptors();
+    return true;
 }
 
 }  // namespace kelvaro

@@ -1,6 +1,6 @@
 // The theoretical curve drawn from its function: what it draws in each pixel column of
 // a view, that the picture is the one its points drew, its tooltip and its ranges.
-#include "FormFixture.h"
+#include "ChartFixture.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -97,18 +97,11 @@ std::string FirstDifference(const Line& drawn, const Line& expected) {
     return {};
 }
 
-class ChartCurveTest : public FormFixture {
-protected:
-    TFormKelvaro& ShownForm() {
-        TFormKelvaro& form = CreateShownForm();
-        form.ChartMain->Repaint();
-        return form;
-    }
-};
+using ChartCurveTest = ChartFixture;
 
 TEST_F(ChartCurveTest, DrawsTheExtremesOfEveryPixelColumn) {
-    TFormKelvaro& form = ShownForm();
-    TChart* chart = form.ChartMain;
+    TRunChart& run = ShownChart();
+    TChart* chart = run.Chart();
     struct View {
         const char* name;
         std::function<void(std::int64_t last)> set;  // after a reset and a redraw that fits the axes
@@ -129,13 +122,13 @@ TEST_F(ChartCurveTest, DrawsTheExtremesOfEveryPixelColumn) {
          [&] { chart->SetLogarithmicX(false); }},
         {"window enlarged",
          [&](std::int64_t) {
-             form.resize(1100, 900);
+             Host.resize(Width + 266, Height + 257);  // the window at 1100 x 900
              QApplication::processEvents();
              chart->replot(QCustomPlot::rpImmediateRefresh);
              ASSERT_GT(chart->axisRect()->width(), 1000);
          },
          [&] {
-             form.resize(834, 643);
+             Host.resize(Width, Height);
              QApplication::processEvents();
          }},
         {"one pixel wide",
@@ -151,17 +144,17 @@ TEST_F(ChartCurveTest, DrawsTheExtremesOfEveryPixelColumn) {
     const TDomain domains[] = {{0, 1}, {1, 1}, {1000, 1}, {1000, 7}, {10000000, 1}, {INT_MAX, 1}};
     for (const TDomain& domain : domains) {
         for (const View& view : views) {
-            form.ResetChart(std::int32_t(domain.Increment), std::int32_t(domain.Last), 1);
+            run.Reset(std::int32_t(domain.Increment), std::int32_t(domain.Last), 1);
             chart->Repaint();
             view.set(domain.Last);
             const Line expected = ExpectedLine(domain, chart->xAxis);
-            const Line drawn = Drawn(*form.Series2);
+            const Line drawn = Drawn(*run.Model());
             EXPECT_EQ(FirstDifference(drawn, expected), "") << domain.Last << " by " << domain.Increment << ", " << view.name;
             // At most two points a column, whatever the domain.
             EXPECT_LE(drawn.size(), std::size_t(2 * (chart->axisRect()->width() + 2) + 2)) << domain.Last << ", " << view.name;
             // The line goes through them all, leaving out only those that fall on the spot
             // of the screen of the point drawn before them.
-            const QVector<QCPGraphData> through = form.Series2->DrawnPoints();
+            const QVector<QCPGraphData> through = run.Model()->DrawnPoints();
             std::size_t k = 0;
             for (const auto& [key, value] : drawn) {
                 if (k < std::size_t(through.size()) && through[qsizetype(k)].key == key && through[qsizetype(k)].value == value) {
@@ -191,27 +184,27 @@ TEST_F(ChartCurveTest, DrawsTheExtremesOfEveryPixelColumn) {
 // the curve is the line through all its points, and the picture on screen and in the
 // BMP file is that of a line graph holding them, pixel for pixel, legend included.
 TEST_F(ChartCurveTest, DrawsThePictureOfALineThroughAllItsPoints) {
-    TFormKelvaro& form = ShownForm();
-    TChart* chart = form.ChartMain;
+    TRunChart& run = ShownChart();
+    TChart* chart = run.Chart();
     auto pictures = [&] {
         chart->replot(QCustomPlot::rpImmediateRefresh);
-        form.SaveChartBmp(QStringLiteral("shown.bmp"));
+        chart->SaveToBitmapFile(QStringLiteral("shown.bmp"));
         return std::pair{chart->grab().toImage().convertToFormat(QImage::Format_RGB32),
                          QImage(QStringLiteral("shown.bmp")).convertToFormat(QImage::Format_RGB32)};
     };
     auto heldPoints = [&] {
         QCPGraph* held = chart->addGraph();
-        held->setPen(form.Series2->pen());
-        held->setName(form.Series2->name());
+        held->setPen(run.Model()->pen());
+        held->setName(run.Model()->name());
         QVector<QCPGraphData> points;
         for (std::int64_t d = 0; d <= 1000; ++d) points.append(QCPGraphData(double(d), Log2(d)));
         held->data()->set(points, true);
-        form.Series2->setVisible(false);
-        form.Series2->removeFromLegend();  // the graph's entry takes its place
+        run.Model()->setVisible(false);
+        run.Model()->removeFromLegend();  // the graph's entry takes its place
         const auto result = pictures();
         chart->removeGraph(held);
-        form.Series2->setVisible(true);
-        form.Series2->addToLegend();
+        run.Model()->setVisible(true);
+        run.Model()->addToLegend();
         return result;
     };
     for (const char* view : {"default", "zoomed to a few values"}) {
@@ -233,8 +226,8 @@ TEST_F(ChartCurveTest, DrawsThePictureOfALineThroughAllItsPoints) {
 // The tooltip names the whole number of the domain nearest to the mouse on screen and
 // log2 of it, with a decimal comma; at the origin only "n = 0".
 TEST_F(ChartCurveTest, TooltipGivesTheNearestWholeNumberAndItsLogarithm) {
-    TFormKelvaro& form = ShownForm();
-    TChart* chart = form.ChartMain;
+    TRunChart& run = ShownChart();
+    TChart* chart = run.Chart();
     auto pixel = [&](double x, double y) {
         return QPoint(int(std::lround(chart->xAxis->coordToPixel(x))), int(std::lround(chart->yAxis->coordToPixel(y))));
     };
@@ -270,7 +263,7 @@ TEST_F(ChartCurveTest, TooltipGivesTheNearestWholeNumberAndItsLogarithm) {
         {"far from it", 1000, fitted, [&] { return pixel(900, 2); }, QString()},
     };
     for (const Case& c : cases) {
-        form.ResetChart(1, c.last, 1);
+        run.Reset(1, c.last, 1);
         chart->Repaint();
         c.view();
         const QPoint at = c.mouse();
@@ -282,17 +275,17 @@ TEST_F(ChartCurveTest, TooltipGivesTheNearestWholeNumberAndItsLogarithm) {
             }
             expected = distance(nearest, at) <= 6 ? text(nearest) : QString();
         }
-        EXPECT_EQ(form.HoverText(at), expected) << c.name;
+        EXPECT_EQ(run.HoverText(at), expected) << c.name;
         chart->SetLogarithmicX(false);
     }
 
     // On a curve of 2^31 - 1 values, where a column holds millions of them: along the
     // steep start and the flat end the number named is within reach and nearer than its
     // neighbours, and the value is log2 of it.
-    form.ResetChart(1, INT_MAX, 1);
+    run.Reset(1, INT_MAX, 1);
     chart->Repaint();
     for (const QPoint at : {pixel(0, 15) + QPoint(1, 0), pixel(0, 20), pixel(2e9, Log2(2000000000)), pixel(3e7, Log2(30000000))}) {
-        const QString shown = form.HoverText(at);
+        const QString shown = run.HoverText(at);
         const QStringList lines = shown.split(QLatin1Char('\n'));
         ASSERT_EQ(lines.size(), 2) << shown.toStdString() << " at " << at.x() << ", " << at.y();
         ASSERT_TRUE(lines[0].startsWith(QStringLiteral("n = "))) << shown.toStdString();
@@ -308,16 +301,16 @@ TEST_F(ChartCurveTest, TooltipGivesTheNearestWholeNumberAndItsLogarithm) {
 // "Показать всё" shows the whole domain, the ranges coming from it: 2 % of room on
 // each side, on the logarithmic axis as a factor.
 TEST_F(ChartCurveTest, ShowAllFitsTheDomain) {
-    TFormKelvaro& form = ShownForm();
-    TChart* chart = form.ChartMain;
+    TRunChart& run = ShownChart();
+    TChart* chart = run.Chart();
     for (bool logX : {false, true}) {
-        form.ActionLogScale->setChecked(logX);
+        chart->SetLogarithmicX(logX);
         for (std::int32_t last : {0, 1, 1000, 10000000, INT_MAX}) {
-            form.ResetChart(1, last, 1);
+            run.Reset(1, last, 1);
             chart->Repaint();
             DragZoom(chart, {300, 100}, {400, 200});
             ASSERT_TRUE(chart->IsZoomed()) << last;
-            form.ActionShowAll->trigger();
+            chart->ShowAll();
             QApplication::processEvents();
             EXPECT_FALSE(chart->IsZoomed());
             const double top = Log2(last);
@@ -342,6 +335,13 @@ TEST_F(ChartCurveTest, ShowAllFitsTheDomain) {
         }
     }
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+// A curve of 10^6 values is the function itself at every number, with no point held.
+TEST_F(ChartCurveTest, LargeCurveIsExact) {
+    Run->Reset(1, 1000, 1000);
+    ExpectTheoreticalCurve(*Run->Model(), 1000000);
+    EXPECT_EQ(Run->Measured()->Count(), 0);
 }
 
 }  // namespace

@@ -13,28 +13,30 @@
 namespace kelvaro::test {
 namespace {
 
+using ChartViewAloneTest = ChartFixture;  // the chart alone
+
 class ChartViewTest : public FormFixture {
 protected:
     // The menu's entry of view.
-    QAction* Entry(TChartView view) { return Form->ActionsChartView[int(view)]; }
+    QAction* Entry(TChartView view) { return Ui(*Form).ActionsChartView[int(view)]; }
 
     // The measured series holds the origin and one point a test of the table, in the
     // view's quantity; the model's curve runs over the run's data counts.
     void ExpectViewOfTheTable(TChartView view) {
-        const auto& rows = Form->RunTable.Rows();
-        ASSERT_EQ(Form->Series1->Count(), std::int64_t(rows.size()) + 1);
-        EXPECT_EQ(Form->Series1->XValue(0), 0);
-        EXPECT_EQ(Form->Series1->YValue(0), 0);
+        const auto& rows = Form->RunChart().Table().Rows();
+        ASSERT_EQ(Form->RunChart().Measured()->Count(), std::int64_t(rows.size()) + 1);
+        EXPECT_EQ(Form->RunChart().Measured()->XValue(0), 0);
+        EXPECT_EQ(Form->RunChart().Measured()->YValue(0), 0);
         for (std::size_t k = 0; k < rows.size(); ++k) {
             const TTestRow& row = rows[k];
             const double n = row.N;
             const double calls = double(TestCalls(row.N));
             const double bytes = double(TestBytes(row.N));
             const double measured[] = {double(row.Passes), double(row.Calls), double(row.Bytes), row.Milliseconds};
-            EXPECT_EQ(Form->Series1->XValue(std::int64_t(k) + 1), n);
-            EXPECT_EQ(Form->Series1->YValue(std::int64_t(k) + 1), measured[int(view)]) << "N = " << n;
+            EXPECT_EQ(Form->RunChart().Measured()->XValue(std::int64_t(k) + 1), n);
+            EXPECT_EQ(Form->RunChart().Measured()->YValue(std::int64_t(k) + 1), measured[int(view)]) << "N = " << n;
             // The curve at the test's n (its index in the domain 0, 1, 2, ...).
-            const double model = Form->Series2->YValue(row.N);
+            const double model = Form->RunChart().Model()->YValue(row.N);
             switch (view) {
             case TChartView::Passes:
                 EXPECT_EQ(model, std::log2(n)) << "N = " << n;
@@ -64,13 +66,13 @@ protected:
 TEST_F(ChartViewTest, MenuOffersFourExclusiveViews) {
     TFormKelvaro& form = CreateForm();
     const QList<QAction*> entries = form.ChartMenu->actions();
-    const int showAll = entries.indexOf(form.ActionShowAll);
+    const int showAll = entries.indexOf(Ui(form).ActionShowAll);
     ASSERT_GE(showAll, 0);
     ASSERT_GE(entries.size(), showAll + 2);
-    EXPECT_EQ(entries[showAll + 1]->menu(), form.ChartViewMenu);
+    EXPECT_EQ(entries[showAll + 1]->menu(), Ui(form).ChartViewMenu);
     EXPECT_EQ(entries[showAll + 1]->text(), QStringLiteral("Показывать"));
     QStringList texts;
-    for (QAction* entry : form.ChartViewMenu->actions()) {
+    for (QAction* entry : Ui(form).ChartViewMenu->actions()) {
         texts << entry->text();
         EXPECT_TRUE(entry->isCheckable());
         ASSERT_NE(entry->actionGroup(), nullptr);
@@ -103,8 +105,8 @@ TEST_F(ChartViewTest, EachViewPlotsTheTableBesideItsModel) {
     };
     TFormKelvaro& form = CreateForm();
     for (auto [step, worst] : {std::pair{1, false}, {100, false}, {100, true}}) {
-        form.SpinEditStep->SetValue(step);
-        form.SpinEditTestsCount->SetValue(step == 1 ? 3 : 10);
+        Ui(form).SpinEditStep->SetValue(step);
+        Ui(form).SpinEditTestsCount->SetValue(step == 1 ? 3 : 10);
         form.CheckBoxWorstData->setChecked(worst);
         RunToEnd(form);
         ASSERT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
@@ -112,50 +114,50 @@ TEST_F(ChartViewTest, EachViewPlotsTheTableBesideItsModel) {
             SCOPED_TRACE(t.axis);
             form.ShowChartView(t.view);
             ExpectViewOfTheTable(t.view);
-            EXPECT_EQ(form.Series2->Count(), std::int64_t(step) * (step == 1 ? 3 : 10) + 1);
-            EXPECT_EQ(form.ChartMain->yAxis->label(), QString::fromUtf8(t.axis));
-            EXPECT_EQ(form.Series1->Title(), QString::fromUtf8(t.measured));
+            EXPECT_EQ(form.RunChart().Model()->Count(), std::int64_t(step) * (step == 1 ? 3 : 10) + 1);
+            EXPECT_EQ(form.RunChart().Chart()->yAxis->label(), QString::fromUtf8(t.axis));
+            EXPECT_EQ(form.RunChart().Measured()->Title(), QString::fromUtf8(t.measured));
             if (t.model != nullptr) {
-                EXPECT_EQ(form.Series2->Title(), QString::fromUtf8(t.model));
+                EXPECT_EQ(form.RunChart().Model()->Title(), QString::fromUtf8(t.model));
             } else {
-                EXPECT_TRUE(form.Series2->Title().startsWith(QStringLiteral("Оценка: "))) << form.Series2->Title().toStdString();
+                EXPECT_TRUE(form.RunChart().Model()->Title().startsWith(QStringLiteral("Оценка: "))) << form.RunChart().Model()->Title().toStdString();
             }
         }
     }
     form.ShowChartView(TChartView::Passes);
-    EXPECT_EQ(form.ChartMain->legend->itemCount(), 2);
+    EXPECT_EQ(form.RunChart().Chart()->legend->itemCount(), 2);
 }
 
 // The time's model on fixed rows: c by least squares, in microseconds, and the fit's
 // deviation, both in the legend; with no test, no curve, and the legend says so.
-TEST_F(ChartViewTest, TimeViewShowsTheFittedCoefficientAndItsDeviation) {
-    TFormKelvaro& form = CreateForm();
-    form.ShowChartView(TChartView::Time);
-    EXPECT_EQ(form.Series2->Title(), QStringLiteral("Оценка c · n·log₂ n: нет испытаний"));
-    EXPECT_TRUE(form.Series2->IsEmpty());
-    EXPECT_EQ(form.Series1->Count(), 0);
+TEST_F(ChartViewAloneTest, TimeViewShowsTheFittedCoefficientAndItsDeviation) {
+    TRunChart& run = *Run;
+    run.ShowView(TChartView::Time);
+    EXPECT_EQ(run.Model()->Title(), QStringLiteral("Оценка c · n·log₂ n: нет испытаний"));
+    EXPECT_TRUE(run.Model()->IsEmpty());
+    EXPECT_EQ(run.Measured()->Count(), 0);
     // With nothing to draw, the x axis still spans the run's data counts, 0 ... 1000.
-    form.ChartMain->Repaint();
-    EXPECT_LE(form.ChartMain->xAxis->range().lower, 0);
-    EXPECT_GE(form.ChartMain->xAxis->range().upper, 1000);
-    EXPECT_LE(form.ChartMain->xAxis->range().upper, 1100);
+    run.Chart()->Repaint();
+    EXPECT_LE(run.Chart()->xAxis->range().lower, 0);
+    EXPECT_GE(run.Chart()->xAxis->range().upper, 1000);
+    EXPECT_LE(run.Chart()->xAxis->range().upper, 1100);
     // f = n log2 n: 1000 -> 9965.78..., 2000 -> 21931.56...; times 3 and 6 ms.
     TTestRow first, second;
     first.N = 1000, first.Milliseconds = 3;
     second.N = 2000, second.Milliseconds = 6;
-    form.RunTable.Add(first);
-    form.RunTable.Add(second);
-    form.ShowChartView(TChartView::Time);
+    run.AddTest(first, true);
+    run.AddTest(second, true);
+    run.ShowView(TChartView::Time);
     const double f1 = 1000 * std::log2(1000.0), f2 = 2000 * std::log2(2000.0);
     const double c = (3 * f1 + 6 * f2) / (f1 * f1 + f2 * f2);  // ms
     const double rms = std::sqrt((std::pow(3 - c * f1, 2) + std::pow(6 - c * f2, 2)) / 2) / 4.5;
     ASSERT_NEAR(c * 1000, 0.28, 0.005);  // so the legend reads 0,28
     ASSERT_NEAR(rms * 100, 3.91, 0.01);  // and 4 %, rounded
-    EXPECT_EQ(form.Series2->Title(), QStringLiteral("Оценка: 0,28 мкс · n·log₂ n (отклонение %1 %)")
-                                         .arg(std::lround(rms * 100)));
-    form.Series2->SetDomain(2000, 1);
-    EXPECT_NEAR(form.Series2->YValue(2000), c * f2, 1e-12);
-    EXPECT_EQ(form.Series1->Count(), 0);  // no run started: no measured points
+    EXPECT_EQ(run.Model()->Title(), QStringLiteral("Оценка: 0,28 мкс · n·log₂ n (отклонение %1 %)")
+                                    .arg(std::lround(rms * 100)));
+    run.Model()->SetDomain(2000, 1);
+    EXPECT_NEAR(run.Model()->YValue(2000), c * f2, 1e-12);
+    EXPECT_EQ(run.Measured()->Count(), 0);  // no run started: no measured points
 }
 
 // The choice holds across runs, and a change during a run redraws the points so far
@@ -167,11 +169,11 @@ TEST_F(ChartViewTest, ChoiceHoldsAcrossRunsAndChangesMidRun) {
     EXPECT_EQ(form.ChartView(), TChartView::Calls);
     ExpectViewOfTheTable(TChartView::Calls);
 
-    form.SpinEditStep->SetValue(20000);
-    form.SpinEditTestsCount->SetValue(4);
+    Ui(form).SpinEditStep->SetValue(20000);
+    Ui(form).SpinEditTestsCount->SetValue(4);
     bool switched = false;
     QObject::connect(form.Worker(), &TRunThread::TestDone, &form, [&](const TTestRow&) {
-        if (!switched && form.RunTable.Rows().size() == 2) {
+        if (!switched && form.RunChart().Table().Rows().size() == 2) {
             switched = true;
             Entry(TChartView::Bytes)->trigger();
             ExpectViewOfTheTable(TChartView::Bytes);  // the two tests so far, redrawn
@@ -179,7 +181,7 @@ TEST_F(ChartViewTest, ChoiceHoldsAcrossRunsAndChangesMidRun) {
     }, Qt::QueuedConnection);
     RunToEnd(form);
     ASSERT_TRUE(switched);
-    EXPECT_EQ(form.RunTable.Rows().size(), 4u);
+    EXPECT_EQ(form.RunChart().Table().Rows().size(), 4u);
     ExpectViewOfTheTable(TChartView::Bytes);
     EXPECT_TRUE(Entry(TChartView::Bytes)->isChecked());
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
@@ -197,16 +199,16 @@ TEST_F(ChartViewTest, ExportDrawsTheViewShown) {
     form.SaveChartBmp(QStringLiteral("calls.bmp"));
     ASSERT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
     const QImage calls(QStringLiteral("calls.bmp"), "BMP");
-    ASSERT_EQ(calls.size(), form.ChartMain->size());
+    ASSERT_EQ(calls.size(), form.RunChart().Chart()->size());
     EXPECT_NE(calls, QImage(QStringLiteral("passes.bmp"), "BMP"));
     EXPECT_EQ(calls.convertToFormat(QImage::Format_RGB32),
-              form.ChartMain->toPixmap(form.ChartMain->width(), form.ChartMain->height())
+              form.RunChart().Chart()->toPixmap(form.RunChart().Chart()->width(), form.RunChart().Chart()->height())
                   .toImage()
                   .convertToFormat(QImage::Format_RGB32));
     // A red star at every test's point, on the model's curve.
-    for (const TTestRow& row : form.RunTable.Rows()) {
-        const QPoint at(int(std::lround(form.ChartMain->xAxis->coordToPixel(row.N))),
-                        int(std::lround(form.ChartMain->yAxis->coordToPixel(double(row.Calls)))));
+    for (const TTestRow& row : form.RunChart().Table().Rows()) {
+        const QPoint at(int(std::lround(form.RunChart().Chart()->xAxis->coordToPixel(row.N))),
+                        int(std::lround(form.RunChart().Chart()->yAxis->coordToPixel(double(row.Calls)))));
         bool red = false;
         for (int dy = -3; dy <= 3; ++dy)
             for (int dx = -3; dx <= 3; ++dx) {
@@ -234,17 +236,17 @@ TEST_F(ChartViewTest, TooltipOnTheModelGivesItsValue) {
     };
     for (const Case& c : cases) {
         form.ShowChartView(c.view);
-        form.ChartMain->Repaint();
+        form.RunChart().Chart()->Repaint();
         // Halfway between the tests at 400 and 500, where no measured point is near.
-        const double y = form.Series2->YValue(450);
-        const QPoint at(int(std::lround(form.ChartMain->xAxis->coordToPixel(450))),
-                        int(std::lround(form.ChartMain->yAxis->coordToPixel(y))));
-        const QString text = form.HoverText(at);
+        const double y = form.RunChart().Model()->YValue(450);
+        const QPoint at(int(std::lround(form.RunChart().Chart()->xAxis->coordToPixel(450))),
+                        int(std::lround(form.RunChart().Chart()->yAxis->coordToPixel(y))));
+        const QString text = form.RunChart().HoverText(at);
         // The nearest whole number may be a neighbour of 450 at this scale.
         const std::int64_t n = text.section(QLatin1Char('\n'), 0, 0).mid(4).toLongLong();
         EXPECT_LE(std::abs(n - 450), 2) << text.toStdString();
-        EXPECT_EQ(text, ModelTooltip(c.view, n, form.Series2->YValue(n)));
-        EXPECT_EQ(ModelTooltip(c.view, 450, form.Series2->YValue(450)), c.text);
+        EXPECT_EQ(text, ModelTooltip(c.view, n, form.RunChart().Model()->YValue(n)));
+        EXPECT_EQ(ModelTooltip(c.view, 450, form.RunChart().Model()->YValue(450)), c.text);
         EXPECT_EQ(ModelTooltip(c.view, 0, 0), QStringLiteral("n = 0"));
     }
 }

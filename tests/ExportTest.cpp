@@ -62,11 +62,11 @@ protected:
     // Clicks the export button; while the modal dialog runs, answer() acts on it.
     void ClickExport(TFormKelvaro& form, std::function<void(TSavePictureDialog*)> answer) {
         QTimer::singleShot(0, &form, [&form, answer] {
-            TSavePictureDialog* dialog = form.SavePictureDialogChart;
+            TSavePictureDialog* dialog = Ui(form).SavePictureDialogChart;
             EXPECT_TRUE(dialog->isVisible());
             answer(dialog);
         });
-        form.BitBtnSaveChartBmp->click();
+        Ui(form).BitBtnSaveChartBmp->click();
     }
     QStringList FilesHere() const { return QDir(QDir::currentPath()).entryList(QDir::Files, QDir::Name); }
 };
@@ -134,11 +134,11 @@ struct TSaver {
     QByteArray magic;
 };
 const TSaver Savers[] = {
-    {"chart", [](TFormKelvaro& f) -> QFileDialog* { return f.SavePictureDialogChart; },
-     [](TFormKelvaro& f) { f.BitBtnSaveChartBmp->click(); }, [](TFormKelvaro& f, const QString& n) { f.SaveChartBmp(n); },
+    {"chart", [](TFormKelvaro& f) -> QFileDialog* { return Ui(f).SavePictureDialogChart; },
+     [](TFormKelvaro& f) { Ui(f).BitBtnSaveChartBmp->click(); }, [](TFormKelvaro& f, const QString& n) { f.SaveChartBmp(n); },
      QStringLiteral("Не удалось сохранить график в файл"), QByteArray("BM")},
-    {"table", [](TFormKelvaro& f) -> QFileDialog* { return f.SaveTableDialog; },
-     [](TFormKelvaro& f) { f.ActionSaveTableCsv->trigger(); }, [](TFormKelvaro& f, const QString& n) { f.SaveTableCsv(n); },
+    {"table", [](TFormKelvaro& f) -> QFileDialog* { return Ui(f).SaveTableDialog; },
+     [](TFormKelvaro& f) { Ui(f).ActionSaveTableCsv->trigger(); }, [](TFormKelvaro& f, const QString& n) { f.SaveTableCsv(n); },
      QStringLiteral("Не удалось сохранить таблицу в файл"), QStringLiteral("Количество данных,").toUtf8()},
 };
 
@@ -150,7 +150,7 @@ bool StartsWith(const QString& path, const QByteArray& magic) {
 TEST_F(ExportTest, SavesTheChartAloneAsABmpOfItsSize) {
     TFormKelvaro& form = CreateShownForm();
     // The glyph's colours are on screen, so their absence from the file means something.
-    const QImage onScreen = form.ChartMain->grab().toImage();
+    const QImage onScreen = form.RunChart().Chart()->grab().toImage();
     ASSERT_TRUE(HasColour(onScreen, DisketteBlue));
 
     form.SaveChartBmp(QStringLiteral("start.bmp"));
@@ -159,7 +159,7 @@ TEST_F(ExportTest, SavesTheChartAloneAsABmpOfItsSize) {
     EXPECT_EQ(start.size(), QSize(832, 470));
     EXPECT_TRUE(HasColour(start, Purple));
     EXPECT_TRUE(HasColour(start, Qt::white));
-    const QRect plot = form.ChartMain->axisRect()->rect();
+    const QRect plot = form.RunChart().Chart()->axisRect()->rect();
     EXPECT_FALSE(HasColour(start, Red, plot));  // right after start-up: the theoretical curve only
     EXPECT_FALSE(HasColour(start, DisketteBlue));
     EXPECT_FALSE(HasColour(start, SunYellow));
@@ -172,8 +172,8 @@ TEST_F(ExportTest, SavesTheChartAloneAsABmpOfItsSize) {
     form.resize(1100, 900);
     QApplication::processEvents();
     form.SaveChartBmp(QStringLiteral("large.bmp"));
-    EXPECT_EQ(QImage(QStringLiteral("large.bmp")).size(), form.ChartMain->size());
-    EXPECT_EQ(form.ChartMain->size(), QSize(1098, 900 - 171 - 2));
+    EXPECT_EQ(QImage(QStringLiteral("large.bmp")).size(), form.RunChart().Chart()->size());
+    EXPECT_EQ(form.RunChart().Chart()->size(), QSize(1098, 900 - 171 - 2));
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 
@@ -230,7 +230,7 @@ TEST_F(ExportTest, FailedSaveIsAnErrorAndLeavesTheOldFile) {
 // other files are replaced without a question, as before.
 TEST_F(ExportTest, RefusesToSaveOverTheDataFile) {
     TFormKelvaro& form = CreateShownForm();
-    form.SpinEditTestsCount->SetValue(2);
+    Ui(form).SpinEditTestsCount->SetValue(2);
     RunToEnd(form);
     ASSERT_EQ(::link("TestFile.txt", "hard link.bmp"), 0);
     ASSERT_EQ(::symlink("TestFile.txt", "symbolic link.bmp"), 0);
@@ -279,7 +279,7 @@ TEST_F(ExportTest, RefusesToSaveOverTheTempFiles) {
         EXPECT_TRUE(refused(saver, QStringLiteral("TempFile2.txt"))) << saver.name << ": " << Messages.join('\n').toStdString();
         EXPECT_FALSE(QFileInfo::exists(QStringLiteral("TempFile2.txt")));
     }
-    form.SpinEditTestsCount->SetValue(2);
+    Ui(form).SpinEditTestsCount->SetValue(2);
     RunToEnd(form);
     const std::vector<unsigned char> temp1 = ReadBytes("TempFile1.txt");
     ASSERT_EQ(::symlink("TempFile1.txt", "link.bmp"), 0);
@@ -296,14 +296,14 @@ TEST_F(ExportTest, RefusesToSaveOverTheTempFiles) {
     EXPECT_EQ(ReadBytes("TempFile1.txt"), temp1);
 
     // During a sort, whose temp files are open and locked.
-    form.SpinEditStep->SetValue(1000000);
-    form.SpinEditTestsCount->SetValue(1);
-    form.ButtoStartTest->click();
+    Ui(form).SpinEditStep->SetValue(1000000);
+    Ui(form).SpinEditTestsCount->SetValue(1);
+    Ui(form).ButtoStartTest->click();
     ASSERT_TRUE(form.IsRunning());
     for (const TSaver& saver : Savers) {
         EXPECT_TRUE(refused(saver, QStringLiteral("TempFile2.txt"))) << saver.name << ": " << Messages.join('\n').toStdString();
     }
-    form.ButtoStartTest->click();
+    Ui(form).ButtoStartTest->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form.IsRunning(); }, 600000));
 }
 
@@ -312,7 +312,7 @@ TEST_F(ExportTest, RefusesToSaveOverTheTempFiles) {
 // whole text, in the folder the dialog shows, or under the absolute path typed.
 TEST_F(ExportTest, QuoteInATypedNameIsPartOfTheName) {
     TFormKelvaro& form = CreateShownForm();
-    form.SpinEditTestsCount->SetValue(2);
+    Ui(form).SpinEditTestsCount->SetValue(2);
     RunToEnd(form);
     ASSERT_EQ(::mkdir("q", 0755), 0);
     ASSERT_EQ(::mkdir("folder \"17\"", 0755), 0);
@@ -400,7 +400,7 @@ void ExpectSaveRefused(TFormKelvaro& form, const TSaver& saver, const char* targ
 // opened: a pipe without a reader would hang the window. (Device nodes: below.)
 TEST_F(ExportTest, SavesReplaceRegularFilesOnly) {
     TFormKelvaro& form = CreateShownForm();
-    form.SpinEditTestsCount->SetValue(2);
+    Ui(form).SpinEditTestsCount->SetValue(2);
     RunToEnd(form);
     ASSERT_EQ(::mkfifo("pipe", 0644), 0);
     ASSERT_EQ(::symlink("pipe", "link to pipe"), 0);
@@ -473,7 +473,7 @@ TEST_P(DeviceNodeSaveTest, IsRefusedAndStaysAsItWas) {
         GTEST_SKIP() << "can't make a " << node.name << " node here (it takes root): " << std::strerror(errno);
     }
     TFormKelvaro& form = CreateShownForm();
-    form.SpinEditTestsCount->SetValue(2);
+    Ui(form).SpinEditTestsCount->SetValue(2);
     RunToEnd(form);
     ExpectSaveRefused(form, saver, node.name, node.reason, Messages);
 }
@@ -493,7 +493,7 @@ INSTANTIATE_TEST_SUITE_P(Saves, DeviceNodeSaveTest,
 // every size a desktop asks for, as the installed PNGs do.
 TEST_F(ExportTest, ButtonGlyphAndProgramIconComeFromTheResources) {
     TFormKelvaro& form = CreateShownForm();
-    const QImage shown = form.BitBtnSaveChartBmp->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage shown = Ui(form).BitBtnSaveChartBmp->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
     const QImage before = QImage(QStringLiteral(KELVARO_TEST_DATA "/save-chart-glyph.png")).convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(before.isNull());
     ASSERT_EQ(shown.size(), QSize(24, 24));
@@ -537,7 +537,7 @@ TEST_F(ExportTest, DialogHistoryStaysOutOfTheUsersHome) {
         ASSERT_NE(dialog, nullptr);
         TypeNameAndEnter(dialog, QStringLiteral("chart.bmp"));
     });
-    form.BitBtnSaveChartBmp->click();
+    Ui(form).BitBtnSaveChartBmp->click();
     EXPECT_TRUE(IsBmpFile(QStringLiteral("chart.bmp")));
     Form.reset();  // the dialogs go with the window, if not before
     EXPECT_TRUE(QFileInfo::exists(history)) << history.toStdString();
@@ -545,7 +545,7 @@ TEST_F(ExportTest, DialogHistoryStaysOutOfTheUsersHome) {
 
 TEST_F(ExportTest, DialogSettingsAndPreview) {
     TFormKelvaro& form = CreateShownForm();
-    EXPECT_EQ(form.SavePictureDialogChart, nullptr);  // made for each save, gone between saves
+    EXPECT_EQ(Ui(form).SavePictureDialogChart, nullptr);  // made for each save, gone between saves
     form.SaveChartBmp(QStringLiteral("shown.bmp"));
     WriteBytes("notes.bmp", "not a picture");
     ClickExport(form, [&](TSavePictureDialog* dialog) {
@@ -572,7 +572,7 @@ TEST_F(ExportTest, DialogSettingsAndPreview) {
         dialog->selectFile(QStringLiteral("next.bmp"));
         dialog->reject();
     });
-    EXPECT_EQ(form.SavePictureDialogChart, nullptr);
+    EXPECT_EQ(Ui(form).SavePictureDialogChart, nullptr);
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("pictures/next.bmp")));  // cancelled: nothing written
     // The next save's dialog opens in the folder where the last one was left.
     ClickExport(form, [&](TSavePictureDialog* dialog) {
@@ -610,7 +610,7 @@ TEST_F(ExportTest, NoFolderWatchBetweenSaves) {
     bool watchedWhileOpen = false;
     for (const TSaver& saver : Savers) {
         if (std::string(saver.name) == "table") {
-            form.SpinEditTestsCount->SetValue(1);
+            Ui(form).SpinEditTestsCount->SetValue(1);
             RunToEnd(form);
         }
         QTimer::singleShot(0, &form, [&] {

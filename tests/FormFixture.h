@@ -2,7 +2,9 @@
 // shown in a modal box.
 #pragma once
 
+#include "ChartFixture.h"
 #include "ErrorBoundary.h"
+#include "FormParts.h"
 #include "TestSupport.h"
 #include "UnitMain.h"
 
@@ -18,40 +20,12 @@
 #include <utility>
 #include <vector>
 
-inline void PrintTo(const QRect& r, std::ostream* os) {
-    *os << "(" << r.x() << ", " << r.y() << "; " << r.width() << " x " << r.height() << ")";
-}
-inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << " x " << s.height(); }
-inline void PrintTo(const QPoint& p, std::ostream* os) { *os << "(" << p.x() << ", " << p.y() << ")"; }
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace kelvaro::test {
-
-// Drags a zoom rectangle on chart from one point to another with the left button, as
-// the user does.
-inline void DragZoom(TChart* chart, QPoint from, QPoint to) {
-    QTest::mousePress(chart, Qt::LeftButton, Qt::NoModifier, from);
-    QMouseEvent move(QEvent::MouseMove, QPointF(to), chart->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(chart, &move);
-    QTest::mouseRelease(chart, Qt::LeftButton, Qt::NoModifier, to);
-    QApplication::processEvents();
-}
-
-// The points of a series as (x, y), in order, hidden ones included.
-using Points = std::vector<std::pair<double, double>>;
-inline Points PointsOf(const TLineSeries& series) {
-    Points points;
-    for (std::int64_t i = 0; i < series.Count(); ++i) {
-        points.emplace_back(series.XValue(i), series.YValue(i));
-    }
-    return points;
-}
 
 // Clicks the start button and returns once the run it starts has ended (at once when
 // the click is refused).
 inline void RunToEnd(TFormKelvaro& form) {
-    form.ButtoStartTest->click();
+    Ui(form).ButtoStartTest->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form.IsRunning(); }, 600000)) << "the run never ended";
 }
 
@@ -83,11 +57,11 @@ protected:
     // The window's runs from now on report their progress at most once an interval.
     void SetProgressInterval(std::chrono::steady_clock::duration interval) {
         TRunOptions options = Form->RunOptions();
-        options.ProgressInterval = interval;
+        options.Progress.Interval = interval;
         Form->SetRunOptions(options);
     }
     QStringList LogLines() const {
-        const QString text = Form->MemoData->toPlainText();
+        const QString text = Ui(*Form).MemoData->toPlainText();
         return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
     }
 

@@ -41,29 +41,17 @@ QStringList Lines(std::initializer_list<int> counts) {
 const Points DefaultMeasured = {{0, 0},   {100, 7}, {200, 8}, {300, 9}, {400, 9}, {500, 9},
                                 {600, 10}, {700, 10}, {800, 10}, {900, 10}, {1000, 10}};
 
-// The curve's domain, the origin and 1 ... last, and log2 on it.
-void ExpectTheoreticalCurve(const TFunctionSeries& series, std::int64_t last) {
-    ASSERT_EQ(series.Count(), last + 1);
-    EXPECT_EQ(series.XValue(0), 0.0);
-    EXPECT_EQ(series.YValue(0), 0.0);
-    for (std::int64_t d = 1; d <= last; d += std::max<std::int64_t>(1, last / 97)) {
-        EXPECT_EQ(series.XValue(d), double(d));
-        EXPECT_EQ(series.YValue(d), double(log2l(static_cast<long double>(d)))) << d;
-    }
-    EXPECT_EQ(series.XValue(last), double(last));
-}
-
 using FormTest = FormFixture;
 
 TEST_F(FormTest, StartsWithTheTheoreticalCurveAndAnEmptyDataFile) {
     TFormKelvaro& form = CreateForm();
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Быстрая сортировка"));
-    ExpectTheoreticalCurve(*form.Series2, 1000);
-    EXPECT_EQ(form.Series1->Count(), 0);
-    EXPECT_EQ(form.Series1->Title(), QStringLiteral("Результаты опытов"));
-    EXPECT_EQ(form.Series2->Title(), QStringLiteral("Теоретическое значение"));
-    EXPECT_EQ(form.ChartMain->legend->itemCount(), 2);
+    ExpectTheoreticalCurve(*form.RunChart().Model(), 1000);
+    EXPECT_EQ(form.RunChart().Measured()->Count(), 0);
+    EXPECT_EQ(form.RunChart().Measured()->Title(), QStringLiteral("Результаты опытов"));
+    EXPECT_EQ(form.RunChart().Model()->Title(), QStringLiteral("Теоретическое значение"));
+    EXPECT_EQ(form.RunChart().Chart()->legend->itemCount(), 2);
     EXPECT_TRUE(LogLines().isEmpty());
     ASSERT_TRUE(form.Worker()->HasDataFile());
     EXPECT_EQ(ReadBytes("TestFile.txt").size(), 0u);
@@ -74,8 +62,8 @@ TEST_F(FormTest, DefaultRunAndAWorstCaseRunAfterIt) {
     RunToEnd(form);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
     EXPECT_EQ(LogLines(), Lines({7, 8, 9, 9, 9, 10, 10, 10, 10, 10}));
-    EXPECT_EQ(PointsOf(*form.Series1), DefaultMeasured);
-    ExpectTheoreticalCurve(*form.Series2, 1000);
+    EXPECT_EQ(PointsOf(*form.RunChart().Measured()), DefaultMeasured);
+    ExpectTheoreticalCurve(*form.RunChart().Model(), 1000);
     const Values last = ReadValues("TestFile.txt");
     EXPECT_EQ(last.size(), 1000u);
     EXPECT_TRUE(std::is_sorted(last.begin(), last.end()));
@@ -85,7 +73,7 @@ TEST_F(FormTest, DefaultRunAndAWorstCaseRunAfterIt) {
     RunToEnd(form);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
     EXPECT_EQ(LogLines(), Lines({7, 8, 9, 9, 9, 10, 10, 10, 10, 10, 7, 8, 9, 9, 9, 10, 10, 10, 10, 10}));
-    EXPECT_EQ(PointsOf(*form.Series1), DefaultMeasured);
+    EXPECT_EQ(PointsOf(*form.RunChart().Measured()), DefaultMeasured);
     Values ascending(1000);
     for (int k = 0; k < 1000; ++k) ascending[k] = k + 1;
     EXPECT_EQ(ReadValues("TestFile.txt"), ascending);
@@ -107,12 +95,12 @@ TEST_F(FormTest, SettingsThatMakeNoTest) {
     TFormKelvaro& form = CreateForm();
     for (const Case& c : cases) {
         Messages.clear();
-        form.SpinEditStep->SetText(QString::fromUtf8(c.step));
-        form.SpinEditTestsCount->SetText(QString::fromUtf8(c.count));
+        Ui(form).SpinEditStep->SetText(QString::fromUtf8(c.step));
+        Ui(form).SpinEditTestsCount->SetText(QString::fromUtf8(c.count));
         RunToEnd(form);
         EXPECT_EQ(Messages, c.messages) << c.step << " x " << c.count;
-        EXPECT_EQ(PointsOf(*form.Series1), (Points{{0, 0}})) << c.step << " x " << c.count;
-        EXPECT_EQ(form.Series2->Count(), c.curveLast + 1) << c.step << " x " << c.count;
+        EXPECT_EQ(PointsOf(*form.RunChart().Measured()), (Points{{0, 0}})) << c.step << " x " << c.count;
+        EXPECT_EQ(form.RunChart().Model()->Count(), c.curveLast + 1) << c.step << " x " << c.count;
         EXPECT_TRUE(LogLines().isEmpty()) << c.step << " x " << c.count;
     }
 }
@@ -130,16 +118,16 @@ TEST_F(FormTest, StepBelowOneChangesNothing) {
     };
     const std::vector<std::size_t> filesBefore = sizes();
     EXPECT_EQ(filesBefore, (std::vector<std::size_t>{4000, 2048, 1952}));
-    const QString table = form.RunTable.ToText();
+    const QString table = form.RunChart().Table().ToText();
     for (auto [step, count] : {std::pair{"0", "1"}, {"-100", "1"}, {"", "10"}, {"-5", "10"}}) {
         Messages.clear();
-        form.SpinEditStep->SetText(QString::fromUtf8(step));
-        form.SpinEditTestsCount->SetText(QString::fromUtf8(count));
+        Ui(form).SpinEditStep->SetText(QString::fromUtf8(step));
+        Ui(form).SpinEditTestsCount->SetText(QString::fromUtf8(count));
         RunToEnd(form);
         EXPECT_EQ(Messages, QStringList{QStringLiteral("Floating point division by zero")}) << step << " x " << count;
-        EXPECT_EQ(PointsOf(*form.Series1), DefaultMeasured) << step << " x " << count;
-        EXPECT_EQ(form.Series2->Count(), 1001) << step << " x " << count;
-        EXPECT_EQ(form.RunTable.ToText(), table) << step << " x " << count;
+        EXPECT_EQ(PointsOf(*form.RunChart().Measured()), DefaultMeasured) << step << " x " << count;
+        EXPECT_EQ(form.RunChart().Model()->Count(), 1001) << step << " x " << count;
+        EXPECT_EQ(form.RunChart().Table().ToText(), table) << step << " x " << count;
         EXPECT_EQ(LogLines().size(), 10) << step << " x " << count;
         EXPECT_EQ(sizes(), filesBefore) << step << " x " << count;
     }
@@ -147,14 +135,14 @@ TEST_F(FormTest, StepBelowOneChangesNothing) {
 
 TEST_F(FormTest, OverflowingSettingsChangeNothing) {
     TFormKelvaro& form = CreateForm();
-    form.SpinEditTestsCount->SetValue(2);
+    Ui(form).SpinEditTestsCount->SetValue(2);
     RunToEnd(form);
     ASSERT_EQ(LogLines().size(), 2);
-    const Points measured = PointsOf(*form.Series1);
+    const Points measured = PointsOf(*form.RunChart().Measured());
     for (auto [step, count] : {std::pair{100000, 100000}, {INT_MAX, 2}, {INT_MIN, -1}, {-65536, 65536}}) {
         Messages.clear();
-        form.SpinEditStep->SetValue(step);
-        form.SpinEditTestsCount->SetValue(count);
+        Ui(form).SpinEditStep->SetValue(step);
+        Ui(form).SpinEditTestsCount->SetValue(count);
         RunToEnd(form);
         EXPECT_EQ(Messages, QStringList{QStringLiteral("Шаг тестов (%1), умноженный на количество тестов (%2), не "
                                                        "помещается в 32-битное целое число: уменьшите шаг или "
@@ -162,16 +150,16 @@ TEST_F(FormTest, OverflowingSettingsChangeNothing) {
                                             .arg(step)
                                             .arg(count)});
         EXPECT_EQ(LogLines().size(), 2);
-        EXPECT_EQ(PointsOf(*form.Series1), measured);
-        EXPECT_EQ(form.Series2->Count(), 201);
+        EXPECT_EQ(PointsOf(*form.RunChart().Measured()), measured);
+        EXPECT_EQ(form.RunChart().Model()->Count(), 201);
     }
     // 65536 * -32768 = INT_MIN still fits: no test runs, and the curve is just the origin.
     Messages.clear();
-    form.SpinEditStep->SetValue(65536);
-    form.SpinEditTestsCount->SetValue(-32768);
+    Ui(form).SpinEditStep->SetValue(65536);
+    Ui(form).SpinEditTestsCount->SetValue(-32768);
     RunToEnd(form);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
-    EXPECT_EQ(form.Series2->Count(), 1);
+    EXPECT_EQ(form.RunChart().Model()->Count(), 1);
 }
 
 // Resident kilobytes of this process now and at its peak (VmRSS, VmHWM).
@@ -194,7 +182,7 @@ TEST_F(FormTest, RunOfAnySizeStartsItsFirstTestAtOnce) {
     TFormKelvaro& form = CreateForm();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.SpinEditTestsCount->SetValue(2);
+    Ui(form).SpinEditTestsCount->SetValue(2);
     RunToEnd(form);
     ASSERT_EQ(LogLines().size(), 2);
     SetFreeSpace([](const std::string&) { return TFreeSpace{std::int64_t(1) << 50, 4096}; });
@@ -205,37 +193,30 @@ TEST_F(FormTest, RunOfAnySizeStartsItsFirstTestAtOnce) {
     };
     for (auto [step, count] : {std::pair{100000000, 5}, {INT_MAX, 1}}) {
         Messages.clear();
-        form.SpinEditStep->SetValue(step);
-        form.SpinEditTestsCount->SetValue(count);
+        Ui(form).SpinEditStep->SetValue(step);
+        Ui(form).SpinEditTestsCount->SetValue(count);
         const auto before = ResidentKib();
         const bool peakResettable = resetPeak();
         {
             TFileSizeLimit limit(4096);
             RunToEnd(form);
         }
-        form.ChartMain->Repaint();  // the whole curve on screen
+        form.RunChart().Chart()->Repaint();  // the whole curve on screen
         const auto after = ResidentKib();
         EXPECT_EQ(Messages, QStringList{QString::fromStdString(
                                 FileErrorMessage(TFileOp::Write, Dir.Path() + "/TestFile.txt", EFBIG))})
             << step << " x " << count;
         const std::int64_t last = std::int64_t(step) * count;
-        EXPECT_EQ(form.Series2->Count(), last + 1);
-        EXPECT_EQ(form.Series2->XValue(last), double(last));
-        EXPECT_EQ(form.Series2->YValue(last), double(log2l(static_cast<long double>(last))));
-        EXPECT_EQ(PointsOf(*form.Series1), (Points{{0, 0}}));
+        EXPECT_EQ(form.RunChart().Model()->Count(), last + 1);
+        EXPECT_EQ(form.RunChart().Model()->XValue(last), double(last));
+        EXPECT_EQ(form.RunChart().Model()->YValue(last), double(log2l(static_cast<long double>(last))));
+        EXPECT_EQ(PointsOf(*form.RunChart().Measured()), (Points{{0, 0}}));
         EXPECT_EQ(LogLines().size(), 2);
         // The points would take 16 bytes each: gigabytes. Nothing of the kind was touched.
         if (peakResettable) {
             EXPECT_LT(after.second - before.first, 32 * 1024) << "KiB at the peak beyond the start, " << step << " x " << count;
         }
     }
-}
-
-TEST_F(FormTest, LargeCurveIsExact) {
-    TFormKelvaro& form = CreateForm();
-    form.ResetChart(1, 1000, 1000);
-    ExpectTheoreticalCurve(*form.Series2, 1000000);
-    EXPECT_EQ(form.Series1->Count(), 0);
 }
 
 TEST_F(FormTest, DataFileHeldByAnotherCopy) {
@@ -245,14 +226,14 @@ TEST_F(FormTest, DataFileHeldByAnotherCopy) {
                               .arg(QString::fromStdString(Dir.Path()));
     EXPECT_EQ(Messages, QStringList{inUse});
     EXPECT_FALSE(form.Worker()->HasDataFile());
-    ExpectTheoreticalCurve(*form.Series2, 1000);  // the window opened with its chart drawn
+    ExpectTheoreticalCurve(*form.RunChart().Model(), 1000);  // the window opened with its chart drawn
 
     // A run tries once more to create the file; while it is held nothing changes.
     Messages.clear();
     RunToEnd(form);
     EXPECT_EQ(Messages, QStringList{inUse});
-    EXPECT_EQ(form.Series1->Count(), 0);
-    EXPECT_EQ(form.Series2->Count(), 1001);
+    EXPECT_EQ(form.RunChart().Measured()->Count(), 0);
+    EXPECT_EQ(form.RunChart().Model()->Count(), 1001);
     EXPECT_TRUE(LogLines().isEmpty());
     EXPECT_EQ(ReadBytes("TestFile.txt").size(), 10u);
 
@@ -261,7 +242,7 @@ TEST_F(FormTest, DataFileHeldByAnotherCopy) {
     RunToEnd(form);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
     EXPECT_EQ(LogLines().size(), 10);
-    EXPECT_EQ(PointsOf(*form.Series1), DefaultMeasured);
+    EXPECT_EQ(PointsOf(*form.RunChart().Measured()), DefaultMeasured);
 }
 
 // With animation on, each test's point is on the screen as soon as the window has
@@ -271,7 +252,7 @@ TEST_F(FormTest, AnimationShowsEachPointAtOnce) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QApplication::processEvents();
-    TChart* chart = form.ChartMain;
+    TChart* chart = form.RunChart().Chart();
     // What the widget shows now: a red star at (x, y).
     auto shownAt = [&](double x, double y) {
         const QPointF at(chart->xAxis->coordToPixel(x), chart->yAxis->coordToPixel(y));
@@ -285,7 +266,7 @@ TEST_F(FormTest, AnimationShowsEachPointAtOnce) {
         return red;
     };
     for (bool animate : {true, false}) {
-        form.CheckBoxEnableAnimation->setChecked(animate);
+        Ui(form).CheckBoxEnableAnimation->setChecked(animate);
         int tests = 0;
         int shownAtOnce = 0;
         // Queued after the window's own handler of the same report.
@@ -301,7 +282,7 @@ TEST_F(FormTest, AnimationShowsEachPointAtOnce) {
         EXPECT_EQ(tests, 10);
         EXPECT_EQ(shownAtOnce, animate ? 10 : 0) << "animation " << animate;
         QApplication::processEvents();  // idle again: everything is on the screen
-        for (const TTestRow& row : form.RunTable.Rows()) {
+        for (const TTestRow& row : form.RunChart().Table().Rows()) {
             EXPECT_TRUE(shownAt(row.N, row.Passes)) << "animation " << animate << ", N = " << row.N;
         }
     }
@@ -322,35 +303,35 @@ TEST_F(FormTest, LayoutFollowsTheDesign) {
         QRect geometry;
     };
     const Placed designed[] = {
-        {form.Panel1, {0, 0, 834, 472}},           {form.ChartMain, {1, 1, 832, 470}},
-        {form.BitBtnSaveChartBmp, {792, 435, 32, 30}}, {form.Panel3, {0, 472, 834, 102}},
-        {form.MemoData, {1, 1, 832, 100}},         {form.Panel2, {0, 574, 834, 69}},
-        {form.SpinEditStep, {8, 24, 121, 22}},     {form.SpinEditTestsCount, {144, 24, 121, 22}},
-        {form.ButtoStartTest, {680, 24, 97, 25}},
+        {Ui(form).Panel1, {0, 0, 834, 472}},           {form.RunChart().Chart(), {1, 1, 832, 470}},
+        {Ui(form).BitBtnSaveChartBmp, {792, 435, 32, 30}}, {Ui(form).Panel3, {0, 472, 834, 102}},
+        {Ui(form).MemoData, {1, 1, 832, 100}},         {Ui(form).Panel2, {0, 574, 834, 69}},
+        {Ui(form).SpinEditStep, {8, 24, 121, 22}},     {Ui(form).SpinEditTestsCount, {144, 24, 121, 22}},
+        {Ui(form).ButtoStartTest, {680, 24, 97, 25}},
     };
     for (const Placed& p : designed) {
         EXPECT_EQ(p.widget->geometry(), p.geometry) << p.widget->objectName().toStdString();
     }
-    EXPECT_EQ(form.Label1->pos(), QPoint(8, 8));
-    EXPECT_EQ(form.Label2->pos(), QPoint(144, 8));
-    EXPECT_EQ(form.CheckBoxEnableAnimation->pos(), QPoint(408, 32));
+    EXPECT_EQ(Ui(form).Label1->pos(), QPoint(8, 8));
+    EXPECT_EQ(Ui(form).Label2->pos(), QPoint(144, 8));
+    EXPECT_EQ(Ui(form).CheckBoxEnableAnimation->pos(), QPoint(408, 32));
     EXPECT_EQ(form.CheckBoxWorstData->pos(), QPoint(560, 32));
-    EXPECT_EQ(form.Label1->text(), QStringLiteral("Шаг тестов"));
-    EXPECT_EQ(form.Label2->text(), QStringLiteral("Количество тестов"));
-    EXPECT_EQ(form.CheckBoxEnableAnimation->text(), QStringLiteral("Включить анимацию"));
-    EXPECT_TRUE(form.CheckBoxEnableAnimation->isChecked());
+    EXPECT_EQ(Ui(form).Label1->text(), QStringLiteral("Шаг тестов"));
+    EXPECT_EQ(Ui(form).Label2->text(), QStringLiteral("Количество тестов"));
+    EXPECT_EQ(Ui(form).CheckBoxEnableAnimation->text(), QStringLiteral("Включить анимацию"));
+    EXPECT_TRUE(Ui(form).CheckBoxEnableAnimation->isChecked());
     EXPECT_EQ(form.CheckBoxWorstData->text(), QStringLiteral("Худший вариант"));
     EXPECT_FALSE(form.CheckBoxWorstData->isChecked());
-    EXPECT_EQ(form.ButtoStartTest->text(), QStringLiteral("Начать тест"));
-    EXPECT_TRUE(form.BitBtnSaveChartBmp->text().isEmpty());
-    EXPECT_EQ(form.BitBtnSaveChartBmp->iconSize(), QSize(24, 24));
+    EXPECT_EQ(Ui(form).ButtoStartTest->text(), QStringLiteral("Начать тест"));
+    EXPECT_TRUE(Ui(form).BitBtnSaveChartBmp->text().isEmpty());
+    EXPECT_EQ(Ui(form).BitBtnSaveChartBmp->iconSize(), QSize(24, 24));
     EXPECT_EQ(form.font().pixelSize(), 11);
-    for (QWidget* w : std::initializer_list<QWidget*>{form.Label2, form.CheckBoxEnableAnimation, form.CheckBoxWorstData}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{Ui(form).Label2, Ui(form).CheckBoxEnableAnimation, form.CheckBoxWorstData}) {
         EXPECT_GE(w->width(), w->sizeHint().width()) << "caption cut: " << w->objectName().toStdString();
     }
 
-    const QWidget* order[] = {form.ButtoStartTest, form.SpinEditStep, form.SpinEditTestsCount, form.CheckBoxWorstData,
-                              form.CheckBoxEnableAnimation};
+    const QWidget* order[] = {Ui(form).ButtoStartTest, Ui(form).SpinEditStep, Ui(form).SpinEditTestsCount, form.CheckBoxWorstData,
+                              Ui(form).CheckBoxEnableAnimation};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
         const QWidget* next = order[i]->nextInFocusChain();
         while (next->focusProxy() != nullptr || next->focusPolicy() == Qt::NoFocus) next = next->nextInFocusChain();
@@ -361,10 +342,10 @@ TEST_F(FormTest, LayoutFollowsTheDesign) {
     // export button keeps its place from the chart's top left corner.
     form.resize(1100, 900);
     QApplication::processEvents();
-    EXPECT_EQ(form.Panel3->geometry(), QRect(0, 900 - 171, 1100, 102));
-    EXPECT_EQ(form.Panel2->geometry(), QRect(0, 900 - 69, 1100, 69));
-    EXPECT_EQ(form.ChartMain->geometry(), QRect(1, 1, 1098, 900 - 171 - 2));
-    EXPECT_EQ(form.BitBtnSaveChartBmp->geometry(), QRect(792, 435, 32, 30));
+    EXPECT_EQ(Ui(form).Panel3->geometry(), QRect(0, 900 - 171, 1100, 102));
+    EXPECT_EQ(Ui(form).Panel2->geometry(), QRect(0, 900 - 69, 1100, 69));
+    EXPECT_EQ(form.RunChart().Chart()->geometry(), QRect(1, 1, 1098, 900 - 171 - 2));
+    EXPECT_EQ(Ui(form).BitBtnSaveChartBmp->geometry(), QRect(792, 435, 32, 30));
 }
 
 TEST_F(FormTest, SpinBoxValueIsItsTextAsADecimalInteger) {
@@ -376,7 +357,7 @@ TEST_F(FormTest, SpinBoxValueIsItsTextAsADecimalInteger) {
         EXPECT_EQ(TSpinEdit::ParseValue(QString::fromUtf8(text)), value) << '"' << text << '"';
     }
     TFormKelvaro& form = CreateForm();
-    TSpinEdit* spin = form.SpinEditStep;
+    TSpinEdit* spin = Ui(form).SpinEditStep;
     spin->SetText(QString());
     QTest::keyClicks(spin, "-12x3");  // a letter can't be typed
     EXPECT_EQ(spin->text(), QStringLiteral("-123"));
@@ -402,33 +383,33 @@ TEST_F(FormTest, ChartMenuEntriesAndWhenTheyApply) {
                                     QStringLiteral("—"), QStringLiteral("Логарифмическая шкала"), QStringLiteral("Показать всё"),
                                     QStringLiteral("Показывать"), QStringLiteral("Оставлять прошлые серии"),
                                     QStringLiteral("—"), QStringLiteral("Метод сортировки…"), QStringLiteral("Ход сортировки…")}));
-    EXPECT_TRUE(form.ActionLogScale->isCheckable());
-    EXPECT_EQ(form.ChartMain->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_TRUE(Ui(form).ActionLogScale->isCheckable());
+    EXPECT_EQ(form.RunChart().Chart()->contextMenuPolicy(), Qt::CustomContextMenu);
     QTimer::singleShot(0, &form, [&] {
-        EXPECT_FALSE(form.ActionCopyTable->isEnabled());  // nothing to take away yet
-        EXPECT_FALSE(form.ActionSaveTableCsv->isEnabled());
+        EXPECT_FALSE(Ui(form).ActionCopyTable->isEnabled());  // nothing to take away yet
+        EXPECT_FALSE(Ui(form).ActionSaveTableCsv->isEnabled());
         form.ChartMenu->close();
     });
-    emit form.ChartMain->customContextMenuRequested(QPoint(100, 100));
+    emit form.RunChart().Chart()->customContextMenuRequested(QPoint(100, 100));
     QApplication::processEvents();
-    form.SpinEditTestsCount->SetValue(2);
+    Ui(form).SpinEditTestsCount->SetValue(2);
     RunToEnd(form);
     QTimer::singleShot(0, &form, [&] {
-        EXPECT_TRUE(form.ActionCopyTable->isEnabled());
-        EXPECT_TRUE(form.ActionSaveTableCsv->isEnabled());
+        EXPECT_TRUE(Ui(form).ActionCopyTable->isEnabled());
+        EXPECT_TRUE(Ui(form).ActionSaveTableCsv->isEnabled());
         form.ChartMenu->close();
     });
-    emit form.ChartMain->customContextMenuRequested(QPoint(100, 100));
+    emit form.RunChart().Chart()->customContextMenuRequested(QPoint(100, 100));
     QApplication::processEvents();
 
-    TChart* chart = form.ChartMain;
+    TChart* chart = form.RunChart().Chart();
     // "Показать всё" leaves the zoom; a click alone makes none.
     QTest::mousePress(chart, Qt::LeftButton, Qt::NoModifier, QPoint(300, 100));
     QTest::mouseRelease(chart, Qt::LeftButton, Qt::NoModifier, QPoint(300, 100));
     EXPECT_FALSE(chart->IsZoomed());
     DragZoom(chart, {300, 100}, {400, 200});
     ASSERT_TRUE(chart->IsZoomed());
-    form.ActionShowAll->trigger();
+    Ui(form).ActionShowAll->trigger();
     EXPECT_FALSE(chart->IsZoomed());
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
@@ -436,9 +417,9 @@ TEST_F(FormTest, ChartMenuEntriesAndWhenTheyApply) {
 // The log is read and copied, never edited, and Tab leaves it as it leaves any field.
 TEST_F(FormTest, LogIsReadOnlyAndNoKeyboardTrap) {
     TFormKelvaro& form = CreateShownForm();
-    form.SpinEditTestsCount->SetValue(2);
+    Ui(form).SpinEditTestsCount->SetValue(2);
     RunToEnd(form);
-    QPlainTextEdit* log = form.MemoData;
+    QPlainTextEdit* log = Ui(form).MemoData;
     const QString text = log->toPlainText();
     ASSERT_EQ(LogLines(), Lines({7, 8}));
     form.activateWindow();
@@ -470,7 +451,7 @@ TEST_F(FormTest, KeyboardReachesTheMenuAndTheStartButton) {
     TFormKelvaro& form = CreateShownForm();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    TChart* chart = form.ChartMain;
+    TChart* chart = form.RunChart().Chart();
     EXPECT_EQ(chart->focusPolicy(), Qt::StrongFocus);
     QTest::mouseClick(chart, Qt::LeftButton, Qt::NoModifier, QPoint(300, 200));
     ASSERT_TRUE(chart->hasFocus());
@@ -490,21 +471,21 @@ TEST_F(FormTest, KeyboardReachesTheMenuAndTheStartButton) {
     EXPECT_FALSE(form.ChartMenu->isVisible());
 
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-        form.ButtoStartTest->setFocus();
-        QTest::keyClick(form.ButtoStartTest, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        Ui(form).ButtoStartTest->setFocus();
+        QTest::keyClick(Ui(form).ButtoStartTest, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !form.IsRunning(); }, 600000));
     }
     EXPECT_EQ(LogLines().size(), 20);  // two default runs
 
-    form.SpinEditStep->SetValue(1000000);  // a run that lasts longer than a double click
-    form.SpinEditTestsCount->SetValue(100);
+    Ui(form).SpinEditStep->SetValue(1000000);  // a run that lasts longer than a double click
+    Ui(form).SpinEditTestsCount->SetValue(100);
     // As the window system delivers a double click: press, release, press and double
     // click, release; on a machine however slow, within the interval.
     QStyleHints* hints = QGuiApplication::styleHints();
     const int interval = hints->mouseDoubleClickInterval();
     hints->setMouseDoubleClickInterval(600000);
     const auto restore = qScopeGuard([&] { hints->setMouseDoubleClickInterval(interval); });
-    QPushButton* button = form.ButtoStartTest;
+    QPushButton* button = Ui(form).ButtoStartTest;
     const QPoint centre = button->rect().center();
     QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, centre);
     QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, centre);
@@ -516,7 +497,7 @@ TEST_F(FormTest, KeyboardReachesTheMenuAndTheStartButton) {
     QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, centre);
     QApplication::processEvents();
     EXPECT_TRUE(form.IsRunning());
-    form.ButtoStartTest->click();  // a click after it stops the run
+    Ui(form).ButtoStartTest->click();  // a click after it stops the run
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form.IsRunning(); }, 600000));
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
@@ -527,11 +508,11 @@ TEST_F(FormTest, NewRunShowsAllOnTheScaleSet) {
     TFormKelvaro& form = CreateForm();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    TChart* chart = form.ChartMain;
+    TChart* chart = form.RunChart().Chart();
     for (bool logarithmic : {false, true}) {
-        form.ActionLogScale->setChecked(logarithmic);
-        form.SpinEditStep->SetValue(100);
-        form.SpinEditTestsCount->SetValue(10);
+        Ui(form).ActionLogScale->setChecked(logarithmic);
+        Ui(form).SpinEditStep->SetValue(100);
+        Ui(form).SpinEditTestsCount->SetValue(10);
         RunToEnd(form);
         QApplication::processEvents();
         // A drag down and to the right zooms in on the lower left of the plot.
@@ -541,12 +522,12 @@ TEST_F(FormTest, NewRunShowsAllOnTheScaleSet) {
         ASSERT_TRUE(chart->IsZoomed()) << "logarithmic " << logarithmic;
         ASSERT_LT(chart->xAxis->range().upper, 1000) << "logarithmic " << logarithmic;
 
-        form.SpinEditStep->SetValue(1000);
-        form.SpinEditTestsCount->SetValue(3);
+        Ui(form).SpinEditStep->SetValue(1000);
+        Ui(form).SpinEditTestsCount->SetValue(3);
         RunToEnd(form);
         QApplication::processEvents();
         EXPECT_FALSE(chart->IsZoomed()) << "logarithmic " << logarithmic;
-        EXPECT_EQ(form.ActionLogScale->isChecked(), logarithmic);
+        EXPECT_EQ(Ui(form).ActionLogScale->isChecked(), logarithmic);
         EXPECT_EQ(chart->IsLogarithmicX(), logarithmic);
         EXPECT_EQ(chart->xAxis->scaleType(), logarithmic ? QCPAxis::stLogarithmic : QCPAxis::stLinear);
         // Every point shown lies inside the axes: the curve from 0 (or 1) to 3000, the
@@ -557,7 +538,7 @@ TEST_F(FormTest, NewRunShowsAllOnTheScaleSet) {
         EXPECT_GT(keys.upper, 3000) << "logarithmic " << logarithmic;
         EXPECT_LT(values.lower, 0) << "logarithmic " << logarithmic;
         EXPECT_GT(values.upper, 12) << "logarithmic " << logarithmic;
-        EXPECT_EQ(PointsOf(*form.Series1), (Points{{0, 0}, {1000, 10}, {2000, 11}, {3000, 12}}));
+        EXPECT_EQ(PointsOf(*form.RunChart().Measured()), (Points{{0, 0}, {1000, 10}, {2000, 11}, {3000, 12}}));
     }
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
@@ -572,7 +553,7 @@ namespace {
 // with its lock, and the run goes on the new one.
 TEST_F(FormFixture, DataFileRemovedOrReplacedIsCreatedAgain) {
     TFormKelvaro& form = CreateForm();
-    form.SpinEditTestsCount->SetValue(2);
+    Ui(form).SpinEditTestsCount->SetValue(2);
     for (const char* how : {"removed", "replaced"}) {
         RunToEnd(form);
         if (std::string(how) == "removed") {
@@ -593,21 +574,21 @@ TEST_F(FormFixture, DataFileRemovedOrReplacedIsCreatedAgain) {
 
 TEST_F(FormFixture, DataFileThatCantBeCreatedAgainChangesNothing) {
     TFormKelvaro& form = CreateForm();
-    form.SpinEditTestsCount->SetValue(2);
+    Ui(form).SpinEditTestsCount->SetValue(2);
     RunToEnd(form);
-    const Points measured = PointsOf(*form.Series1);
+    const Points measured = PointsOf(*form.RunChart().Measured());
     ASSERT_EQ(std::remove("TestFile.txt"), 0);
     // Another holder took the name meanwhile: a second stream refuses as a second copy would.
     TFileStream other("TestFile.txt");
     WriteBytes("TestFile.txt", "second copy");
-    form.SpinEditTestsCount->SetValue(3);
+    Ui(form).SpinEditTestsCount->SetValue(3);
     RunToEnd(form);
     EXPECT_EQ(Messages, QStringList{QStringLiteral("Не удалось создать файл \"%1/TestFile.txt\": файл используется "
                                                    "другим процессом")
                                         .arg(QString::fromStdString(Dir.Path()))});
     EXPECT_EQ(LogLines().size(), 2);
-    EXPECT_EQ(PointsOf(*form.Series1), measured);
-    EXPECT_EQ(form.Series2->Count(), 201);
+    EXPECT_EQ(PointsOf(*form.RunChart().Measured()), measured);
+    EXPECT_EQ(form.RunChart().Model()->Count(), 201);
     EXPECT_EQ(ReadBytes("TestFile.txt").size(), 11u);
 }
 
@@ -624,7 +605,7 @@ TEST_F(FormFixture, SpinBoxesRefuseTextOutsideThirtyTwoBits) {
         {"2147483647", "2147483647", INT_MAX},   {"-2147483648", "-2147483648", INT_MIN},
         {"-21474836489", "-2147483648", INT_MIN},
     };
-    for (TSpinEdit* spin : {form.SpinEditStep, form.SpinEditTestsCount}) {
+    for (TSpinEdit* spin : {Ui(form).SpinEditStep, Ui(form).SpinEditTestsCount}) {
         for (const auto& c : cases) {
             spin->SetText(QString());
             QTest::keyClicks(spin, c.typed);
@@ -645,9 +626,9 @@ TEST_F(FormFixture, SpinBoxesRefuseTextOutsideThirtyTwoBits) {
     }
     // Typed as Step, 99999999999 no longer reads as 0 and a division by zero: the run
     // sees 999999999 values (and the disk, here given as full, refuses them).
-    form.SpinEditStep->SetText(QString());
-    QTest::keyClicks(form.SpinEditStep, "99999999999");
-    form.SpinEditTestsCount->SetValue(1);
+    Ui(form).SpinEditStep->SetText(QString());
+    QTest::keyClicks(Ui(form).SpinEditStep, "99999999999");
+    Ui(form).SpinEditTestsCount->SetValue(1);
     SetFreeSpace([](const std::string&) { return TFreeSpace{0, 1}; });
     RunToEnd(form);
     ASSERT_EQ(Messages.size(), 1);
@@ -657,9 +638,9 @@ TEST_F(FormFixture, SpinBoxesRefuseTextOutsideThirtyTwoBits) {
 // A run whose largest test can't fit on the disk is refused before anything changes.
 TEST_F(FormFixture, RunThatCantFitOnTheDiskChangesNothing) {
     TFormKelvaro& form = CreateForm();
-    form.SpinEditTestsCount->SetValue(2);
+    Ui(form).SpinEditTestsCount->SetValue(2);
     RunToEnd(form);
-    const Points measured = PointsOf(*form.Series1);
+    const Points measured = PointsOf(*form.RunChart().Measured());
     const TFreeSpace realFree = kelvaro::FreeSpace(".");
     EXPECT_GT(realFree.Bytes, 0);
     EXPECT_GE(realFree.BlockBytes, 512);
@@ -677,9 +658,9 @@ TEST_F(FormFixture, RunThatCantFitOnTheDiskChangesNothing) {
          QStringLiteral("Недостаточно места на диске: нужно 72,0 КБ (целыми блоками по 4,0 КБ), свободно 72,0 КБ")},
         {{5LL << 30, 4096}, QString()},
     };
-    form.SpinEditStep->SetValue(1000);
-    form.SpinEditTestsCount->SetValue(10);
-    form.CheckBoxEnableAnimation->setChecked(false);
+    Ui(form).SpinEditStep->SetValue(1000);
+    Ui(form).SpinEditTestsCount->SetValue(10);
+    Ui(form).CheckBoxEnableAnimation->setChecked(false);
     for (const auto& c : cases) {
         Messages.clear();
         std::string asked;
@@ -692,14 +673,14 @@ TEST_F(FormFixture, RunThatCantFitOnTheDiskChangesNothing) {
             EXPECT_EQ(Messages, QStringList{c.message});
             EXPECT_EQ(asked, ".");
             EXPECT_EQ(LogLines().size(), 2);
-            EXPECT_EQ(PointsOf(*form.Series1), measured);
-            EXPECT_EQ(form.Series2->Count(), 201);
+            EXPECT_EQ(PointsOf(*form.RunChart().Measured()), measured);
+            EXPECT_EQ(form.RunChart().Model()->Count(), 201);
             EXPECT_EQ(ReadBytes("TestFile.txt").size(), 800u);
         }
     }
     // 78,400 bytes free is exactly enough.
     SetFreeSpace([](const std::string&) { return TFreeSpace{78400, 1}; });
-    form.SpinEditTestsCount->SetValue(1);
+    Ui(form).SpinEditTestsCount->SetValue(1);
     RunToEnd(form);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
@@ -726,17 +707,17 @@ TEST_F(FormFixture, DiskCheckCountsTheRealDisksBlocks) {
     ASSERT_EQ(kelvaro::FreeSpace(".").BlockBytes, 4096);
     TFormKelvaro& form = CreateForm();
     ASSERT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
-    form.SpinEditTestsCount->SetValue(1);
+    Ui(form).SpinEditTestsCount->SetValue(1);
     // 7,168 values are 56 KiB in the data file and both temp files together, but the
     // temp files' 3,584 values each take 4 blocks: 60 KiB.
-    form.SpinEditStep->SetValue(7168);
+    Ui(form).SpinEditStep->SetValue(7168);
     RunToEnd(form);
     EXPECT_EQ(Messages, QStringList{QStringLiteral(
                             "Недостаточно места на диске: нужно 60,0 КБ (целыми блоками по 4,0 КБ), свободно 56,0 КБ")});
     EXPECT_TRUE(LogLines().isEmpty());
     EXPECT_EQ(ReadBytes("TestFile.txt").size(), 0u);
     Messages.clear();
-    form.SpinEditStep->SetValue(6144);  // 48 KiB in blocks
+    Ui(form).SpinEditStep->SetValue(6144);  // 48 KiB in blocks
     RunToEnd(form);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
     EXPECT_EQ(LogLines(), Lines({13}));

@@ -43,7 +43,7 @@ protected:
         EXPECT_TRUE(ran);
     }
     QString Title() const {
-        return qobject_cast<QCPTextElement*>(Form->ChartMain->plotLayout()->element(0, 0))->text();
+        return qobject_cast<QCPTextElement*>(Form->RunChart().Chart()->plotLayout()->element(0, 0))->text();
     }
     static TMethodChoice Choice(int ways, TInitialRuns runs = TInitialRuns::Straight, std::int32_t memory = 1024,
                                 std::int32_t block = 1, TDataShape shape = TDataShape::Random) {
@@ -138,9 +138,9 @@ TEST_F(MethodDialogTest, FourWayRun) {
     TFormKelvaro& form = CreateForm();
     form.SetMethodChoice(Choice(4));
     RunToEnd(form);
-    ASSERT_EQ(form.RunTable.Rows().size(), 10u);
+    ASSERT_EQ(form.RunChart().Table().Rows().size(), 10u);
     QStringList expected;
-    for (const TTestRow& row : form.RunTable.Rows()) {
+    for (const TTestRow& row : form.RunChart().Table().Rows()) {
         const auto p = std::int32_t(std::ceil(std::log(double(row.N)) / std::log(4.0) - 1e-12));
         EXPECT_EQ(row.Passes, p) << row.N;
         EXPECT_EQ(row.Calls, std::uint64_t(row.N) + std::uint64_t(p) * (4 * std::uint64_t(row.N) + 4)) << row.N;
@@ -149,12 +149,12 @@ TEST_F(MethodDialogTest, FourWayRun) {
     EXPECT_EQ(LogLines(), expected);
     for (int i = 1; i <= 4; ++i) EXPECT_TRUE(std::ifstream(TempFileName(i)).good()) << i;
     EXPECT_FALSE(std::ifstream(TempFileName(5)).good());
-    const QStringList lines = form.AllRuns().ToText().split(QLatin1Char('\n'));
+    const QStringList lines = form.RunChart().AllRuns().ToText().split(QLatin1Char('\n'));
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("\tСерий в начале\tМетод")));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("100\t4\t")));
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("\t100\t4 пути, случайные")));
     // the passes' model is the method's: log4 n
-    EXPECT_DOUBLE_EQ(form.Series2->YValue(256), 4.0);
+    EXPECT_DOUBLE_EQ(form.RunChart().Model()->YValue(256), 4.0);
 }
 
 TEST_F(MethodDialogTest, MemoryThatCantBeHadIsRefused) {
@@ -167,28 +167,28 @@ TEST_F(MethodDialogTest, MemoryThatCantBeHadIsRefused) {
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_EQ(Messages[0], QStringLiteral("Недостаточно памяти для начальных серий (M = 1048576): нужно 3,9 КБ, "
                                           "доступно 1000 байт"));
-    EXPECT_TRUE(form.RunTable.IsEmpty());
+    EXPECT_TRUE(form.RunChart().Table().IsEmpty());
 }
 
 TEST_F(MethodDialogTest, KeptRunsShowInTheLegendTheTableAndTheCsv) {
     TFormKelvaro& form = CreateForm();
-    form.SpinEditTestsCount->SetValue(3);
-    form.ActionKeepRuns->setChecked(true);
+    Ui(form).SpinEditTestsCount->SetValue(3);
+    Ui(form).ActionKeepRuns->setChecked(true);
     RunToEnd(form);
     form.SetMethodChoice(Choice(4));
     RunToEnd(form);
-    ASSERT_EQ(form.KeptRuns().Runs().size(), 1u);
-    EXPECT_EQ(form.KeptRuns().Runs()[0].Name, QStringLiteral("2 пути, случайные"));
-    EXPECT_EQ(form.Series1->Graph()->name(), QStringLiteral("4 пути, случайные"));
+    ASSERT_EQ(form.RunChart().KeptRuns().Runs().size(), 1u);
+    EXPECT_EQ(form.RunChart().KeptRuns().Runs()[0].Name, QStringLiteral("2 пути, случайные"));
+    EXPECT_EQ(form.RunChart().Measured()->Graph()->name(), QStringLiteral("4 пути, случайные"));
     QStringList legend;
-    for (int i = 0; i < form.ChartMain->legend->itemCount(); ++i) {
-        if (auto* item = qobject_cast<QCPPlottableLegendItem*>(form.ChartMain->legend->item(i))) {
+    for (int i = 0; i < form.RunChart().Chart()->legend->itemCount(); ++i) {
+        if (auto* item = qobject_cast<QCPPlottableLegendItem*>(form.RunChart().Chart()->legend->item(i))) {
             legend << item->plottable()->name();
         }
     }
     EXPECT_TRUE(legend.contains(QStringLiteral("2 пути, случайные"))) << legend.join(", ").toStdString();
     EXPECT_TRUE(legend.contains(QStringLiteral("4 пути, случайные")));
-    const QStringList lines = form.AllRuns().ToText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = form.RunChart().AllRuns().ToText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 7);  // the header, three rows of each run
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("\t2 пути, случайные")));
     EXPECT_TRUE(lines[6].endsWith(QStringLiteral("\t4 пути, случайные")));
@@ -201,14 +201,14 @@ TEST_F(MethodDialogTest, KeptRunsShowInTheLegendTheTableAndTheCsv) {
     EXPECT_TRUE(csvLines[3].endsWith(QStringLiteral(",300,\"2 пути, случайные\"")));
     // up to eight runs: the oldest goes
     for (int run = 0; run < 8; ++run) RunToEnd(form);
-    EXPECT_EQ(form.KeptRuns().Runs().size(), std::size_t(TKeptRuns::MaxRuns - 1));
+    EXPECT_EQ(form.RunChart().KeptRuns().Runs().size(), std::size_t(TKeptRuns::MaxRuns - 1));
     // off again: the next run clears the chart as before
-    form.ActionKeepRuns->setChecked(false);
+    Ui(form).ActionKeepRuns->setChecked(false);
     form.SetMethodChoice(TMethodChoice{});
     RunToEnd(form);
-    EXPECT_TRUE(form.KeptRuns().IsEmpty());
-    EXPECT_EQ(form.Series1->Graph()->name(), QStringLiteral("Результаты опытов"));
-    EXPECT_FALSE(form.AllRuns().ToText().contains(QStringLiteral("Метод")));
+    EXPECT_TRUE(form.RunChart().KeptRuns().IsEmpty());
+    EXPECT_EQ(form.RunChart().Measured()->Graph()->name(), QStringLiteral("Результаты опытов"));
+    EXPECT_FALSE(form.RunChart().AllRuns().ToText().contains(QStringLiteral("Метод")));
 }
 
 }  // namespace

@@ -9,8 +9,12 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <future>
+#include <thread>
 #include <unistd.h>
 
 namespace kelvaro {
@@ -94,6 +98,46 @@ TEST(PosixTest, FileSizeLimitIsAWriteErrorNotADeath) {
     ASSERT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "2: another error, 3: no error";
+}
+
+// A thread that takes a table of its own keeps the standard streams and the eventfds
+// (the event loops' wake-ups) and closes its copies of everything else: a pipe's write
+// end closed by its owner gives the reader the end of file at once, while the thread
+// still runs; the process's own table is untouched.
+TEST(PosixTest, OwnDescriptorTableKeepsOnlyStreamsAndEventfds) {
+    int pipeEnds[2];
+    ASSERT_EQ(pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC), 0);  // a live writer reads as EAGAIN
+    const int wake = eventfd(0, EFD_CLOEXEC);
+    ASSERT_GE(wake, 0);
+    struct Seen {
+        bool Own = false, Streams = false, EventfdKept = false, PipeClosed = false;
+    };
+    std::promise<Seen> seen;
+    std::promise<void> finish;
+    std::thread thread([&] {
+        Seen s;
+        s.Own = UnshareDescriptorTable();
+        s.Streams = fcntl(STDIN_FILENO, F_GETFD) != -1 && fcntl(STDERR_FILENO, F_GETFD) != -1;
+        s.EventfdKept = fcntl(wake, F_GETFD) != -1;
+        s.PipeClosed = fcntl(pipeEnds[0], F_GETFD) == -1 && fcntl(pipeEnds[1], F_GETFD) == -1;
+        seen.set_value(s);
+        finish.get_future().wait();  // alive while the reader looks
+    });
+    const Seen s = seen.get_future().get();
+    EXPECT_TRUE(s.Own);
+    EXPECT_TRUE(s.Streams);
+    EXPECT_TRUE(s.EventfdKept);
+    EXPECT_TRUE(s.PipeClosed);
+    for (const int fd : {pipeEnds[0], pipeEnds[1], wake}) {
+        EXPECT_NE(fcntl(fd, F_GETFD), -1) << fd;  // the process's table holds them still
+    }
+    close(pipeEnds[1]);
+    char byte;
+    EXPECT_EQ(read(pipeEnds[0], &byte, 1), 0) << "the thread keeps the pipe's write end alive";
+    finish.set_value();
+    thread.join();
+    close(pipeEnds[0]);
+    close(wake);
 }
 
 }  // namespace

@@ -37,22 +37,22 @@ protected:
 
 TEST_F(RunTableTest, DefaultRunMatchesTheModelAndAnErrorKeepsTheTestsDone) {
     TFormKelvaro& form = CreateForm();
-    EXPECT_TRUE(form.RunTable.IsEmpty());
+    EXPECT_TRUE(form.RunChart().Table().IsEmpty());
     RunToEnd(form);
-    ASSERT_EQ(form.RunTable.Rows().size(), 10u);
-    for (int i = 0; i < 10; ++i) ExpectModel(form.RunTable.Rows()[i], 100 * (i + 1));
+    ASSERT_EQ(form.RunChart().Table().Rows().size(), 10u);
+    for (int i = 0; i < 10; ++i) ExpectModel(form.RunChart().Table().Rows()[i], 100 * (i + 1));
     EXPECT_EQ(LogLines().size(), 10);  // the log has its lines and nothing else
 
     // The second test can't be written: the table keeps the first, as the chart does.
-    form.SpinEditTestsCount->SetValue(3);
+    Ui(form).SpinEditTestsCount->SetValue(3);
     {
         TFileSizeLimit limit(600);
         RunToEnd(form);
     }
     ASSERT_EQ(Messages.size(), 1);
-    ASSERT_EQ(form.RunTable.Rows().size(), 1u);
-    ExpectModel(form.RunTable.Rows()[0], 100);
-    EXPECT_EQ(form.Series1->Count(), 2);
+    ASSERT_EQ(form.RunChart().Table().Rows().size(), 1u);
+    ExpectModel(form.RunChart().Table().Rows()[0], 100);
+    EXPECT_EQ(form.RunChart().Measured()->Count(), 2);
 }
 
 // Fixed rows, every form to the byte: the header's one field with a comma is the only
@@ -83,13 +83,13 @@ TEST(RunTableForms, TextCsvAndTooltipOfFixedRows) {
 
 TEST_F(RunTableTest, ClipboardTextAndCsvFile) {
     TFormKelvaro& form = CreateForm();
-    form.SpinEditTestsCount->SetValue(3);
+    Ui(form).SpinEditTestsCount->SetValue(3);
     RunToEnd(form);
     form.CopyTable();
     QString text = QStringLiteral("Количество данных\tЧисло операций\tЧтений и записей\tБайт\tВремя, мс\n");
     QString csv = QStringLiteral("Количество данных,Число операций,Чтений и записей,Байт,\"Время, мс\"\r\n");
-    ASSERT_EQ(form.RunTable.Rows().size(), 3u);
-    for (const TTestRow& row : form.RunTable.Rows()) {
+    ASSERT_EQ(form.RunChart().Table().Rows().size(), 3u);
+    for (const TTestRow& row : form.RunChart().Table().Rows()) {
         text += QStringLiteral("%1\t%2\t%3\t%4\t%5\n").arg(row.N).arg(row.Passes).arg(row.Calls).arg(row.Bytes)
                     .arg(WithComma(row.Milliseconds));
         csv += QStringLiteral("%1,%2,%3,%4,%5\r\n").arg(row.N).arg(row.Passes).arg(row.Calls).arg(row.Bytes)
@@ -99,14 +99,14 @@ TEST_F(RunTableTest, ClipboardTextAndCsvFile) {
 
     // Through the dialog, as a user would; the file holds exactly the CSV.
     QTimer::singleShot(0, &form, [&form] {
-        QFileDialog* dialog = form.SaveTableDialog;
+        QFileDialog* dialog = Ui(form).SaveTableDialog;
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("CSV (*.csv)")});
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
         EXPECT_EQ(QFileInfo(dialog->selectedFiles().value(0)).fileName(), QStringLiteral("Испытания.csv"));
         static_cast<QDialog*>(dialog)->accept();
     });
-    form.ActionSaveTableCsv->trigger();
+    Ui(form).ActionSaveTableCsv->trigger();
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
     QFile file(QStringLiteral("Испытания.csv"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -31,27 +31,27 @@ protected:
     // The run's rows, its lines (the last of the log, which keeps every run's) and its
     // points agree with each other and with the settings.
     void ExpectTestsDone(std::int32_t step, std::size_t tests) {
-        const auto& rows = Form->RunTable.Rows();
+        const auto& rows = Form->RunChart().Table().Rows();
         ASSERT_EQ(rows.size(), tests);
         const QStringList lines = LogLines().mid(LogLines().size() - int(tests));
         EXPECT_EQ(LogLines().size(), int(tests) + LinesBefore);
-        ASSERT_EQ(Form->Series1->Count(), std::int64_t(tests) + 1);
+        ASSERT_EQ(Form->RunChart().Measured()->Count(), std::int64_t(tests) + 1);
         for (std::size_t k = 0; k < tests; ++k) {
             const std::int32_t n = step * std::int32_t(k + 1);
             EXPECT_EQ(rows[k].N, n);
             EXPECT_EQ(rows[k].Calls, TestCalls(n)) << "N = " << n;
-            EXPECT_EQ(Form->Series1->XValue(std::int64_t(k) + 1), n);
-            EXPECT_EQ(Form->Series1->YValue(std::int64_t(k) + 1), rows[k].Passes);
+            EXPECT_EQ(Form->RunChart().Measured()->XValue(std::int64_t(k) + 1), n);
+            EXPECT_EQ(Form->RunChart().Measured()->YValue(std::int64_t(k) + 1), rows[k].Passes);
             EXPECT_EQ(lines[int(k)], QStringLiteral("Количество операций: %1").arg(rows[k].Passes));
         }
     }
     // The control strip of an idle window.
     void ExpectIdle() {
         EXPECT_FALSE(Form->IsRunning());
-        EXPECT_EQ(Form->ButtoStartTest->text(), QStringLiteral("Начать тест"));
-        EXPECT_TRUE(Form->SpinEditStep->isEnabled());
-        EXPECT_TRUE(Form->SpinEditTestsCount->isEnabled());
-        EXPECT_FALSE(Form->ProgressRun->isVisible());
+        EXPECT_EQ(Ui(*Form).ButtoStartTest->text(), QStringLiteral("Начать тест"));
+        EXPECT_TRUE(Ui(*Form).SpinEditStep->isEnabled());
+        EXPECT_TRUE(Ui(*Form).SpinEditTestsCount->isEnabled());
+        EXPECT_FALSE(Ui(*Form).ProgressRun->isVisible());
     }
     int LinesBefore = 0;  // the log's lines of earlier runs
     // Waits for the run to end, in the event loop.
@@ -67,27 +67,27 @@ TEST_F(RunThreadTest, StoppedMidwayKeepsTheTestsDone) {
         TFormKelvaro& form = CreateForm();
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        form.SpinEditStep->SetValue(30000);  // tests of seconds from the third on
-        form.SpinEditTestsCount->SetValue(10);
+        Ui(form).SpinEditStep->SetValue(30000);  // tests of seconds from the third on
+        Ui(form).SpinEditTestsCount->SetValue(10);
         bool stopAsked = false;
         QObject::connect(form.Worker(), &TRunThread::TestDone, &form, [&](const TTestRow&) {
-            if (form.RunTable.Rows().size() == 2 && !stopAsked) {
+            if (form.RunChart().Table().Rows().size() == 2 && !stopAsked) {
                 stopAsked = true;
                 if (std::string(how) == "button") {
-                    form.ButtoStartTest->click();
+                    Ui(form).ButtoStartTest->click();
                 } else {
                     QTest::keyClick(&form, Qt::Key_Escape);
                 }
             }
         }, Qt::QueuedConnection);
-        form.ButtoStartTest->click();
+        Ui(form).ButtoStartTest->click();
         EXPECT_TRUE(form.IsRunning());
-        EXPECT_EQ(form.ButtoStartTest->text(), QStringLiteral("Остановить"));
-        EXPECT_EQ(form.ButtoStartTest->geometry(), QRect(680, 24, 97, 25));
-        EXPECT_FALSE(form.SpinEditStep->isEnabled());
-        EXPECT_FALSE(form.SpinEditTestsCount->isEnabled());
+        EXPECT_EQ(Ui(form).ButtoStartTest->text(), QStringLiteral("Остановить"));
+        EXPECT_EQ(Ui(form).ButtoStartTest->geometry(), QRect(680, 24, 97, 25));
+        EXPECT_FALSE(Ui(form).SpinEditStep->isEnabled());
+        EXPECT_FALSE(Ui(form).SpinEditTestsCount->isEnabled());
         EXPECT_TRUE(form.CheckBoxWorstData->isEnabled());
-        EXPECT_TRUE(form.CheckBoxEnableAnimation->isEnabled());
+        EXPECT_TRUE(Ui(form).CheckBoxEnableAnimation->isEnabled());
         WaitForEnd();
         ASSERT_TRUE(stopAsked);
         // The third test was under way when the stop came, and left nothing.
@@ -95,8 +95,8 @@ TEST_F(RunThreadTest, StoppedMidwayKeepsTheTestsDone) {
         ExpectIdle();
         EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 
-        form.SpinEditStep->SetValue(100);
-        form.SpinEditTestsCount->SetValue(10);
+        Ui(form).SpinEditStep->SetValue(100);
+        Ui(form).SpinEditTestsCount->SetValue(10);
         LinesBefore = 2;
         RunToEnd(form);
         ExpectTestsDone(100, 10);
@@ -114,10 +114,10 @@ TEST_F(RunThreadTest, ClosingDuringARunReleasesTheDataFile) {
     TFormKelvaro& form = CreateForm();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.SpinEditStep->SetValue(10000000);  // minutes of work
-    form.SpinEditTestsCount->SetValue(1);
+    Ui(form).SpinEditStep->SetValue(10000000);  // minutes of work
+    Ui(form).SpinEditTestsCount->SetValue(1);
     QSignalSpy progress(form.Worker(), &TRunThread::Progress);
-    form.ButtoStartTest->click();
+    Ui(form).ButtoStartTest->click();
     ASSERT_TRUE(progress.wait(10000));  // the worker is at it
     EXPECT_TRUE(form.close());         // accepted: no question asked
     Form.reset();                      // what the end of the program does
@@ -152,8 +152,8 @@ TEST_F(RunThreadTest, CheckBoxChangedDuringARunAppliesFromTheNextTest) {
         SCOPED_TRACE(worstFirst ? "worst, then random" : "random, then worst");
         TFormKelvaro& form = CreateForm();
         form.CheckBoxWorstData->setChecked(worstFirst);
-        form.SpinEditStep->SetValue(30000);
-        form.SpinEditTestsCount->SetValue(2);
+        Ui(form).SpinEditStep->SetValue(30000);
+        Ui(form).SpinEditTestsCount->SetValue(2);
         SetProgressInterval(std::chrono::milliseconds(10));
         bool changed = false;
         QObject::connect(form.Worker(), &TRunThread::Progress, &form,
@@ -184,8 +184,8 @@ TEST_F(RunThreadTest, ProgressBarDuringARunOnly) {
     TFormKelvaro& form = CreateForm();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    EXPECT_FALSE(form.ProgressRun->isVisible());
-    EXPECT_EQ(form.ProgressRun->geometry(), QRect(272, 3, 505, 18));
+    EXPECT_FALSE(Ui(form).ProgressRun->isVisible());
+    EXPECT_EQ(Ui(form).ProgressRun->geometry(), QRect(272, 3, 505, 18));
     SetProgressInterval({});  // every report repaints, so the test sees each one
     struct Seen {
         int value;
@@ -193,13 +193,13 @@ TEST_F(RunThreadTest, ProgressBarDuringARunOnly) {
         bool visible;
     };
     std::vector<Seen> seen;
-    QObject::connect(form.ProgressRun, &QProgressBar::valueChanged, [&](int value) {
-        seen.push_back({value, form.ProgressRun->format(), form.ProgressRun->isVisible()});
+    QObject::connect(Ui(form).ProgressRun, &QProgressBar::valueChanged, [&](int value) {
+        seen.push_back({value, Ui(form).ProgressRun->format(), Ui(form).ProgressRun->isVisible()});
     });
-    form.SpinEditStep->SetValue(20000);
-    form.SpinEditTestsCount->SetValue(2);
+    Ui(form).SpinEditStep->SetValue(20000);
+    Ui(form).SpinEditTestsCount->SetValue(2);
     RunToEnd(form);
-    EXPECT_FALSE(form.ProgressRun->isVisible());
+    EXPECT_FALSE(Ui(form).ProgressRun->isVisible());
     ASSERT_GT(seen.size(), 20u);  // a pass of 40,000 values moves it too
     for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i].value, seen[i - 1].value);
     EXPECT_EQ(seen.back().value, 1000);
@@ -302,10 +302,10 @@ TEST_F(RunThreadTest, WorkersDescriptorsAreItsOwn) {
     char byte;
     EXPECT_EQ(read(pipeEnds[0], &byte, 1), 0) << "the worker keeps the pipe's write end alive";
     close(pipeEnds[0]);
-    form.SpinEditStep->SetValue(30000);
-    form.SpinEditTestsCount->SetValue(1);
+    Ui(form).SpinEditStep->SetValue(30000);
+    Ui(form).SpinEditTestsCount->SetValue(1);
     QSignalSpy progress(form.Worker(), &TRunThread::Progress);
-    form.ButtoStartTest->click();
+    Ui(form).ButtoStartTest->click();
     ASSERT_TRUE(progress.wait(10000));
     ASSERT_TRUE(progress.wait(10000));  // inside the sort, with its temp files open
     const std::string data = AbsolutePath(DataFileName);
@@ -323,6 +323,53 @@ TEST_F(RunThreadTest, WorkersDescriptorsAreItsOwn) {
     }
     WaitForEnd();
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+// The worker checks the settings it is given, whoever gives them: a product past 32 bits
+// or an unknown method ends the run at once with the refusal, no test made and the
+// data file as it was; the next run of good settings goes.
+TEST(RunThreadAlone, RefusesSettingsThatCantBeRun) {
+    TTempDir dir;
+    TRunThread worker;
+    ASSERT_TRUE(worker.CreateDataFile(false).isEmpty());
+    WriteBytes(DataFileName, std::string(8, 'd'));
+    // The reports queued into this thread, as the window receives them.
+    QObject receiver;
+    int tests = 0;
+    std::vector<std::pair<QString, bool>> ends;
+    QObject::connect(&worker, &TRunThread::TestDone, &receiver, [&](const TTestRow&) { ++tests; },
+                     Qt::QueuedConnection);
+    QObject::connect(&worker, &TRunThread::RunEnded, &receiver,
+                     [&](const QString& error, bool stopped) { ends.emplace_back(error, stopped); },
+                     Qt::QueuedConnection);
+    const auto run = [&](std::int32_t step, std::int32_t testsCount, int ways) {
+        TRunSettings settings;
+        settings.Step = step;
+        settings.TestsCount = testsCount;
+        settings.Method.Ways = ways;
+        ends.clear();
+        worker.StartRun(settings);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !ends.empty(); }, 60000)) << "the run never ended";
+        return ends.empty() ? std::pair<QString, bool>() : ends.front();
+    };
+    const struct {
+        std::int32_t step, tests;
+        int ways;
+        QString message;
+    } refused[] = {
+        {65536, 32768, 2, QStringLiteral("Шаг тестов (65536), умноженный на количество тестов (32768), не помещается")},
+        {10, 2, 17, QStringLiteral("Число путей слияния должно быть от 2 до 16, задано 17")},
+    };
+    for (const auto& c : refused) {
+        const auto [error, stopped] = run(c.step, c.tests, c.ways);
+        EXPECT_TRUE(error.startsWith(c.message)) << error.toStdString();
+        EXPECT_FALSE(stopped);
+    }
+    EXPECT_EQ(tests, 0);
+    EXPECT_EQ(ReadBytes(DataFileName).size(), 8u);
+    const auto [error, stopped] = run(10, 2, 2);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(tests, 2);
 }
 
 }  // namespace

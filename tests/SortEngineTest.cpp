@@ -1,5 +1,6 @@
 #include "Errors.h"
 #include "SortEngine.h"
+#include "RunCost.h"
 #include "TestRun.h"
 #include "TestSupport.h"
 

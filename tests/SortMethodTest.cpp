@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "MethodModels.h"
 #include "SortEngine.h"
+#include "RunCost.h"
 #include "TestRun.h"
 #include "TestSupport.h"
 

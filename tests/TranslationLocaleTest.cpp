@@ -57,17 +57,17 @@ void ExpectLanguage(const TLanguageTexts& expected) {
     messages.clear();
 
     EXPECT_EQ(form->windowTitle(), expected.Title);
-    EXPECT_EQ(form->ButtoStartTest->text(), expected.Start);
-    auto* title = qobject_cast<QCPTextElement*>(form->ChartMain->plotLayout()->element(0, 0));
+    EXPECT_EQ(Ui(*form).ButtoStartTest->text(), expected.Start);
+    auto* title = qobject_cast<QCPTextElement*>(form->RunChart().Chart()->plotLayout()->element(0, 0));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text(), expected.ChartTitle);
-    EXPECT_EQ(form->ChartMain->xAxis->label(), expected.XAxis);
-    form->SpinEditTestsCount->SetValue(1);
+    EXPECT_EQ(form->RunChart().Chart()->xAxis->label(), expected.XAxis);
+    Ui(*form).SpinEditTestsCount->SetValue(1);
     RunToEnd(*form);
-    EXPECT_EQ(form->MemoData->toPlainText(), expected.Log1);
+    EXPECT_EQ(Ui(*form).MemoData->toPlainText(), expected.Log1);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     // The CSV keeps its point whatever the language.
-    const QString csv = QString::fromUtf8(form->RunTable.ToCsv());
+    const QString csv = QString::fromUtf8(form->RunChart().Table().ToCsv());
     EXPECT_TRUE(csv.section(QStringLiteral("\r\n"), 1, 1).contains(QLatin1Char('.'))) << csv.toStdString();
     form.reset();
     SetErrorPresenter({});

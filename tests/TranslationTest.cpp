@@ -145,14 +145,14 @@ TEST_F(TranslationTest, EveryVisibleTextIsTranslated) {
     CollectTexts(&form, window);
     ExpectTranslated(window, "the window");
 
-    form.SpinEditTestsCount->SetValue(2);
+    Ui(form).SpinEditTestsCount->SetValue(2);
     RunToEnd(form);
     ASSERT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
-    ExpectTranslated(form.MemoData->toPlainText().split(QLatin1Char('\n')), "the log");
-    ExpectTranslated({form.ProgressRun->format(), form.ProgressRun->text()}, "the progress text");
-    ExpectTranslated(form.RunTable.ToText().split(QLatin1Char('\n')), "the copied table");
-    ExpectTranslated(QString::fromUtf8(form.RunTable.ToCsv()).split(QStringLiteral("\r\n")).mid(0, 1), "the CSV header");
-    ExpectTranslated(TRunTable::Tooltip(form.RunTable.Rows().front()).split(QLatin1Char('\n')), "a point's tooltip");
+    ExpectTranslated(Ui(form).MemoData->toPlainText().split(QLatin1Char('\n')), "the log");
+    ExpectTranslated({Ui(form).ProgressRun->format(), Ui(form).ProgressRun->text()}, "the progress text");
+    ExpectTranslated(form.RunChart().Table().ToText().split(QLatin1Char('\n')), "the copied table");
+    ExpectTranslated(QString::fromUtf8(form.RunChart().Table().ToCsv()).split(QStringLiteral("\r\n")).mid(0, 1), "the CSV header");
+    ExpectTranslated(TRunTable::Tooltip(form.RunChart().Table().Rows().front()).split(QLatin1Char('\n')), "a point's tooltip");
 
     // The chart menu and its submenu, and the chart in every view.
     QStringList menus;
@@ -163,9 +163,9 @@ TEST_F(TranslationTest, EveryVisibleTextIsTranslated) {
         }
     }
     ExpectTranslated(menus, "the chart menu");
-    for (QAction* view : form.ActionsChartView) {
+    for (QAction* view : Ui(form).ActionsChartView) {
         view->trigger();
-        ExpectTranslated(ChartTexts(form.ChartMain), qPrintable(QStringLiteral("the chart, view ") + view->text()));
+        ExpectTranslated(ChartTexts(form.RunChart().Chart()), qPrintable(QStringLiteral("the chart, view ") + view->text()));
     }
 
     // The method dialog, and a run by a method of its: the method's line in the chart's
@@ -177,15 +177,15 @@ TEST_F(TranslationTest, EveryVisibleTextIsTranslated) {
     choice.Method.Block = 4;
     choice.Shape = TDataShape::NearlySorted;
     form.SetMethodChoice(choice);
-    form.ActionKeepRuns->setChecked(true);
+    Ui(form).ActionKeepRuns->setChecked(true);
     RunToEnd(form);
     ASSERT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
-    for (QAction* view : form.ActionsChartView) {
+    for (QAction* view : Ui(form).ActionsChartView) {
         view->trigger();
-        ExpectTranslated(ChartTexts(form.ChartMain),
+        ExpectTranslated(ChartTexts(form.RunChart().Chart()),
                          qPrintable(QStringLiteral("a method's chart, view ") + view->text()));
     }
-    const TRunTable all = form.AllRuns();
+    const TRunTable all = form.RunChart().AllRuns();
     ExpectTranslated(all.ToText().split(QLatin1Char('\n')), "the table of a method");
     ExpectTranslated(TRunTable::Tooltip(all.Rows().back()).split(QLatin1Char('\n')), "a method's point");
 
@@ -210,13 +210,13 @@ TEST_F(TranslationTest, EveryVisibleTextIsTranslated) {
                             "the picture's save dialog");
 
     // The save dialogs, Qt's own texts in them included.
-    CheckModal<QFileDialog>([&] { form.ActionSaveTableCsv->trigger(); }, "the table's save dialog");
-    CheckModal<QFileDialog>([&] { form.BitBtnSaveChartBmp->click(); }, "the chart's save dialog");
+    CheckModal<QFileDialog>([&] { Ui(form).ActionSaveTableCsv->trigger(); }, "the table's save dialog");
+    CheckModal<QFileDialog>([&] { Ui(form).BitBtnSaveChartBmp->click(); }, "the chart's save dialog");
 
     // An error of the engine, in its message box.
     SetErrorPresenter({});
-    form.SpinEditStep->SetValue(2147483647);
-    CheckModal<QMessageBox>([&] { form.ButtoStartTest->click(); }, "an error message");
+    Ui(form).SpinEditStep->SetValue(2147483647);
+    CheckModal<QMessageBox>([&] { Ui(form).ButtoStartTest->click(); }, "an error message");
 }
 
 // The engine's file errors are built again from their translated parts, the system's

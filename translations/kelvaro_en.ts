@@ -40,24 +40,20 @@
         <translation>Theoretical value</translation>
     </message>
     <message>
-        <source>Модель: n + ⌈log₂ n⌉(4n + 2)</source>
-        <translation>Model: n + ⌈log₂ n⌉(4n + 2)</translation>
-    </message>
-    <message>
-        <source>Модель: 4n + 16n⌈log₂ n⌉</source>
-        <translation>Model: 4n + 16n⌈log₂ n⌉</translation>
-    </message>
-    <message>
-        <source>Оценка c · n·log₂ n: нет испытаний</source>
-        <translation>Estimate c · n·log₂ n: no tests yet</translation>
-    </message>
-    <message>
-        <source>Оценка: %1 мкс · n·log₂ n (отклонение %2 %)</source>
-        <translation>Estimate: %1 µs · n·log₂ n (deviation %2 %)</translation>
-    </message>
-    <message>
         <source>%1 мс</source>
         <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source>Модель: %1</source>
+        <translation>Model: %1</translation>
+    </message>
+    <message>
+        <source>Оценка %1: нет испытаний</source>
+        <translation>Estimate %1: no tests yet</translation>
+    </message>
+    <message>
+        <source>Оценка: %1 мкс · %2 (отклонение %3 %)</source>
+        <translation>Estimate: %1 µs · %2 (deviation %3 %)</translation>
     </message>
 </context>
 <context>
@@ -379,10 +375,6 @@
     <message>
         <source>Количество данных</source>
         <translation>Number of values</translation>
-    </message>
-    <message>
-        <source>Число операций</source>
-        <translation>Number of passes</translation>
     </message>
     <message>
         <source>Сохранить график в файл BMP</source>

@@ -132,8 +132,8 @@ TLineSeries* TChart::AddLineSeries(const QString& title, const QColor& color) {
 
 TFunctionSeries* TChart::AddFunctionSeries(const QString& title, const QColor& color,
                                            std::function<double(std::int64_t n)> function) {
-    auto* curve = new TFunctionSeries(xAxis, yAxis, title, color, std::move(function));
-    connect(curve, &TFunctionSeries::Changed, this, &TChart::FullRedrawNeeded);
+    auto* curve = new TFunctionSeries(xAxis, yAxis, title, color, std::move(function), [this] { FullRedrawNeeded(); });
+    Curves_.push_back(curve);
     return curve;
 }
 
@@ -216,9 +216,8 @@ void TChart::FittedRanges(QCPRange& keys, QCPRange& values) const {
         include(LogX_ ? QCPRange(series->XValue(series->HiddenCount()), series->KeyRange().upper) : series->KeyRange(),
                 series->ValueRange());
     }
-    for (const QCPAbstractPlottable* plottable : mPlottables) {
-        const auto* curve = qobject_cast<const TFunctionSeries*>(plottable);
-        if (curve != nullptr && curve->HasShownPoints(LogX_)) {
+    for (const TFunctionSeries* curve : Curves_) {
+        if (curve->HasShownPoints(LogX_)) {
             include(curve->KeyRange(LogX_), curve->ValueRange());
         }
     }

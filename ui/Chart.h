@@ -131,7 +131,7 @@ private:
     // Something beside the live series' new points needs drawing.
     void FullRedrawNeeded();
     // The axis ranges that show all the data, from the series' known ranges and the
-    // domains of the curves among the chart's plottables.
+    // curves' domains.
     void FittedRanges(QCPRange& keys, QCPRange& values) const;
     void FitAxes();
     void SelectionAccepted(const QRect& rect, QMouseEvent* event);
@@ -139,6 +139,7 @@ private:
     void RedrawWhenIdle();
 
     std::vector<std::unique_ptr<TLineSeries>> Series_;
+    std::vector<TFunctionSeries*> Curves_;  // owned as plottables, never removed
     TLineSeries* Live_ = nullptr;
     QCPLayer* LiveLayer_ = nullptr;
     // A single shot when the program is idle again: changes until then share it.

@@ -1,5 +1,6 @@
 #include "ChartViews.h"
 
+#include "Chart.h"
 #include "NumberText.h"
 #include "RunTime.h"
 
@@ -71,47 +72,65 @@ TModel ViewModel(TChartView view, const std::optional<kelvaro::TNLogNFit>& fit) 
     return [c](std::int64_t n) { return double(c * kelvaro::NLog2N(n)); };
 }
 
+namespace {
+
+// The fitted time's complexity, c aside.
+QString NLog2NText() { return QStringLiteral("n·log₂ n"); }
+
+// The models' formulas, in the order of TChartView, as both the legend and the
+// curve's tooltip write them; the time's is c times its complexity.
+QString Formula(TChartView view) {
+    static const QString formulas[] = {QStringLiteral("log₂ n"), QStringLiteral("n + ⌈log₂ n⌉(4n + 2)"),
+                                       QStringLiteral("4n + 16n⌈log₂ n⌉"), QStringLiteral("c · ") + NLog2NText()};
+    return formulas[int(view)];
+}
+
+}  // namespace
+
 QString ModelTitle(TChartView view, const std::optional<kelvaro::TNLogNFit>& fit) {
     switch (view) {
     case TChartView::Passes:
         return QCoreApplication::translate("ChartViews", "Теоретическое значение");
     case TChartView::Calls:
-        return QCoreApplication::translate("ChartViews", "Модель: n + ⌈log₂ n⌉(4n + 2)");
     case TChartView::Bytes:
-        return QCoreApplication::translate("ChartViews", "Модель: 4n + 16n⌈log₂ n⌉");
+        return QCoreApplication::translate("ChartViews", "Модель: %1").arg(Formula(view));
     case TChartView::Time:
         break;
     }
     if (!fit) {
-        return QCoreApplication::translate("ChartViews", "Оценка c · n·log₂ n: нет испытаний");
+        return QCoreApplication::translate("ChartViews", "Оценка %1: нет испытаний").arg(Formula(view));
     }
-    return QCoreApplication::translate("ChartViews", "Оценка: %1 мкс · n·log₂ n (отклонение %2 %)")
-        .arg(TwoDigits(fit->Coefficient * 1000), QString::number(std::lround(fit->RelativeRms * 100)));
+    return QCoreApplication::translate("ChartViews", "Оценка: %1 мкс · %2 (отклонение %3 %)")
+        .arg(TwoDigits(fit->Coefficient * 1000), NLog2NText(), QString::number(std::lround(fit->RelativeRms * 100)));
 }
 
 QString ModelTooltip(TChartView view, std::int64_t n, double value) {
     if (n == 0) {
         return QStringLiteral("n = 0");
     }
-    QString formula;
     QString shown;
     switch (view) {
     case TChartView::Passes:
-        formula = QStringLiteral("log₂ n");
         shown = DecimalComma(value, 3);
         break;
     case TChartView::Calls:
-        formula = QStringLiteral("n + ⌈log₂ n⌉(4n + 2)");
-        shown = QString::number(value, 'f', 0);
-        break;
     case TChartView::Bytes:
-        formula = QStringLiteral("4n + 16n⌈log₂ n⌉");
         shown = QString::number(value, 'f', 0);
         break;
     case TChartView::Time:
-        formula = QStringLiteral("c · n·log₂ n");
         shown = QCoreApplication::translate("ChartViews", "%1 мс").arg(DecimalComma(value, 3));
         break;
     }
-    return QStringLiteral("n = %1\n%2 = %3").arg(n).arg(formula, shown);
+    return QStringLiteral("n = %1\n%2 = %3").arg(n).arg(Formula(view), shown);
+}
+
+void PlotRun(TLineSeries& series, const std::vector<kelvaro::TTestRow>& rows, TChartView view) {
+    series.AddXY(0, 0);
+    for (const kelvaro::TTestRow& row : rows) {
+        series.AddXY(row.N, MeasuredValue(view, row));
+    }
+}
+
+std::int64_t RowOfPoint(std::int64_t point, std::size_t rows) {
+    return point >= 1 && std::uint64_t(point - 1) < rows ? point - 1 : -1;
 }

@@ -2,12 +2,16 @@
 // bytes or time, beside that quantity's model over the data counts of the run.
 #pragma once
 
-#include "TestRun.h"
+#include "RunCost.h"
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
+
+class TLineSeries;
 
 // In the order of the chart's menu, which the views' texts follow.
 enum class TChartView { Passes, Calls, Bytes, Time };
@@ -37,3 +41,11 @@ QString ModelTitle(TChartView view, const std::optional<kelvaro::TNLogNFit>& fit
 
 // The tooltip on the model's curve at n, where it has value; at the origin "n = 0" only.
 QString ModelTooltip(TChartView view, std::int64_t n, double value);
+
+// A run's points on series, after whatever it holds: the origin (0, 0) as point 0, then
+// test k of rows (1, 2, ...) as point k, as view measures it. Every run on the chart is
+// plotted so, and read back so by RowOfPoint.
+void PlotRun(TLineSeries& series, const std::vector<kelvaro::TTestRow>& rows, TChartView view);
+// The index in a run's rows of point of its series, -1 for the origin and for a
+// point beyond the rows (0 <= index < rows).
+std::int64_t RowOfPoint(std::int64_t point, std::size_t rows);

@@ -5,8 +5,8 @@
 #include <limits>
 
 TFunctionSeries::TFunctionSeries(QCPAxis* keyAxis, QCPAxis* valueAxis, const QString& title, const QColor& color,
-                                 TFunction function)
-    : QCPAbstractPlottable(keyAxis, valueAxis), Function_(std::move(function)) {
+                                 TFunction function, TChanged changed)
+    : QCPAbstractPlottable(keyAxis, valueAxis), Function_(std::move(function)), Changed_(std::move(changed)) {
     setName(title);
     setPen(QPen(color));
 }
@@ -14,18 +14,24 @@ TFunctionSeries::TFunctionSeries(QCPAxis* keyAxis, QCPAxis* valueAxis, const QSt
 void TFunctionSeries::Clear() {
     Count_ = 0;
     Increment_ = 1;
-    emit Changed();
+    if (Changed_) {
+        Changed_();
+    }
 }
 
 void TFunctionSeries::SetFunction(TFunction function) {
     Function_ = std::move(function);
-    emit Changed();
+    if (Changed_) {
+        Changed_();
+    }
 }
 
 void TFunctionSeries::SetDomain(std::int64_t last, std::int64_t increment) {
     Increment_ = std::max<std::int64_t>(1, increment);
     Count_ = 1 + (last >= 1 ? (last - 1) / Increment_ + 1 : 0);
-    emit Changed();
+    if (Changed_) {
+        Changed_();
+    }
 }
 
 double TFunctionSeries::YValue(std::int64_t index) const { return index == 0 ? 0.0 : Function_(Key(index)); }

@@ -32,10 +32,13 @@ class TFunctionSeries : public QCPAbstractPlottable {
     Q_OBJECT
 public:
     using TFunction = std::function<double(std::int64_t n)>;
+    // What the curve tells its chart after each change of its function or its domain:
+    // it needs drawing again.
+    using TChanged = std::function<void()>;
 
     // Adds the curve to the plot of the axes and its legend, with an empty domain.
     TFunctionSeries(QCPAxis* keyAxis, QCPAxis* valueAxis, const QString& title, const QColor& color,
-                    TFunction function);
+                    TFunction function, TChanged changed);
 
     // No domain at all: the curve draws nothing and has no range.
     void Clear();
@@ -80,10 +83,6 @@ public:
     QCPRange getValueRange(bool& foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth,
                            const QCPRange& inKeyRange = QCPRange()) const override;
 
-signals:
-    // The function or the domain changed: the curve needs drawing again.
-    void Changed();
-
 protected:
     void draw(QCPPainter* painter) override;
     void drawLegendIcon(QCPPainter* painter, const QRectF& rect) const override;
@@ -104,6 +103,7 @@ private:
     void DrawnLine(QVector<QCPGraphData>& points, QVector<QPointF>* pixels) const;
 
     TFunction Function_;
+    TChanged Changed_;
     std::int64_t Count_ = 0;
     std::int64_t Increment_ = 1;
 };

@@ -41,18 +41,16 @@ void TKeptRuns::Apply(TChartView view) {
         }
         series->Graph()->setName(Runs_[i].Name);
         series->Graph()->addToLegend();
-        series->AddXY(0, 0);
-        for (const kelvaro::TTestRow& row : Runs_[i].Rows) {
-            series->AddXY(row.N, MeasuredValue(view, row));
-        }
+        PlotRun(*series, Runs_[i].Rows, view);
     }
 }
 
 const kelvaro::TTestRow* TKeptRuns::RowAt(const QPoint& pos, double near) const {
     for (std::size_t i = 0; i < Runs_.size() && i < Series_.size(); ++i) {
         const auto [point, distance] = Series_[i]->NearestPoint(pos);
-        if (point >= 1 && distance <= near && std::size_t(point - 1) < Runs_[i].Rows.size()) {
-            return &Runs_[i].Rows[std::size_t(point - 1)];
+        const std::int64_t row = RowOfPoint(point, Runs_[i].Rows.size());
+        if (row >= 0 && distance <= near) {
+            return &Runs_[i].Rows[std::size_t(row)];
         }
     }
     return nullptr;

@@ -2,52 +2,14 @@
 
 #include "ErrorBoundary.h"
 #include "MethodModels.h"
+#include "Posix.h"
+#include "RunCost.h"
 #include "SortEngine.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <dirent.h>
 #include <future>
-#include <sched.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
-
-namespace {
-
-// In a descriptor table just unshared from the process's: closes the copies of what the
-// other threads had open, which would otherwise live on as long as this thread (a
-// pipe's write end that never gives its reader the end of file, a lock that outlives
-// its file's close). The standard streams stay, and so do the eventfds: a queued
-// signal sent from this thread wakes the receiving thread's event loop by writing to
-// that thread's eventfd, by its number, in this table.
-void CloseCopiedDescriptors() {
-    DIR* dir = ::opendir("/proc/thread-self/fd");
-    if (dir == nullptr) {
-        return;
-    }
-    const int listing = ::dirfd(dir);
-    std::vector<int> copies;
-    while (const dirent* entry = ::readdir(dir)) {
-        char* end = nullptr;
-        const long fd = std::strtol(entry->d_name, &end, 10);
-        if (*end != '\0' || end == entry->d_name || fd <= STDERR_FILENO || fd == listing) {
-            continue;
-        }
-        char link[64];
-        const ssize_t size = ::readlinkat(listing, entry->d_name, link, sizeof link - 1);
-        const std::string target(link, std::size_t(std::max<ssize_t>(size, 0)));
-        if (target != "anon_inode:[eventfd]") {
-            copies.push_back(int(fd));
-        }
-    }
-    ::closedir(dir);
-    for (const int fd : copies) {
-        ::close(fd);
-    }
-}
-
-}  // namespace
 
 TRunThread::TRunThread(QObject* parent) : QObject(parent) {
     static const int registered = qRegisterMetaType<kelvaro::TTestRow>();
@@ -88,11 +50,10 @@ void TRunThread::Post(std::function<void()> job) {
 }
 
 void TRunThread::ThreadMain() {
-    // A descriptor table of the worker's own, before it opens any file. Should unshare
-    // fail, the worker still runs, on the shared table.
-    if (::unshare(CLONE_FILES) == 0) {
-        CloseCopiedDescriptors();
-    }
+    // A descriptor table of the worker's own, before it opens any file (see its
+    // invariant in Posix.h). Should unshare fail, the worker still runs, on the shared
+    // table.
+    kelvaro::UnshareDescriptorTable();
     WorkerTid_.store(long(::gettid()));
     for (;;) {
         std::function<void()> job;
@@ -108,6 +69,10 @@ void TRunThread::ThreadMain() {
         job();  // every job catches its own errors
     }
     FileStreamData.reset();  // closed here, in the table that holds it
+    {
+        const std::lock_guard<std::mutex> lock(Mutex_);
+        DataFileId_.reset();
+    }
     WorkerTid_.store(0);
 }
 
@@ -171,19 +136,15 @@ void TRunThread::Run(const TRunSettings& settings) {
     QString error;
     bool stopped = false;
     try {
-        const std::uint64_t runCalls = settings.Method.IsDefault()
-                                           ? kelvaro::RunCalls(settings.Step, settings.TestsCount)
-                                           : kelvaro::RunCalls(settings.Step, settings.TestsCount, settings.Method);
+        kelvaro::CheckRunSettings(settings.Step, settings.TestsCount);
+        kelvaro::CheckSortMethod(settings.Method);
+        const std::uint64_t runCalls = kelvaro::RunCalls(settings.Step, settings.TestsCount, settings.Method);
         using Clock = std::chrono::steady_clock;
-        Clock::time_point lastReport;
+        Clock::time_point lastReport = Clock::now();
         std::uint64_t doneBefore = 0;  // calls of the tests done
         for (std::int32_t i = 1; i <= settings.TestsCount; ++i) {
             if (StopRequested_.load()) {
                 throw kelvaro::ERunStopped();
-            }
-            if (settings.ShowProgress && i == 1) {
-                lastReport = Clock::now();
-                emit Progress(1, settings.TestsCount, 0, runCalls);
             }
             // The stop request is checked where the progress ticks, every few
             // thousand values moved; a report goes out at most once an interval.
@@ -191,9 +152,9 @@ void TRunThread::Run(const TRunSettings& settings) {
                 if (StopRequested_.load(std::memory_order_relaxed)) {
                     throw kelvaro::ERunStopped();
                 }
-                if (settings.ShowProgress) {
+                if (settings.Progress.Show) {
                     const auto now = Clock::now();
-                    if (now - lastReport >= settings.ProgressInterval) {
+                    if (now - lastReport >= settings.Progress.Interval) {
                         lastReport = now;
                         emit Progress(i, settings.TestsCount, doneBefore + done, runCalls);
                     }
@@ -202,7 +163,7 @@ void TRunThread::Run(const TRunSettings& settings) {
             if (!FileStreamData) {
                 throw std::runtime_error(tr("Файл данных не открыт").toStdString());
             }
-            const std::int32_t n = settings.Step * i;  // the window checked that the product fits
+            const std::int32_t n = settings.Step * i;  // CheckRunSettings: the product fits
             const bool worst = WorstData_.load(std::memory_order_relaxed);
             const kelvaro::TTestRow row = kelvaro::RunTest(
                 *FileStreamData, n, worst ? kelvaro::TDataShape::Descending : settings.Shape, settings.Method, progress);

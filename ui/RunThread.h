@@ -21,6 +21,7 @@
 #pragma once
 
 #include "FileStream.h"
+#include "RunSettings.h"
 #include "SortMethod.h"
 #include "TestRun.h"
 
@@ -39,18 +40,6 @@
 #include <string>
 #include <thread>
 
-// What a run is asked to do, read from the window when it starts.
-struct TRunSettings {
-    std::int32_t Step = 0;
-    std::int32_t TestsCount = 0;
-    // How the tests sort, and their data while the worst-case flag is off.
-    kelvaro::TSortMethod Method;
-    kelvaro::TDataShape Shape = kelvaro::TDataShape::Random;
-    // Progress reports, at most one per ProgressInterval (and one as each run starts).
-    bool ShowProgress = true;
-    std::chrono::steady_clock::duration ProgressInterval = std::chrono::milliseconds(100);
-};
-
 class TRunThread : public QObject {
     Q_OBJECT
 public:
@@ -67,14 +56,20 @@ public:
     // replaced from outside). The stream is replaced only once the new one is open.
     // Returns the error's message for the user, empty on success. Not during a run.
     QString CreateDataFile(bool onlyIfGone);
-    // Whether the data file is open.
+    // Whether the data file is open: its identity is recorded from its creation until
+    // the worker closes it as it ends.
     bool HasDataFile() const;
     // Whether path leads to the open data file (the same device and inode, through
     // any links).
     bool IsDataFile(const std::string& path) const;
 
     // Starts a run of settings on the worker and returns at once: a TestDone per test,
-    // Progress now and then, and RunEnded once it is over. Not during a run.
+    // Progress at most once per settings.Progress.Interval (none before the first
+    // interval has passed: the window shows the run's start itself), and RunEnded once
+    // it is over. The worker checks the settings first (kelvaro::CheckRunSettings, so
+    // that every test's n = Step * i fits, and kelvaro::CheckSortMethod): a run they
+    // refuse ends at once in RunEnded with the refusal's message, no file touched. Not
+    // during a run.
     void StartRun(const TRunSettings& settings);
     // Asks the current run to stop: it ends within a few thousand values moved, its
     // stopped test leaving no row. Does nothing when no run goes.

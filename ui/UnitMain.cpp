@@ -1,13 +1,12 @@
 #include "UnitMain.h"
 
-#include "DiskSpace.h"
 #include "ErrorBoundary.h"
 #include "Icons.h"
-#include "MemoryCheck.h"
 #include "MethodDialog.h"
 #include "ProgramFiles.h"
 #include "ProgressText.h"
-#include "RunCheck.h"
+#include "RunChecks.h"
+#include "RunCost.h"
 #include "RunTime.h"
 #include "SaveDialog.h"
 #include "SavePictureDialog.h"
@@ -62,10 +61,10 @@ TFormKelvaro::TFormKelvaro(QWidget* parent) : QWidget(parent) {
 
     Panel1 = new TPanel(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    ChartMain = new TChart(Panel1);
-    ChartMain->setObjectName(QStringLiteral("ChartMain"));
+    Chart_ = new TRunChart(Panel1, Choice_);
+    ChartMain = Chart_->Chart();
     FillLayout(Panel1)->addWidget(ChartMain);
-    BuildChart();
+    BuildChartButton();
 
     Panel3 = new TPanel(this);
     Panel3->setObjectName(QStringLiteral("Panel3"));
@@ -99,17 +98,17 @@ TFormKelvaro::TFormKelvaro(QWidget* parent) : QWidget(parent) {
     ProgressRun->setAlignment(Qt::AlignCenter);
     ProgressRun->hide();
     BuildChartMenu();
-    ApplyMethodTitle();
 
     connect(ButtoStartTest, &QPushButton::clicked, this, Guarded(this, &TFormKelvaro::ButtoStartTestToggle));
     ButtoStartTest->installEventFilter(this);
     // The worker's reports, queued into this thread in the order they were sent.
-    connect(Worker_.get(), &TRunThread::TestDone, this, &TFormKelvaro::TestDone, Qt::QueuedConnection);
-    connect(Worker_.get(), &TRunThread::Progress, this, &TFormKelvaro::RunProgress, Qt::QueuedConnection);
-    connect(Worker_.get(), &TRunThread::RunEnded, this, &TFormKelvaro::RunEnded, Qt::QueuedConnection);
+    connect(Worker_.get(), &TRunThread::TestDone, this, Guarded(this, &TFormKelvaro::TestDone), Qt::QueuedConnection);
+    connect(Worker_.get(), &TRunThread::Progress, this, Guarded(this, &TFormKelvaro::RunProgress),
+            Qt::QueuedConnection);
+    connect(Worker_.get(), &TRunThread::RunEnded, this, Guarded(this, &TFormKelvaro::RunEnded), Qt::QueuedConnection);
     // The worst-case box is read for each test, a change during a run included.
     Worker_->SetWorstData(CheckBoxWorstData->isChecked());
-    connect(CheckBoxWorstData, &QCheckBox::toggled, Worker_.get(), &TRunThread::SetWorstData);
+    connect(CheckBoxWorstData, &QCheckBox::toggled, this, Guarded(this, Worker_.get(), &TRunThread::SetWorstData));
     connect(BitBtnSaveChartBmp, &QPushButton::clicked, this, Guarded(this, &TFormKelvaro::BitBtnSaveChartBmpClick));
 
     Guarded(this, &TFormKelvaro::FormCreate)();
@@ -155,7 +154,7 @@ bool TFormKelvaro::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == ChartMain && (key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 &&
                                                                 key->modifiers() == Qt::ShiftModifier))) {
-        ChartMenu->popup(ChartMain->mapToGlobal(ChartMain->rect().center()));
+        RunGuarded(this, [this] { PopupChartMenu(ChartMain->rect().center()); });
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -173,30 +172,37 @@ void TFormKelvaro::BuildChartMenu() {
     ChartMenu = new QMenu(ChartMain);
     ChartMenu->setObjectName(QStringLiteral("ChartMenu"));
     ActionCopyTable = ChartMenu->addAction(tr("Копировать таблицу"));
+    ActionCopyTable->setObjectName(QStringLiteral("ActionCopyTable"));
     ActionSaveTableCsv = ChartMenu->addAction(tr("Сохранить таблицу в CSV…"));
+    ActionSaveTableCsv->setObjectName(QStringLiteral("ActionSaveTableCsv"));
     ChartMenu->addSeparator();
     ActionLogScale = ChartMenu->addAction(tr("Логарифмическая шкала"));
+    ActionLogScale->setObjectName(QStringLiteral("ActionLogScale"));
     ActionLogScale->setCheckable(true);
     ActionShowAll = ChartMenu->addAction(tr("Показать всё"));
+    ActionShowAll->setObjectName(QStringLiteral("ActionShowAll"));
     ChartViewMenu = ChartMenu->addMenu(tr("Показывать"));
     ChartViewMenu->setObjectName(QStringLiteral("ChartViewMenu"));
     auto* views = new QActionGroup(ChartViewMenu);  // one view at a time
     for (const TChartView view : AllChartViews) {
         QAction* action = ChartViewMenu->addAction(ViewName(view));
         action->setCheckable(true);
-        action->setChecked(view == View_);
+        action->setChecked(view == Chart_->View());
         views->addAction(action);
         ActionsChartView.append(action);
         connect(action, &QAction::triggered, this, Guarded(this, [this, view] { ShowChartView(view); }));
     }
     ActionKeepRuns = ChartMenu->addAction(tr("Оставлять прошлые серии"));
+    ActionKeepRuns->setObjectName(QStringLiteral("ActionKeepRuns"));
     ActionKeepRuns->setCheckable(true);
     ChartMenu->addSeparator();
     ActionSortMethod = ChartMenu->addAction(tr("Метод сортировки…"));
+    ActionSortMethod->setObjectName(QStringLiteral("ActionSortMethod"));
     ActionSortMethod->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     addAction(ActionSortMethod);  // the shortcut works in the whole window
     connect(ActionSortMethod, &QAction::triggered, this, Guarded(this, &TFormKelvaro::SortMethodClick));
     ActionSortSteps = ChartMenu->addAction(tr("Ход сортировки…"));
+    ActionSortSteps->setObjectName(QStringLiteral("ActionSortSteps"));
     ActionSortSteps->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     addAction(ActionSortSteps);  // Ctrl+T anywhere in the window, not only in the menu
     connect(ActionSortSteps, &QAction::triggered, this, Guarded(this, &TFormKelvaro::ShowSortSteps));
@@ -205,20 +211,22 @@ void TFormKelvaro::BuildChartMenu() {
     connect(ActionLogScale, &QAction::toggled, this, Guarded(this, ChartMain, &TChart::SetLogarithmicX));
     connect(ActionShowAll, &QAction::triggered, this, Guarded(this, ChartMain, &TChart::ShowAll));
     // Enabled only when there is a table to take away.
-    connect(ChartMenu, &QMenu::aboutToShow, this, [this] {
-        ActionCopyTable->setEnabled(!RunTable.IsEmpty() || !KeptRuns_->IsEmpty());
-        ActionSaveTableCsv->setEnabled(!RunTable.IsEmpty() || !KeptRuns_->IsEmpty());
-    });
+    connect(ChartMenu, &QMenu::aboutToShow, this, Guarded(this, [this] {
+                const bool rows = !Chart_->Table().IsEmpty() || !Chart_->KeptRuns().IsEmpty();
+                ActionCopyTable->setEnabled(rows);
+                ActionSaveTableCsv->setEnabled(rows);
+            }));
     ChartMain->setContextMenuPolicy(Qt::CustomContextMenu);
     // The chart takes the focus by a click or Tab, and then opens its menu by the keyboard.
     ChartMain->setFocusPolicy(Qt::StrongFocus);
     ChartMain->installEventFilter(this);
-    connect(ChartMain, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { ChartMenu->popup(ChartMain->mapToGlobal(pos)); });
+    connect(ChartMain, &QWidget::customContextMenuRequested, this, Guarded(this, &TFormKelvaro::PopupChartMenu));
 
     ChartMain->setMouseTracking(true);
     connect(ChartMain, &QCustomPlot::mouseMove, this, Guarded(this, &TFormKelvaro::ChartMouseMove));
 }
+
+void TFormKelvaro::PopupChartMenu(const QPoint& pos) { ChartMenu->popup(ChartMain->mapToGlobal(pos)); }
 
 void TFormKelvaro::ShowSortSteps() {
     if (SortStepWindow == nullptr) {
@@ -233,50 +241,8 @@ void TFormKelvaro::ShowSortSteps() {
     SortStepWindow->Open();
 }
 
-void TFormKelvaro::BuildChart() {
+void TFormKelvaro::BuildChartButton() {
     TChart* chart = ChartMain;
-    chart->setBackground(Qt::white);
-    chart->axisRect()->setBackground(Qt::NoBrush);
-
-    chart->plotLayout()->insertRow(0);
-    auto* title = new QCPTextElement(chart, tr("Быстрая сортировка. Серия испытаний."), font());
-    title->setTextColor(QColor(0, 0, 128));
-    chart->plotLayout()->addElement(0, 0, title);
-
-    chart->xAxis->setLabel(tr("Количество данных"));
-    chart->yAxis->setLabel(tr("Число операций"));
-    const QPen grid(QColor(0xC0, 0xC0, 0xC0), 0, Qt::SolidLine);
-    for (QCPAxis* axis : {chart->xAxis, chart->yAxis}) {
-        axis->grid()->setPen(grid);
-        axis->setLabelFont(font());
-        axis->setTickLabelFont(font());
-    }
-
-    // The legend goes below the plot, its entries side by side.
-    chart->legend->setVisible(true);
-    chart->legend->setFont(font());
-    chart->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
-    chart->axisRect()->insetLayout()->take(chart->legend);
-    // The legend row: the legend centred between two empty cells that take the slack.
-    auto* legendRow = new QCPLayoutGrid;
-    chart->plotLayout()->addElement(2, 0, legendRow);
-    legendRow->addElement(0, 0, new QCPLayoutElement(chart));
-    legendRow->addElement(0, 1, chart->legend);
-    legendRow->addElement(0, 2, new QCPLayoutElement(chart));
-    legendRow->setMargins(QMargins(0, 0, 0, 6));
-    chart->plotLayout()->setRowStretchFactor(2, 0.001);
-
-    Series1 = chart->AddLineSeries(MeasuredTitle(View_), QColor(Qt::red));
-    Series1->Graph()->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssStar, 7));
-    Series2 = chart->AddFunctionSeries(ModelTitle(View_, std::nullopt), QColor(0x80, 0x00, 0x80),
-                                       ViewModel(View_, std::nullopt));
-    QPen wide = Series2->pen();
-    wide.setWidth(2);
-    Series2->setPen(wide);
-    chart->SetLiveSeries(Series1);  // the series that grows during a run
-    KeptRuns_ = std::make_unique<TKeptRuns>(chart);
-    chart->legend->setMaximumSize(chart->legend->minimumOuterSizeHint());
-
     // The export button lies on the chart and keeps its place from the chart's top left.
     BitBtnSaveChartBmp = Place(new QPushButton(chart), 792, 435, 32, 30);
     BitBtnSaveChartBmp->setObjectName(QStringLiteral("BitBtnSaveChartBmp"));
@@ -319,7 +285,7 @@ void TFormKelvaro::BuildControls() {
 }
 
 void TFormKelvaro::FormCreate() {
-    ResetChart(1, SpinEditStep->Value(), SpinEditTestsCount->Value());
+    Chart_->Reset(1, SpinEditStep->Value(), SpinEditTestsCount->Value());
     CreateDataFile();
 }
 
@@ -337,107 +303,38 @@ void TFormKelvaro::EnsureDataFile() {
     }
 }
 
-void TFormKelvaro::ResetChart(std::int32_t Increment, std::int32_t Step, std::int32_t TestsCount) {
-    if (Increment < 1) {
-        throw std::invalid_argument(tr("Шаг построения графика должен быть положительным").toStdString());
-    }
-    // The new curve and points are shown whole, whatever part of the old ones was
-    // zoomed in on; the scale stays as the user set it.
-    ChartMain->ShowAll();
-    // 64-bit, so that the product can't overflow (ResetChart is called with settings no
-    // run has checked). The curve holds no points: its domain is two numbers, and the
-    // chart draws it for the view it shows.
-    const std::int64_t last = std::int64_t(Step) * TestsCount;
-    Series1->Clear();
-    Series2->Clear();
-    ChartMain->Repaint();
-    CurveLast_ = last;
-    CurveIncrement_ = Increment;
-    ApplyChartView();  // the view's model over the new domain (the time's follows the tests)
-}
-
-std::optional<kelvaro::TNLogNFit> TFormKelvaro::TimeFit() const {
-    kelvaro::TNLogNFit fit;
-    if (!kelvaro::FitNLog2N(RunTable.Rows(), fit)) {
-        return std::nullopt;
-    }
-    return fit;
-}
-
 void TFormKelvaro::ShowChartView(TChartView view) {
-    View_ = view;
     ActionsChartView[int(view)]->setChecked(true);
-    ApplyChartView();
-    ChartMain->ShowAll();  // the old view's zoom means nothing in the new one
-}
-
-void TFormKelvaro::ApplyChartView() {
-    const std::optional<kelvaro::TNLogNFit> fit = View_ == TChartView::Time ? TimeFit() : std::nullopt;
-    ChartMain->yAxis->setLabel(ViewName(View_));
-    ChartMain->SetWholeValues(View_ != TChartView::Time);  // the time alone is no count
-    ChartMain->SetEmptyKeys(double(CurveLast_));
-    Series1->Graph()->setName(NameRun_ ? RunName_ : MeasuredTitle(View_));
-    Series2->setName(MethodModelTitle(View_, fit, Choice_.Method));
-    KeptRuns_->Apply(View_);
-    ChartMain->legend->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    ChartMain->legend->setMaximumSize(ChartMain->legend->minimumOuterSizeHint());
-    TModel model = MethodViewModel(View_, fit, Choice_.Method);
-    if (model) {
-        Series2->SetFunction(std::move(model));
-        Series2->SetDomain(CurveLast_, CurveIncrement_);
-    } else {
-        Series2->Clear();  // no curve until there is a test to fit to
-    }
-    // The measured points again, from the table, the origin first as a run starts.
-    const bool started = !Series1->IsEmpty();
-    Series1->Clear();
-    if (started) {
-        Series1->AddXY(0, 0);
-        for (const TTestRow& row : RunTable.Rows()) {
-            Series1->AddXY(row.N, MeasuredValue(View_, row));
-        }
-    }
+    Chart_->ShowView(view);
 }
 
 void TFormKelvaro::ButtoStartTestClick() {
     const std::int32_t Step = SpinEditStep->Value();
     const std::int32_t TestsCount = SpinEditTestsCount->Value();
-    // Refused before the last run's results and files are touched.
-    kelvaro::CheckRunSettings(Step, TestsCount);
-    CheckRunFitsDisk(Step, TestsCount, Options_.FreeSpaceProbe, Choice_.Method.Ways);
-    CheckRunFitsMemory(Choice_.Method, Step, TestsCount, Options_.FreeMemoryProbe);
-    EnsureDataFile();
-    // The chart's reset can't fail: the curve is two numbers. The worker starts first,
-    // so that the reset's redraw goes on while test 1 runs: its results come queued,
-    // after this handler.
     TRunSettings settings;
     settings.Step = Step;
     settings.TestsCount = TestsCount;
     settings.Method = Choice_.Method;
     settings.Shape = Choice_.Shape;
-    settings.ShowProgress = Options_.ShowProgress;
-    settings.ProgressInterval = Options_.ProgressInterval;
+    settings.Progress = Options_.Progress;
+    // Refused before the last run's results and files are touched.
+    CheckRun(settings, Options_);
+    EnsureDataFile();
+    // The chart's reset can't fail: the curve is two numbers. The worker starts first,
+    // so that the reset's redraw goes on while test 1 runs: its results come queued,
+    // after this handler.
     Worker_->StartRun(settings);
     ShowRunning(true);
-    if (Options_.ShowProgress && TestsCount > 0) {
+    if (settings.Progress.Show && TestsCount > 0) {
         RunClock_.start();
         ProgressRun->show();
-        RunProgress(1, TestsCount, 0, 1);
+        RunProgress(1, TestsCount, 0, 1);  // the start: the worker reports once an interval has passed
     }
     // With runs kept, the last one joins them (the oldest going); else the chart is cleared.
-    if (ActionKeepRuns->isChecked()) {
-        if (!RunTable.IsEmpty()) {
-            KeptRuns_->Keep(RunName_, RunTable.Rows());
-        }
-    } else {
-        KeptRuns_->Clear();
-    }
-    NameRun_ = ActionKeepRuns->isChecked();
-    RunName_ = RunName(Choice_.Method,
-                       CheckBoxWorstData->isChecked() ? kelvaro::TDataShape::Descending : Choice_.Shape);
-    RunTable.Clear();
-    ResetChart(1, Step, TestsCount);
-    Series1->AddXY(0, 0);
+    Chart_->BeginRun(ActionKeepRuns->isChecked(),
+                     RunName(Choice_.Method,
+                             CheckBoxWorstData->isChecked() ? kelvaro::TDataShape::Descending : Choice_.Shape),
+                     Step, TestsCount);
 }
 
 void TFormKelvaro::StopRun() {
@@ -462,17 +359,7 @@ void TFormKelvaro::ShowRunning(bool running) {
 
 void TFormKelvaro::TestDone(const TTestRow& row) {
     MemoData->appendPlainText(tr("Количество операций: %1").arg(row.Passes));
-    RunTable.Add(row);
-    if (View_ == TChartView::Time) {
-        ApplyChartView();  // the fit takes the new test in
-    } else {
-        Series1->AddXY(row.N, MeasuredValue(View_, row));
-    }
-    const bool animate = CheckBoxEnableAnimation->isChecked();
-    ChartMain->HoldLive(!animate);
-    if (animate) {
-        ChartMain->Repaint();
-    }
+    Chart_->AddTest(row, CheckBoxEnableAnimation->isChecked());
 }
 
 void TFormKelvaro::RunProgress(int test, int tests, quint64 callsSoFar, quint64 runCalls) {
@@ -545,21 +432,7 @@ void TFormKelvaro::SaveChartBmp(const QString& FileName) {
     ChartMain->SaveToBitmapFile(FileName);
 }
 
-void TFormKelvaro::CopyTable() { QApplication::clipboard()->setText(AllRuns().ToText()); }
-
-TRunTable TFormKelvaro::AllRuns() const {
-    TRunTable all;
-    for (const TKeptRuns::TRun& run : KeptRuns_->Runs()) {
-        for (const TTestRow& row : run.Rows) {
-            all.Add(row);
-        }
-    }
-    for (const TTestRow& row : RunTable.Rows()) {
-        all.Add(row);
-    }
-    all.SetMethodColumns(!KeptRuns_->IsEmpty());
-    return all;
-}
+void TFormKelvaro::CopyTable() { QApplication::clipboard()->setText(Chart_->AllRuns().ToText()); }
 
 void TFormKelvaro::SortMethodClick() {
     if (Running_) {
@@ -578,22 +451,13 @@ void TFormKelvaro::SetMethodChoice(const TMethodChoice& choice) {
     kelvaro::CheckSortMethod(choice.Method);  // refused whole, before anything changes
     Choice_ = choice;
     SaveMethodChoice(choice);
-    ApplyMethodTitle();
-    ApplyChartView();
-    ChartMain->Repaint();
-}
-
-void TFormKelvaro::ApplyMethodTitle() {
-    auto* title = qobject_cast<QCPTextElement*>(ChartMain->plotLayout()->element(0, 0));
-    const QString line = MethodTitle(Choice_);
-    const QString text = tr("Быстрая сортировка. Серия испытаний.");
-    title->setText(line.isEmpty() ? text : text + QLatin1Char('\n') + line);
+    Chart_->SetMethod(choice);
 }
 
 void TFormKelvaro::SaveTableCsv(const QString& FileName) {
     const QString failText = tr("Не удалось сохранить таблицу в файл");
     RefuseProgramFiles(FileName, failText);
-    SaveWhole(FileName, AllRuns().ToCsv(), failText);
+    SaveWhole(FileName, Chart_->AllRuns().ToCsv(), failText);
 }
 
 void TFormKelvaro::SaveTableCsvClick() {
@@ -606,31 +470,10 @@ void TFormKelvaro::SaveTableCsvClick() {
 }
 
 void TFormKelvaro::ChartMouseMove(QMouseEvent* event) {
-    const QString text = HoverText(event->pos());
+    const QString text = Chart_->HoverText(event->pos());
     if (text.isEmpty()) {
         QToolTip::hideText();
     } else {
         QToolTip::showText(event->globalPosition().toPoint(), text, ChartMain);
     }
-}
-
-QString TFormKelvaro::HoverText(const QPoint& pos) const {
-    constexpr double nearEnough = 6;  // pixels
-    const auto [measured, measuredDistance] = Series1->NearestPoint(pos);
-    if (measured >= 0 && measuredDistance <= nearEnough) {
-        // Point k of the series (after the origin) is test k of the run.
-        const std::int64_t row = measured - 1;
-        if (row >= 0 && row < std::int64_t(RunTable.Rows().size()) &&
-            double(RunTable.Rows()[std::size_t(row)].N) == Series1->XValue(measured)) {
-            return TRunTable::Tooltip(RunTable.Rows()[std::size_t(row)]);
-        }
-    }
-    if (const TTestRow* kept = KeptRuns_->RowAt(pos, nearEnough)) {
-        return TRunTable::Tooltip(*kept);
-    }
-    const auto [curve, curveDistance] = Series2->NearestPoint(pos);
-    if (curve >= 0 && curveDistance <= nearEnough) {
-        return MethodModelTooltip(View_, std::int64_t(Series2->XValue(curve)), Series2->YValue(curve), Choice_.Method);
-    }
-    return QString();
 }

@@ -4,12 +4,10 @@
 #include "Chart.h"
 #include "ChartViews.h"
 #include "FileStream.h"
-#include "FunctionSeries.h"
-#include "KeptRuns.h"
 #include "MethodTexts.h"
 #include "Panel.h"
-#include "RunOptions.h"
-#include "RunTable.h"
+#include "RunChart.h"
+#include "RunSettings.h"
 #include "RunThread.h"
 #include "SaveDialog.h"
 #include "SpinEdit.h"
@@ -53,8 +51,11 @@ public:
     // What the chart shows of the run: the passes (the default), the system calls, the
     // bytes or the time of each test, each beside its model. The choice holds across
     // runs; a change redraws the points so far, and a run's next points follow it.
-    TChartView ChartView() const { return View_; }
+    // The menu's entry follows the choice.
+    TChartView ChartView() const { return Chart_->View(); }
     void ShowChartView(TChartView view);
+    // The chart of the runs, with the current run's table and the runs kept beside it.
+    TRunChart& RunChart() const { return *Chart_; }
     // The sort method and the data of the runs that follow, from the dialog "Метод
     // сортировки" (the chart menu's "Метод сортировки…", Ctrl+M), kept across program
     // starts. A choice other than the default names itself in the chart title's second
@@ -63,22 +64,9 @@ public:
     void SetMethodChoice(const TMethodChoice& choice);
     // The menu entry: the dialog, then its choice.
     void SortMethodClick();
-    // The runs kept on the chart with "Оставлять прошлые серии" on, the current one aside.
-    const TKeptRuns& KeptRuns() const { return *KeptRuns_; }
-    // Every kept run's rows and then the current run's, with the method columns when
-    // runs are kept: what the clipboard copy and the CSV file hold.
-    TRunTable AllRuns() const;
 
     // The export button: save dialog, then the chart as a BMP file.
     void BitBtnSaveChartBmpClick();
-
-    // Clears both series, leaves any zoom to show all, and gives the theoretical curve
-    // log2 d the domain d = 1, 1 + Increment, ... up to Step * TestsCount, after the
-    // origin; the chart draws it from the function, so that a curve of any size costs
-    // nothing to set. Increment must be positive. The window always passes 1: every
-    // whole number is on the curve, as its tooltip names them; the curve's tests pass
-    // larger ones, for sparse domains.
-    void ResetChart(std::int32_t Increment, std::int32_t Step, std::int32_t TestsCount);
 
     // The engine's generators and sort under the window's names; they use no state of
     // the window (a run's worker calls the engine itself, see RunThread.h).
@@ -89,14 +77,11 @@ public:
     // Writes the chart as it stands to FileName in BMP format.
     void SaveChartBmp(const QString& FileName);
 
-    // The current run's table to the clipboard as tab-separated text.
+    // Every run's table on the chart (TRunChart::AllRuns) to the clipboard as
+    // tab-separated text.
     void CopyTable();
-    // The current run's table as CSV to FileName, whole or not at all.
+    // The same as CSV to FileName, whole or not at all.
     void SaveTableCsv(const QString& FileName);
-    // The tooltip for the mouse at pos on the chart: the test of a measured point, or
-    // the whole number n of the theoretical curve nearest to it and log2 n there;
-    // empty when near neither. Binary searches, never a scan.
-    QString HoverText(const QPoint& pos) const;
     // How the runs report their progress and learn the free space; read as a run starts.
     const TRunOptions& RunOptions() const { return Options_; }
     void SetRunOptions(const TRunOptions& options) { Options_ = options; }
@@ -105,42 +90,14 @@ public:
     // only it ever touches.
     TRunThread* Worker() const { return Worker_.get(); }
 
-    // Components, owned by the window through Qt's parent ownership.
-    TPanel* Panel1;
-    TChart* ChartMain;
-    QPushButton* BitBtnSaveChartBmp;
-    TLineSeries* Series1;      // the measured points, a series the chart owns
-    TFunctionSeries* Series2;  // the theoretical curve, a plottable the chart owns
-    TPanel* Panel3;
-    QPlainTextEdit* MemoData;
-    TPanel* Panel2;
-    QLabel* Label1;
-    TSpinEdit* SpinEditStep;
-    QLabel* Label2;
-    TSpinEdit* SpinEditTestsCount;
-    QCheckBox* CheckBoxEnableAnimation;
-    QCheckBox* CheckBoxWorstData;
-    QPushButton* ButtoStartTest;
-    // The export's save dialog while it is open; each save makes its own.
-    QPointer<TSavePictureDialog> SavePictureDialogChart;
-
-    // Beside the fixed layout: the current run's figures, its progress bar (shown
-    // during a run only), the chart's context menu and the table's save dialog.
-    TRunTable RunTable;
-    QProgressBar* ProgressRun;
+    // The menu's entries "Метод сортировки…" (Ctrl+M) and "Ход сортировки…" (Ctrl+T),
+    // the menu and the worst-case box, and the step-through window once made: the
+    // step-through window's tests reach them here. Every other widget is private and
+    // found by its object name (tests/FormParts.h).
     QMenu* ChartMenu;
-    QAction* ActionCopyTable;
-    QAction* ActionSaveTableCsv;
-    QAction* ActionLogScale;
-    QAction* ActionShowAll;
-    QMenu* ChartViewMenu;  // "Показывать": one entry a view, in the order of AllChartViews
-    QList<QAction*> ActionsChartView;
-    QAction* ActionKeepRuns;   // "Оставлять прошлые серии"
-    QAction* ActionSortMethod;  // "Метод сортировки…", Ctrl+M
-    TMethodDialog* MethodDialog = nullptr;  // made when first asked for
-    QPointer<TSaveDialog> SaveTableDialog;  // the table's save dialog while it is open
-    // "Ход сортировки…" (Ctrl+T) and the window it opens, made the first time.
+    QAction* ActionSortMethod;
     QAction* ActionSortSteps;
+    QCheckBox* CheckBoxWorstData;
     TSortStepWindow* SortStepWindow = nullptr;
 
 signals:
@@ -158,6 +115,36 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Components, owned by the window through Qt's parent ownership; each has its
+    // member's name as its object name.
+    TPanel* Panel1;
+    TChart* ChartMain;  // the run chart's (Chart_)
+    QPushButton* BitBtnSaveChartBmp;
+    TPanel* Panel3;
+    QPlainTextEdit* MemoData;
+    TPanel* Panel2;
+    QLabel* Label1;
+    TSpinEdit* SpinEditStep;
+    QLabel* Label2;
+    TSpinEdit* SpinEditTestsCount;
+    QCheckBox* CheckBoxEnableAnimation;
+    QPushButton* ButtoStartTest;
+    // The export's save dialog while it is open; each save makes its own.
+    QPointer<TSavePictureDialog> SavePictureDialogChart;
+
+    // Beside the fixed layout: the run's progress bar (shown during a run only), the
+    // chart's context menu and the table's save dialog.
+    QProgressBar* ProgressRun;
+    QAction* ActionCopyTable;
+    QAction* ActionSaveTableCsv;
+    QAction* ActionLogScale;
+    QAction* ActionShowAll;
+    QMenu* ChartViewMenu;  // "Показывать": one entry a view, in the order of AllChartViews
+    QList<QAction*> ActionsChartView;
+    QAction* ActionKeepRuns;   // "Оставлять прошлые серии"
+    TMethodDialog* MethodDialog = nullptr;  // made when first asked for
+    QPointer<TSaveDialog> SaveTableDialog;  // the table's save dialog while it is open
+
     // The start button ("Остановить") or Esc during a run: asks the worker to stop.
     // The tests done keep their lines, points and rows.
     void StopRun();
@@ -167,7 +154,8 @@ private:
     void SaveTableCsvClick();
     // The mouse over the chart: HoverText as its tooltip, or none.
     void ChartMouseMove(QMouseEvent* event);
-    void BuildChart();
+    // The export button on the chart.
+    void BuildChartButton();
     void BuildControls();
     // Creates the data file; the stream is replaced only once the new one is open.
     void CreateDataFile();
@@ -181,20 +169,13 @@ private:
     // outside, is created again as at start-up.
     void EnsureDataFile();
     void BuildChartMenu();
+    // The chart's menu at pos on the chart.
+    void PopupChartMenu(const QPoint& pos);
     // Opens the step-through window, beside this one; one of it at a time.
     void ShowSortSteps();
     // Refuses a save target that is one of the program's own files: failText names
     // what was saved.
     void RefuseProgramFiles(const QString& FileName, const QString& failText) const;
-
-    // The chart's series as the view shows them: the titles, the axis label, the
-    // model and the measured points, from the run's table.
-    void ApplyChartView();
-    // The time's fit to the tests done; none before the first test.
-    std::optional<kelvaro::TNLogNFit> TimeFit() const;
-
-    // The chart title: its first line, and the method's second when not the default.
-    void ApplyMethodTitle();
 
     // Stopped and waited for first thing in the destructor.
     std::unique_ptr<TRunThread> Worker_;
@@ -202,15 +183,9 @@ private:
     bool Running_ = false;
     QElapsedTimer Started_;  // since the start button last started a run
     QElapsedTimer RunClock_;  // since the run under way started, for the time left
-    TChartView View_ = TChartView::Passes;
-    // The curve's domain as the last reset set it: 1 ... CurveLast_ by CurveIncrement_.
-    std::int64_t CurveLast_ = 0;
-    std::int64_t CurveIncrement_ = 1;
+    TRunChart* Chart_ = nullptr;  // a child of the window
     // The folder where each save dialog was left, for the next one to open there.
     QString ChartDialogFolder_;
     QString TableDialogFolder_;
     TMethodChoice Choice_;
-    std::unique_ptr<TKeptRuns> KeptRuns_;
-    QString RunName_;       // the current run's method and data, as a kept run is named
-    bool NameRun_ = false;  // the current run is named so in the legend (runs are kept)
 };

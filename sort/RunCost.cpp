@@ -1,0 +1,136 @@
+#include "RunCost.h"
+
+#include "Errors.h"
+#include "RunTime.h"
+#include "SortEngine.h"
+#include "Texts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <string>
+
+namespace kelvaro {
+
+namespace {
+
+// The default sort's passes for n >= 1 values: ceil(log2 n), the sort's own count.
+std::uint64_t PassesFor(std::int64_t n) { return std::uint64_t(MergePasses(std::uint64_t(n), 2)); }
+
+}  // namespace
+
+std::uint64_t TestCalls(std::int64_t n) {
+    return n < 1 ? 0 : std::uint64_t(n) + PassesFor(n) * (4 * std::uint64_t(n) + 2);
+}
+
+std::uint64_t TestBytes(std::int64_t n) {
+    return n < 1 ? 0 : 4 * std::uint64_t(n) + 16 * std::uint64_t(n) * PassesFor(n);
+}
+
+long double NLog2N(std::int64_t n) { return n < 1 ? 0 : n * Log2(static_cast<long double>(n)); }
+
+bool FitNLog2N(const std::vector<TTestRow>& rows, TNLogNFit& fit) {
+    // c = sum(t f) / sum(f^2) for f = n log2 n minimises sum((t - c f)^2).
+    long double timesModel = 0;
+    long double modelSquares = 0;
+    long double times = 0;
+    for (const TTestRow& row : rows) {
+        const long double f = NLog2N(row.N);
+        timesModel += row.Milliseconds * f;
+        modelSquares += f * f;
+        times += row.Milliseconds;
+    }
+    if (rows.empty() || modelSquares <= 0) {
+        return false;
+    }
+    const long double c = timesModel / modelSquares;
+    long double squares = 0;
+    for (const TTestRow& row : rows) {
+        const long double deviation = row.Milliseconds - c * NLog2N(row.N);
+        squares += deviation * deviation;
+    }
+    const long double mean = times / rows.size();
+    fit.Coefficient = double(c);
+    fit.RelativeRms = mean > 0 ? double(std::sqrt(squares / rows.size()) / mean) : 0;
+    return true;
+}
+
+std::uint64_t RunCalls(std::int32_t step, std::int32_t testsCount) {
+    if (step < 1 || testsCount < 1) {
+        return 0;
+    }
+    // The tests whose n = step i has the same pass count p, ceil(log2 n) = p, are the
+    // i with 2^(p-1) < step i <= 2^p (n = 1 alone for p = 0): a run of consecutive i,
+    // whose calls n + p (4n + 2) add up in closed form. At most 64 such runs, whatever
+    // the number of tests, so a run of 2^31 - 1 tests costs no time here.
+    using Wide = unsigned __int128;
+    const std::uint64_t s = std::uint64_t(step);
+    const std::uint64_t tests = std::uint64_t(testsCount);
+    Wide calls = 0;
+    for (unsigned p = 0; p < 64; ++p) {
+        const std::uint64_t from = p == 0 ? 1 : (std::uint64_t(1) << (p - 1)) / s + 1;
+        const std::uint64_t to = std::min(tests, (std::uint64_t(1) << p) / s);
+        if (from > tests) {
+            break;
+        }
+        if (from > to) {
+            continue;
+        }
+        const Wide count = to - from + 1;
+        const Wide values = Wide(s) * ((Wide(from) + to) * count / 2);  // the sum of n
+        calls += values + Wide(p) * (4 * values + 2 * count);
+    }
+    const Wide most = std::numeric_limits<std::uint64_t>::max();
+    return calls > most ? std::numeric_limits<std::uint64_t>::max() : std::uint64_t(calls);  // a run nobody will wait for
+}
+
+namespace {
+
+// Bytes rounded up to whole blocks.
+std::int64_t InBlocks(std::int64_t bytes, std::int64_t block) { return (bytes + block - 1) / block * block; }
+
+// What the file at path takes on the disk, in whole blocks; 0 when there is none.
+std::int64_t FileBlocks(const std::string& path, std::int64_t block) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return error ? 0 : InBlocks(std::int64_t(size), block);
+}
+
+}  // namespace
+
+std::int64_t RunDiskBytesNeeded(std::int32_t step, std::int32_t testsCount, int ways, std::int64_t blockBytes) {
+    if (step < 1 || testsCount < 1) {
+        return 0;
+    }
+    const std::int64_t block = std::max<std::int64_t>(1, blockBytes);
+    const std::int64_t n = std::int64_t(step) * testsCount;
+    const std::int64_t heldData = FileBlocks(DataFileName, block);
+    std::int64_t heldTemp = 0;
+    for (int i = 1; i <= ways; ++i) {
+        heldTemp += FileBlocks(TempFileName(i), block);
+    }
+    // However a pass deals the values out, the temp files' blocks add up to those of
+    // one file of them all, and at most one more for each further file that ends in a
+    // block of its own.
+    // One value makes no pass: the temp files stay empty.
+    const std::int64_t temp = n < 2 ? 0 : InBlocks(4 * n, block) + (block > 1 ? std::int64_t(ways - 1) * block : 0);
+    // The fill rewrites the data file before the sort empties the temp files.
+    return InBlocks(4 * n, block) + std::max(temp, heldTemp) - heldData - heldTemp;
+}
+
+void CheckRunSettings(std::int32_t step, std::int32_t testsCount) {
+    // 64-bit, so that the product itself can't overflow.
+    const std::int64_t total = std::int64_t(step) * testsCount;
+    if (total > std::numeric_limits<std::int32_t>::max() || total < std::numeric_limits<std::int32_t>::min()) {
+        throw ETextError(KELVARO_TRANSLATE_NOOP("kelvaro", "Шаг тестов (%1), умноженный на количество тестов (%2), "
+                                                           "не помещается в 32-битное целое число: уменьшите шаг или "
+                                                           "количество тестов"),
+                         {std::to_string(step), std::to_string(testsCount)});
+    }
+    if (step <= 0 && testsCount >= 1) {
+        throw EZeroDivide();
+    }
+}
+
+}  // namespace kelvaro

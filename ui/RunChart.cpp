@@ -1,0 +1,189 @@
+#include "RunChart.h"
+
+#include <QCoreApplication>
+#include <QPen>
+#include <stdexcept>
+
+// The chart's texts keep the translation context of the window, where they were first
+// written, so that their translations stay where they are.
+
+TRunChart::TRunChart(QWidget* parent, const TMethodChoice& choice)
+    : QObject(parent), Chart_(new TChart(parent)), KeptRuns_(Chart_), Choice_(choice) {
+    TChart* chart = Chart_;
+    chart->setObjectName(QStringLiteral("ChartMain"));
+    const QFont font = parent->font();
+    chart->setBackground(Qt::white);
+    chart->axisRect()->setBackground(Qt::NoBrush);
+
+    chart->plotLayout()->insertRow(0);
+    auto* title = new QCPTextElement(chart, QCoreApplication::translate("TFormKelvaro", "Быстрая сортировка. Серия испытаний."), font);
+    title->setTextColor(QColor(0, 0, 128));
+    chart->plotLayout()->addElement(0, 0, title);
+
+    chart->xAxis->setLabel(QCoreApplication::translate("TFormKelvaro", "Количество данных"));
+    chart->yAxis->setLabel(ViewName(View_));
+    const QPen grid(QColor(0xC0, 0xC0, 0xC0), 0, Qt::SolidLine);
+    for (QCPAxis* axis : {chart->xAxis, chart->yAxis}) {
+        axis->grid()->setPen(grid);
+        axis->setLabelFont(font);
+        axis->setTickLabelFont(font);
+    }
+
+    // The legend goes below the plot, its entries side by side.
+    chart->legend->setVisible(true);
+    chart->legend->setFont(font);
+    chart->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+    chart->axisRect()->insetLayout()->take(chart->legend);
+    // The legend row: the legend centred between two empty cells that take the slack.
+    auto* legendRow = new QCPLayoutGrid;
+    chart->plotLayout()->addElement(2, 0, legendRow);
+    legendRow->addElement(0, 0, new QCPLayoutElement(chart));
+    legendRow->addElement(0, 1, chart->legend);
+    legendRow->addElement(0, 2, new QCPLayoutElement(chart));
+    legendRow->setMargins(QMargins(0, 0, 0, 6));
+    chart->plotLayout()->setRowStretchFactor(2, 0.001);
+
+    Measured_ = chart->AddLineSeries(MeasuredTitle(View_), QColor(Qt::red));
+    Measured_->Graph()->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssStar, 7));
+    Model_ = chart->AddFunctionSeries(ModelTitle(View_, std::nullopt), QColor(0x80, 0x00, 0x80),
+                                      ViewModel(View_, std::nullopt));
+    QPen wide = Model_->pen();
+    wide.setWidth(2);
+    Model_->setPen(wide);
+    chart->SetLiveSeries(Measured_);  // the series that grows during a run
+    chart->legend->setMaximumSize(chart->legend->minimumOuterSizeHint());
+    ApplyTitle();
+}
+
+void TRunChart::Reset(std::int32_t Increment, std::int32_t Step, std::int32_t TestsCount) {
+    if (Increment < 1) {
+        throw std::invalid_argument(QCoreApplication::translate("TFormKelvaro", "Шаг построения графика должен быть положительным").toStdString());
+    }
+    // The new curve and points are shown whole, whatever part of the old ones was
+    // zoomed in on; the scale stays as the user set it.
+    Chart_->ShowAll();
+    // 64-bit, so that the product can't overflow (Reset is called with settings no run
+    // has checked). The curve holds no points: its domain is two numbers, and the
+    // chart draws it for the view it shows.
+    const std::int64_t last = std::int64_t(Step) * TestsCount;
+    RunBegun_ = false;
+    Measured_->Clear();
+    Model_->Clear();
+    Chart_->Repaint();
+    CurveLast_ = last;
+    CurveIncrement_ = Increment;
+    Apply();  // the view's model over the new domain (the time's follows the tests)
+}
+
+void TRunChart::BeginRun(bool keep, const QString& runName, std::int32_t Step, std::int32_t TestsCount) {
+    if (keep) {
+        if (!Table_.IsEmpty()) {
+            KeptRuns_.Keep(RunName_, Table_.Rows());
+        }
+    } else {
+        KeptRuns_.Clear();
+    }
+    NameRun_ = keep;
+    RunName_ = runName;
+    Table_.Clear();
+    Reset(1, Step, TestsCount);
+    RunBegun_ = true;
+    PlotRun(*Measured_, Table_.Rows(), View_);
+}
+
+void TRunChart::AddTest(const TTestRow& row, bool animate) {
+    Table_.Add(row);
+    if (View_ == TChartView::Time) {
+        Apply();  // the fit takes the new test in
+    } else {
+        Measured_->AddXY(row.N, MeasuredValue(View_, row));  // the next point, as PlotRun has it
+    }
+    Chart_->HoldLive(!animate);
+    if (animate) {
+        Chart_->Repaint();
+    }
+}
+
+std::optional<kelvaro::TNLogNFit> TRunChart::TimeFit() const {
+    kelvaro::TNLogNFit fit;
+    if (!kelvaro::FitNLog2N(Table_.Rows(), fit)) {
+        return std::nullopt;
+    }
+    return fit;
+}
+
+void TRunChart::ShowView(TChartView view) {
+    View_ = view;
+    Apply();
+    Chart_->ShowAll();  // the old view's zoom means nothing in the new one
+}
+
+void TRunChart::SetMethod(const TMethodChoice& choice) {
+    Choice_ = choice;
+    ApplyTitle();
+    Apply();
+    Chart_->Repaint();
+}
+
+void TRunChart::Apply() {
+    const std::optional<kelvaro::TNLogNFit> fit = View_ == TChartView::Time ? TimeFit() : std::nullopt;
+    Chart_->yAxis->setLabel(ViewName(View_));
+    Chart_->SetWholeValues(View_ != TChartView::Time);  // the time alone is no count
+    Chart_->SetEmptyKeys(double(CurveLast_));
+    Measured_->Graph()->setName(NameRun_ ? RunName_ : MeasuredTitle(View_));
+    Model_->setName(MethodModelTitle(View_, fit, Choice_.Method));
+    KeptRuns_.Apply(View_);
+    Chart_->legend->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    Chart_->legend->setMaximumSize(Chart_->legend->minimumOuterSizeHint());
+    TModel model = MethodViewModel(View_, fit, Choice_.Method);
+    if (model) {
+        Model_->SetFunction(std::move(model));
+        Model_->SetDomain(CurveLast_, CurveIncrement_);
+    } else {
+        Model_->Clear();  // no curve until there is a test to fit to
+    }
+    Measured_->Clear();
+    if (RunBegun_) {
+        PlotRun(*Measured_, Table_.Rows(), View_);
+    }
+}
+
+void TRunChart::ApplyTitle() {
+    auto* title = qobject_cast<QCPTextElement*>(Chart_->plotLayout()->element(0, 0));
+    const QString line = MethodTitle(Choice_);
+    const QString text = QCoreApplication::translate("TFormKelvaro", "Быстрая сортировка. Серия испытаний.");
+    title->setText(line.isEmpty() ? text : text + QLatin1Char('\n') + line);
+}
+
+TRunTable TRunChart::AllRuns() const {
+    TRunTable all;
+    for (const TKeptRuns::TRun& run : KeptRuns_.Runs()) {
+        for (const TTestRow& row : run.Rows) {
+            all.Add(row);
+        }
+    }
+    for (const TTestRow& row : Table_.Rows()) {
+        all.Add(row);
+    }
+    all.SetMethodColumns(!KeptRuns_.IsEmpty());
+    return all;
+}
+
+QString TRunChart::HoverText(const QPoint& pos) const {
+    constexpr double nearEnough = 6;  // pixels
+    const auto [measured, measuredDistance] = Measured_->NearestPoint(pos);
+    if (measured >= 0 && measuredDistance <= nearEnough) {
+        const std::int64_t row = RowOfPoint(measured, Table_.Rows().size());
+        if (row >= 0 && double(Table_.Rows()[std::size_t(row)].N) == Measured_->XValue(measured)) {
+            return TRunTable::Tooltip(Table_.Rows()[std::size_t(row)]);
+        }
+    }
+    if (const TTestRow* kept = KeptRuns_.RowAt(pos, nearEnough)) {
+        return TRunTable::Tooltip(*kept);
+    }
+    const auto [curve, curveDistance] = Model_->NearestPoint(pos);
+    if (curve >= 0 && curveDistance <= nearEnough) {
+        return MethodModelTooltip(View_, std::int64_t(Model_->XValue(curve)), Model_->YValue(curve), Choice_.Method);
+    }
+    return QString();
+}

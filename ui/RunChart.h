@@ -1,0 +1,93 @@
+// The chart of the runs and what it shows: the current run's table and its measured
+// points, the view's model over the curve's domain, the runs kept beside it, the view,
+// the fit of the times, the hover text. The window makes it, feeds it the run's tests
+// and forwards its menu's choices; it needs no worker and no data file.
+#pragma once
+
+#include "Chart.h"
+#include "ChartViews.h"
+#include "FunctionSeries.h"
+#include "KeptRuns.h"
+#include "MethodTexts.h"
+#include "RunCost.h"
+#include "RunTable.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <optional>
+
+class TRunChart : public QObject {
+    Q_OBJECT
+public:
+    // Makes the chart on parent (its object name "ChartMain"), in parent's font, with
+    // its title for choice, its axes, its legend below the plot and its two series;
+    // it shows the passes until told otherwise. The chart is parent's child.
+    TRunChart(QWidget* parent, const TMethodChoice& choice);
+
+    TChart* Chart() const { return Chart_; }
+    // The current run's measured points: the origin first, then test k of the run as
+    // point k (see PlotRun), drawn on the live layer while the run grows.
+    TLineSeries* Measured() const { return Measured_; }
+    // The view's model for the method over the curve's domain, given by its function.
+    TFunctionSeries* Model() const { return Model_; }
+
+    // Clears the measured points and the model's domain, leaves any zoom to show all,
+    // and gives the model the domain d = 1, 1 + Increment, ... up to Step * TestsCount,
+    // after the origin; the chart draws it from the function, so that a curve of any
+    // size costs nothing to set. Throws std::invalid_argument for Increment < 1. The
+    // window passes 1: every whole number is on the curve, as its tooltip names them;
+    // the curve's tests pass larger ones, for sparse domains.
+    void Reset(std::int32_t Increment, std::int32_t Step, std::int32_t TestsCount);
+
+    // A run of Step * 1 ... Step * TestsCount starts: the last run joins the kept ones
+    // when keep (the oldest going) or they all go; the table is emptied, the chart reset
+    // and the origin plotted. With keep the run is named runName in the legend.
+    void BeginRun(bool keep, const QString& runName, std::int32_t Step, std::int32_t TestsCount);
+    // A test of the run is done: its row joins the table and its point the chart (the
+    // time's fit takes it in); the chart shows it now when animate, else once released.
+    void AddTest(const TTestRow& row, bool animate);
+
+    // What the chart plots of each test beside its model; a change redraws the points
+    // so far and leaves any zoom, which means nothing in the new view.
+    TChartView View() const { return View_; }
+    void ShowView(TChartView view);
+    // The method of the runs that follow: the title's second line and the models.
+    void SetMethod(const TMethodChoice& choice);
+
+    // The current run's rows, the runs kept beside it, and all of them with the method
+    // columns when runs are kept: what the clipboard copy and the CSV file hold.
+    const TRunTable& Table() const { return Table_; }
+    const TKeptRuns& KeptRuns() const { return KeptRuns_; }
+    TRunTable AllRuns() const;
+
+    // The tooltip for the mouse at pos on the chart: the test of a measured point, or
+    // the whole number n of the model's curve nearest to it and the model there; empty
+    // when near neither. Binary searches, never a scan.
+    QString HoverText(const QPoint& pos) const;
+
+    // The time's fit to the tests done; none before the first test.
+    std::optional<kelvaro::TNLogNFit> TimeFit() const;
+
+private:
+    // The series, titles, axis label and model as the view shows them, and the measured
+    // points again from the table once a run has begun.
+    void Apply();
+    void ApplyTitle();
+
+    TChart* Chart_;
+    TLineSeries* Measured_;
+    TFunctionSeries* Model_;
+    TRunTable Table_;
+    TKeptRuns KeptRuns_;
+    TMethodChoice Choice_;
+    TChartView View_ = TChartView::Passes;
+    bool RunBegun_ = false;  // the origin and the run's points are plotted
+    QString RunName_;        // the current run's method and data, as a kept run is named
+    bool NameRun_ = false;   // the current run is named so in the legend (runs are kept)
+    // The model's domain as the last reset set it: 1 ... CurveLast_ by CurveIncrement_.
+    std::int64_t CurveLast_ = 0;
+    std::int64_t CurveIncrement_ = 1;
+};

@@ -1,0 +1,54 @@
+#include "RunChecks.h"
+
+#include "NumberText.h"
+#include "RunCost.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <algorithm>
+#include <stdexcept>
+
+void CheckRun(const TRunSettings& settings, const TRunOptions& options) {
+    kelvaro::CheckRunSettings(settings.Step, settings.TestsCount);
+    kelvaro::CheckSortMethod(settings.Method);
+    CheckRunFitsDisk(settings.Step, settings.TestsCount, options.FreeSpaceProbe, settings.Method.Ways);
+    CheckRunFitsMemory(settings.Method, settings.Step, settings.TestsCount, options.FreeMemoryProbe);
+}
+
+void CheckRunFitsDisk(std::int32_t step, std::int32_t testsCount, const TFreeSpaceProbe& probe, int ways) {
+    if (!probe || kelvaro::RunDiskBytesNeeded(step, testsCount, ways) <= 0) {
+        return;
+    }
+    const kelvaro::TFreeSpace free = probe(".");
+    const std::int64_t needed = kelvaro::RunDiskBytesNeeded(step, testsCount, ways, free.BlockBytes);
+    if (free.Bytes >= 0 && needed > free.Bytes) {
+        // Files take whole blocks: the figure says so where that counts.
+        const QString blocks = free.BlockBytes > 1
+                                   ? QCoreApplication::translate("DiskSpace", " (целыми блоками по %1)")
+                                         .arg(FormatBytes(free.BlockBytes))
+                                   : QString();
+        throw std::runtime_error(
+            QCoreApplication::translate("DiskSpace", "Недостаточно места на диске: нужно %1%2, свободно %3")
+                .arg(FormatBytes(needed), blocks, FormatBytes(free.Bytes))
+                .toStdString());
+    }
+}
+
+void CheckRunFitsMemory(const kelvaro::TSortMethod& method, std::int32_t step, std::int32_t testsCount,
+                        const std::function<std::int64_t()>& probe) {
+    if (!method.UsesMemory() || step < 1 || testsCount < 1 || !probe) {
+        return;
+    }
+    kelvaro::TSortMethod largest = method;
+    largest.Memory = std::int32_t(std::min<std::int64_t>(method.Memory, std::int64_t(step) * testsCount));
+    const auto needed = std::int64_t(kelvaro::MethodMemoryBytes(largest));
+    const std::int64_t free = probe();
+    if (free >= 0 && needed > free) {
+        throw std::runtime_error(
+            QCoreApplication::translate("MemoryCheck",
+                                        "Недостаточно памяти для начальных серий (M = %1): нужно %2, доступно %3")
+                .arg(method.Memory)
+                .arg(FormatBytes(needed), FormatBytes(free))
+                .toStdString());
+    }
+}

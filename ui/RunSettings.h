@@ -1,0 +1,43 @@
+// What a run is given: its settings, read from the window's controls as it starts, and
+// what the window's runs are given beyond the controls (fixed for the program, set
+// otherwise by the tests and the benchmarks).
+#pragma once
+
+#include "Posix.h"
+#include "SortMethod.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// How a run reports its progress: at most one report per Interval during its tests;
+// none at all when Show is false.
+struct TRunProgress {
+    bool Show = true;
+    std::chrono::steady_clock::duration Interval = std::chrono::milliseconds(100);
+};
+
+// What a run is asked to do. Checked before the run touches anything (CheckRun in
+// RunChecks.h, and the worker's own CheckRunSettings and CheckSortMethod).
+struct TRunSettings {
+    std::int32_t Step = 0;
+    std::int32_t TestsCount = 0;
+    // How the tests sort, and their data while the worst-case flag is off.
+    kelvaro::TSortMethod Method;
+    kelvaro::TDataShape Shape = kelvaro::TDataShape::Random;
+    TRunProgress Progress;
+};
+
+// The room on the file system of a path: its free bytes (-1 when that can't be told)
+// and its block.
+using TFreeSpaceProbe = std::function<kelvaro::TFreeSpace(const std::string& path)>;
+
+// What the window's runs are given beyond its controls; read as a run starts.
+struct TRunOptions {
+    TRunProgress Progress;
+    // Where the free space before a run comes from: statvfs, or a test's own figures.
+    TFreeSpaceProbe FreeSpaceProbe = kelvaro::FreeSpace;
+    // The memory a run's formation of runs can have, in bytes; -1 when that can't be told.
+    std::function<std::int64_t()> FreeMemoryProbe = kelvaro::AvailableMemoryBytes;
+};
