@@ -65,7 +65,7 @@ protected:
 // first and chosen.
 TEST_F(ChartViewTest, MenuOffersFourExclusiveViews) {
     TFormKelvaro& form = CreateForm();
-    const QList<QAction*> entries = form.ChartMenu->actions();
+    const QList<QAction*> entries = Ui(form).ChartMenu->actions();
     const int showAll = entries.indexOf(Ui(form).ActionShowAll);
     ASSERT_GE(showAll, 0);
     ASSERT_GE(entries.size(), showAll + 2);
@@ -107,7 +107,7 @@ TEST_F(ChartViewTest, EachViewPlotsTheTableBesideItsModel) {
     for (auto [step, worst] : {std::pair{1, false}, {100, false}, {100, true}}) {
         Ui(form).SpinEditStep->SetValue(step);
         Ui(form).SpinEditTestsCount->SetValue(step == 1 ? 3 : 10);
-        form.CheckBoxWorstData->setChecked(worst);
+        Ui(form).CheckBoxWorstData->setChecked(worst);
         RunToEnd(form);
         ASSERT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
         for (const Texts& t : texts) {

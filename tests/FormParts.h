@@ -6,6 +6,7 @@
 #include "Panel.h"
 #include "SaveDialog.h"
 #include "SavePictureDialog.h"
+#include "SortStepWindow.h"
 #include "SpinEdit.h"
 #include "UnitMain.h"
 
@@ -38,6 +39,11 @@ struct TFormParts {
     QAction* ActionLogScale;
     QAction* ActionShowAll;
     QAction* ActionKeepRuns;
+    QMenu* ChartMenu;
+    QAction* ActionSortMethod;
+    QAction* ActionSortSteps;
+    QCheckBox* CheckBoxWorstData;
+    TSortStepWindow* SortStepWindow;  // none before it is first opened
     QList<QAction*> ActionsChartView;  // the entries of ChartViewMenu, in the order of AllChartViews
     // The save dialogs while they are open, none otherwise.
     TSavePictureDialog* SavePictureDialogChart;
@@ -66,6 +72,11 @@ inline TFormParts Ui(const TFormKelvaro& form) {
     KELVARO_FIND(QAction, ActionLogScale);
     KELVARO_FIND(QAction, ActionShowAll);
     KELVARO_FIND(QAction, ActionKeepRuns);
+    KELVARO_FIND(QMenu, ChartMenu);
+    KELVARO_FIND(QAction, ActionSortMethod);
+    KELVARO_FIND(QAction, ActionSortSteps);
+    KELVARO_FIND(QCheckBox, CheckBoxWorstData);
+    parts.SortStepWindow = form.findChild<TSortStepWindow*>();
     KELVARO_FIND(TSavePictureDialog, SavePictureDialogChart);
     KELVARO_FIND(TSaveDialog, SaveTableDialog);
 #undef KELVARO_FIND

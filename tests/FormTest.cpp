@@ -69,7 +69,7 @@ TEST_F(FormTest, DefaultRunAndAWorstCaseRunAfterIt) {
     EXPECT_TRUE(std::is_sorted(last.begin(), last.end()));
 
     // The worst case gives the same counts; the series start afresh, the log grows.
-    form.CheckBoxWorstData->setChecked(true);
+    Ui(form).CheckBoxWorstData->setChecked(true);
     RunToEnd(form);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
     EXPECT_EQ(LogLines(), Lines({7, 8, 9, 9, 9, 10, 10, 10, 10, 10, 7, 8, 9, 9, 9, 10, 10, 10, 10, 10}));
@@ -315,22 +315,22 @@ TEST_F(FormTest, LayoutFollowsTheDesign) {
     EXPECT_EQ(Ui(form).Label1->pos(), QPoint(8, 8));
     EXPECT_EQ(Ui(form).Label2->pos(), QPoint(144, 8));
     EXPECT_EQ(Ui(form).CheckBoxEnableAnimation->pos(), QPoint(408, 32));
-    EXPECT_EQ(form.CheckBoxWorstData->pos(), QPoint(560, 32));
+    EXPECT_EQ(Ui(form).CheckBoxWorstData->pos(), QPoint(560, 32));
     EXPECT_EQ(Ui(form).Label1->text(), QStringLiteral("Шаг тестов"));
     EXPECT_EQ(Ui(form).Label2->text(), QStringLiteral("Количество тестов"));
     EXPECT_EQ(Ui(form).CheckBoxEnableAnimation->text(), QStringLiteral("Включить анимацию"));
     EXPECT_TRUE(Ui(form).CheckBoxEnableAnimation->isChecked());
-    EXPECT_EQ(form.CheckBoxWorstData->text(), QStringLiteral("Худший вариант"));
-    EXPECT_FALSE(form.CheckBoxWorstData->isChecked());
+    EXPECT_EQ(Ui(form).CheckBoxWorstData->text(), QStringLiteral("Худший вариант"));
+    EXPECT_FALSE(Ui(form).CheckBoxWorstData->isChecked());
     EXPECT_EQ(Ui(form).ButtoStartTest->text(), QStringLiteral("Начать тест"));
     EXPECT_TRUE(Ui(form).BitBtnSaveChartBmp->text().isEmpty());
     EXPECT_EQ(Ui(form).BitBtnSaveChartBmp->iconSize(), QSize(24, 24));
     EXPECT_EQ(form.font().pixelSize(), 11);
-    for (QWidget* w : std::initializer_list<QWidget*>{Ui(form).Label2, Ui(form).CheckBoxEnableAnimation, form.CheckBoxWorstData}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{Ui(form).Label2, Ui(form).CheckBoxEnableAnimation, Ui(form).CheckBoxWorstData}) {
         EXPECT_GE(w->width(), w->sizeHint().width()) << "caption cut: " << w->objectName().toStdString();
     }
 
-    const QWidget* order[] = {Ui(form).ButtoStartTest, Ui(form).SpinEditStep, Ui(form).SpinEditTestsCount, form.CheckBoxWorstData,
+    const QWidget* order[] = {Ui(form).ButtoStartTest, Ui(form).SpinEditStep, Ui(form).SpinEditTestsCount, Ui(form).CheckBoxWorstData,
                               Ui(form).CheckBoxEnableAnimation};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
         const QWidget* next = order[i]->nextInFocusChain();
@@ -378,7 +378,7 @@ TEST_F(FormTest, ChartMenuEntriesAndWhenTheyApply) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QStringList entries;
-    for (QAction* action : form.ChartMenu->actions()) entries << (action->isSeparator() ? QStringLiteral("—") : action->text());
+    for (QAction* action : Ui(form).ChartMenu->actions()) entries << (action->isSeparator() ? QStringLiteral("—") : action->text());
     EXPECT_EQ(entries, (QStringList{QStringLiteral("Копировать таблицу"), QStringLiteral("Сохранить таблицу в CSV…"),
                                     QStringLiteral("—"), QStringLiteral("Логарифмическая шкала"), QStringLiteral("Показать всё"),
                                     QStringLiteral("Показывать"), QStringLiteral("Оставлять прошлые серии"),
@@ -388,7 +388,7 @@ TEST_F(FormTest, ChartMenuEntriesAndWhenTheyApply) {
     QTimer::singleShot(0, &form, [&] {
         EXPECT_FALSE(Ui(form).ActionCopyTable->isEnabled());  // nothing to take away yet
         EXPECT_FALSE(Ui(form).ActionSaveTableCsv->isEnabled());
-        form.ChartMenu->close();
+        Ui(form).ChartMenu->close();
     });
     emit form.RunChart().Chart()->customContextMenuRequested(QPoint(100, 100));
     QApplication::processEvents();
@@ -397,7 +397,7 @@ TEST_F(FormTest, ChartMenuEntriesAndWhenTheyApply) {
     QTimer::singleShot(0, &form, [&] {
         EXPECT_TRUE(Ui(form).ActionCopyTable->isEnabled());
         EXPECT_TRUE(Ui(form).ActionSaveTableCsv->isEnabled());
-        form.ChartMenu->close();
+        Ui(form).ChartMenu->close();
     });
     emit form.RunChart().Chart()->customContextMenuRequested(QPoint(100, 100));
     QApplication::processEvents();
@@ -459,16 +459,16 @@ TEST_F(FormTest, KeyboardReachesTheMenuAndTheStartButton) {
                                          std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
         bool shown = false;
         QTimer::singleShot(0, &form, [&] {
-            shown = form.ChartMenu->isVisible();
-            form.ChartMenu->close();
+            shown = Ui(form).ChartMenu->isVisible();
+            Ui(form).ChartMenu->close();
         });
         QTest::keyClick(chart, key, modifiers);
-        QTRY_VERIFY_WITH_TIMEOUT(shown || !form.ChartMenu->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown || !Ui(form).ChartMenu->isVisible(), 5000);
         EXPECT_TRUE(shown) << key;
-        EXPECT_FALSE(form.ChartMenu->isVisible());
+        EXPECT_FALSE(Ui(form).ChartMenu->isVisible());
     }
     QTest::keyClick(chart, Qt::Key_F10);  // F10 alone is no menu key
-    EXPECT_FALSE(form.ChartMenu->isVisible());
+    EXPECT_FALSE(Ui(form).ChartMenu->isVisible());
 
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         Ui(form).ButtoStartTest->setFocus();

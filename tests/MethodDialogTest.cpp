@@ -39,7 +39,7 @@ protected:
             ran = true;
             if (dialog->isVisible()) dialog->reject();
         });
-        Form->ActionSortMethod->trigger();
+        Ui(*Form).ActionSortMethod->trigger();
         EXPECT_TRUE(ran);
     }
     QString Title() const {

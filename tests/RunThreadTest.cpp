@@ -86,7 +86,7 @@ TEST_F(RunThreadTest, StoppedMidwayKeepsTheTestsDone) {
         EXPECT_EQ(Ui(form).ButtoStartTest->geometry(), QRect(680, 24, 97, 25));
         EXPECT_FALSE(Ui(form).SpinEditStep->isEnabled());
         EXPECT_FALSE(Ui(form).SpinEditTestsCount->isEnabled());
-        EXPECT_TRUE(form.CheckBoxWorstData->isEnabled());
+        EXPECT_TRUE(Ui(form).CheckBoxWorstData->isEnabled());
         EXPECT_TRUE(Ui(form).CheckBoxEnableAnimation->isEnabled());
         WaitForEnd();
         ASSERT_TRUE(stopAsked);
@@ -151,7 +151,7 @@ TEST_F(RunThreadTest, CheckBoxChangedDuringARunAppliesFromTheNextTest) {
     for (bool worstFirst : {false, true}) {
         SCOPED_TRACE(worstFirst ? "worst, then random" : "random, then worst");
         TFormKelvaro& form = CreateForm();
-        form.CheckBoxWorstData->setChecked(worstFirst);
+        Ui(form).CheckBoxWorstData->setChecked(worstFirst);
         Ui(form).SpinEditStep->SetValue(30000);
         Ui(form).SpinEditTestsCount->SetValue(2);
         SetProgressInterval(std::chrono::milliseconds(10));
@@ -161,7 +161,7 @@ TEST_F(RunThreadTest, CheckBoxChangedDuringARunAppliesFromTheNextTest) {
                              // Well inside test 1, far from its end.
                              if (!changed && test == 1 && done > 0 && done < TestCalls(30000) / 2) {
                                  changed = true;
-                                 form.CheckBoxWorstData->setChecked(!worstFirst);
+                                 Ui(form).CheckBoxWorstData->setChecked(!worstFirst);
                              }
                          },
                          Qt::QueuedConnection);

@@ -336,26 +336,26 @@ class SortStepFormTest : public FormFixture {};
 
 TEST_F(SortStepFormTest, MenuEntryOpensOneWindowBesideTheMainOne) {
     TFormKelvaro& form = CreateShownForm();
-    const QList<QAction*> entries = form.ChartMenu->actions();
+    const QList<QAction*> entries = Ui(form).ChartMenu->actions();
     ASSERT_GE(entries.size(), 3);
     // The last entries: a separator, the method's dialog, then this window.
-    EXPECT_EQ(entries.last(), form.ActionSortSteps);
-    EXPECT_EQ(form.ActionSortSteps->text(), QStringLiteral("Ход сортировки…"));
-    EXPECT_EQ(entries[entries.size() - 2], form.ActionSortMethod);
+    EXPECT_EQ(entries.last(), Ui(form).ActionSortSteps);
+    EXPECT_EQ(Ui(form).ActionSortSteps->text(), QStringLiteral("Ход сортировки…"));
+    EXPECT_EQ(entries[entries.size() - 2], Ui(form).ActionSortMethod);
     EXPECT_TRUE(entries[entries.size() - 3]->isSeparator());
-    EXPECT_EQ(form.SortStepWindow, nullptr);  // made when first opened
+    EXPECT_EQ(Ui(form).SortStepWindow, nullptr);  // made when first opened
     const std::vector<unsigned char> data = ReadBytes("TestFile.txt");
 
-    form.ActionSortSteps->trigger();
-    TSortStepWindow* window = form.SortStepWindow;
+    Ui(form).ActionSortSteps->trigger();
+    TSortStepWindow* window = Ui(form).SortStepWindow;
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     EXPECT_TRUE(window->isWindow());
     EXPECT_FALSE(window->isModal());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(Part<QLabel>(*window, "LabelStatus")->text(), QStringLiteral("Проход 0 из 4 · длина серии 1 · вызов 0 из 264"));
-    form.ActionSortSteps->trigger();
-    EXPECT_EQ(form.SortStepWindow, window);
+    Ui(form).ActionSortSteps->trigger();
+    EXPECT_EQ(Ui(form).SortStepWindow, window);
     EXPECT_EQ(form.findChildren<TSortStepWindow*>().size(), 1);
 
     // The main window goes on working beside it, and its files are its own.
@@ -371,7 +371,7 @@ TEST_F(SortStepFormTest, MenuEntryOpensOneWindowBesideTheMainOne) {
     EXPECT_NE(afterRun, data);  // the run did write its data file
 
     // The worst case of the main window is read as the data are made.
-    form.CheckBoxWorstData->setChecked(true);
+    Ui(form).CheckBoxWorstData->setChecked(true);
     Part<QSpinBox>(*window, "SpinValues")->setValue(4);
     Part<QPushButton>(*window, "ButtonNewData")->click();
     EXPECT_EQ(window->Record().Data(), (Values{4, 3, 2, 1}));
@@ -422,8 +422,8 @@ TEST_F(SortStepFormTest, CtrlTOpensTheWindow) {
         GTEST_SKIP() << "the platform gives no window the focus, so no shortcut can reach one";
     }
     QTest::keyClick(&form, Qt::Key_T, Qt::ControlModifier);
-    ASSERT_NE(form.SortStepWindow, nullptr);
-    EXPECT_TRUE(form.SortStepWindow->isVisible());
+    ASSERT_NE(Ui(form).SortStepWindow, nullptr);
+    EXPECT_TRUE(Ui(form).SortStepWindow->isVisible());
 }
 
 }  // namespace

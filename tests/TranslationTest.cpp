@@ -156,8 +156,8 @@ TEST_F(TranslationTest, EveryVisibleTextIsTranslated) {
 
     // The chart menu and its submenu, and the chart in every view.
     QStringList menus;
-    CollectTexts(form.ChartMenu, menus);
-    for (QAction* action : form.ChartMenu->actions()) {
+    CollectTexts(Ui(form).ChartMenu, menus);
+    for (QAction* action : Ui(form).ChartMenu->actions()) {
         if (action->menu() != nullptr) {
             CollectTexts(action->menu(), menus);
         }
@@ -170,7 +170,7 @@ TEST_F(TranslationTest, EveryVisibleTextIsTranslated) {
 
     // The method dialog, and a run by a method of its: the method's line in the chart's
     // title, its models, the kept run's name, the table's method fields.
-    CheckModal<TMethodDialog>([&] { form.ActionSortMethod->trigger(); }, "the method dialog");
+    CheckModal<TMethodDialog>([&] { Ui(form).ActionSortMethod->trigger(); }, "the method dialog");
     TMethodChoice choice;
     choice.Method.Ways = 4;
     choice.Method.Runs = TInitialRuns::Natural;
@@ -191,8 +191,8 @@ TEST_F(TranslationTest, EveryVisibleTextIsTranslated) {
 
     // The step-through window along a sort: its controls, its status and operation
     // lines, its picture's save dialog.
-    form.ActionSortSteps->trigger();
-    TSortStepWindow* steps = form.SortStepWindow;
+    Ui(form).ActionSortSteps->trigger();
+    TSortStepWindow* steps = Ui(form).SortStepWindow;
     ASSERT_NE(steps, nullptr);
     ASSERT_TRUE(steps->HasRecord());
     QStringList stepTexts;

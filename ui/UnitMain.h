@@ -90,16 +90,6 @@ public:
     // only it ever touches.
     TRunThread* Worker() const { return Worker_.get(); }
 
-    // The menu's entries "Метод сортировки…" (Ctrl+M) and "Ход сортировки…" (Ctrl+T),
-    // the menu and the worst-case box, and the step-through window once made: the
-    // step-through window's tests reach them here. Every other widget is private and
-    // found by its object name (tests/FormParts.h).
-    QMenu* ChartMenu;
-    QAction* ActionSortMethod;
-    QAction* ActionSortSteps;
-    QCheckBox* CheckBoxWorstData;
-    TSortStepWindow* SortStepWindow = nullptr;
-
 signals:
     // A run has ended (whole, stopped or by error) and the window is idle again.
     void RunFinished();
@@ -117,6 +107,13 @@ protected:
 private:
     // Components, owned by the window through Qt's parent ownership; each has its
     // member's name as its object name.
+    // The chart's menu with "Метод сортировки…" (Ctrl+M) and "Ход сортировки…" (Ctrl+T),
+    // the worst-case box, and the step-through window, made when first asked for.
+    QMenu* ChartMenu;
+    QAction* ActionSortMethod;
+    QAction* ActionSortSteps;
+    QCheckBox* CheckBoxWorstData;
+    TSortStepWindow* SortStepWindow = nullptr;
     TPanel* Panel1;
     TChart* ChartMain;  // the run chart's (Chart_)
     QPushButton* BitBtnSaveChartBmp;
