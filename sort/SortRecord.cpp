@@ -32,6 +32,19 @@ bool TSortState::operator==(const TSortState& other) const {
            MovedTo == other.MovedTo && Runs == other.Runs && DataWritten == other.DataWritten;
 }
 
+std::uint64_t TSortState::RunOf(int file, std::int64_t index) const {
+    const std::vector<std::uint64_t>& runs = Runs[std::size_t(file)];
+    const auto at = std::uint64_t(index);
+    std::uint64_t end = 0;
+    for (std::size_t j = 0; j < runs.size(); ++j) {
+        end += runs[j];
+        if (at < end) {
+            return j;
+        }
+    }
+    return runs.size() + (at - end);
+}
+
 TSortRecord::TSortRecord(std::vector<std::int32_t> data, const TSortMethod& method)
     : Data_(std::move(data)), Method_(method), Files_(method.Ways + 1) {
     TSnapshot start;
@@ -87,9 +100,7 @@ void TSortRecord::PassDone() {
 }
 
 void TSortRecord::TakeSnapshot() {
-    // Replayed to the last step made: its calls are all known now. At the points a
-    // snapshot is taken (the runs formed, a pass merged) every value in hand has been
-    // written back, so the calls still to come can't settle anything about them.
+    // The last snapshot replayed to the last step made (the runs formed, a pass merged).
     TSnapshot next = Snapshots_.back();
     TMoves moves;
     const std::size_t end = StepCalls_.empty() ? 0 : StepCalls_.back() + 1;
@@ -185,6 +196,10 @@ void TSortRecord::Apply(TSnapshot& state, std::size_t index, TMoves& moves) cons
         state.Positions[file] = (call.Position + call.Bytes) / 4;
         const bool formation = index < FormationCalls_;
         const TRunLengths runs = PassRuns(std::max(1, state.Pass));
+        TRunLengths merged = runs;  // what a merge makes of them, the output's runs
+        if (!formation && file == 0) {
+            merged.MergeGroups(Ways());
+        }
         for (std::int64_t v = 0; v < call.Count(); ++v) {
             const std::int32_t value = Values_[call.First + std::size_t(v)];
             const std::int64_t to = at + v;
@@ -198,7 +213,7 @@ void TSortRecord::Apply(TSnapshot& state, std::size_t index, TMoves& moves) cons
                 state.DataWritten = std::max(state.DataWritten, to + 1);
             }
             const auto taken = formation ? TakenFromMemory(state.InHand, value)
-                               : file == 0 ? TakenByMerge(state.InHand, value, to, runs)
+                               : file == 0 ? TakenByMerge(state.InHand, value, to, runs, merged)
                                            : TakenByDeal(state.InHand, value, call.File, runs);
             if (taken != state.InHand.end()) {
                 if (!formation) {
@@ -252,13 +267,12 @@ std::vector<TValueAt>::iterator TSortRecord::TakenByDeal(std::vector<TValueAt>& 
 }
 
 std::vector<TValueAt>::iterator TSortRecord::TakenByMerge(std::vector<TValueAt>& hand, std::int32_t value,
-                                                          std::int64_t output, const TRunLengths& runs) const {
+                                                          std::int64_t output, const TRunLengths& runs,
+                                                          const TRunLengths& merged) const {
     // A merge writes, of the first value held of each temp file whose current run it
     // belongs to, the smallest; of equal ones the higher temp file's. The current runs
     // are the group of k that makes the merged run output falls in.
     const auto ways = std::uint64_t(Ways());
-    TRunLengths merged = runs;
-    merged.MergeGroups(Ways());
     const std::uint64_t group = RunIndexOf(merged, std::uint64_t(output));
     auto best = hand.end();
     for (std::uint64_t i = 0; i < ways; ++i) {

@@ -76,6 +76,9 @@ struct TSortState {
     // The data file's values the phase has written so far from its start (a merge, or a
     // formation writing back in memory): the rest still holds what came before.
     std::int64_t DataWritten = 0;
+    // The run (0, 1, ...) of Runs[file] that value index of file is in; past the runs
+    // listed, each value a run of its own.
+    std::uint64_t RunOf(int file, std::int64_t index) const;
     bool operator==(const TSortState& other) const;
 };
 
@@ -151,12 +154,14 @@ private:
     // (equal values in hand are told apart by where they must come from): a formation
     // writes back what memory holds in its order; a distribution deals the data file's
     // runs to temp file temp in turn; a merge writes output from the current runs of
-    // the temp files, the higher file's first of equal values. End when none is held.
+    // the temp files (merged, runs merged k at a time), the higher file's first of equal
+    // values. End when none is held.
     std::vector<TValueAt>::iterator TakenFromMemory(std::vector<TValueAt>& hand, std::int32_t value) const;
     std::vector<TValueAt>::iterator TakenByDeal(std::vector<TValueAt>& hand, std::int32_t value, int temp,
                                                 const TRunLengths& runs) const;
     std::vector<TValueAt>::iterator TakenByMerge(std::vector<TValueAt>& hand, std::int32_t value,
-                                                 std::int64_t output, const TRunLengths& runs) const;
+                                                 std::int64_t output, const TRunLengths& runs,
+                                                 const TRunLengths& merged) const;
     // A snapshot of the record as it stands: the last one replayed over the calls since.
     void TakeSnapshot();
     int Ways() const { return std::max(1, Files_ - 1); }

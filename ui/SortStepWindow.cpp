@@ -137,36 +137,19 @@ void TSortStepView::paintEvent(QPaintEvent*) {
 void TSortStepView::PaintRow(QPainter& painter, int file) const {
     const TRowGeometry row = Row(file);
     const std::vector<std::int32_t>& values = State_.Contents[std::size_t(file)];
-    const QFontMetrics metrics = fontMetrics();
     PaintRowFrame(painter, file, tr("размер %1").arg(values.size()));
 
     const std::int64_t position = State_.Positions[std::size_t(file)];
     // The data file's values a merge, or a formation in memory, hasn't written over yet
     // are what came before: left grey.
     const bool staleTail = file == 0 && WritesDataFile();
-    const std::vector<std::uint64_t>& runs = State_.Runs[std::size_t(file)];
-    std::size_t run = 0;        // the run of value i, and where the next begins
-    std::uint64_t runEnd = runs.empty() ? values.size() : runs[0];
     const bool numbers = row.Numbers && NumbersFit();
     for (std::size_t i = 0; i < values.size(); ++i) {
-        while (i >= runEnd && run + 1 < runs.size()) {
-            runEnd += runs[++run];
-        }
-        if (i >= runEnd) {
-            ++run;  // past the runs listed: each value a run of its own
-            runEnd = i + 1;
-        }
         const QRect bar = BarRect(file, std::int64_t(i));
         const bool stale = staleTail && std::int64_t(i) >= State_.DataWritten;
-        painter.fillRect(bar, RunColour(stale ? 2 : int(run % 2)));
+        painter.fillRect(bar, RunColour(stale ? 2 : int(State_.RunOf(file, std::int64_t(i)) % 2)));
         if (numbers) {
-            const QString number = QString::number(values[i]);
-            const int textWidth = metrics.horizontalAdvance(number);
-            const bool inside = bar.height() >= metrics.height() + 2;
-            const int top = inside ? bar.top() + 1 : bar.top() - metrics.height() - 1;
-            const QRect text(bar.center().x() - textWidth / 2 - 1, top, textWidth + 2, metrics.height());
-            painter.setPen(stale ? QColor(120, 120, 120) : Qt::black);
-            painter.drawText(text, Qt::AlignCenter, number);
+            PaintNumber(painter, bar, values[i], stale ? QColor(120, 120, 120) : QColor(Qt::black));
         }
     }
     // The values in hand: read, not written back yet.
@@ -232,23 +215,28 @@ bool TSortStepView::NumbersFit() const {
     return widest + 2 <= int(SlotWidth());
 }
 
+void TSortStepView::PaintNumber(QPainter& painter, const QRect& bar, std::int32_t value, const QColor& colour) const {
+    // Inside the bar where it is tall enough, else over it.
+    const QFontMetrics metrics = fontMetrics();
+    const QString number = QString::number(value);
+    const int textWidth = metrics.horizontalAdvance(number);
+    const bool inside = bar.height() >= metrics.height() + 2;
+    const int top = inside ? bar.top() + 1 : bar.top() - metrics.height() - 1;
+    const QRect text(bar.center().x() - textWidth / 2 - 1, top, textWidth + 2, metrics.height());
+    painter.setPen(colour);
+    painter.drawText(text, Qt::AlignCenter, number);
+}
+
 void TSortStepView::PaintMemoryRow(QPainter& painter) const {
     const int row = Files();
     const TRowGeometry geometry = Row(row);
-    const QFontMetrics metrics = fontMetrics();
     PaintRowFrame(painter, row, tr("в руке %1").arg(State_.InHand.size()));
     const bool numbers = geometry.Numbers && NumbersFit();
     for (std::size_t i = 0; i < State_.InHand.size(); ++i) {
         const QRect bar = BarRect(row, std::int64_t(i));
         painter.fillRect(bar, InHandFill);
-        if (numbers && bar.height() >= metrics.height() + 2) {
-            painter.setPen(Qt::black);
-            painter.drawText(bar.adjusted(-2, 1, 2, 0), Qt::AlignHCenter | Qt::AlignTop,
-                             QString::number(State_.InHand[i].Value));
-        } else if (numbers) {
-            painter.setPen(Qt::black);
-            const QRect text(bar.left() - 4, bar.top() - metrics.height() - 1, bar.width() + 8, metrics.height());
-            painter.drawText(text, Qt::AlignCenter, QString::number(State_.InHand[i].Value));
+        if (numbers) {
+            PaintNumber(painter, bar, State_.InHand[i].Value, Qt::black);
         }
     }
 }
@@ -445,7 +433,6 @@ void TSortStepWindow::MakeData() {
         kelvaro::FillData(data, n, choice.Shape);
     }
     Record_ = kelvaro::RecordSort(data, folder, choice.Method);
-    Choice_ = choice;
     // Many temp files: taller, so that each row keeps bars one can read, as far as the
     // screen allows; the window never shrinks for fewer.
     const int rows = Record_->Files() + (choice.Method.UsesMemory() ? 1 : 0);
@@ -583,7 +570,7 @@ QString TSortStepWindow::OperationText() const {
     QString phase;
     switch (state.Phase) {
     case TSortPhase::Formation:
-        phase = InitialRunsNames().value(int(Choice_.Method.Runs));  // the formation, as the dialog names it
+        phase = InitialRunsNames().value(int(Record_->Method().Runs));  // the formation, as the dialog names it
         break;
     case TSortPhase::Distribution: phase = tr("Распределение"); break;
     default: phase = tr("Слияние"); break;
@@ -608,33 +595,23 @@ QString TSortStepWindow::OperationText() const {
                     .arg(listed.join(QStringLiteral(", ")));
     }
     // The runs of the file the call's values are in (1, 2, ...).
-    const auto runOf = [&state](int f, std::int64_t index) {
-        std::uint64_t end = 0;
-        std::int64_t run = 0;
-        for (const std::uint64_t length : state.Runs[std::size_t(f)]) {
-            ++run;
-            end += length;
-            if (std::uint64_t(index) < end) {
-                return run;
-            }
-        }
-        return run + (std::int64_t(index) - std::int64_t(end)) + 1;
-    };
-    const std::int64_t run = runOf(call.File, call.Position / 4);
-    const std::int64_t lastRun = runOf(call.File, call.Position / 4 + std::int64_t(std::max<std::size_t>(1, count)) - 1);
-    const bool writesBack = state.Phase == TSortPhase::Formation;
+    const std::int64_t first = call.Position / 4;
+    const auto run = std::int64_t(state.RunOf(call.File, first)) + 1;
+    const std::int64_t last = first + std::int64_t(std::max<std::size_t>(1, count)) - 1;
+    const auto lastRun = std::int64_t(state.RunOf(call.File, last)) + 1;
+    const bool forming = state.Phase == TSortPhase::Formation;
     QString text;
     if (call.Kind == TFileCall::Read && call.Bytes < 4) {
         text = tr("%1: %2 прочитан до конца").arg(phase, file);
     } else if (call.Kind == TFileCall::Read &&
                (state.Phase == TSortPhase::Distribution ||
-                (writesBack && Choice_.Method.Runs == kelvaro::TInitialRuns::Natural))) {
+                (forming && Record_->Method().Runs == kelvaro::TInitialRuns::Natural))) {
         text = lastRun != run ? tr("%1: %2 из %3, серии %4–%5").arg(phase, moved, file).arg(run).arg(lastRun)
                               : tr("%1: %2 из %3, серия %4").arg(phase, moved, file).arg(run);
     } else if (call.Kind == TFileCall::Read) {
         text = count > 1 ? tr("%1: прочитан %2 из %3").arg(phase, moved, file)
                          : tr("%1: прочитано %2 из %3").arg(phase, moved, file);
-    } else if (state.Phase == TSortPhase::Distribution || writesBack) {
+    } else if (state.Phase == TSortPhase::Distribution || forming) {
         text = lastRun != run ? tr("%1: %2 → %3, серии %4–%5").arg(phase, moved, file).arg(run).arg(lastRun)
                               : tr("%1: %2 → %3, серия %4").arg(phase, moved, file).arg(run);
     } else if (!state.MovedFrom.empty()) {

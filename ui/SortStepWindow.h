@@ -73,6 +73,8 @@ private:
     void PaintMemoryRow(QPainter& painter) const;
     // A row's separator, name, caption under the name, and baseline.
     void PaintRowFrame(QPainter& painter, int row, const QString& caption) const;
+    // A bar's number, in colour.
+    void PaintNumber(QPainter& painter, const QRect& bar, std::int32_t value, const QColor& colour) const;
     // Whether the widest number fits a slot.
     bool NumbersFit() const;
     void PaintLegend(QPainter& painter) const;
@@ -184,7 +186,6 @@ private:
     TSortStepHooks Hooks_;
     std::unique_ptr<QTemporaryDir> Folder_;
     std::optional<kelvaro::TSortRecord> Record_;
-    TMethodChoice Choice_;  // what the record was sorted by
     std::int64_t Step_ = 0;
     std::int64_t Stride_ = 1;  // steps a tick of play moves
     QTimer Timer_;
