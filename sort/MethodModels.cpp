@@ -1,8 +1,13 @@
 #include "MethodModels.h"
 
+#include "MergeScheme.h"
 #include "RunCost.h"
+#include "SortEngine.h"
+
+#include <filesystem>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -73,6 +78,90 @@ std::uint64_t PassCalls(std::uint64_t n, std::uint64_t block, const std::vector<
     return calls;
 }
 
+// The values a formation writes back over the data file.
+std::uint64_t FormationWrites(std::uint64_t n, const TSortMethod& method) { return method.UsesMemory() ? n : 0; }
+
+// A scheme's files as the model counts them: what each file takes, written and read.
+class TCostTapes {
+public:
+    static constexpr bool Batched = true;
+
+    TCostTapes(std::uint64_t block, std::size_t files, std::int64_t diskBlock = 1,
+               std::vector<std::int64_t> held = {})
+        : Block_(block), DiskBlock_(std::max<std::int64_t>(1, diskBlock)), Held_(std::move(held)) {
+        Held_.resize(files, 0);
+        for (std::int64_t& bytes : Held_) {
+            bytes = InBlocks(bytes);
+        }
+    }
+
+    void OpenOutput(int file) { Held_[std::size_t(file)] = 0; }
+    void CloseOutput(int file, std::uint64_t values) {
+        Calls += Blocks(values, Block_);
+        Bytes += 4 * values;
+        Written += values;
+        Held_[std::size_t(file)] = InBlocks(std::int64_t(4 * values));
+        std::int64_t disk = 0;
+        for (const std::int64_t bytes : Held_) {
+            disk += bytes;
+        }
+        Disk = std::max(Disk, disk);
+    }
+    void OpenInput(int /*file*/) {}
+    void CloseInput(int /*file*/, std::uint64_t values) {
+        Calls += Blocks(values, Block_);
+        Bytes += 4 * values;
+    }
+    void Deal(int, std::uint64_t, std::uint64_t) {}
+    void Merge(const TMergeInput*, int, int, std::uint64_t) {}
+    void PhaseDone(std::int32_t) {}
+    void CopyDone() {}
+
+    std::uint64_t Calls = 0;
+    std::uint64_t Bytes = 0;
+    std::uint64_t Written = 0;
+    std::int64_t Disk = 0;  // the most the files took at once
+
+private:
+    std::int64_t InBlocks(std::int64_t bytes) const { return (bytes + DiskBlock_ - 1) / DiskBlock_ * DiskBlock_; }
+
+    std::uint64_t Block_;
+    std::int64_t DiskBlock_;
+    std::vector<std::int64_t> Held_;
+};
+
+// The runs the model takes for n values: the formation's where the data doesn't enter,
+// else initialRuns runs of about one length, the longer first.
+std::vector<TRunGroup> ModelRuns(std::uint64_t n, const TSortMethod& method, std::uint64_t initialRuns) {
+    switch (method.Runs) {
+    case TInitialRuns::Straight:
+        return RunGroupsOf(TRunLengths::Uniform(n, 1));
+    case TInitialRuns::InMemory:
+        return RunGroupsOf(TRunLengths::Uniform(n, std::uint64_t(method.Memory)));
+    case TInitialRuns::Natural:
+    case TInitialRuns::Replacement:
+        break;
+    }
+    const std::uint64_t runs = std::clamp<std::uint64_t>(initialRuns, 1, n);
+    std::vector<TRunGroup> groups;
+    if (n % runs != 0) {
+        groups.push_back({n / runs + 1, n % runs});
+    }
+    groups.push_back({n / runs, runs - n % runs});
+    return groups;
+}
+
+// The cost of a scheme's sort beside the two-phase one, fill and formation included.
+TMethodCost SchemeCost(std::uint64_t n, const TSortMethod& method, const std::vector<TRunGroup>& runs) {
+    TCostTapes tapes(std::uint64_t(method.Block), std::size_t(TempFilesOf(method.Scheme, method.Ways)) + 1);
+    TMethodCost cost;
+    cost.Passes = RunMergeScheme(method, runs, tapes);
+    cost.Calls = Blocks(n, std::uint64_t(method.Block)) + FormationCalls(n, method) + tapes.Calls;
+    cost.Bytes = 4 * n + FormationBytes(n, method) + tapes.Bytes;
+    cost.Written = FormationWrites(n, method) + tapes.Written;
+    return cost;
+}
+
 }  // namespace
 
 std::uint64_t InitialRunsFor(std::int64_t n, const TSortMethod& method) {
@@ -88,8 +177,13 @@ std::uint64_t InitialRunsFor(std::int64_t n, const TSortMethod& method) {
         return (values + 1) / 2;
     case TInitialRuns::InMemory:
         return Blocks(values, memory);
-    case TInitialRuns::Replacement:
-        return std::max<std::uint64_t>(1, values / (2 * memory));
+    case TInitialRuns::Replacement: {
+        const long double first = (std::exp(1.0L) - 1) * memory;
+        if (values <= first) {
+            return 1;
+        }
+        return 1 + std::uint64_t(std::ceil((values - first) / (2.0L * memory)));
+    }
     }
     return values;
 }
@@ -99,10 +193,14 @@ TMethodCost TestCost(std::uint64_t n, const TSortMethod& method, const TRunLengt
     if (n < 1) {
         return cost;
     }
+    if (method.Scheme != TMergeScheme::TwoPhase) {
+        return SchemeCost(n, method, RunGroupsOf(initialRuns));
+    }
     const auto block = std::uint64_t(method.Block);
     cost.Calls = Blocks(n, block) + FormationCalls(n, method);
     cost.Bytes = 4 * n + FormationBytes(n, method);
     cost.Passes = MergePasses(initialRuns.Count(), method.Ways);
+    cost.Written = FormationWrites(n, method) + 2 * n * std::uint64_t(cost.Passes);
     TRunLengths runs = initialRuns;
     for (std::int32_t pass = 0; pass < cost.Passes; ++pass) {
         cost.Calls += PassCalls(n, block, Dealt(n, runs, method.Ways));
@@ -117,6 +215,9 @@ TMethodCost TestCost(std::int64_t n, const TSortMethod& method, std::uint64_t in
         return {};
     }
     const auto values = std::uint64_t(n);
+    if (method.Scheme != TMergeScheme::TwoPhase) {
+        return SchemeCost(values, method, ModelRuns(values, method, initialRuns));
+    }
     switch (method.Runs) {
     case TInitialRuns::Straight:
         return TestCost(values, method, TRunLengths::Uniform(values, 1));
@@ -138,7 +239,24 @@ TMethodCost TestCost(std::int64_t n, const TSortMethod& method, std::uint64_t in
     cost.Calls = Blocks(values, block) + FormationCalls(values, method) +
                  std::uint64_t(cost.Passes) * PassCalls(values, block, even);
     cost.Bytes = 4 * values + FormationBytes(values, method) + std::uint64_t(cost.Passes) * 16 * values;
+    cost.Written = FormationWrites(values, method) + 2 * values * std::uint64_t(cost.Passes);
     return cost;
+}
+
+std::int64_t SchemeDiskBytes(std::int64_t n, const TSortMethod& method, std::int64_t blockBytes,
+                             const std::vector<std::int64_t>& held) {
+    if (n < 1) {
+        return 0;
+    }
+    const auto values = std::uint64_t(n);
+    std::vector<std::int64_t> files(1, std::int64_t(4 * values));
+    files.insert(files.end(), held.begin(), held.end());
+    const std::size_t count = std::size_t(TempFilesOf(method.Scheme, method.Ways)) + 1;
+    TCostTapes tapes(std::uint64_t(method.Block), count, blockBytes, files);
+    // The fill has written the data file while the temp files still hold what they held.
+    tapes.CloseOutput(0, values);
+    RunMergeScheme(method, ModelRuns(values, method, InitialRunsFor(n, method)), tapes);
+    return tapes.Disk;
 }
 
 }  // namespace kelvaro
@@ -165,6 +283,30 @@ std::uint64_t RunCalls(std::int32_t step, std::int32_t testsCount, const TSortMe
         return std::numeric_limits<std::uint64_t>::max();
     }
     return std::uint64_t(calls);
+}
+
+std::int64_t RunDiskBytesNeeded(std::int32_t step, std::int32_t testsCount, const TSortMethod& method,
+                                std::int64_t blockBytes) {
+    if (method.Scheme == TMergeScheme::TwoPhase) {
+        return RunDiskBytesNeeded(step, testsCount, method.Ways, blockBytes);
+    }
+    if (step < 1 || testsCount < 1) {
+        return 0;
+    }
+    const std::int64_t block = std::max<std::int64_t>(1, blockBytes);
+    const auto inFile = [block](const std::string& path) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(path, error);
+        return error ? std::int64_t(0) : (std::int64_t(size) + block - 1) / block * block;
+    };
+    std::vector<std::int64_t> held;
+    std::int64_t heldTemp = 0;
+    for (int i = 1; i <= TempFilesOf(method.Scheme, method.Ways); ++i) {
+        held.push_back(inFile(TempFileName(i)));
+        heldTemp += held.back();
+    }
+    const std::int64_t n = std::int64_t(step) * testsCount;
+    return SchemeDiskBytes(n, method, block, held) - inFile(DataFileName) - heldTemp;
 }
 
 }  // namespace kelvaro

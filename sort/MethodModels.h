@@ -10,18 +10,22 @@
 #include "SortMethod.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace kelvaro {
 
 struct TMethodCost {
-    std::int32_t Passes = 0;
+    std::int32_t Passes = 0;     // the passes, or the scheme's merge phases
     std::uint64_t Calls = 0;
     std::uint64_t Bytes = 0;
+    std::uint64_t Written = 0;   // the values the sort writes (copies of the data: Written / n)
 };
 
 // The initial runs of n values where the data doesn't enter: n straight runs,
 // ceil(n / M) sorted in memory; for the two others, what random data gives on average:
-// (n + 1) / 2 natural runs, n / 2M by replacement selection (at least one).
+// (n + 1) / 2 natural runs; by replacement selection a first run of about (e - 1) M
+// values and 2M each after it, the last what is left: 1 + ceil((n - (e - 1) M) / 2M)
+// for more than (e - 1) M values, else one.
 std::uint64_t InitialRunsFor(std::int64_t n, const TSortMethod& method);
 
 // The cost of a test of n values: the fill through blocks (ceil(n/B) calls, 4n bytes),
@@ -33,14 +37,26 @@ std::uint64_t InitialRunsFor(std::int64_t n, const TSortMethod& method);
 // With the default method that is TestCalls and TestBytes. Exact for the runs given.
 TMethodCost TestCost(std::uint64_t n, const TSortMethod& method, const TRunLengths& runs);
 
+// For the schemes beside the two-phase one, the cost is the scheme's own run
+// (MergeScheme.h) on the runs' lengths: each file written counts ceil(d/B) writes, and
+// as many reads when it is read back, d values each way; no read finds an end.
+
 // The same with the runs of the data-free formations, or, for the two others, initialRuns
 // runs of about equal length: the passes and bytes are exact then, and the calls with
 // a block of one value; with larger blocks they are the model's estimate. 0 for n < 1.
 TMethodCost TestCost(std::int64_t n, const TSortMethod& method, std::uint64_t initialRuns);
 
-}  // namespace kelvaro
+// The disk a test of n values takes at its fullest under a scheme beside the two-phase
+// one, each file in whole blocks of blockBytes: the data file's n values, and each temp
+// file held as the scheme leaves it, held[i] bytes in temp file i + 1 before the sort
+// empties it. The runs as TestCost's.
+std::int64_t SchemeDiskBytes(std::int64_t n, const TSortMethod& method, std::int64_t blockBytes,
+                             const std::vector<std::int64_t>& held);
 
-namespace kelvaro {
+// RunDiskBytesNeeded's figure for a run sorted by method through its scheme's temp
+// files (for the two-phase scheme, RunCost.h's with method.Ways).
+std::int64_t RunDiskBytesNeeded(std::int32_t step, std::int32_t testsCount, const TSortMethod& method,
+                                std::int64_t blockBytes);
 
 // The calls of a run of testsCount tests of step, 2 step, ... values under method, for
 // the progress bar: for the default method RunCost.h's exact RunCalls; otherwise the

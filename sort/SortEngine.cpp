@@ -2,12 +2,14 @@
 
 #include "BlockFile.h"
 #include "Errors.h"
+#include "MergeScheme.h"
 #include "RunTime.h"
 #include "Texts.h"
 
 #include <algorithm>
 #include <functional>
 #include <new>
+#include <optional>
 
 namespace kelvaro {
 
@@ -189,6 +191,7 @@ TRunLengths FormRuns(TFileStream& data, std::uint64_t n, const TSortMethod& meth
     return TRunLengths::Uniform(n, 1);
 }
 
+// The two-phase scheme, the default's.
 // Deals the runs of data out to the emptied temp files: run j to temp file j mod k.
 // Returns how many values each temp file got.
 std::vector<std::uint64_t> Distribute(TFileStream& data, std::vector<TFileStream>& temps, const TRunLengths& runs,
@@ -283,6 +286,117 @@ void Merge(TFileStream& data, std::vector<TFileStream>& temps, const TRunLengths
     writer.Flush();
 }
 
+// The sort's files as the tapes of a merge scheme (MergeScheme.h): every value moved
+// with the block reader and writer of its file, in the order the scheme makes them.
+class TFileTapes {
+public:
+    static constexpr bool Batched = false;
+
+    TFileTapes(TFileStream& data, std::vector<TFileStream>& temps, std::int32_t block, TTicker& ticker,
+               TSortObserver* observer)
+        : Data_(data), Temps_(temps), Block_(block), Ticker_(ticker), Observer_(observer),
+          Readers_(temps.size() + 1), Writers_(temps.size() + 1) {}
+
+    void OpenOutput(int file) {
+        TFileStream& stream = Stream(file);
+        stream.Truncate();
+        stream.SeekStart();
+        Writers_[std::size_t(file)].emplace(stream, Block_);
+    }
+    void CloseOutput(int file, std::uint64_t /*values*/) {
+        Writers_[std::size_t(file)]->Flush();
+        Writers_[std::size_t(file)].reset();
+    }
+    void OpenInput(int file) {
+        TFileStream& stream = Stream(file);
+        stream.SeekStart();
+        Readers_[std::size_t(file)].emplace(stream, Block_);
+    }
+    void CloseInput(int file, std::uint64_t /*values*/) { Readers_[std::size_t(file)].reset(); }
+
+    void Deal(int file, std::uint64_t length, std::uint64_t count) {
+        TBlockReader& in = *Readers_[0];
+        TBlockWriter& out = *Writers_[std::size_t(file)];
+        for (std::uint64_t v = length * count; v > 0; --v) {
+            out.Put(in.Next());
+            Moved();
+        }
+    }
+
+    // Each merge reads a value of a run only when the one before it has been written,
+    // and of equal values takes the later input's (the higher file's) first.
+    void Merge(const TMergeInput* inputs, int m, int out, std::uint64_t count) {
+        TBlockWriter& writer = *Writers_[std::size_t(out)];
+        if (m == 1) {
+            TBlockReader& reader = *Readers_[std::size_t(inputs[0].File)];
+            for (std::uint64_t v = inputs[0].Length * count; v > 0; --v) {
+                writer.Put(reader.Next());
+                Moved();
+            }
+            return;
+        }
+        std::int32_t hand[MaxWays];
+        std::uint64_t left[MaxWays];
+        TBlockReader* readers[MaxWays];
+        for (int i = 0; i < m; ++i) {
+            readers[i] = &*Readers_[std::size_t(inputs[i].File)];
+        }
+        for (std::uint64_t merge = 0; merge < count; ++merge) {
+            std::uint64_t total = 0;
+            for (int i = 0; i < m; ++i) {
+                left[i] = inputs[i].Length;
+                hand[i] = readers[i]->Next();
+                total += left[i];
+            }
+            for (; total > 0; --total) {
+                int best = -1;
+                for (int i = 0; i < m; ++i) {
+                    if (left[i] != 0 && (best < 0 || hand[i] <= hand[best])) {
+                        best = i;
+                    }
+                }
+                writer.Put(hand[best]);
+                if (--left[best] > 0) {
+                    hand[best] = readers[best]->Next();
+                }
+                Moved();
+            }
+        }
+    }
+
+    void PhaseDone(std::int32_t phase) {
+        Ticker_.Report();
+        if (Observer_ != nullptr) {
+            Observer_->PassDone(phase);
+        }
+    }
+    void CopyDone() {
+        Ticker_.Report();
+        if (Observer_ != nullptr) {
+            Observer_->CopyDone();
+        }
+    }
+
+    // The values written to the files so far.
+    std::uint64_t Written() const { return Written_; }
+
+private:
+    TFileStream& Stream(int file) { return file == 0 ? Data_ : Temps_[std::size_t(file - 1)]; }
+    void Moved() {
+        ++Written_;
+        Ticker_.Value();
+    }
+
+    TFileStream& Data_;
+    std::vector<TFileStream>& Temps_;
+    std::int32_t Block_;
+    TTicker& Ticker_;
+    TSortObserver* Observer_;
+    std::vector<std::optional<TBlockReader>> Readers_;
+    std::vector<std::optional<TBlockWriter>> Writers_;
+    std::uint64_t Written_ = 0;
+};
+
 // Reports the calls of a sort's files to a call observer while it lives: the data file
 // as file 0, the temp files as 1, 2, ...; the data stream stops reporting with it.
 class TCallWatch {
@@ -372,8 +486,9 @@ TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSort
                            const std::string& tempFolder) {
     CheckSortMethod(method);
     std::vector<TFileStream> temps;
-    temps.reserve(std::size_t(method.Ways));
-    for (int i = 1; i <= method.Ways; ++i) {
+    const int tempFiles = TempFilesOf(method.Scheme, method.Ways);
+    temps.reserve(std::size_t(tempFiles));
+    for (int i = 1; i <= tempFiles; ++i) {
         temps.emplace_back(TempFilePath(tempFolder, i));
     }
     const TCallWatch watch(observer != nullptr ? observer->CallObserver() : nullptr, stream, temps);
@@ -393,16 +508,25 @@ TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSort
         }
         observer->RunsFormed(runs);
     }
-    const std::int32_t passCount = MergePasses(result.InitialRuns, method.Ways);
-    while (result.Passes < passCount) {
-        ++result.Passes;
-        const std::vector<std::uint64_t> dealt = Distribute(stream, temps, runs, method.Block, ticker);
-        Merge(stream, temps, runs, dealt, n, method.Block, ticker);
-        runs.MergeGroups(method.Ways);
-        ticker.Report();
-        if (observer != nullptr) {
-            observer->PassDone(result.Passes);
+    // The formations in memory write every value back once.
+    result.Written = method.UsesMemory() ? n : 0;
+    if (method.Scheme == TMergeScheme::TwoPhase) {
+        const std::int32_t passCount = MergePasses(result.InitialRuns, method.Ways);
+        while (result.Passes < passCount) {
+            ++result.Passes;
+            const std::vector<std::uint64_t> dealt = Distribute(stream, temps, runs, method.Block, ticker);
+            Merge(stream, temps, runs, dealt, n, method.Block, ticker);
+            runs.MergeGroups(method.Ways);
+            result.Written += 2 * n;
+            ticker.Report();
+            if (observer != nullptr) {
+                observer->PassDone(result.Passes);
+            }
         }
+    } else {
+        TFileTapes tapes(stream, temps, method.Block, ticker, observer);
+        result.Passes = RunMergeScheme(method, RunGroupsOf(runs), tapes);
+        result.Written += tapes.Written();
     }
     if (observer != nullptr) {
         std::uint64_t calls = 0;

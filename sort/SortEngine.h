@@ -38,9 +38,13 @@ public:
     // fill and of every pass.
     virtual void Progress(std::uint64_t /*callsSoFar*/) {}
 
-    // After pass (1, 2, ...) has merged its runs back: the data file and the temp
-    // files hold what that pass made of them.
+    // After pass (1, 2, ...) has merged its runs back, or a scheme's merge phase has
+    // ended: the data file and the temp files hold what that pass or phase made of them.
     virtual void PassDone(std::int32_t /*pass*/) {}
+
+    // After the copy that brings a scheme's one run back onto the data file, where its
+    // last phase wrote elsewhere.
+    virtual void CopyDone() {}
 
     // Once the initial runs are formed, before pass 1: their lengths (for a method whose
     // runs depend on the data, what its cost comes from).
@@ -86,17 +90,20 @@ void FillData(TFileStream& stream, std::int32_t n, TDataShape shape, std::int32_
 
 // What a sort made: its merge passes and the initial runs it formed.
 struct TSortResult {
-    std::int32_t Passes = 0;
+    std::int32_t Passes = 0;        // the passes, or a distribution's merge phases
     std::uint64_t InitialRuns = 0;
+    std::uint64_t Written = 0;      // the values written to the files, the fill's aside
 };
 
-// Sorts the stream's values in place into ascending order by a balanced merge through
-// method.Ways temp files "TempFile1.txt" ... in the current directory, created in
-// index order. First the initial runs are formed (see TInitialRuns; natural runs by a
-// reading scan, the memory formations writing their runs back over the data file);
-// then each pass deals the runs out to the temp files in turn and merges them back
-// method.Ways at a time, until one run is left: ceil(log_k R) passes for R initial
-// runs. On equal values the temp file of the higher index goes first. Every file is
+// Sorts the stream's values in place into ascending order by merging through the
+// temp files of method.Scheme (TempFilesOf: "TempFile1.txt" ...) in the current
+// directory, created in index order. First the initial runs are formed (see
+// TInitialRuns; natural runs by a reading scan, the memory formations writing their
+// runs back over the data file); then they are merged method.Ways at a time. The
+// two-phase scheme: each pass deals the runs out to the temp files in turn and merges
+// them back, until one run is left: ceil(log_k R) passes for R initial runs. The other
+// schemes as MergeScheme.h runs them, each output file emptied before it is written,
+// ending with the one run on the data file. On equal values the higher file goes first. Every file is
 // read and written through a buffer of method.Block values. The temp files stay on
 // disk with the last distribution. The default method is SortKelvaro's sort, call for
 // call. Throws ESortError for a method out of its ranges (before any file is touched)

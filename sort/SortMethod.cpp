@@ -22,9 +22,16 @@ void CheckRange(const char* format, std::int64_t value, std::int64_t low, std::i
 
 }  // namespace
 
+int MaxWaysOf(TMergeScheme scheme) { return scheme == TMergeScheme::Balanced ? MaxWays / 2 : MaxWays; }
+
+int TempFilesOf(TMergeScheme scheme, int ways) { return scheme == TMergeScheme::Balanced ? 2 * ways : ways; }
+
 void CheckSortMethod(const TSortMethod& method) {
+    if (int(method.Scheme) > int(TMergeScheme::Cascade)) {
+        throw ETextError(KELVARO_TRANSLATE_NOOP("kelvaro", "Неизвестная схема слияния"), {});
+    }
     CheckRange(KELVARO_TRANSLATE_NOOP("kelvaro", "Число путей слияния должно быть от %1 до %2, задано %3"),
-               method.Ways, MinWays, MaxWays);
+               method.Ways, MinWays, MaxWaysOf(method.Scheme));
     if (method.UsesMemory()) {
         CheckRange(KELVARO_TRANSLATE_NOOP("kelvaro", "Память, значений, должно быть от %1 до %2, задано %3"),
                    method.Memory, MinMemory, MaxMemory);

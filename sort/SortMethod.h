@@ -1,6 +1,7 @@
-// How a sort goes: its merge ways, how its initial runs are formed, the block of values
-// each read and write call moves; and the shape of the data a test fills in. The
-// default method is the straight two-way merge, one value a call.
+// How a sort goes: its merge ways, how its initial runs are formed, the scheme that
+// merges them, the block of values each read and write call moves; and the shape of
+// the data a test fills in. The default method is the straight two-way merge through
+// two temp files (the two-phase scheme), one value a call.
 //
 // Threading: plain values and pure functions, safe on any thread.
 #pragma once
@@ -16,6 +17,14 @@ enum class TInitialRuns : std::uint8_t {
     Natural,      // the ascending runs the data already has, found by one reading scan
     InMemory,     // chunks of M values read, sorted in memory and written back
     Replacement,  // replacement selection through a heap of M values, written back
+};
+
+// How the runs are merged, and through which files.
+enum class TMergeScheme : std::uint8_t {
+    TwoPhase,   // each pass deals the data file's runs out to k temp files and merges them back
+    Balanced,   // k temp files in, k out, the groups trading roles each pass; the last writes the data file
+    Polyphase,  // the data file and k temp files, Fibonacci's perfect distribution with dummy runs
+    Cascade,    // the same files, the cascade's perfect distribution: k-way, (k - 1)-way, ... down to a copy
 };
 
 // What a test fills the data file with.
@@ -39,23 +48,39 @@ struct TSortMethod {
     TInitialRuns Runs = TInitialRuns::Straight;
     std::int32_t Memory = 1024;                   // M values, for the two memory formations
     std::int32_t Block = 1;                       // B values moved by one read or write call
+    TMergeScheme Scheme = TMergeScheme::TwoPhase;
 
     // Whether the formation holds M values in memory.
     bool UsesMemory() const { return Runs == TInitialRuns::InMemory || Runs == TInitialRuns::Replacement; }
     // Whether the count of initial runs depends on the data (natural runs and
     // replacement selection), so that the passes are known only once they are formed.
     bool RunsFromData() const { return Runs == TInitialRuns::Natural || Runs == TInitialRuns::Replacement; }
-    // The straight two-way merge, one value a call; M, unused then, doesn't count.
-    bool IsDefault() const { return Ways == 2 && Runs == TInitialRuns::Straight && Block == 1; }
+    // The straight two-way two-phase merge, one value a call; M, unused then, doesn't count.
+    bool IsDefault() const {
+        return Ways == 2 && Runs == TInitialRuns::Straight && Block == 1 && Scheme == TMergeScheme::TwoPhase;
+    }
 
     bool operator==(const TSortMethod& other) const {
-        return Ways == other.Ways && Runs == other.Runs && Memory == other.Memory && Block == other.Block;
+        return Ways == other.Ways && Runs == other.Runs && Memory == other.Memory && Block == other.Block &&
+               Scheme == other.Scheme;
     }
     bool operator!=(const TSortMethod& other) const { return !(*this == other); }
 };
 
-// Refuses a method outside its ranges (ways 2 ... 16, M 2 ... 2^24, B 1 ... 65536)
-// with ESortError, its message naming the setting and its range.
+// The ways a scheme merges: 2 ... 16, 2 ... 8 for the balanced scheme (2k temp files).
+int MaxWaysOf(TMergeScheme scheme);
+// The temp files a scheme sorts through with ways ways: k, 2k for the balanced scheme.
+int TempFilesOf(TMergeScheme scheme, int ways);
+// Whether the scheme's count of phases is its passes, each pass one phase (the
+// two-phase and the balanced schemes), rather than the merge phases of a distribution
+// (polyphase and cascade).
+inline bool PhasesArePasses(TMergeScheme scheme) {
+    return scheme == TMergeScheme::TwoPhase || scheme == TMergeScheme::Balanced;
+}
+
+// Refuses a method outside its ranges (ways 2 ... 16, or 8 for the balanced scheme,
+// M 2 ... 2^24, B 1 ... 65536, a known scheme) with ESortError, its message naming the
+// setting and its range.
 void CheckSortMethod(const TSortMethod& method);
 
 // The merge passes that bring runs initial runs down to one, merging ways at a time:

@@ -18,12 +18,16 @@ namespace kelvaro {
 
 // The figures of one test.
 struct TTestRow {
+    // The copies of the data the sort wrote: Written / N; 0 without values.
+    double Copies() const { return N > 0 ? double(Written) / N : 0.0; }
+
     std::int32_t N = 0;        // the values of the test
-    std::int32_t Passes = 0;   // the sort's passes
+    std::int32_t Passes = 0;   // the sort's passes, or its merge phases
     std::uint64_t Calls = 0;   // read and write calls on the data and temp files, fill included
     std::uint64_t Bytes = 0;   // the bytes those calls moved
     double Milliseconds = 0;   // the fill and the sort
     std::uint64_t InitialRuns = 0;  // the runs the sort formed before its first pass
+    std::uint64_t Written = 0;      // the values the sort wrote (its copies of the data: Written / N)
     TSortMethod Method;             // how it was sorted
     TDataShape Shape = TDataShape::Random;  // what it was filled with
 };

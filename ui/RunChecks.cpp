@@ -1,6 +1,7 @@
 #include "RunChecks.h"
 
 #include "NumberText.h"
+#include "MethodModels.h"
 #include "RunCost.h"
 
 #include <QCoreApplication>
@@ -11,16 +12,17 @@
 void CheckRun(const TRunSettings& settings, const TRunOptions& options) {
     kelvaro::CheckRunSettings(settings.Step, settings.TestsCount);
     kelvaro::CheckSortMethod(settings.Method);
-    CheckRunFitsDisk(settings.Step, settings.TestsCount, options.FreeSpaceProbe, settings.Method.Ways);
+    CheckRunFitsDisk(settings.Step, settings.TestsCount, options.FreeSpaceProbe, settings.Method);
     CheckRunFitsMemory(settings.Method, settings.Step, settings.TestsCount, options.FreeMemoryProbe);
 }
 
-void CheckRunFitsDisk(std::int32_t step, std::int32_t testsCount, const TFreeSpaceProbe& probe, int ways) {
-    if (!probe || kelvaro::RunDiskBytesNeeded(step, testsCount, ways) <= 0) {
+void CheckRunFitsDisk(std::int32_t step, std::int32_t testsCount, const TFreeSpaceProbe& probe,
+                      const kelvaro::TSortMethod& method) {
+    if (!probe || kelvaro::RunDiskBytesNeeded(step, testsCount, method, 1) <= 0) {
         return;
     }
     const kelvaro::TFreeSpace free = probe(".");
-    const std::int64_t needed = kelvaro::RunDiskBytesNeeded(step, testsCount, ways, free.BlockBytes);
+    const std::int64_t needed = kelvaro::RunDiskBytesNeeded(step, testsCount, method, free.BlockBytes);
     if (free.Bytes >= 0 && needed > free.Bytes) {
         // Files take whole blocks: the figure says so where that counts.
         const QString blocks = free.BlockBytes > 1

@@ -20,9 +20,10 @@ void CheckRun(const TRunSettings& settings, const TRunOptions& options);
 // of the current folder in that file system's blocks, as its free space probe tells:
 // std::runtime_error "Недостаточно места на диске: нужно <need> (целыми блоками по
 // <block>), свободно <free>" (with a block of 1 byte, no parenthesis). A probe that
-// can't tell (-1, or none at all) lets the run go. With ways temp files, what all of
-// them hold now counts (RunDiskBytesNeeded).
-void CheckRunFitsDisk(std::int32_t step, std::int32_t testsCount, const TFreeSpaceProbe& probe, int ways = 2);
+// can't tell (-1, or none at all) lets the run go. With the method's temp files, what
+// all of them hold now counts (RunDiskBytesNeeded).
+void CheckRunFitsDisk(std::int32_t step, std::int32_t testsCount, const TFreeSpaceProbe& probe,
+                      const kelvaro::TSortMethod& method = kelvaro::TSortMethod());
 
 // Refuses a run whose formation of runs needs more memory than probe says can be had
 // (the chunk of M values, or the heap of replacement selection, for the largest test's

@@ -1,0 +1,226 @@
+// The merge schemes beside the two-phase one: their perfect distributions, their
+// phases and copies of the data on hand-worked cases, every scheme sorting every shape
+// with every formation, and their cost model against the calls the file layer counts.
+#include "Errors.h"
+#include "MergeScheme.h"
+#include "MethodModels.h"
+#include "SortEngine.h"
+#include "TestRun.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelvaro {
+namespace {
+
+using test::ReadValues;
+using Values = std::vector<std::int32_t>;
+using Counts = std::vector<std::uint64_t>;
+
+constexpr TMergeScheme AllSchemes[] = {TMergeScheme::TwoPhase, TMergeScheme::Balanced, TMergeScheme::Polyphase,
+                                       TMergeScheme::Cascade};
+constexpr TInitialRuns AllRuns[] = {TInitialRuns::Straight, TInitialRuns::Natural, TInitialRuns::InMemory,
+                                    TInitialRuns::Replacement};
+constexpr TDataShape AllShapes[] = {TDataShape::Random, TDataShape::Descending, TDataShape::Ascending,
+                                    TDataShape::NearlySorted, TDataShape::FewDistinct};
+
+TSortMethod Method(TMergeScheme scheme, int ways, TInitialRuns runs = TInitialRuns::Straight,
+                   std::int32_t memory = 1024, std::int32_t block = 1) {
+    return TSortMethod{ways, runs, memory, block, scheme};
+}
+
+std::string Name(const TSortMethod& m) {
+    static const char* const schemes[] = {"two-phase", "balanced", "polyphase", "cascade"};
+    static const char* const runs[] = {"straight", "natural", "in memory", "replacement"};
+    return std::string(schemes[int(m.Scheme)]) + ", " + std::to_string(m.Ways) + " ways, " + runs[int(m.Runs)] +
+           " (M = " + std::to_string(m.Memory) + "), B = " + std::to_string(m.Block);
+}
+
+std::uint64_t Total(const Counts& level) { return std::accumulate(level.begin(), level.end(), std::uint64_t(0)); }
+
+// What a sort tells of itself: its phases, its copy and the runs it formed.
+struct TWatcher : TSortObserver {
+    void PassDone(std::int32_t) override { ++Phases; }
+    void CopyDone() override { ++Copies; }
+    void RunsFormed(const TRunLengths& runs) override { Runs = runs; }
+    void TempFilesDone(std::uint64_t calls, std::uint64_t bytes) override {
+        TempCalls = calls;
+        TempBytes = bytes;
+    }
+    int Phases = 0;
+    std::uint64_t TempCalls = 0;
+    std::uint64_t TempBytes = 0;
+    int Copies = 0;
+    std::optional<TRunLengths> Runs;
+};
+
+class MergeSchemeTest : public ::testing::Test {
+protected:
+    void Load(const Values& values) {
+        Data.Truncate();
+        Data.SeekStart();
+        for (std::int32_t v : values) ASSERT_EQ(Data.Write(v), 4);
+    }
+    test::TTempDir Dir;
+    TFileStream Data{DataFileName};
+};
+
+TEST(MergeSchemeLevels, PolyphasePerfectDistributions) {
+    const Counts two[] = {{1, 0}, {1, 1}, {2, 1}, {3, 2}, {5, 3}, {8, 5}, {13, 8}};
+    for (int level = 0; level < 7; ++level) {
+        EXPECT_EQ(PerfectLevel(TMergeScheme::Polyphase, 2, level), two[level]) << level;
+    }
+    const std::uint64_t threeTotals[] = {1, 3, 5, 9, 17, 31, 57};
+    for (int level = 0; level < 7; ++level) {
+        EXPECT_EQ(Total(PerfectLevel(TMergeScheme::Polyphase, 3, level)), threeTotals[level]) << level;
+    }
+    const Counts five[] = {{1, 1, 1, 1, 1}, {2, 2, 2, 2, 1}, {4, 4, 4, 3, 2}, {8, 8, 7, 6, 4}};
+    for (int level = 1; level <= 4; ++level) {
+        EXPECT_EQ(PerfectLevel(TMergeScheme::Polyphase, 5, level), five[level - 1]) << level;
+    }
+}
+
+TEST(MergeSchemeLevels, CascadePerfectTotals) {
+    const std::uint64_t totals[] = {1, 5, 15, 55, 190, 671};
+    for (int level = 0; level < 6; ++level) {
+        EXPECT_EQ(Total(PerfectLevel(TMergeScheme::Cascade, 5, level)), totals[level]) << level;
+    }
+    EXPECT_EQ(LevelFor(TMergeScheme::Cascade, 5, 55), 3);
+    EXPECT_EQ(LevelFor(TMergeScheme::Cascade, 5, 56), 4);
+    EXPECT_EQ(LevelFor(TMergeScheme::Polyphase, 2, 1), 0);
+    EXPECT_EQ(LevelFor(TMergeScheme::Polyphase, 2, 22), 7);
+}
+
+// The closed form of the horizontal distribution deals as the runs dealt one by one.
+TEST(MergeSchemeLevels, HorizontalDealInClosedFormIsTheDealOneByOne) {
+    for (const TMergeScheme scheme : {TMergeScheme::Polyphase, TMergeScheme::Cascade}) {
+        for (int ways : {2, 3, 5, 16}) {
+            THorizontalDeal deal(scheme, ways);
+            Counts dealt(std::size_t(ways), 0);
+            for (std::uint64_t runs = 1; runs <= 700; ++runs) {
+                ++dealt[std::size_t(deal.Next())];
+                Counts closed;
+                Counts missing;
+                THorizontalDeal::Counts(scheme, ways, runs, closed, missing);
+                ASSERT_EQ(closed, dealt) << runs << " runs, " << ways << " ways";
+                ASSERT_EQ(missing, deal.Missing()) << runs << " runs, " << ways << " ways";
+                // What is dealt and missing makes the level's perfect distribution.
+                Counts level(dealt.size());
+                for (std::size_t i = 0; i < level.size(); ++i) level[i] = dealt[i] + missing[i];
+                ASSERT_EQ(level, PerfectLevel(scheme, ways, LevelFor(scheme, ways, runs)));
+            }
+        }
+    }
+}
+
+// Runs of one value: the merge phases and the values their merges write.
+TEST_F(MergeSchemeTest, PolyphaseOnPerfectNumbersOfRuns) {
+    struct Case {
+        int ways;
+        std::int32_t n;
+        int phases;
+        std::uint64_t merged;
+    };
+    for (const Case& c : {Case{2, 21, 6, 96}, Case{3, 57, 6, 232}, Case{5, 129, 6, 480}}) {
+        FillData(Data, c.n, TDataShape::Random, 1);
+        TWatcher watcher;
+        const TSortResult result = SortWithMethod(Data, Method(TMergeScheme::Polyphase, c.ways), &watcher);
+        EXPECT_EQ(result.Passes, c.phases) << c.ways << " ways";
+        EXPECT_EQ(watcher.Phases, c.phases);
+        const std::uint64_t copy = std::uint64_t(watcher.Copies) * std::uint64_t(c.n);
+        EXPECT_EQ(result.Written - std::uint64_t(c.n) - copy, c.merged) << c.ways << " ways";
+        const Values sorted = ReadValues(DataFileName);
+        EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
+    }
+}
+
+TEST_F(MergeSchemeTest, BetweenPerfectNumbersTheLevelsPhases) {
+    for (const TMergeScheme scheme : {TMergeScheme::Polyphase, TMergeScheme::Cascade}) {
+        for (int ways : {2, 3, 5}) {
+            for (std::int32_t n = 2; n <= 120; n += (n < 40 ? 1 : 7)) {
+                FillData(Data, n, TDataShape::Descending, 1);
+                const TSortResult result = SortWithMethod(Data, Method(scheme, ways));
+                EXPECT_EQ(result.Passes, LevelFor(scheme, ways, std::uint64_t(n))) << n << " values, " << ways;
+                Values expected(static_cast<std::size_t>(n));
+                std::iota(expected.begin(), expected.end(), 1);
+                ASSERT_EQ(ReadValues(DataFileName), expected) << n << " values, " << ways << " ways";
+            }
+        }
+    }
+}
+
+// The polyphase sort the window shows: 2 ways on 100 ... 1000 values.
+TEST_F(MergeSchemeTest, PolyphaseTwoWaysPhasesOfTheDefaultRun) {
+    const int phases[] = {10, 11, 12, 13, 13, 13, 14, 14, 14, 15};
+    for (int i = 1; i <= 10; ++i) {
+        FillData(Data, 100 * i, TDataShape::Random, 1);
+        EXPECT_EQ(SortWithMethod(Data, Method(TMergeScheme::Polyphase, 2)).Passes, phases[i - 1]) << 100 * i;
+    }
+    EXPECT_FALSE(std::ifstream(TempFileName(3)).good());
+}
+
+TEST_F(MergeSchemeTest, BalancedWritesTheDataOnceAPass) {
+    const std::int32_t n = 1000000;
+    for (const TMergeScheme scheme : {TMergeScheme::Balanced, TMergeScheme::TwoPhase}) {
+        FillData(Data, n, TDataShape::Random, 65536);
+        const TSortResult result = SortWithMethod(Data, Method(scheme, 2, TInitialRuns::Straight, 1024, 65536));
+        EXPECT_EQ(result.Passes, 20);
+        EXPECT_EQ(result.Written, std::uint64_t(n) * (scheme == TMergeScheme::Balanced ? 21 : 40));
+        const Values sorted = ReadValues(DataFileName);
+        EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
+        EXPECT_EQ(TestCost(std::int64_t(n), Method(scheme, 2, TInitialRuns::Straight, 1024, 65536), n).Written,
+                  result.Written);
+    }
+}
+
+TEST_F(MergeSchemeTest, ReplacementSelectionsRunsByTheEngineAndTheModel) {
+    const TSortMethod method = Method(TMergeScheme::TwoPhase, 2, TInitialRuns::Replacement, 1000, 65536);
+    const std::int32_t sizes[] = {256000, 512000, 1024000};
+    const int passes[] = {8, 9, 10};
+    for (int i = 0; i < 3; ++i) {
+        FillData(Data, sizes[i], TDataShape::Random, 65536);
+        EXPECT_EQ(SortWithMethod(Data, method).Passes, passes[i]) << sizes[i];
+        EXPECT_EQ(TestCost(sizes[i], method, InitialRunsFor(sizes[i], method)).Passes, passes[i]) << sizes[i];
+    }
+}
+
+// Every scheme with every formation, blocks of one and seven values, every shape: the
+// data file sorted and a permutation of the fill; the calls and bytes the file layer
+// counts, the values written and the phases are the model's for the runs formed.
+TEST_F(MergeSchemeTest, EverySchemeSortsEveryShapeAtItsModelsCost) {
+    for (const TMergeScheme scheme : AllSchemes) {
+        for (const TInitialRuns runs : AllRuns) {
+            for (const std::int32_t block : {1, 7}) {
+                const TSortMethod method = Method(scheme, 3, runs, 16, block);
+                for (const TDataShape shape : AllShapes) {
+                    for (const std::int32_t n : {1, 2, 3, 1000}) {
+                        const std::uint64_t calls = Data.Calls();
+                        const std::uint64_t bytes = Data.Bytes();
+                        FillData(Data, n, shape, block);
+                        Values expected = ReadValues(DataFileName);
+                        std::sort(expected.begin(), expected.end());
+                        TWatcher watcher;
+                        const TSortResult result = SortWithMethod(Data, method, &watcher);
+                        ASSERT_EQ(ReadValues(DataFileName), expected) << Name(method) << ", n = " << n;
+                        ASSERT_TRUE(watcher.Runs.has_value());
+                        const TMethodCost model = TestCost(std::uint64_t(n), method, *watcher.Runs);
+                        EXPECT_EQ(Data.Calls() - calls + watcher.TempCalls, model.Calls) << Name(method) << ", n = " << n;
+                        EXPECT_EQ(Data.Bytes() - bytes + watcher.TempBytes, model.Bytes) << Name(method) << ", n = " << n;
+                        EXPECT_EQ(result.Written, model.Written) << Name(method) << ", n = " << n;
+                        EXPECT_EQ(result.Passes, model.Passes) << Name(method) << ", n = " << n;
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kelvaro
