@@ -20,12 +20,15 @@
 //                                   values from the data file to file
 //   void Merge(const TMergeInput* inputs, int m, int out, std::uint64_t count);  count
 //                                   merges, each of one run from each input onto out
+//   void StepBegins(TSchemeStep step, const std::vector<int>& outputs,
+//                   const std::vector<TTape>& tapes);  a step of the scheme begins
 //   void PhaseDone(std::int32_t phase);  a merge phase has ended
 //   void CopyDone();                the final copy onto the data file has ended
 //
 // Threading: plain code on the caller's thread.
 #pragma once
 
+#include "SortEngine.h"
 #include "SortMethod.h"
 
 #include <algorithm>
@@ -287,6 +290,13 @@ std::int32_t RunMergeScheme(const TSortMethod& method, const std::vector<TRunGro
         written[0] += group.Length * group.Count;
     }
     const int first = 1;
+    {
+        std::vector<int> outputs;
+        for (int i = 0; i < ways; ++i) {
+            outputs.push_back(first + i);
+        }
+        io.StepBegins(TSchemeStep::Distribution, outputs, tapes);
+    }
     for (int i = 0; i < ways; ++i) {
         open(tapes[std::size_t(first + i)]);
     }
@@ -317,9 +327,14 @@ std::int32_t RunMergeScheme(const TSortMethod& method, const std::vector<TRunGro
             const int to = from == 1 ? 1 + ways : 1;
             const int outputs = last ? 1 : ways;
             std::vector<TTape*> outs;
+            std::vector<int> files;
             for (int i = 0; i < outputs; ++i) {
                 outs.push_back(last ? &tapes[0] : &tapes[std::size_t(to + i)]);
-                open(*outs.back());
+                files.push_back(outs.back()->File());
+            }
+            io.StepBegins(TSchemeStep::Merge, files, tapes);
+            for (TTape* out : outs) {
+                open(*out);
             }
             int target = 0;
             std::vector<TTape*> inputs;
@@ -416,6 +431,7 @@ std::int32_t RunMergeScheme(const TSortMethod& method, const std::vector<TRunGro
             };
             if (method.Scheme == TMergeScheme::Polyphase) {
                 // k-way until the input with the fewest runs is out of them.
+                io.StepBegins(TSchemeStep::Merge, {out->File()}, tapes);
                 open(*out);
                 MergeRuns(full, *out, full.back()->Count(), io);
                 close(*out);
@@ -426,6 +442,7 @@ std::int32_t RunMergeScheme(const TSortMethod& method, const std::vector<TRunGro
                 while (!full.empty()) {
                     const std::uint64_t merges = full.back()->Count();
                     if (merges > 0) {
+                        io.StepBegins(TSchemeStep::Merge, {out->File()}, tapes);
                         open(*out);
                         MergeRuns(full, *out, merges, io);
                         close(*out);
@@ -448,6 +465,7 @@ std::int32_t RunMergeScheme(const TSortMethod& method, const std::vector<TRunGro
         if (result != 0) {
             // The one run onto the data file: a copy, not a phase.
             TTape& from = tapes[std::size_t(result)];
+            io.StepBegins(TSchemeStep::Copy, {0}, tapes);
             input(from);
             open(tapes[0]);
             std::vector<TTape*> one{&from};
@@ -457,6 +475,7 @@ std::int32_t RunMergeScheme(const TSortMethod& method, const std::vector<TRunGro
             io.CopyDone();
         }
     }
+    io.StepBegins(TSchemeStep::Done, {}, tapes);
     return phases;
 }
 

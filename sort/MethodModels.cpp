@@ -114,6 +114,7 @@ public:
     }
     void Deal(int, std::uint64_t, std::uint64_t) {}
     void Merge(const TMergeInput*, int, int, std::uint64_t) {}
+    void StepBegins(TSchemeStep, const std::vector<int>&, const std::vector<TTape>&) {}
     void PhaseDone(std::int32_t) {}
     void CopyDone() {}
 

@@ -295,7 +295,22 @@ public:
     TFileTapes(TFileStream& data, std::vector<TFileStream>& temps, std::int32_t block, TTicker& ticker,
                TSortObserver* observer)
         : Data_(data), Temps_(temps), Block_(block), Ticker_(ticker), Observer_(observer),
-          Readers_(temps.size() + 1), Writers_(temps.size() + 1) {}
+          Moves_(observer != nullptr && observer->WantsMoves() ? observer : nullptr), Readers_(temps.size() + 1),
+          Writers_(temps.size() + 1), Read_(temps.size() + 1, 0) {}
+
+    void StepBegins(TSchemeStep step, const std::vector<int>& outputs, const std::vector<TTape>& tapes) {
+        if (Moves_ == nullptr) {
+            return;
+        }
+        std::vector<TTapeRuns> runs(tapes.size());
+        for (std::size_t i = 0; i < tapes.size(); ++i) {
+            runs[i].Dummies = tapes[i].Dummies();
+            for (const TRunGroup& group : tapes[i].Runs()) {
+                runs[i].Lengths.insert(runs[i].Lengths.end(), std::size_t(group.Count), group.Length);
+            }
+        }
+        Moves_->SchemeStep(step, outputs, runs);
+    }
 
     void OpenOutput(int file) {
         TFileStream& stream = Stream(file);
@@ -311,6 +326,7 @@ public:
         TFileStream& stream = Stream(file);
         stream.SeekStart();
         Readers_[std::size_t(file)].emplace(stream, Block_);
+        Read_[std::size_t(file)] = 0;
     }
     void CloseInput(int file, std::uint64_t /*values*/) { Readers_[std::size_t(file)].reset(); }
 
@@ -318,7 +334,9 @@ public:
         TBlockReader& in = *Readers_[0];
         TBlockWriter& out = *Writers_[std::size_t(file)];
         for (std::uint64_t v = length * count; v > 0; --v) {
-            out.Put(in.Next());
+            const std::int32_t value = in.Next();
+            Tell(0, Read_[0]++, file);
+            out.Put(value);
             Moved();
         }
     }
@@ -328,24 +346,32 @@ public:
     void Merge(const TMergeInput* inputs, int m, int out, std::uint64_t count) {
         TBlockWriter& writer = *Writers_[std::size_t(out)];
         if (m == 1) {
-            TBlockReader& reader = *Readers_[std::size_t(inputs[0].File)];
+            const int file = inputs[0].File;
+            TBlockReader& reader = *Readers_[std::size_t(file)];
             for (std::uint64_t v = inputs[0].Length * count; v > 0; --v) {
-                writer.Put(reader.Next());
+                const std::int32_t value = reader.Next();
+                Tell(file, Read_[std::size_t(file)]++, out);
+                writer.Put(value);
                 Moved();
             }
             return;
         }
         std::int32_t hand[MaxWays];
+        std::uint64_t at[MaxWays];  // where each value in hand was read
         std::uint64_t left[MaxWays];
         TBlockReader* readers[MaxWays];
         for (int i = 0; i < m; ++i) {
             readers[i] = &*Readers_[std::size_t(inputs[i].File)];
         }
+        const auto take = [&](int i) {
+            hand[i] = readers[i]->Next();
+            at[i] = Read_[std::size_t(inputs[i].File)]++;
+        };
         for (std::uint64_t merge = 0; merge < count; ++merge) {
             std::uint64_t total = 0;
             for (int i = 0; i < m; ++i) {
                 left[i] = inputs[i].Length;
-                hand[i] = readers[i]->Next();
+                take(i);
                 total += left[i];
             }
             for (; total > 0; --total) {
@@ -355,9 +381,10 @@ public:
                         best = i;
                     }
                 }
+                Tell(inputs[best].File, at[best], out);
                 writer.Put(hand[best]);
                 if (--left[best] > 0) {
-                    hand[best] = readers[best]->Next();
+                    take(best);
                 }
                 Moved();
             }
@@ -386,14 +413,21 @@ private:
         ++Written_;
         Ticker_.Value();
     }
+    void Tell(int from, std::uint64_t index, int to) {
+        if (Moves_ != nullptr) {
+            Moves_->ValueMoved(from, index, to);
+        }
+    }
 
     TFileStream& Data_;
     std::vector<TFileStream>& Temps_;
     std::int32_t Block_;
     TTicker& Ticker_;
     TSortObserver* Observer_;
+    TSortObserver* Moves_;  // the observer when it hears of every value moved
     std::vector<std::optional<TBlockReader>> Readers_;
     std::vector<std::optional<TBlockWriter>> Writers_;
+    std::vector<std::uint64_t> Read_;  // the values read from each file since it was rewound
     std::uint64_t Written_ = 0;
 };
 

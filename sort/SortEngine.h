@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kelvaro {
 
@@ -22,6 +23,17 @@ inline constexpr const char* DataFileName = "TestFile.txt";
 
 // Name of temp file index (1-based): "TempFile1.txt", "TempFile2.txt", ... "TempFile16.txt".
 std::string TempFileName(int index);
+
+// What a merge scheme beside the two-phase one does from its next call on.
+enum class TSchemeStep : std::uint8_t { Distribution, Merge, Copy, Done };
+
+// The runs a file of a scheme holds as a step begins: its dummy runs, then the lengths
+// of its real runs still to be read, in order.
+struct TTapeRuns {
+    std::uint64_t Dummies = 0;
+    std::vector<std::uint64_t> Lengths;
+    bool operator==(const TTapeRuns& other) const { return Dummies == other.Dummies && Lengths == other.Lengths; }
+};
 
 // Watches a fill or a sort as it goes, at no extra system call: derive from it and
 // override what you want to hear of; the engine calls it on the thread that runs the
@@ -57,6 +69,18 @@ public:
     // At the end of a sort, before the temp files close: the read and write calls
     // made on them in all and the bytes those moved. Not called when the sort fails.
     virtual void TempFilesDone(std::uint64_t /*calls*/, std::uint64_t /*bytes*/) {}
+
+    // Whether the observer hears of every value a merge scheme beside the two-phase one
+    // moves, and of its steps (ValueMoved, SchemeStep): a recorder does, the run doesn't.
+    virtual bool WantsMoves() const { return false; }
+    // A scheme's value taken from index fromIndex of file fromFile (0 the data file)
+    // for file toFile, heard before it is handed to that file's writer.
+    virtual void ValueMoved(int /*fromFile*/, std::uint64_t /*fromIndex*/, int /*toFile*/) {}
+    // A scheme's step begins (the distribution, a merge phase or a step of a cascade
+    // phase, the copy back, and Done at its end), writing outputs, the files then
+    // holding tapes (the data file first).
+    virtual void SchemeStep(TSchemeStep /*step*/, const std::vector<int>& /*outputs*/,
+                            const std::vector<TTapeRuns>& /*tapes*/) {}
 
     // Where a sort reports each of its calls on the data file (number 0) and the temp
     // files (1, 2, ...): every Read, Write, SeekStart and Truncate, as it is made. None

@@ -29,7 +29,8 @@ bool TSortState::operator==(const TSortState& other) const {
            RunLength == other.RunLength && RunCount == other.RunCount && Phase == other.Phase &&
            Contents == other.Contents && Positions == other.Positions && InHand == other.InHand &&
            Calls == other.Calls && Moved == other.Moved && MovedFrom == other.MovedFrom &&
-           MovedTo == other.MovedTo && Runs == other.Runs && DataWritten == other.DataWritten;
+           MovedTo == other.MovedTo && Runs == other.Runs && DataWritten == other.DataWritten &&
+           Dummies == other.Dummies && Outputs == other.Outputs;
 }
 
 std::uint64_t TSortState::RunOf(int file, std::int64_t index) const {
@@ -46,7 +47,7 @@ std::uint64_t TSortState::RunOf(int file, std::int64_t index) const {
 }
 
 TSortRecord::TSortRecord(std::vector<std::int32_t> data, const TSortMethod& method)
-    : Data_(std::move(data)), Method_(method), Files_(method.Ways + 1) {
+    : Data_(std::move(data)), Method_(method), Files_(TempFilesOf(method.Scheme, method.Ways) + 1) {
     TSnapshot start;
     start.Contents.push_back(Data_);
     start.Positions.push_back(0);
@@ -66,10 +67,64 @@ void TSortRecord::Add(const TSortCall& call, const unsigned char* values) {
             Values_.push_back(DecodeValue(values + 4 * v));
         }
     }
+    if (IsScheme()) {
+        // A write's values are those the engine said it took for this file, in order.
+        Sources_.resize(Values_.size());
+        if (made.Kind == TFileCall::Write && std::size_t(made.File) < Pending_.size()) {
+            std::vector<TValueAt>& pending = Pending_[std::size_t(made.File)];
+            std::size_t& at = PendingAt_[std::size_t(made.File)];
+            for (std::int64_t v = 0; v < made.Count() && at < pending.size(); ++v) {
+                Sources_[made.First + std::size_t(v)] = pending[at++];
+            }
+            if (at == pending.size()) {
+                pending.clear();
+                at = 0;
+            }
+        }
+    }
     Calls_.push_back(made);
     if (made.IsStep()) {
         StepCalls_.push_back(Calls_.size() - 1);
     }
+}
+
+void TSortRecord::ValueMoved(int fromFile, std::uint64_t fromIndex, int toFile) {
+    if (Pending_.size() <= std::size_t(toFile)) {
+        Pending_.resize(std::size_t(toFile) + 1);
+        PendingAt_.resize(std::size_t(toFile) + 1, 0);
+    }
+    Pending_[std::size_t(toFile)].push_back(TValueAt{fromFile, std::int64_t(fromIndex), 0});
+}
+
+void TSortRecord::SchemeStep(TSchemeStep step, const std::vector<int>& outputs, const std::vector<TTapeRuns>& tapes) {
+    TMark mark;
+    mark.Call = Calls_.size();
+    mark.Step = step;
+    mark.Outputs = outputs;
+    for (const TTapeRuns& tape : tapes) {
+        mark.Dummies.push_back(tape.Dummies);
+        mark.Runs += tape.Dummies + tape.Lengths.size();
+    }
+    if (Marks_.empty()) {
+        // Before the distribution the data file holds the runs formed, the temp files nothing.
+        mark.Held.assign(tapes.size(), {});
+        mark.Held[0] = PassRuns_.empty() ? tapes[0].Lengths : Listed(PassRuns_[0]);
+    } else {
+        // What the last step wrote is whole now: each output holds what its tape holds.
+        TMark& last = Marks_.back();
+        for (const int output : last.Outputs) {
+            last.Shown[std::size_t(output)] = tapes[std::size_t(output)].Lengths;
+        }
+        mark.Held = last.Shown;
+    }
+    mark.Shown = mark.Held;
+    Marks_.push_back(std::move(mark));
+}
+
+const TSortRecord::TMark* TSortRecord::MarkOf(std::size_t index) const {
+    const auto after = std::upper_bound(Marks_.begin(), Marks_.end(), index,
+                                        [](std::size_t call, const TMark& mark) { return call < mark.Call; });
+    return after == Marks_.begin() ? nullptr : &*(after - 1);
 }
 
 void TSortRecord::SortedInMemory(std::uint64_t values) {
@@ -212,9 +267,19 @@ void TSortRecord::Apply(TSnapshot& state, std::size_t index, TMoves& moves) cons
             if (file == 0) {
                 state.DataWritten = std::max(state.DataWritten, to + 1);
             }
-            const auto taken = formation ? TakenFromMemory(state.InHand, value)
-                               : file == 0 ? TakenByMerge(state.InHand, value, to, runs, merged)
-                                           : TakenByDeal(state.InHand, value, call.File, runs);
+            auto taken = state.InHand.end();
+            if (formation) {
+                taken = TakenFromMemory(state.InHand, value);
+            } else if (IsScheme()) {
+                // Where the engine said the value came from.
+                const TValueAt& source = Sources_[call.First + std::size_t(v)];
+                taken = std::find_if(state.InHand.begin(), state.InHand.end(), [&source](const TValueAt& h) {
+                    return h.File == source.File && h.Index == source.Index;
+                });
+            } else {
+                taken = file == 0 ? TakenByMerge(state.InHand, value, to, runs, merged)
+                                  : TakenByDeal(state.InHand, value, call.File, runs);
+            }
             if (taken != state.InHand.end()) {
                 if (!formation) {
                     moves.From.push_back(*taken);  // a formation's value comes from memory
@@ -330,6 +395,26 @@ TSortState TSortRecord::StateAt(std::int64_t step) const {
         result.Calls.assign(Calls_.begin() + std::ptrdiff_t(first), Calls_.begin() + std::ptrdiff_t(last) + 1);
         result.Phase = step <= FormationSteps_ ? TSortPhase::Formation : PhaseOf(Calls_[last]);
     }
+    if (IsScheme() && step > 0) {
+        const TMark* mark = MarkOf(StepCalls_[std::size_t(step - 1)]);
+        if (mark != nullptr && step > FormationSteps_) {
+            static constexpr TSortPhase phases[] = {TSortPhase::Distribution, TSortPhase::Merge, TSortPhase::Copy,
+                                                    TSortPhase::Merge};
+            result.Phase = phases[int(mark->Step)];
+            result.Runs = mark->Shown;
+            result.Runs.resize(std::size_t(Files_));
+            result.Dummies = mark->Dummies;
+            result.Dummies.resize(std::size_t(Files_), 0);
+            result.Outputs = mark->Outputs;
+            result.RunLength = 0;
+            result.RunCount = mark->Runs;
+            result.Contents = std::move(state.Contents);
+            result.Positions = std::move(state.Positions);
+            result.InHand = std::move(state.InHand);
+            result.DataWritten = state.DataWritten;
+            return result;
+        }
+    }
     // The runs as they stand: the data file's as the phase leaves them, each temp
     // file's the pass's runs dealt to it in turn.
     TRunLengths dataRuns = runs;
@@ -375,6 +460,15 @@ void TSortRecorder::SortedInMemory(std::uint64_t values) { Record_.SortedInMemor
 void TSortRecorder::RunsFormed(const TRunLengths& runs) { Record_.RunsFormed(runs); }
 
 void TSortRecorder::PassDone(std::int32_t /*pass*/) { Record_.PassDone(); }
+
+void TSortRecorder::ValueMoved(int fromFile, std::uint64_t fromIndex, int toFile) {
+    Record_.ValueMoved(fromFile, fromIndex, toFile);
+}
+
+void TSortRecorder::SchemeStep(TSchemeStep step, const std::vector<int>& outputs,
+                               const std::vector<TTapeRuns>& tapes) {
+    Record_.SchemeStep(step, outputs, tapes);
+}
 
 TSortRecord RecordSort(TFileStream& stream, const std::string& tempFolder, const TSortMethod& method) {
     std::vector<std::int32_t> data(std::size_t(stream.Size() / 4));

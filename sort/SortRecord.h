@@ -48,8 +48,8 @@ struct TValueAt {
 
 // What a step does: nothing yet (step 0), form the initial runs (a method's reading
 // scan, chunks sorted in memory, replacement selection), deal the data file's runs out
-// to the temp files, or merge them back.
-enum class TSortPhase { Start, Formation, Distribution, Merge };
+// to the temp files, merge them (back), or copy a scheme's one run onto the data file.
+enum class TSortPhase { Start, Formation, Distribution, Merge, Copy };
 
 // The files after a step of the replay. A step is one read or write call, or the sort
 // in memory of a chunk; the rewinds, seeks and truncations before it come with it.
@@ -76,6 +76,10 @@ struct TSortState {
     // The data file's values the phase has written so far from its start (a merge, or a
     // formation writing back in memory): the rest still holds what came before.
     std::int64_t DataWritten = 0;
+    // For a merge scheme beside the two-phase one: each file's dummy runs as the step's
+    // phase begins, and the files the phase writes (none for the two-phase scheme).
+    std::vector<std::uint64_t> Dummies;
+    std::vector<int> Outputs;
     // The run (0, 1, ...) of Runs[file] that value index of file is in; past the runs
     // listed, each value a run of its own.
     std::uint64_t RunOf(int file, std::int64_t index) const;
@@ -98,6 +102,11 @@ public:
     void RunsFormed(const TRunLengths& runs);
     // The calls so far have completed a pass.
     void PassDone();
+    // A scheme's step begins, writing outputs, the files holding tapes (SchemeStep of
+    // TSortObserver).
+    void SchemeStep(TSchemeStep step, const std::vector<int>& outputs, const std::vector<TTapeRuns>& tapes);
+    // A scheme's value taken from fromIndex of fromFile for toFile, before its write.
+    void ValueMoved(int fromFile, std::uint64_t fromIndex, int toFile);
 
     const std::vector<std::int32_t>& Data() const { return Data_; }
     const TSortMethod& Method() const { return Method_; }
@@ -164,6 +173,23 @@ private:
                                                  const TRunLengths& merged) const;
     // A snapshot of the record as it stands: the last one replayed over the calls since.
     void TakeSnapshot();
+    // Whether the method's scheme is one beside the two-phase one, whose record keeps
+    // what the engine said it moved and the steps it made.
+    bool IsScheme() const { return Method_.Scheme != TMergeScheme::TwoPhase; }
+    // A scheme's step as the record keeps it: from which call on, its outputs, each
+    // file's dummy runs, and each file's runs as shown during the step (all the runs
+    // the file holds, those already read included; an output's as the step leaves it).
+    struct TMark {
+        std::size_t Call = 0;
+        TSchemeStep Step = TSchemeStep::Distribution;
+        std::vector<int> Outputs;
+        std::vector<std::uint64_t> Dummies;
+        std::vector<std::vector<std::uint64_t>> Held;   // as the step begins
+        std::vector<std::vector<std::uint64_t>> Shown;  // as the step shows them
+        std::uint64_t Runs = 0;                          // runs in all, dummy ones included
+    };
+    // The mark of the step call index is in; nullptr before the first.
+    const TMark* MarkOf(std::size_t index) const;
     int Ways() const { return std::max(1, Files_ - 1); }
 
     std::vector<std::int32_t> Data_;
@@ -178,6 +204,12 @@ private:
     std::int64_t FormationSteps_ = 0;
     std::size_t FormationCalls_ = 0;  // the calls made before the runs were formed
     int Files_ = 1;
+    std::vector<TMark> Marks_;
+    // Where each written value came from, as the engine said (parallel to Values_; unset
+    // for a read's values), and the sources said but not written yet, for each file.
+    std::vector<TValueAt> Sources_;
+    std::vector<std::vector<TValueAt>> Pending_;
+    std::vector<std::size_t> PendingAt_;
 };
 
 // Records a sort: the engine's observer, whose call observer appends every call of the
@@ -193,6 +225,9 @@ public:
     void SortedInMemory(std::uint64_t values) override;
     void RunsFormed(const TRunLengths& runs) override;
     void PassDone(std::int32_t pass) override;
+    bool WantsMoves() const override { return true; }
+    void ValueMoved(int fromFile, std::uint64_t fromIndex, int toFile) override;
+    void SchemeStep(TSchemeStep step, const std::vector<int>& outputs, const std::vector<TTapeRuns>& tapes) override;
 
     const TSortRecord& Record() const { return Record_; }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <ostream>
 #include <sys/stat.h>
 
@@ -267,7 +268,8 @@ public:
         for (int f = 1; f < Record().Files(); ++f) {
             EXPECT_EQ(state.Contents[std::size_t(f)], ReadValues(TempFileName(f))) << where << ", file " << f;
         }
-        EXPECT_TRUE(state.InHand.empty()) << where;  // all read is written back
+        // All read is written back, but for a block read on into the next phase's runs.
+        EXPECT_TRUE(state.InHand.empty() || Record().Method().Block > 1) << where;
         ++Checked;
     }
     int Checked = 0;
@@ -341,6 +343,63 @@ TEST_F(SortRecordTest, EveryMethodsRecordReplaysToTheFilesAndBackIsForward) {
                 EXPECT_EQ(state.Contents[std::size_t(to.File)][std::size_t(to.Index)], to.Value) << name;
             }
             EXPECT_EQ(state.Pass == 0, step <= record.FormationSteps()) << name << ", step " << step;
+        }
+    }
+}
+
+// The schemes beside the two-phase one: what the record replays is the files at every
+// phase's end and after the copy back, each written value leaves the hand from where
+// the engine took it, and back is forward.
+TEST_F(SortRecordTest, EverySchemesRecordReplaysToTheFilesAndBackIsForward) {
+    using I = TInitialRuns;
+    struct TCopyChecking : TMethodCheckingRecorder {
+        using TMethodCheckingRecorder::TMethodCheckingRecorder;
+        void CopyDone() override { Check("the copy"); }
+    };
+    for (const TMergeScheme scheme : {TMergeScheme::Balanced, TMergeScheme::Polyphase, TMergeScheme::Cascade}) {
+        for (TSortMethod method : {Method(2, I::Straight, 1024, 1), Method(3, I::Straight, 1024, 2),
+                                   Method(2, I::Replacement, 3, 1), Method(4, I::InMemory, 3, 1)}) {
+            method.Scheme = scheme;
+            const std::string name = "scheme " + std::to_string(int(scheme)) + ", k " + std::to_string(method.Ways) +
+                                     ", runs " + std::to_string(int(method.Runs)) + ", B " +
+                                     std::to_string(method.Block);
+            FillData(Data, 23, TDataShape::FewDistinct, 1);  // equal values: where each came from counts
+            const Values data = ReadValues(DataFileName);
+            TCopyChecking recorder(data, method);
+            const TSortResult result = SortWithMethod(Data, method, &recorder);
+            const TSortRecord& record = recorder.Record();
+            EXPECT_GE(recorder.Checked, result.Passes + 1) << name;
+            EXPECT_EQ(record.Files(), TempFilesOf(scheme, method.Ways) + 1) << name;
+            EXPECT_EQ(record.Passes(), result.Passes) << name;
+            std::vector<TSortState> forward;
+            for (std::int64_t step = 0; step <= record.Steps(); ++step) {
+                forward.push_back(record.StateAt(step));
+            }
+            Values sorted = data;
+            std::sort(sorted.begin(), sorted.end());
+            EXPECT_EQ(forward.back().Contents[0], sorted) << name;
+            for (std::int64_t step = record.Steps(); step >= 0; --step) {
+                ASSERT_TRUE(record.StateAt(step) == forward[std::size_t(step)]) << name << ", step " << step;
+            }
+            for (std::int64_t step = 1; step <= record.Steps(); ++step) {
+                const TSortState& state = forward[std::size_t(step)];
+                if (step > record.FormationSteps() && !state.MovedTo.empty()) {
+                    ASSERT_EQ(state.MovedFrom.size(), state.MovedTo.size()) << name << ", step " << step;
+                    for (std::size_t i = 0; i < state.MovedTo.size(); ++i) {
+                        EXPECT_EQ(state.MovedFrom[i].Value, state.MovedTo[i].Value) << name << ", step " << step;
+                    }
+                    EXPECT_FALSE(state.Outputs.empty()) << name;
+                    EXPECT_NE(std::find(state.Outputs.begin(), state.Outputs.end(), state.MovedTo[0].File),
+                              state.Outputs.end())
+                        << name << ", step " << step;
+                }
+                for (std::size_t f = 0; f < state.Runs.size(); ++f) {
+                    EXPECT_EQ(std::accumulate(state.Runs[f].begin(), state.Runs[f].end(), std::uint64_t(0)) >=
+                                  state.Contents[f].size(),
+                              true)
+                        << name << ", step " << step << ", file " << f;
+                }
+            }
         }
     }
 }
