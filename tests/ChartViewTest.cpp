@@ -32,7 +32,8 @@ protected:
             const double n = row.N;
             const double calls = double(TestCalls(row.N));
             const double bytes = double(TestBytes(row.N));
-            const double measured[] = {double(row.Passes), double(row.Calls), double(row.Bytes), row.Milliseconds};
+            const double measured[] = {double(row.Passes), double(row.Calls), double(row.Bytes), row.Milliseconds,
+                                       row.Copies()};
             EXPECT_EQ(Form->RunChart().Measured()->XValue(std::int64_t(k) + 1), n);
             EXPECT_EQ(Form->RunChart().Measured()->YValue(std::int64_t(k) + 1), measured[int(view)]) << "N = " << n;
             // The curve at the test's n (its index in the domain 0, 1, 2, ...).
@@ -56,14 +57,18 @@ protected:
                 EXPECT_NEAR(model, fit.Coefficient * n * std::log2(n), 1e-9 * (1 + model)) << "N = " << n;
                 break;
             }
+            case TChartView::Copies:  // two copies a pass, exactly
+                EXPECT_EQ(model, 2.0 * row.Passes) << "N = " << n;
+                EXPECT_EQ(model, row.Copies());
+                break;
             }
         }
     }
 };
 
-// The submenu after "Показать всё": four entries, one checked at a time, the passes
+// The submenu after "Показать всё": five entries, one checked at a time, the passes
 // first and chosen.
-TEST_F(ChartViewTest, MenuOffersFourExclusiveViews) {
+TEST_F(ChartViewTest, MenuOffersFiveExclusiveViews) {
     TFormKelvaro& form = CreateForm();
     const QList<QAction*> entries = Ui(form).ChartMenu->actions();
     const int showAll = entries.indexOf(Ui(form).ActionShowAll);
@@ -79,7 +84,8 @@ TEST_F(ChartViewTest, MenuOffersFourExclusiveViews) {
         EXPECT_TRUE(entry->actionGroup()->isExclusive());
     }
     EXPECT_EQ(texts, (QStringList{QStringLiteral("Число операций"), QStringLiteral("Чтения и записи"),
-                                  QStringLiteral("Байты"), QStringLiteral("Время, мс")}));
+                                  QStringLiteral("Байты"), QStringLiteral("Время, мс"),
+                                  QStringLiteral("Копий данных")}));
     EXPECT_TRUE(Entry(TChartView::Passes)->isChecked());
     EXPECT_EQ(form.ChartView(), TChartView::Passes);
     Entry(TChartView::Bytes)->trigger();
@@ -102,6 +108,7 @@ TEST_F(ChartViewTest, EachViewPlotsTheTableBesideItsModel) {
         {TChartView::Calls, "Чтения и записи", "Чтения и записи в опытах", "Модель: n + ⌈log₂ n⌉(4n + 2)"},
         {TChartView::Bytes, "Байты", "Байты в опытах", "Модель: 4n + 16n⌈log₂ n⌉"},
         {TChartView::Time, "Время, мс", "Время опытов, мс", nullptr},
+        {TChartView::Copies, "Копий данных", "Копии данных в опытах", "Модель: 2⌈log₂ n⌉"},
     };
     TFormKelvaro& form = CreateForm();
     for (auto [step, worst] : {std::pair{1, false}, {100, false}, {100, true}}) {

@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "MethodDialog.h"
 #include "MethodModels.h"
+#include "NumberText.h"
 #include "SortEngine.h"
 
 #include <QApplication>
@@ -62,8 +63,8 @@ TEST_F(MethodDialogTest, FieldsInTabOrderMemoryOnlyForTheMemoryFormations) {
     InDialog([&](TMethodDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Метод сортировки"));
         EXPECT_EQ(dialog.focusWidget(), dialog.SpinWays);  // the field that has focus in the dialog
-        QWidget* expected[] = {dialog.ComboRuns, dialog.SpinMemory, dialog.SpinBlock, dialog.ComboData,
-                               dialog.Buttons->button(QDialogButtonBox::Ok)};
+        QWidget* expected[] = {dialog.ComboScheme, dialog.ComboRuns, dialog.SpinMemory, dialog.SpinBlock,
+                               dialog.ComboData, dialog.Buttons->button(QDialogButtonBox::Ok)};
         // the memory field is off for straight runs: Tab passes over it then
         dialog.ComboRuns->setCurrentIndex(int(TInitialRuns::InMemory));
         // The focus chain Tab follows: the widgets that take focus by Tab, in order.
@@ -155,6 +156,64 @@ TEST_F(MethodDialogTest, FourWayRun) {
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("\t100\t4 пути, случайные")));
     // the passes' model is the method's: log4 n
     EXPECT_DOUBLE_EQ(form.RunChart().Model()->YValue(256), 4.0);
+}
+
+TEST_F(MethodDialogTest, SchemesNamedInOrderTheWaysRangeFollows) {
+    CreateShownForm();
+    InDialog([&](TMethodDialog& dialog) {
+        QStringList schemes;
+        for (int i = 0; i < dialog.ComboScheme->count(); ++i) schemes << dialog.ComboScheme->itemText(i);
+        EXPECT_EQ(schemes, (QStringList{QStringLiteral("Двухфазное слияние"), QStringLiteral("Сбалансированное слияние"),
+                                        QStringLiteral("Многофазное слияние"), QStringLiteral("Каскадное слияние")}));
+        EXPECT_EQ(dialog.ComboScheme->currentIndex(), 0);
+        dialog.SpinWays->setValue(12);
+        dialog.ComboScheme->setCurrentIndex(int(TMergeScheme::Balanced));
+        EXPECT_EQ(dialog.SpinWays->maximum(), 8);  // 2k temp files
+        EXPECT_EQ(dialog.SpinWays->value(), 8);
+        dialog.ComboScheme->setCurrentIndex(int(TMergeScheme::Cascade));
+        EXPECT_EQ(dialog.SpinWays->maximum(), 16);
+        dialog.Buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    TMethodChoice chosen = Choice(8);
+    chosen.Method.Scheme = TMergeScheme::Cascade;
+    EXPECT_EQ(Form->MethodChoice(), chosen);
+    EXPECT_EQ(Title(), QStringLiteral("Быстрая сортировка. Серия испытаний.\nкаскадное слияние, 8 путей"));
+    Form.reset();
+    CreateForm();
+    EXPECT_EQ(Form->MethodChoice(), chosen);  // kept across a restart
+}
+
+// The polyphase merge on the three files of the default sort: its phases for 100 ...
+// 1000 values, no third temp file, and its phases and copies in the table.
+TEST_F(MethodDialogTest, PolyphaseRunLogsItsPhases) {
+    TFormKelvaro& form = CreateForm();
+    TMethodChoice choice = Choice(2);
+    choice.Method.Scheme = TMergeScheme::Polyphase;
+    form.SetMethodChoice(choice);
+    RunToEnd(form);
+    QStringList expected;
+    for (const int phases : {10, 11, 12, 13, 13, 13, 14, 14, 14, 15}) {
+        expected << QStringLiteral("Количество операций: %1").arg(phases);
+    }
+    EXPECT_EQ(LogLines(), expected);
+    EXPECT_FALSE(std::ifstream(TempFileName(3)).good());
+    const std::vector<std::int32_t> sorted = ReadValues(DataFileName);
+    EXPECT_EQ(sorted.size(), 1000u);
+    EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
+    const QStringList lines = form.RunChart().AllRuns().ToText().split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("\tФаз\tКопий данных\t"))) << lines[0].toStdString();
+    const TTestRow& last = form.RunChart().Table().Rows().back();
+    EXPECT_TRUE(lines[10].contains(QStringLiteral("\t15\t%1\t").arg(DecimalComma(last.Copies(), 2))))
+        << lines[10].toStdString();
+    EXPECT_TRUE(lines[10].endsWith(QStringLiteral("\tмногофазное слияние, 2 пути, случайные")));
+    // the passes view: the model is the scheme's phases, exact
+    EXPECT_DOUBLE_EQ(form.RunChart().Model()->YValue(1000), 15.0);
+    EXPECT_EQ(Title(), QStringLiteral("Быстрая сортировка. Серия испытаний.\nмногофазное слияние, 2 пути"));
+    // the copies view: each test's copies beside the model's, which are the sort's own
+    form.RunChart().ShowView(TChartView::Copies);
+    EXPECT_NEAR(form.RunChart().Measured()->YValue(10), last.Copies(), 1e-9);
+    const double model = double(TestCost(1000, choice.Method, 1000).Written) / 1000;
+    EXPECT_NEAR(last.Copies(), model, 1e-9);
 }
 
 TEST_F(MethodDialogTest, MemoryThatCantBeHadIsRefused) {

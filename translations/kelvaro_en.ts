@@ -55,6 +55,14 @@
         <source>Оценка: %1 мкс · %2 (отклонение %3 %)</source>
         <translation>Estimate: %1 µs · %2 (deviation %3 %)</translation>
     </message>
+    <message>
+        <source>Копий данных</source>
+        <translation>Copies of the data</translation>
+    </message>
+    <message>
+        <source>Копии данных в опытах</source>
+        <translation>Copies of the data in the tests</translation>
+    </message>
 </context>
 <context>
     <name>DiskSpace</name>
@@ -197,6 +205,54 @@
         <source>байты</source>
         <translation>bytes</translation>
     </message>
+    <message>
+        <source>сбалансированное слияние</source>
+        <translation>balanced merge</translation>
+    </message>
+    <message>
+        <source>многофазное слияние</source>
+        <translation>polyphase merge</translation>
+    </message>
+    <message>
+        <source>каскадное слияние</source>
+        <translation>cascade merge</translation>
+    </message>
+    <message>
+        <source>Двухфазное слияние</source>
+        <translation>Two-phase merge</translation>
+    </message>
+    <message>
+        <source>Сбалансированное слияние</source>
+        <translation>Balanced merge</translation>
+    </message>
+    <message>
+        <source>Многофазное слияние</source>
+        <translation>Polyphase merge</translation>
+    </message>
+    <message>
+        <source>Каскадное слияние</source>
+        <translation>Cascade merge</translation>
+    </message>
+    <message>
+        <source>Модель фаз: </source>
+        <translation>Phases model: </translation>
+    </message>
+    <message>
+        <source>Модель копий: </source>
+        <translation>Copies model: </translation>
+    </message>
+    <message>
+        <source>n = %1
+фаз = %2</source>
+        <translation>n = %1
+phases = %2</translation>
+    </message>
+    <message>
+        <source>n = %1
+копий = %2</source>
+        <translation>n = %1
+copies = %2</translation>
+    </message>
 </context>
 <context>
     <name>NumberText</name>
@@ -302,6 +358,14 @@
     <message>
         <source>Метод</source>
         <translation>Method</translation>
+    </message>
+    <message>
+        <source>Фаз</source>
+        <translation>Phases</translation>
+    </message>
+    <message>
+        <source>Копий данных</source>
+        <translation>Copies of the data</translation>
     </message>
 </context>
 <context>
@@ -467,6 +531,10 @@
         <source>Данные</source>
         <translation>Data</translation>
     </message>
+    <message>
+        <source>Схема слияния</source>
+        <translation>Merge scheme</translation>
+    </message>
 </context>
 <context>
     <name>TRunThread</name>
@@ -527,6 +595,14 @@
     <message>
         <source>в руке %1</source>
         <translation>%1 in hand</translation>
+    </message>
+    <message>
+        <source>запись, размер %1</source>
+        <translation>written, size %1</translation>
+    </message>
+    <message>
+        <source>, фиктивных %1</source>
+        <translation>, dummy %1</translation>
     </message>
 </context>
 <context>
@@ -699,6 +775,22 @@
         <source>%1: %2 → %3, серии %4–%5</source>
         <translation>%1: %2 → %3, runs %4–%5</translation>
     </message>
+    <message>
+        <source>Распределение · серий %1 · вызов %2 из %3</source>
+        <translation>Distribution · %1 runs · call %2 of %3</translation>
+    </message>
+    <message>
+        <source>Копирование в %1 · вызов %2 из %3</source>
+        <translation>Copy to %1 · call %2 of %3</translation>
+    </message>
+    <message>
+        <source>Фаза %1 из %2 · серий %3 · вызов %4 из %5</source>
+        <translation>Phase %1 of %2 · %3 runs · call %4 of %5</translation>
+    </message>
+    <message>
+        <source>Копирование</source>
+        <translation>Copy</translation>
+    </message>
 </context>
 <context>
     <name>kelvaro</name>
@@ -769,6 +861,10 @@
     <message>
         <source>Неизвестный способ образования начальных серий</source>
         <translation>Unknown way of forming the initial runs</translation>
+    </message>
+    <message>
+        <source>Неизвестная схема слияния</source>
+        <translation>Unknown merge scheme</translation>
     </message>
 </context>
 </TS>

@@ -30,6 +30,7 @@ const TViewTexts& TextsOf(TChartView view) {
         {QT_TRANSLATE_NOOP("ChartViews", "Чтения и записи"), QT_TRANSLATE_NOOP("ChartViews", "Чтения и записи в опытах")},
         {QT_TRANSLATE_NOOP("ChartViews", "Байты"), QT_TRANSLATE_NOOP("ChartViews", "Байты в опытах")},
         {QT_TRANSLATE_NOOP("ChartViews", "Время, мс"), QT_TRANSLATE_NOOP("ChartViews", "Время опытов, мс")},
+        {QT_TRANSLATE_NOOP("ChartViews", "Копий данных"), QT_TRANSLATE_NOOP("ChartViews", "Копии данных в опытах")},
     };
     return texts[int(view)];
 }
@@ -48,6 +49,8 @@ double MeasuredValue(TChartView view, const kelvaro::TTestRow& row) {
         return double(row.Calls);
     case TChartView::Bytes:
         return double(row.Bytes);
+    case TChartView::Copies:
+        return row.Copies();
     case TChartView::Time:
         break;
     }
@@ -62,6 +65,8 @@ TModel ViewModel(TChartView view, const std::optional<kelvaro::TNLogNFit>& fit) 
         return [](std::int64_t n) { return double(kelvaro::TestCalls(n)); };
     case TChartView::Bytes:
         return [](std::int64_t n) { return double(kelvaro::TestBytes(n)); };
+    case TChartView::Copies:  // every pass writes the data twice
+        return [](std::int64_t n) { return n < 1 ? 0.0 : 2.0 * kelvaro::MergePasses(std::uint64_t(n), 2); };
     case TChartView::Time:
         break;
     }
@@ -81,7 +86,8 @@ QString NLog2NText() { return QStringLiteral("n·log₂ n"); }
 // curve's tooltip write them; the time's is c times its complexity.
 QString Formula(TChartView view) {
     static const QString formulas[] = {QStringLiteral("log₂ n"), QStringLiteral("n + ⌈log₂ n⌉(4n + 2)"),
-                                       QStringLiteral("4n + 16n⌈log₂ n⌉"), QStringLiteral("c · ") + NLog2NText()};
+                                       QStringLiteral("4n + 16n⌈log₂ n⌉"), QStringLiteral("c · ") + NLog2NText(),
+                                       QStringLiteral("2⌈log₂ n⌉")};
     return formulas[int(view)];
 }
 
@@ -93,6 +99,7 @@ QString ModelTitle(TChartView view, const std::optional<kelvaro::TNLogNFit>& fit
         return QCoreApplication::translate("ChartViews", "Теоретическое значение");
     case TChartView::Calls:
     case TChartView::Bytes:
+    case TChartView::Copies:
         return QCoreApplication::translate("ChartViews", "Модель: %1").arg(Formula(view));
     case TChartView::Time:
         break;
@@ -119,6 +126,9 @@ QString ModelTooltip(TChartView view, std::int64_t n, double value) {
         break;
     case TChartView::Time:
         shown = QCoreApplication::translate("ChartViews", "%1 мс").arg(DecimalComma(value, 3));
+        break;
+    case TChartView::Copies:
+        shown = DecimalComma(value, 2);
         break;
     }
     return QStringLiteral("n = %1\n%2 = %3").arg(n).arg(Formula(view), shown);

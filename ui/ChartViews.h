@@ -1,5 +1,6 @@
 // What the chart can show of a run: each test's passes (the default), system calls,
-// bytes or time, beside that quantity's model over the data counts of the run.
+// bytes, time or copies of the data, beside that quantity's model over the data counts
+// of the run.
 #pragma once
 
 #include "RunCost.h"
@@ -14,11 +15,14 @@
 class TLineSeries;
 
 // In the order of the chart's menu, which the views' texts follow.
-enum class TChartView { Passes, Calls, Bytes, Time };
+enum class TChartView { Passes, Calls, Bytes, Time, Copies };
 
 // Every view, in the order of the chart's menu.
 inline constexpr TChartView AllChartViews[] = {TChartView::Passes, TChartView::Calls, TChartView::Bytes,
-                                               TChartView::Time};
+                                               TChartView::Time, TChartView::Copies};
+
+// Whether the view counts whole things (all but the time and the copies of the data).
+inline bool CountsWholeThings(TChartView view) { return view != TChartView::Time && view != TChartView::Copies; }
 
 // The view's entry in the chart's menu, which is also its y axis label.
 QString ViewName(TChartView view);

@@ -28,6 +28,9 @@ TMethodDialog::TMethodDialog(QWidget* parent) : QDialog(parent) {
     layout->addLayout(form);
     SpinWays = Spin(this, kelvaro::MinWays, kelvaro::MaxWays);
     SpinWays->setObjectName(QStringLiteral("SpinWays"));
+    ComboScheme = new QComboBox(this);
+    ComboScheme->setObjectName(QStringLiteral("ComboScheme"));
+    ComboScheme->addItems(MergeSchemeNames());
     ComboRuns = new QComboBox(this);
     ComboRuns->setObjectName(QStringLiteral("ComboRuns"));
     ComboRuns->addItems(InitialRunsNames());
@@ -39,6 +42,7 @@ TMethodDialog::TMethodDialog(QWidget* parent) : QDialog(parent) {
     ComboData->setObjectName(QStringLiteral("ComboData"));
     ComboData->addItems(DataShapeNames());
     form->addRow(tr("Путей слияния"), SpinWays);
+    form->addRow(tr("Схема слияния"), ComboScheme);
     form->addRow(tr("Начальные серии"), ComboRuns);
     form->addRow(tr("Память, значений"), SpinMemory);
     form->addRow(tr("Блок, значений"), SpinBlock);
@@ -49,7 +53,9 @@ TMethodDialog::TMethodDialog(QWidget* parent) : QDialog(parent) {
     connect(Buttons, &QDialogButtonBox::accepted, this, Guarded(this, [this] { accept(); }));
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(ComboRuns, &QComboBox::currentIndexChanged, this, [this] { RunsChanged(); });
-    setTabOrder(SpinWays, ComboRuns);
+    connect(ComboScheme, &QComboBox::currentIndexChanged, this, [this] { SchemeChanged(); });
+    setTabOrder(SpinWays, ComboScheme);
+    setTabOrder(ComboScheme, ComboRuns);
     setTabOrder(ComboRuns, SpinMemory);
     setTabOrder(SpinMemory, SpinBlock);
     setTabOrder(SpinBlock, ComboData);
@@ -59,6 +65,8 @@ TMethodDialog::TMethodDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void TMethodDialog::SetChoice(const TMethodChoice& choice) {
+    ComboScheme->setCurrentIndex(int(choice.Method.Scheme));
+    SchemeChanged();
     SpinWays->setValue(choice.Method.Ways);
     ComboRuns->setCurrentIndex(int(choice.Method.Runs));
     SpinMemory->setValue(choice.Method.Memory);
@@ -74,6 +82,7 @@ TMethodChoice TMethodDialog::Choice() const {
     TMethodChoice choice;
     choice.Method.Ways = SpinWays->value();
     choice.Method.Runs = kelvaro::TInitialRuns(ComboRuns->currentIndex());
+    choice.Method.Scheme = kelvaro::TMergeScheme(std::max(0, ComboScheme->currentIndex()));
     choice.Method.Memory = SpinMemory->value();
     choice.Method.Block = SpinBlock->value();
     choice.Shape = DialogShapes[std::clamp(ComboData->currentIndex(), 0, int(std::size(DialogShapes)) - 1)];
@@ -83,6 +92,10 @@ TMethodChoice TMethodDialog::Choice() const {
 void TMethodDialog::RunsChanged() {
     const auto runs = kelvaro::TInitialRuns(ComboRuns->currentIndex());
     SpinMemory->setEnabled(runs == kelvaro::TInitialRuns::InMemory || runs == kelvaro::TInitialRuns::Replacement);
+}
+
+void TMethodDialog::SchemeChanged() {
+    SpinWays->setMaximum(kelvaro::MaxWaysOf(kelvaro::TMergeScheme(std::max(0, ComboScheme->currentIndex()))));
 }
 
 void TMethodDialog::accept() {

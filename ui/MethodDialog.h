@@ -1,5 +1,5 @@
-// The dialog "Метод сортировки": the merge ways, the initial runs, the memory of the
-// two memory formations, the block and the data of the tests.
+// The dialog "Метод сортировки": the merge ways, the merge scheme, the initial runs,
+// the memory of the two memory formations, the block and the data of the tests.
 #pragma once
 
 #include "MethodTexts.h"
@@ -25,6 +25,7 @@ public:
     void accept() override;
 
     QSpinBox* SpinWays;
+    QComboBox* ComboScheme;
     QComboBox* ComboRuns;
     QSpinBox* SpinMemory;
     QSpinBox* SpinBlock;
@@ -34,4 +35,6 @@ public:
 private:
     // The memory field is enabled for the two formations that use it.
     void RunsChanged();
+    // The ways' range is the scheme's.
+    void SchemeChanged();
 };

@@ -11,6 +11,7 @@
 
 using kelvaro::TDataShape;
 using kelvaro::TInitialRuns;
+using kelvaro::TMergeScheme;
 using kelvaro::TSortMethod;
 
 namespace {
@@ -28,6 +29,27 @@ QString RunsInLine(const TSortMethod& method) {
         return QCoreApplication::translate("MethodTexts", "выбор с замещением (M = %1)").arg(method.Memory);
     }
     return QString();
+}
+
+// The scheme's name in a line of text; none for the two-phase scheme, the default's.
+QString SchemeInLine(const TSortMethod& method) {
+    switch (method.Scheme) {
+    case TMergeScheme::TwoPhase:
+        break;
+    case TMergeScheme::Balanced:
+        return QCoreApplication::translate("MethodTexts", "сбалансированное слияние");
+    case TMergeScheme::Polyphase:
+        return QCoreApplication::translate("MethodTexts", "многофазное слияние");
+    case TMergeScheme::Cascade:
+        return QCoreApplication::translate("MethodTexts", "каскадное слияние");
+    }
+    return QString();
+}
+
+// "многофазное слияние, " before the ways, for a scheme other than the two-phase one.
+QString SchemeBefore(const TSortMethod& method) {
+    const QString scheme = SchemeInLine(method);
+    return scheme.isEmpty() ? scheme : scheme + QStringLiteral(", ");
 }
 
 QString ShapeInLine(TDataShape shape) {
@@ -78,7 +100,7 @@ QString RunsFormula(const TSortMethod& method) {
     case TInitialRuns::InMemory:
         return QStringLiteral("(n/M)");
     case TInitialRuns::Replacement:
-        return QStringLiteral("(n/2M)");
+        return QStringLiteral("(1 + (n − (e − 1)M)/2M)");
     }
     return QStringLiteral(" n");
 }
@@ -92,8 +114,8 @@ long double CurveRuns(std::int64_t n, const TSortMethod& method) {
         return (n + 1) / 2.0L;
     case TInitialRuns::InMemory:
         return n / static_cast<long double>(method.Memory);
-    case TInitialRuns::Replacement:
-        return n / (2.0L * method.Memory);
+    case TInitialRuns::Replacement:  // a first run of about (e - 1) M values, then 2M each
+        return 1 + (n - (std::exp(1.0L) - 1) * method.Memory) / (2.0L * method.Memory);
     }
     return n;
 }
@@ -107,6 +129,13 @@ QStringList InitialRunsNames() {
             QCoreApplication::translate("MethodTexts", "Выбор с замещением")};
 }
 
+QStringList MergeSchemeNames() {
+    return {QCoreApplication::translate("MethodTexts", "Двухфазное слияние"),
+            QCoreApplication::translate("MethodTexts", "Сбалансированное слияние"),
+            QCoreApplication::translate("MethodTexts", "Многофазное слияние"),
+            QCoreApplication::translate("MethodTexts", "Каскадное слияние")};
+}
+
 QStringList DataShapeNames() {
     return {QCoreApplication::translate("MethodTexts", "Случайные"),
             QCoreApplication::translate("MethodTexts", "По возрастанию"),
@@ -118,7 +147,9 @@ QString MethodTitle(const TMethodChoice& choice) {
     if (choice.IsDefault()) {
         return QString();
     }
-    QString line = QCoreApplication::translate("MethodTexts", "%1-путевое слияние").arg(choice.Method.Ways);
+    QString line = choice.Method.Scheme == TMergeScheme::TwoPhase
+                       ? QCoreApplication::translate("MethodTexts", "%1-путевое слияние").arg(choice.Method.Ways)
+                       : SchemeBefore(choice.Method) + Ways(choice.Method.Ways);
     const QString runs = RunsInLine(choice.Method);
     if (!runs.isEmpty()) {
         line += QStringLiteral(", ") + runs;
@@ -131,7 +162,7 @@ QString MethodTitle(const TMethodChoice& choice) {
 }
 
 QString RunName(const TSortMethod& method, TDataShape shape) {
-    QString name = Ways(method.Ways);
+    QString name = SchemeBefore(method) + Ways(method.Ways);
     const QString runs = RunsInLine(method);
     if (!runs.isEmpty()) {
         name += QStringLiteral(", ") + runs;
@@ -147,8 +178,15 @@ TModel MethodViewModel(TChartView view, const std::optional<kelvaro::TNLogNFit>&
     if (method.IsDefault() || view == TChartView::Time) {
         return ViewModel(view, fit);
     }
+    const auto cost = [method](std::int64_t n) {
+        return kelvaro::TestCost(n, method, kelvaro::InitialRunsFor(n, method));
+    };
     switch (view) {
     case TChartView::Passes: {
+        if (method.Scheme != TMergeScheme::TwoPhase) {
+            // The phases of the scheme's own distribution: a step in n, not a logarithm.
+            return [cost](std::int64_t n) { return double(cost(n).Passes); };
+        }
         const long double base = kelvaro::Log2(method.Ways);
         return [method, base](std::int64_t n) {
             const long double runs = CurveRuns(n, method);
@@ -156,13 +194,11 @@ TModel MethodViewModel(TChartView view, const std::optional<kelvaro::TNLogNFit>&
         };
     }
     case TChartView::Calls:
-        return [method](std::int64_t n) {
-            return double(kelvaro::TestCost(n, method, kelvaro::InitialRunsFor(n, method)).Calls);
-        };
+        return [cost](std::int64_t n) { return double(cost(n).Calls); };
     case TChartView::Bytes:
-        return [method](std::int64_t n) {
-            return double(kelvaro::TestCost(n, method, kelvaro::InitialRunsFor(n, method)).Bytes);
-        };
+        return [cost](std::int64_t n) { return double(cost(n).Bytes); };
+    case TChartView::Copies:
+        return [cost](std::int64_t n) { return n < 1 ? 0.0 : double(cost(n).Written) / double(n); };
     case TChartView::Time:
         break;
     }
@@ -175,11 +211,17 @@ QString MethodModelTitle(TChartView view, const std::optional<kelvaro::TNLogNFit
     }
     switch (view) {
     case TChartView::Passes:
+        if (method.Scheme != TMergeScheme::TwoPhase) {
+            return QCoreApplication::translate("MethodTexts", "Модель фаз: ") + SchemeBefore(method) + Ways(method.Ways);
+        }
         return ModelTitle(view, fit);
     case TChartView::Calls:
-        return QCoreApplication::translate("MethodTexts", "Модель вызовов: ") + Ways(method.Ways) + BlockInLine(method);
+        return QCoreApplication::translate("MethodTexts", "Модель вызовов: ") + SchemeBefore(method) +
+               Ways(method.Ways) + BlockInLine(method);
     case TChartView::Bytes:
-        return QCoreApplication::translate("MethodTexts", "Модель байтов: ") + Ways(method.Ways);
+        return QCoreApplication::translate("MethodTexts", "Модель байтов: ") + SchemeBefore(method) + Ways(method.Ways);
+    case TChartView::Copies:
+        return QCoreApplication::translate("MethodTexts", "Модель копий: ") + SchemeBefore(method) + Ways(method.Ways);
     case TChartView::Time:
         break;
     }
@@ -189,6 +231,16 @@ QString MethodModelTitle(TChartView view, const std::optional<kelvaro::TNLogNFit
 QString MethodModelTooltip(TChartView view, std::int64_t n, double value, const TSortMethod& method) {
     if (method.IsDefault() || view == TChartView::Time || n == 0) {
         return ModelTooltip(view, n, value);
+    }
+    if (view == TChartView::Passes && method.Scheme != TMergeScheme::TwoPhase) {
+        QString text = QCoreApplication::translate("MethodTexts", "n = %1\nфаз = %2").arg(n).arg(value, 0, 'f', 0);
+        if (method.RunsFromData()) {
+            text += QCoreApplication::translate("MethodTexts", "\n(для ожидаемого числа серий на случайных данных)");
+        }
+        return text;
+    }
+    if (view == TChartView::Copies) {
+        return QCoreApplication::translate("MethodTexts", "n = %1\nкопий = %2").arg(n).arg(DecimalComma(value, 2));
     }
     if (view == TChartView::Passes) {
         QString text = QStringLiteral("n = %1\n%2%3 = %4")
@@ -213,6 +265,9 @@ TMethodChoice LoadMethodChoice() {
     choice.Method.Runs = TInitialRuns(std::clamp(settings.value(QStringLiteral("method/runs"), 0).toInt(), 0, 3));
     choice.Method.Memory = settings.value(QStringLiteral("method/memory"), 1024).toInt();
     choice.Method.Block = settings.value(QStringLiteral("method/block"), 1).toInt();
+    const int scheme = settings.value(QStringLiteral("method/scheme"), 0).toInt();
+    choice.Method.Scheme = scheme >= 0 && scheme <= int(TMergeScheme::Cascade) ? TMergeScheme(scheme)
+                                                                                : TMergeScheme::TwoPhase;
     const int shape = settings.value(QStringLiteral("method/data"), 0).toInt();
     choice.Shape = DialogShapes[std::clamp(shape, 0, int(std::size(DialogShapes)) - 1)];
     if (choice.Method.Memory < kelvaro::MinMemory || choice.Method.Memory > kelvaro::MaxMemory) {
@@ -232,6 +287,7 @@ void SaveMethodChoice(const TMethodChoice& choice) {
     settings.setValue(QStringLiteral("method/runs"), int(choice.Method.Runs));
     settings.setValue(QStringLiteral("method/memory"), choice.Method.Memory);
     settings.setValue(QStringLiteral("method/block"), choice.Method.Block);
+    settings.setValue(QStringLiteral("method/scheme"), int(choice.Method.Scheme));
     const auto at = std::find(std::begin(DialogShapes), std::end(DialogShapes), choice.Shape);
     settings.setValue(QStringLiteral("method/data"), int(at - std::begin(DialogShapes)));
 }

@@ -23,6 +23,8 @@ struct TMethodChoice {
 
 // The dialog's entries of the initial runs, in the order of TInitialRuns.
 QStringList InitialRunsNames();
+// The dialog's entries of the merge schemes, in the order of TMergeScheme.
+QStringList MergeSchemeNames();
 // The dialog's entries of the data, and the shape each stands for.
 QStringList DataShapeNames();
 inline constexpr kelvaro::TDataShape DialogShapes[] = {kelvaro::TDataShape::Random, kelvaro::TDataShape::Ascending,
@@ -30,10 +32,12 @@ inline constexpr kelvaro::TDataShape DialogShapes[] = {kelvaro::TDataShape::Rand
                                                        kelvaro::TDataShape::FewDistinct};
 
 // The chart title's second line: "4-путевое слияние, выбор с замещением (M = 1024),
-// блок 64", the data named when not random; empty for the default choice.
+// блок 64" ("многофазное слияние, 2 пути, ..." for a scheme other than the two-phase
+// one), the data named when not random; empty for the default choice.
 QString MethodTitle(const TMethodChoice& choice);
 // A run's legend entry and the table's method column: "2 пути, случайные",
-// "4 пути, сортировка в памяти (M = 1024), блок 64, по возрастанию".
+// "4 пути, сортировка в памяти (M = 1024), блок 64, по возрастанию", "многофазное
+// слияние, 2 пути, случайные".
 QString RunName(const kelvaro::TSortMethod& method, kelvaro::TDataShape shape);
 // Whether a row is of today's default sort (the default method on random or
 // descending data), which the table shows without the method columns.

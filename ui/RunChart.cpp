@@ -128,7 +128,7 @@ void TRunChart::SetMethod(const TMethodChoice& choice) {
 void TRunChart::Apply() {
     const std::optional<kelvaro::TNLogNFit> fit = View_ == TChartView::Time ? TimeFit() : std::nullopt;
     Chart_->yAxis->setLabel(ViewName(View_));
-    Chart_->SetWholeValues(View_ != TChartView::Time);  // the time alone is no count
+    Chart_->SetWholeValues(CountsWholeThings(View_));
     Chart_->SetEmptyKeys(double(CurveLast_));
     Measured_->Graph()->setName(NameRun_ ? RunName_ : MeasuredTitle(View_));
     Model_->setName(MethodModelTitle(View_, fit, Choice_.Method));

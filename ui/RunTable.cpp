@@ -12,7 +12,10 @@ namespace {
 const char* const Quantities[] = {
     QT_TRANSLATE_NOOP("RunTable", "Количество данных"), QT_TRANSLATE_NOOP("RunTable", "Число операций"),
     QT_TRANSLATE_NOOP("RunTable", "Чтений и записей"), QT_TRANSLATE_NOOP("RunTable", "Байт"),
-    QT_TRANSLATE_NOOP("RunTable", "Время")};
+    QT_TRANSLATE_NOOP("RunTable", "Время"), QT_TRANSLATE_NOOP("RunTable", "Фаз"),
+    QT_TRANSLATE_NOOP("RunTable", "Копий данных")};
+constexpr int TimeField = 4;
+constexpr int CopiesField = 6;
 const char* const TimeUnit = QT_TRANSLATE_NOOP("RunTable", "мс");
 // The method's fields, after the time.
 const char* const MethodQuantities[] = {QT_TRANSLATE_NOOP("RunTable", "Серий в начале"),
@@ -33,18 +36,20 @@ QStringList TRunTable::Header() {
     for (const char* quantity : Quantities) {
         header << Text(quantity);
     }
-    header.last() += QStringLiteral(", ") + Text(TimeUnit);
+    header[TimeField] += QStringLiteral(", ") + Text(TimeUnit);
     return header;
 }
 
 QStringList TRunTable::Fields(const TTestRow& row) {
-    return {QString::number(row.N), QString::number(row.Passes), QString::number(row.Calls),
-            QString::number(row.Bytes), QString::number(row.Milliseconds, 'f', 3)};
+    return {QString::number(row.N),      QString::number(row.Passes), QString::number(row.Calls),
+            QString::number(row.Bytes),  QString::number(row.Milliseconds, 'f', 3),
+            QString::number(row.Passes), QString::number(row.Copies(), 'f', 2)};
 }
 
 QStringList TRunTable::TextFields(const TTestRow& row) {
     QStringList fields = Fields(row);
-    fields[4] = DecimalComma(row.Milliseconds, 3);
+    fields[TimeField] = DecimalComma(row.Milliseconds, 3);
+    fields[CopiesField] = DecimalComma(row.Copies(), 2);
     return fields;
 }
 
@@ -54,7 +59,7 @@ QString TRunTable::Tooltip(const TTestRow& row) {
     for (qsizetype i = 0; i < fields.size(); ++i) {
         lines << Text(Quantities[i]) + QStringLiteral(": ") + fields[i];
     }
-    lines.last() += QLatin1Char(' ') + Text(TimeUnit);
+    lines[TimeField] += QLatin1Char(' ') + Text(TimeUnit);
     if (!IsPlainRow(row)) {
         const QStringList method = MethodFields(row);
         for (qsizetype i = 0; i < method.size(); ++i) {

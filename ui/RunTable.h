@@ -22,7 +22,9 @@ public:
     bool IsEmpty() const { return Rows_.empty(); }
     const std::vector<TTestRow>& Rows() const { return Rows_; }
 
-    // "Количество данных", "Число операций", "Чтений и записей", "Байт", "Время, мс".
+    // "Количество данных", "Число операций", "Чтений и записей", "Байт", "Время, мс",
+    // "Фаз" (the passes, or a distribution's merge phases), "Копий данных" (the values
+    // the sort wrote over the values, two decimals).
     static QStringList Header();
     // A row's fields for the CSV file: whole numbers without group separators, the
     // time with three decimals and a point, so that any spreadsheet reads them.

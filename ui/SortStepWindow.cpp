@@ -65,7 +65,24 @@ void TSortStepView::SetState(TSortState state, std::int64_t values, std::int32_t
 
 QString TSortStepView::RowLabel(int row) const { return row < Files() ? FileLabel(row) : tr("Память"); }
 
+QString TSortStepView::FileCaption(int file) const {
+    const auto size = qsizetype(State_.Contents[std::size_t(file)].size());
+    if (State_.Outputs.empty()) {
+        return tr("размер %1").arg(size);  // the two-phase scheme's rows
+    }
+    const bool output = std::find(State_.Outputs.begin(), State_.Outputs.end(), file) != State_.Outputs.end();
+    const std::uint64_t dummies = std::size_t(file) < State_.Dummies.size() ? State_.Dummies[std::size_t(file)] : 0;
+    QString caption = output ? tr("запись, размер %1").arg(size) : tr("размер %1").arg(size);
+    if (dummies > 0) {
+        caption += tr(", фиктивных %1").arg(dummies);
+    }
+    return caption;
+}
+
 bool TSortStepView::WritesDataFile() const {
+    if (!State_.Outputs.empty()) {  // a scheme's phase writes its outputs, after emptying them
+        return std::find(State_.Outputs.begin(), State_.Outputs.end(), 0) != State_.Outputs.end();
+    }
     return State_.Phase == TSortPhase::Merge ||
            (HasMemoryRow() && (State_.Phase == TSortPhase::Formation || State_.Phase == TSortPhase::Start));
 }
@@ -74,6 +91,9 @@ int TSortStepView::NameWidth() const {
     int widest = 0;
     for (int row = 0; row < Rows(); ++row) {
         widest = std::max(widest, fontMetrics().horizontalAdvance(RowLabel(row)));
+        if (!State_.Outputs.empty() && row < Files()) {  // a scheme's captions say more
+            widest = std::max(widest, fontMetrics().horizontalAdvance(FileCaption(row)));
+        }
     }
     return widest + 14;
 }
@@ -137,7 +157,7 @@ void TSortStepView::paintEvent(QPaintEvent*) {
 void TSortStepView::PaintRow(QPainter& painter, int file) const {
     const TRowGeometry row = Row(file);
     const std::vector<std::int32_t>& values = State_.Contents[std::size_t(file)];
-    PaintRowFrame(painter, file, tr("размер %1").arg(values.size()));
+    PaintRowFrame(painter, file, FileCaption(file));
 
     const std::int64_t position = State_.Positions[std::size_t(file)];
     // The data file's values a merge, or a formation in memory, hasn't written over yet
@@ -540,6 +560,31 @@ QString TSortStepWindow::StatusText() const {
         return QString();
     }
     const TSortState& state = View_->State();
+    const kelvaro::TMergeScheme scheme = Record_->Method().Scheme;
+    if (scheme != kelvaro::TMergeScheme::TwoPhase) {
+        switch (state.Phase) {
+        case TSortPhase::Distribution:
+            return tr("Распределение · серий %1 · вызов %2 из %3")
+                .arg(state.RunCount)
+                .arg(state.CallsDone)
+                .arg(Record_->CallSteps());
+        case TSortPhase::Copy:
+            return tr("Копирование в %1 · вызов %2 из %3")
+                .arg(FileLabel(0))
+                .arg(state.CallsDone)
+                .arg(Record_->CallSteps());
+        default:
+            break;
+        }
+        if (!kelvaro::PhasesArePasses(scheme)) {
+            return tr("Фаза %1 из %2 · серий %3 · вызов %4 из %5")
+                .arg(std::min(state.Pass, Record_->Passes()))
+                .arg(Record_->Passes())
+                .arg(state.RunCount)
+                .arg(state.CallsDone)
+                .arg(Record_->CallSteps());
+        }
+    }
     const QString text = state.RunLength == 0 ? tr("Проход %1 из %2 · серий %3 · вызов %4 из %5")
                                               : tr("Проход %1 из %2 · длина серии %3 · вызов %4 из %5");
     return text.arg(state.Pass)
@@ -573,6 +618,7 @@ QString TSortStepWindow::OperationText() const {
         phase = InitialRunsNames().value(int(Record_->Method().Runs));  // the formation, as the dialog names it
         break;
     case TSortPhase::Distribution: phase = tr("Распределение"); break;
+    case TSortPhase::Copy: phase = tr("Копирование"); break;
     default: phase = tr("Слияние"); break;
     }
     const QString file = FileLabel(call.File);

@@ -66,6 +66,9 @@ private:
     bool HasMemoryRow() const { return Method_.UsesMemory(); }
     int Rows() const { return Files() + (HasMemoryRow() ? 1 : 0); }
     QString RowLabel(int row) const;
+    // What a file's row says under its name: its size; for a merge scheme beside the
+    // two-phase one also its dummy runs, and whether the step's phase writes it.
+    QString FileCaption(int file) const;
     // Whether the phase shown writes over the data file, so that what it hasn't written
     // yet is left grey.
     bool WritesDataFile() const;
