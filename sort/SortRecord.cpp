@@ -109,6 +109,7 @@ void TSortRecord::SchemeStep(TSchemeStep step, const std::vector<int>& outputs, 
         // Before the distribution the data file holds the runs formed, the temp files nothing.
         mark.Held.assign(tapes.size(), {});
         mark.Held[0] = PassRuns_.empty() ? tapes[0].Lengths : Listed(PassRuns_[0]);
+        mark.Runs = mark.Held[0].size();
     } else {
         // What the last step wrote is whole now: each output holds what its tape holds.
         TMark& last = Marks_.back();
@@ -169,6 +170,11 @@ void TSortRecord::TakeSnapshot() {
 }
 
 std::int64_t TSortRecord::PassStart(std::int32_t pass) const {
+    if (pass <= 1 && IsScheme() && Marks_.size() > 1) {
+        // A scheme's first phase starts after its distribution.
+        const std::size_t call = Marks_[1].Call;
+        return std::int64_t(std::lower_bound(StepCalls_.begin(), StepCalls_.end(), call) - StepCalls_.begin()) + 1;
+    }
     return pass <= 1 ? FormationSteps_ + 1 : PassEnd(pass - 1) + 1;
 }
 

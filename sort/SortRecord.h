@@ -122,7 +122,8 @@ public:
     std::int32_t Passes() const { return std::int32_t(PassEnds_.size()); }
     // The steps that form the initial runs, before pass 1: none for straight runs.
     std::int64_t FormationSteps() const { return FormationSteps_; }
-    // The first step of pass (1 ... Passes()), and the last.
+    // The first step of pass (1 ... Passes()), and the last; a scheme's first phase
+    // starts after its distribution.
     std::int64_t PassStart(std::int32_t pass) const;
     std::int64_t PassEnd(std::int32_t pass) const { return PassEnds_[std::size_t(pass - 1)]; }
     // The pass of step: 0 for step 0 and the formation's steps; Passes() + 1 past the

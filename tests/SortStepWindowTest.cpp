@@ -305,6 +305,42 @@ TEST_F(SortStepWindowTest, MethodsRowsTheirFormationAndTheirTexts) {
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 
+// A polyphase sort of the window's 16 values on the default sort's three files: 16
+// runs on the way to the perfect 21 (13 and 8), so five dummy runs, six phases, the
+// phase's output marked, and the sorted data in the data file at the end.
+TEST_F(SortStepWindowTest, PolyphaseShowsItsPhasesOutputsAndDummyRuns) {
+    Choice = Choosing(2, TInitialRuns::Straight, 1024, 1);
+    Choice.Method.Scheme = TMergeScheme::Polyphase;
+    TSortStepWindow& window = Opened();
+    const TSortRecord& record = window.Record();
+    EXPECT_EQ(record.Passes(), 6);
+    EXPECT_EQ(ViewOf(window)->State().Contents.size(), 3u);
+    QTest::keyClick(ViewOf(window), Qt::Key_Right);
+    EXPECT_EQ(Part<QLabel>(window, "LabelStatus")->text(),
+              QStringLiteral("Распределение · серий 16 · вызов 1 из %1").arg(record.CallSteps()));
+    // The first merge phase: the dummy runs sit on the temp files, the data file is written.
+    QTest::keyClick(ViewOf(window), Qt::Key_PageDown);  // to the first phase's start
+    EXPECT_EQ(ViewOf(window)->State().Step, record.PassStart(1));
+    const TSortState& first = ViewOf(window)->State();
+    ASSERT_EQ(first.Dummies.size(), 3u);
+    EXPECT_EQ(first.Dummies[1] + first.Dummies[2], 5u);
+    EXPECT_EQ(first.Outputs, (std::vector<int>{0}));
+    EXPECT_EQ(Part<QLabel>(window, "LabelStatus")->text().left(12), QStringLiteral("Фаза 1 из 6 "));
+    EXPECT_EQ(ViewOf(window)->FileCaption(0), QStringLiteral("запись, размер %1").arg(first.Contents[0].size()));
+    EXPECT_TRUE(ViewOf(window)->FileCaption(1).contains(QStringLiteral("фиктивных")) ||
+                ViewOf(window)->FileCaption(2).contains(QStringLiteral("фиктивных")));
+    QTest::keyClick(ViewOf(window), Qt::Key_End);
+    Values sorted = record.Data();
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(ViewOf(window)->State().Contents[0], sorted);
+    // Back to the start and forward again: the same states.
+    const TSortState end = ViewOf(window)->State();
+    QTest::keyClick(ViewOf(window), Qt::Key_Home);
+    QTest::keyClick(ViewOf(window), Qt::Key_End);
+    EXPECT_TRUE(ViewOf(window)->State() == end);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
 TEST_F(SortStepWindowTest, SixteenWaysFitTheirRowsIntoTheWindow) {
     Choice = Choosing(16, TInitialRuns::Straight, 1024, 1);
     TSortStepWindow& window = Opened();

@@ -28,6 +28,10 @@ class TSortStepView : public QWidget {
 public:
     explicit TSortStepView(QWidget* parent);
 
+    // What a file's row says under its name: its size; for a merge scheme beside the
+    // two-phase one also its dummy runs, and whether the step's phase writes it.
+    QString FileCaption(int file) const;
+
     // Shows state, a state of a sort by method of values values between low and high.
     void SetState(kelvaro::TSortState state, std::int64_t values, std::int32_t low, std::int32_t high,
                   const kelvaro::TSortMethod& method = kelvaro::TSortMethod());
@@ -66,9 +70,6 @@ private:
     bool HasMemoryRow() const { return Method_.UsesMemory(); }
     int Rows() const { return Files() + (HasMemoryRow() ? 1 : 0); }
     QString RowLabel(int row) const;
-    // What a file's row says under its name: its size; for a merge scheme beside the
-    // two-phase one also its dummy runs, and whether the step's phase writes it.
-    QString FileCaption(int file) const;
     // Whether the phase shown writes over the data file, so that what it hasn't written
     // yet is left grey.
     bool WritesDataFile() const;
