@@ -33,8 +33,14 @@ namespace {
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
-TSortMethod Method(int ways, TInitialRuns runs, std::int32_t memory, std::int32_t block) {
-    return TSortMethod{ways, runs, memory, block};
+TSortMethod Method(int ways, TInitialRuns runs, std::int32_t memory, std::int32_t block,
+                   TMergeScheme scheme = TMergeScheme::TwoPhase) {
+    return TSortMethod{ways, runs, memory, block, scheme};
+}
+
+const char* SchemeName(TMergeScheme scheme) {
+    static const char* const names[] = {"", "balanced, ", "polyphase, ", "cascade, "};
+    return names[int(scheme)];
 }
 
 const char* RunsName(TInitialRuns runs) {
@@ -54,9 +60,9 @@ struct TWatch : TSortObserver {
 };
 
 std::string MethodLabel(const TSortMethod& method) {
-    char name[64];
-    std::snprintf(name, sizeof name, "%d ways, %s (M = %d), B = %d", method.Ways, RunsName(method.Runs), method.Memory,
-                  method.Block);
+    char name[96];
+    std::snprintf(name, sizeof name, "%s%d ways, %s (M = %d), B = %d", SchemeName(method.Scheme), method.Ways,
+                  RunsName(method.Runs), method.Memory, method.Block);
     return name;
 }
 
@@ -67,6 +73,14 @@ const TSortMethod BenchMethods[] = {
     Method(2, TInitialRuns::Natural, 1024, 100),      Method(2, TInitialRuns::InMemory, 64, 1),
     Method(8, TInitialRuns::InMemory, 1000, 256),     Method(2, TInitialRuns::Replacement, 64, 1),
     Method(4, TInitialRuns::Replacement, 1024, 4096), Method(16, TInitialRuns::InMemory, 1 << 20, 65536),
+    // The schemes beside the two-phase one, on straight runs one value a call and on
+    // the other formations with blocks.
+    Method(2, TInitialRuns::Straight, 1024, 1, TMergeScheme::Balanced),
+    Method(8, TInitialRuns::InMemory, 1000, 256, TMergeScheme::Balanced),
+    Method(2, TInitialRuns::Straight, 1024, 1, TMergeScheme::Polyphase),
+    Method(5, TInitialRuns::Replacement, 64, 7, TMergeScheme::Polyphase),
+    Method(3, TInitialRuns::Straight, 1024, 1, TMergeScheme::Cascade),
+    Method(6, TInitialRuns::Natural, 1024, 64, TMergeScheme::Cascade),
 };
 
 bool ModelTable() {
@@ -76,8 +90,8 @@ bool ModelTable() {
     counts.push_back(1000000);
     bool all = true;
     int lines = 0;
-    std::printf("%-36s %-10s %8s %3s %10s %12s %12s %14s %14s\n", "method", "data", "n", "P", "R", "calls",
-                "model", "bytes", "model");
+    std::printf("%-48s %-10s %8s %3s %10s %12s %12s %14s %14s %7s %7s\n", "method", "data", "n", "P", "R", "calls",
+                "model", "bytes", "model", "copies", "model");
     TFileStream data(DataFileName);
     for (const TSortMethod& method : methods) {
         for (const TDataShape shape : {TDataShape::Random, TDataShape::Descending}) {
@@ -97,15 +111,16 @@ bool ModelTable() {
                 const auto system = std::uint64_t(after.Reads - before.Reads - 1 + after.Writes - before.Writes);
                 const TMethodCost model = TestCost(std::uint64_t(n), method, *watch.Runs);
                 const bool match = system == calls && model.Calls == calls && model.Bytes == bytes &&
-                                   model.Passes == result.Passes;
+                                   model.Passes == result.Passes && model.Written == result.Written;
                 all = all && match;
                 const std::string name = MethodLabel(method);
                 if (n == 1 || n == 3 || n == 1000 || n == 1000000 || !match) {
-                    std::printf("%-36s %-10s %8d %3d %10llu %12llu %12llu %14llu %14llu %s\n", name.c_str(),
-                                shape == TDataShape::Random ? "random" : "descending", n, result.Passes,
+                    std::printf("%-48s %-10s %8d %3d %10llu %12llu %12llu %14llu %14llu %7.2f %7.2f %s\n",
+                                name.c_str(), shape == TDataShape::Random ? "random" : "descending", n, result.Passes,
                                 (unsigned long long)result.InitialRuns, (unsigned long long)calls,
                                 (unsigned long long)model.Calls, (unsigned long long)bytes,
-                                (unsigned long long)model.Bytes, match ? "match" : "MISMATCH");
+                                (unsigned long long)model.Bytes, double(result.Written) / n, double(model.Written) / n,
+                                match ? "match" : "MISMATCH");
                 }
                 ++lines;
             }
@@ -186,7 +201,9 @@ public:
 // the block again), every rewind, seek and truncation.
 double BareReplay(const std::vector<TTracedCall>& calls, const TSortMethod& method) {
     std::vector<int> fds{open(DataFileName, O_RDWR | O_CLOEXEC)};
-    for (int i = 1; i <= method.Ways; ++i) fds.push_back(open(TempFileName(i).c_str(), O_RDWR | O_CLOEXEC));
+    for (int i = 1; i <= TempFilesOf(method.Scheme, method.Ways); ++i) {
+        fds.push_back(open(TempFileName(i).c_str(), O_RDWR | O_CLOEXEC));
+    }
     std::vector<unsigned char> buffer(std::size_t(method.Block) * 4);
     const std::size_t whole = buffer.size();
     const auto start = Clock::now();
@@ -250,7 +267,7 @@ void FloorFigures(std::int32_t n) {
             }
         }
         worst = std::max(worst, sort / floor);
-        std::printf("%-36s n = %d random: sort %.4f s, floor %.4f s (%zu calls, %.3f us a call; min of %d, "
+        std::printf("%-48s n = %d random: sort %.4f s, floor %.4f s (%zu calls, %.3f us a call; min of %d, "
                     "alternated): %.3f x\n",
                     MethodLabel(method).c_str(), n, sort, floor, trace.Calls.size(), floor / trace.Calls.size() * 1e6,
                     Rounds, sort / floor);
