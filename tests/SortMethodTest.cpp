@@ -16,6 +16,7 @@
 #include <fstream>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,101 @@ TEST_F(SortMethodTest, EveryMethodSortsEveryShape) {
                 EXPECT_EQ(held, result.Passes > 0 ? std::size_t(n) : 0u) << what;
             }
         }
+    }
+}
+
+// Every call a sort makes on its files, and every byte each read and write moved,
+// folded into one 64-bit digest (FNV-1a).
+struct TCallDigest : TFileCallObserver {
+    void Mix(std::uint64_t word) {
+        for (int i = 0; i < 8; ++i) {
+            Digest = (Digest ^ (word >> (8 * i) & 0xff)) * 0x100000001b3ull;
+        }
+    }
+    void FileCall(int file, TFileCall call, std::int64_t position, std::int32_t value, int bytes) override {
+        Mix(std::uint64_t(file) << 8 | std::uint64_t(call));
+        Mix(std::uint64_t(position));
+        Mix(std::uint32_t(value));
+        Mix(std::uint64_t(bytes));
+    }
+    void FileBlock(int file, TFileCall call, std::int64_t position, const unsigned char* bytes, int count) override {
+        Mix(std::uint64_t(file) << 8 | std::uint64_t(call) | 0x10000);
+        Mix(std::uint64_t(position));
+        Mix(std::uint64_t(count));
+        for (int i = 0; i < count; ++i) {
+            Digest = (Digest ^ bytes[i]) * 0x100000001b3ull;
+        }
+    }
+    std::uint64_t Digest = 0xcbf29ce484222325ull;
+};
+
+struct TDigestWatcher : TSortObserver {
+    TFileCallObserver* CallObserver() override { return &Calls; }
+    TCallDigest Calls;
+};
+
+// Data of each shape from a fixed seed, negative values and many equal ones among them.
+Values FixedData(int shape, std::int32_t n) {
+    std::mt19937 engine(std::uint32_t(1000 * shape + n));
+    Values values(static_cast<std::size_t>(n));
+    for (std::int32_t k = 0; k < n; ++k) {
+        std::int32_t& v = values[std::size_t(k)];
+        switch (shape) {
+        case 0: v = std::int32_t(engine() % std::uint32_t(10 * n)) - 5 * n; break;  // random
+        case 1: v = n - k; break;                                                       // descending
+        case 2: v = k + 1; break;                                                       // ascending
+        case 3: v = engine() % 50 == 0 && k > 0 ? values[std::size_t(k) - 1] - 2 : k; break;  // nearly sorted
+        case 4: v = std::int32_t(engine() % 10) - 3; break;                             // few distinct
+        default: v = 7; break;                                                          // all equal
+        }
+    }
+    return values;
+}
+
+// The calls and bytes of every method's sort of every shape, recorded from the
+// merge that scans all k heads for each value: a faster selection must leave each of
+// them exactly as it was, ties and all.
+TEST_F(SortMethodTest, EveryMethodMakesTheSameCallsAndBytesAsTheHeadScan) {
+    struct Case {
+        TSortMethod method;
+        std::uint64_t digest;
+    };
+    std::vector<Case> cases = {
+        {Method(2), 0xfd13bc9fd758a2adull},
+        {Method(3), 0x4ca9b441a7d205a1ull},
+        {Method(16), 0x4a608b268fcc1cddull},
+        {Method(2, TInitialRuns::Natural), 0x31b7caaec19b2f2dull},
+        {Method(5, TInitialRuns::Natural, 1024, 7), 0xb8cb0a010f6d9018ull},
+        {Method(16, TInitialRuns::Natural, 1024, 3), 0xb9705850e3935121ull},
+        {Method(2, TInitialRuns::InMemory, 10), 0x9f6d35a8442f60e9ull},
+        {Method(4, TInitialRuns::InMemory, 33, 8), 0xfd42ddd79ec62641ull},
+        {Method(16, TInitialRuns::InMemory, 1 << 20, 65536), 0x5809c4991b9c9e8dull},
+        {Method(16, TInitialRuns::InMemory, 16, 16), 0x17750bf903b4795ull},
+        {Method(2, TInitialRuns::Replacement, 2), 0x2d4bd3064eaf66f1ull},
+        {Method(3, TInitialRuns::Replacement, 50, 64), 0x32a2ec96f500db2bull},
+        {Method(11, TInitialRuns::Replacement, 3, 5), 0x77ce6547d556417aull},
+    };
+    const std::uint64_t eachK[] = {
+        0xbe3c6cf191265e21ull, 0x979ea2be0cb6dcc1ull, 0xc93aab701cea2ea9ull, 0x988d30eb6cd96f9ull,
+        0xe4c97fdf0df0a7bdull, 0x412df6cf53334df1ull, 0xd14d4db1af2a73e5ull, 0xc10270f97b1df69dull,
+        0x5e84215efabd2f1ull, 0xa88f125c35f32ae9ull, 0xce07330a66704041ull, 0x462f19480d53b001ull,
+        0x9c83ce3b11282bd1ull, 0xfb09fe407a1d29a1ull, 0x1905bac7e73575c5ull};
+    for (int k = MinWays; k <= MaxWays; ++k) {
+        cases.push_back({Method(k, TInitialRuns::InMemory, 3, 4), eachK[k - MinWays]});
+    }
+    for (const Case& c : cases) {
+        TDigestWatcher watcher;
+        for (int shape = 0; shape < 6; ++shape) {
+            for (std::int32_t n : {1, 2, 17, 1000}) {
+                Load(FixedData(shape, n));
+                SortWithMethod(Data, c.method, &watcher);
+                Values expected = FixedData(shape, n);
+                std::sort(expected.begin(), expected.end());
+                ASSERT_EQ(ReadValues(DataFileName), expected);
+            }
+        }
+        EXPECT_EQ(watcher.Calls.Digest, c.digest)
+            << testing::PrintToString(c.method) << std::hex << ": 0x" << watcher.Calls.Digest;
     }
 }
 
