@@ -1,7 +1,9 @@
 #include "SortEngine.h"
 
 #include "BlockFile.h"
+#include "ChunkSort.h"
 #include "Errors.h"
+#include "LoserTree.h"
 #include "RunTime.h"
 #include "Texts.h"
 
@@ -104,7 +106,7 @@ TRunLengths RunsSortedInMemory(TFileStream& data, std::uint64_t n, std::uint64_t
         chunk.resize(count);
         TBlockReader reader(data, block);
         reader.NextValues(chunk.data(), count);
-        std::sort(chunk.begin(), chunk.end());
+        SortChunk(chunk.data(), chunk.size());
         if (observer != nullptr) {
             observer->SortedInMemory(count);
         }
@@ -255,26 +257,30 @@ void Merge(TFileStream& data, std::vector<TFileStream>& temps, const TRunLengths
     std::uint64_t inGroup = 0;
     std::uint64_t group = 0;
     const std::uint64_t runCount = runs.Count();
+    static_assert(MaxWays <= TLoserTree::MaxWays, "a tree of losers for every way count");
+    TLoserTree tree{int(ways)};
     const auto loadGroup = [&] {
+        bool live[TLoserTree::MaxWays];
         for (std::size_t i = 0; i < ways; ++i) {
             const std::uint64_t j = group * ways + i;
             inRun[i] = j < runCount ? runs.Length(j) : 0;
             inGroup += inRun[i];
+            live[i] = inRun[i] != 0;
         }
         ++group;
+        tree.Start(hand.data(), live);
     };
     loadGroup();
     for (std::uint64_t k = 0; k < n; ++k) {
-        std::size_t best = ways;
-        for (std::size_t i = 0; i < ways; ++i) {
-            if (inRun[i] != 0 && (best == ways || hand[i] <= hand[best])) {
-                best = i;
-            }
-        }
+        const auto best = std::size_t(tree.Top());
         writer.Put(hand[best]);
         --left[best];
         readAhead(best);
-        --inRun[best];
+        if (--inRun[best] != 0) {
+            tree.ReplaceTop(hand[best]);
+        } else {
+            tree.RemoveTop();
+        }
         if (--inGroup == 0) {
             loadGroup();
         }
