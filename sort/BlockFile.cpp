@@ -114,6 +114,40 @@ void TBlockReader::NextValues(std::int32_t* values, std::size_t count) {
     }
 }
 
+void TBlockReader::CopyTo(TBlockWriter& writer, std::uint64_t count) {
+    if (Block_ == 1 || writer.Block_ == 1 || !FileOrderInMemory) {
+        for (; count > 0; --count) {
+            writer.Put(Next());
+        }
+        return;
+    }
+    while (count > 0) {
+        if (At_ == Have_) {
+            // Next()'s read of a whole block: the first value it gives is still wanted.
+            const std::int64_t got = Fetch(Block_);
+            if (got <= 0 || got % 4 != 0) {
+                throw EFileError(TFileOp::Read, Stream_.FullPath(), Stream_.LastError());
+            }
+        }
+        const std::size_t take = std::size_t(std::min<std::uint64_t>(count, Have_ - At_));
+        if (writer.Have_ == 0 && take == writer.Block_) {
+            writer.Out(&Buffer_[4 * At_], 4 * take);  // the block Put would fill, from here
+        } else {
+            const std::size_t fits = std::min(take, writer.Block_ - writer.Have_);
+            std::memcpy(&writer.Buffer_[4 * writer.Have_], &Buffer_[4 * At_], 4 * fits);
+            writer.Have_ += fits;
+            At_ += fits;
+            count -= fits;
+            if (writer.Have_ == writer.Block_) {
+                writer.Flush();
+            }
+            continue;
+        }
+        At_ += take;
+        count -= take;
+    }
+}
+
 TBlockWriter::TBlockWriter(TFileStream& stream, std::int32_t block, TSharedPosition* shared)
     : Stream_(stream), Block_(std::size_t(std::max(block, 1))), Shared_(shared), Buffer_(AlignedBlockBuffer(4 * Block_)) {}
 

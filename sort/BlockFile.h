@@ -50,6 +50,10 @@ public:
     // block each, the last no more than is still wanted, read straight into values.
     void NextValues(std::int32_t* values, std::size_t count);
 
+    // Moves count values to writer: the calls and bytes of count writer.Put(Next())s,
+    // a block passed straight from this buffer to the stream where it can be.
+    void CopyTo(class TBlockWriter& writer, std::uint64_t count);
+
 private:
     std::int32_t Refill();
     // One read call of up to values values into the buffer; the bytes it brought.
@@ -89,6 +93,7 @@ public:
     void Flush();
 
 private:
+    friend class TBlockReader;
     void Out(std::int32_t value);
     // One write call of size bytes; EFileError when they can't be written whole.
     void Out(const unsigned char* bytes, std::size_t size);

@@ -27,6 +27,20 @@ public:
             Report();
         }
     }
+    // count Value()s at once, no more than ValuesToReport(): they report as those would.
+    void Values(std::uint64_t count) {
+        if (Observer_ != nullptr && (Since_ += count) >= Observer_->ProgressEvery()) {
+            Report();
+        }
+    }
+    // How many values may move before the next report is due (at least 1).
+    std::uint64_t ValuesToReport() const {
+        if (Observer_ == nullptr) {
+            return UINT64_MAX;
+        }
+        const std::uint64_t every = Observer_->ProgressEvery();
+        return Since_ + 1 >= every ? 1 : every - Since_;
+    }
     void Report() {
         if (Observer_ != nullptr) {
             Since_ = 0;
@@ -212,9 +226,11 @@ std::vector<std::uint64_t> Distribute(TFileStream& data, std::vector<TFileStream
     for (std::uint64_t j = 0; j < count; ++j) {
         TBlockWriter& writer = writers[target];
         const std::uint64_t length = runs.Length(j);
-        for (std::uint64_t v = 0; v < length; ++v) {
-            writer.Put(reader.Next());
-            ticker.Value();
+        for (std::uint64_t v = 0; v < length;) {
+            const std::uint64_t part = std::min(length - v, ticker.ValuesToReport());
+            reader.CopyTo(writer, part);
+            ticker.Values(part);
+            v += part;
         }
         dealt[target] += length;
         target = target + 1 == temps.size() ? 0 : target + 1;

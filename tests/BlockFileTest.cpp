@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace kelvaro {
@@ -19,13 +20,14 @@ using Values = std::vector<std::int32_t>;
 // Every call a stream makes: its kind, position and the bytes it moved.
 struct TCallLog : TFileCallObserver {
     using Call = std::tuple<int, std::int64_t, std::vector<unsigned char>>;
-    void FileCall(int, TFileCall call, std::int64_t position, std::int32_t value, int bytes) override {
+    // The file's number in the high bits of the kind (0 for the tests' one file).
+    void FileCall(int file, TFileCall call, std::int64_t position, std::int32_t value, int bytes) override {
         std::vector<unsigned char> moved(std::size_t(bytes > 0 ? 4 : 0));
         if (bytes > 0) EncodeValue(value, moved.data());
-        Calls.emplace_back(int(call), position, moved);
+        Calls.emplace_back(file << 16 | int(call), position, moved);
     }
-    void FileBlock(int, TFileCall call, std::int64_t position, const unsigned char* bytes, int count) override {
-        Calls.emplace_back(int(call) | 0x100, position, std::vector<unsigned char>(bytes, bytes + count));
+    void FileBlock(int file, TFileCall call, std::int64_t position, const unsigned char* bytes, int count) override {
+        Calls.emplace_back(file << 16 | int(call) | 0x100, position, std::vector<unsigned char>(bytes, bytes + count));
     }
     std::vector<Call> Calls;
 };
@@ -158,6 +160,37 @@ TEST_F(BlockFileTest, TurnsOnASharedPositionAreTheSameAtOnce) {
             EXPECT_EQ(test::ReadValues("blocks.bin"), expected) << block;
         }
         EXPECT_EQ(logs[1].Calls, logs[0].Calls) << block;
+    }
+}
+
+// Values moved from one file to another in parts, as the distribution deals runs out.
+TEST_F(BlockFileTest, CopyMakesTheCallsOfPutNext) {
+    const Values file = Sequence(1000);
+    const std::size_t parts[] = {1, 63, 64, 64, 200, 7, 128, 1, 400};  // 928 values
+    for (const auto& [from, to] : {std::pair{1, 64}, {64, 1}, {64, 64}, {3, 7}, {128, 64}, {64, 128}}) {
+        TCallLog logs[2];
+        for (const bool atOnce : {false, true}) {
+            Load(file);
+            TFileStream target("target.bin");
+            Data.SetCallObserver(&logs[atOnce], 0);
+            target.SetCallObserver(&logs[atOnce], 1);
+            {
+                TBlockReader reader(Data, from);
+                TBlockWriter writer(target, to);
+                for (const std::size_t part : parts) {
+                    if (atOnce) {
+                        reader.CopyTo(writer, part);
+                    } else {
+                        for (std::size_t i = 0; i < part; ++i) writer.Put(reader.Next());
+                    }
+                }
+                writer.Flush();
+            }
+            Data.SetCallObserver(nullptr, 0);
+            target.SetCallObserver(nullptr, 1);
+            EXPECT_EQ(test::ReadValues("target.bin"), Values(file.begin(), file.begin() + 928)) << from << " to " << to;
+        }
+        EXPECT_EQ(logs[1].Calls, logs[0].Calls) << from << " to " << to;
     }
 }
 

@@ -238,8 +238,11 @@ struct TCallDigest : TFileCallObserver {
     std::uint64_t Digest = 0xcbf29ce484222325ull;
 };
 
+// The calls, and the progress reported between them every 7 values.
 struct TDigestWatcher : TSortObserver {
+    TDigestWatcher() : TSortObserver(7) {}
     TFileCallObserver* CallObserver() override { return &Calls; }
+    void Progress(std::uint64_t callsSoFar) override { Calls.Mix(callsSoFar ^ 0x5052000000000000ull); }
     TCallDigest Calls;
 };
 
@@ -261,34 +264,35 @@ Values FixedData(int shape, std::int32_t n) {
     return values;
 }
 
-// The calls and bytes of every method's sort of every shape, recorded from the
-// merge that scans all k heads for each value: a faster selection must leave each of
-// them exactly as it was, ties and all.
+// The calls and bytes of every method's sort of every shape, and its progress between
+// them, recorded from the merge that scans all k heads for each value and moves each
+// value alone: a faster selection or copy must leave each of them exactly as it was,
+// ties and all.
 TEST_F(SortMethodTest, EveryMethodMakesTheSameCallsAndBytesAsTheHeadScan) {
     struct Case {
         TSortMethod method;
         std::uint64_t digest;
     };
     std::vector<Case> cases = {
-        {Method(2), 0xfd13bc9fd758a2adull},
-        {Method(3), 0x4ca9b441a7d205a1ull},
-        {Method(16), 0x4a608b268fcc1cddull},
-        {Method(2, TInitialRuns::Natural), 0x31b7caaec19b2f2dull},
-        {Method(5, TInitialRuns::Natural, 1024, 7), 0xb8cb0a010f6d9018ull},
-        {Method(16, TInitialRuns::Natural, 1024, 3), 0xb9705850e3935121ull},
-        {Method(2, TInitialRuns::InMemory, 10), 0x9f6d35a8442f60e9ull},
-        {Method(4, TInitialRuns::InMemory, 33, 8), 0xfd42ddd79ec62641ull},
-        {Method(16, TInitialRuns::InMemory, 1 << 20, 65536), 0x5809c4991b9c9e8dull},
-        {Method(16, TInitialRuns::InMemory, 16, 16), 0x17750bf903b4795ull},
-        {Method(2, TInitialRuns::Replacement, 2), 0x2d4bd3064eaf66f1ull},
-        {Method(3, TInitialRuns::Replacement, 50, 64), 0x32a2ec96f500db2bull},
-        {Method(11, TInitialRuns::Replacement, 3, 5), 0x77ce6547d556417aull},
+        {Method(2), 0xe4eaa2ab40b470dull},
+        {Method(3), 0x7bb58220581ac7f1ull},
+        {Method(16), 0xb8660336de9c2215ull},
+        {Method(2, TInitialRuns::Natural), 0x4088b82fdf689044ull},
+        {Method(5, TInitialRuns::Natural, 1024, 7), 0x50ab405de1d0d30full},
+        {Method(16, TInitialRuns::Natural, 1024, 3), 0x18c678a5ddfb6173ull},
+        {Method(2, TInitialRuns::InMemory, 10), 0x1dc2f1a9656c99edull},
+        {Method(4, TInitialRuns::InMemory, 33, 8), 0x878b055e204cf746ull},
+        {Method(16, TInitialRuns::InMemory, 1 << 20, 65536), 0x86917e36bc48cbedull},
+        {Method(16, TInitialRuns::InMemory, 16, 16), 0xb088eb558458647full},
+        {Method(2, TInitialRuns::Replacement, 2), 0xfd0b839e027a33d0ull},
+        {Method(3, TInitialRuns::Replacement, 50, 64), 0xdc147da309b0ea9eull},
+        {Method(11, TInitialRuns::Replacement, 3, 5), 0xb28f093ad154be75ull},
     };
     const std::uint64_t eachK[] = {
-        0xbe3c6cf191265e21ull, 0x979ea2be0cb6dcc1ull, 0xc93aab701cea2ea9ull, 0x988d30eb6cd96f9ull,
-        0xe4c97fdf0df0a7bdull, 0x412df6cf53334df1ull, 0xd14d4db1af2a73e5ull, 0xc10270f97b1df69dull,
-        0x5e84215efabd2f1ull, 0xa88f125c35f32ae9ull, 0xce07330a66704041ull, 0x462f19480d53b001ull,
-        0x9c83ce3b11282bd1ull, 0xfb09fe407a1d29a1ull, 0x1905bac7e73575c5ull};
+        0xdcef39bf816b622aull, 0x7cf9164beb6a3319ull, 0xfa7be7949c7b14aull, 0xe9f9e681083ebd34ull,
+        0x66a49173b84ea764ull, 0x8013cab8cf8103afull, 0x55a9afa494388c98ull, 0xb028c6d3b1ec2b79ull,
+        0xcfe72c78af982102ull, 0xff1ab636b5c78f57ull, 0x74a502d08431f991ull, 0x1ea86e23f9d34853ull,
+        0x7c5db136ef35ad77ull, 0xa904913996324cffull, 0x2026dd1b3e8032a8ull};
     for (int k = MinWays; k <= MaxWays; ++k) {
         cases.push_back({Method(k, TInitialRuns::InMemory, 3, 4), eachK[k - MinWays]});
     }
