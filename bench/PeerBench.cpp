@@ -11,8 +11,9 @@
 // uniformly random in 0 ... 10n - 1 as the program's random fill); the sides
 // alternate, round after round, and each side's time is its minimum over the rounds.
 // Every side's output is checked: ascending, and the same values as the input.
-// Usage: peer_bench [--values N] [--rounds R] [--folder DIR]
-//   (10^8 values, 3 rounds, the current directory by default)
+// Usage: peer_bench [--values N] [--rounds R] [--folder DIR] [--only NAME]
+//   (10^8 values, 3 rounds, the current directory by default; --only runs the sides
+//   whose names begin with NAME, e.g. "program" or "stxxl", for a profile)
 #include "ChunkSort.h"
 #include "SortEngine.h"
 
@@ -156,6 +157,7 @@ int main(int argc, char** argv) {
     std::size_t n = 100000000;
     int rounds = 3;
     std::string parent = ".";
+    std::string only;  // the sides whose names start so (for a profile of one of them)
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--values" && i + 1 < argc) {
@@ -164,8 +166,10 @@ int main(int argc, char** argv) {
             rounds = std::atoi(argv[++i]);
         } else if (arg == "--folder" && i + 1 < argc) {
             parent = argv[++i];
+        } else if (arg == "--only" && i + 1 < argc) {
+            only = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--values N] [--rounds R] [--folder DIR]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--values N] [--rounds R] [--folder DIR] [--only NAME]\n", argv[0]);
             return 2;
         }
     }
@@ -270,6 +274,9 @@ int main(int argc, char** argv) {
                     folder.c_str(), rounds);
         for (int round = 1; round <= rounds; ++round) {
             for (TSide& side : sides) {
+                if (side.Name.compare(0, only.size(), only) != 0) {
+                    continue;
+                }
                 Refill(dataPath, input);
                 TDigest out;
                 const double seconds = side.Run(out);
@@ -285,8 +292,17 @@ int main(int argc, char** argv) {
         const double stxxlSort = sides[3].Best;  // at M = 2^24
         std::printf("\nminimum of %d, every output checked sorted:\n", rounds);
         for (const TSide& side : sides) {
-            std::printf("  %-58s %8.3f s  %6.2f x the in-memory limit  %6.2f x stxxl::sort at 2^24\n", side.Name.c_str(),
-                        side.Best, side.Best / limit, side.Best / stxxlSort);
+            if (side.Name.compare(0, only.size(), only) != 0) {
+                continue;
+            }
+            std::printf("  %-58s %8.3f s", side.Name.c_str(), side.Best);
+            if (limit < std::numeric_limits<double>::infinity()) {
+                std::printf("  %6.2f x the in-memory limit", side.Best / limit);
+            }
+            if (stxxlSort < std::numeric_limits<double>::infinity()) {
+                std::printf("  %6.2f x stxxl::sort at 2^24", side.Best / stxxlSort);
+            }
+            std::printf("\n");
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "peer_bench: %s\n", error.what());

@@ -5,19 +5,28 @@
 
 namespace kelvaro {
 
-TLoserTree::TLoserTree(int ways) : Ways_(ways), Leaves_(1) {
+TLoserTree::TLoserTree(int ways) : Ways_(ways) {
     if (ways < 1 || ways > MaxWays) {
         throw std::out_of_range("a tree of losers over " + std::to_string(ways) + " sources");
-    }
-    while (Leaves_ < ways) {
-        Leaves_ *= 2;
     }
     Keys_.fill(Dead);
 }
 
 void TLoserTree::Start(const std::int32_t* heads, const bool* live) {
-    for (int i = 0; i < Leaves_; ++i) {
-        Keys_[std::size_t(i)] = i < Ways_ && live[i] ? Key(heads[i], i) : Dead;
+    int count = 0;
+    for (int i = 0; i < Ways_; ++i) {
+        if (live[i]) {
+            Keys_[std::size_t(count)] = Key(heads[i], i);
+            Source_[std::size_t(count)] = i;
+            ++count;
+        }
+    }
+    Leaves_ = 1;
+    while (Leaves_ < count) {
+        Leaves_ *= 2;
+    }
+    for (int j = count; j < Leaves_; ++j) {
+        Keys_[std::size_t(j)] = Dead;
     }
     // The winner of each node, from the leaves up; the loser stays at the node.
     std::array<int, 2 * MaxWays> winner{};
@@ -38,19 +47,19 @@ void TLoserTree::Start(const std::int32_t* heads, const bool* live) {
 }
 
 void TLoserTree::Replay(std::int64_t key) {
-    int source = Winner_;
-    Keys_[std::size_t(source)] = key;
-    for (int node = (Leaves_ + source) / 2; node >= 1; node /= 2) {
+    int leaf = Winner_;
+    Keys_[std::size_t(leaf)] = key;
+    for (int node = (Leaves_ + leaf) / 2; node >= 1; node /= 2) {
         const int other = Loser_[std::size_t(node)];
         const std::int64_t otherKey = Keys_[std::size_t(other)];
         Comparisons_ += key != Dead && otherKey != Dead;
-        if (otherKey < key) {
-            Loser_[std::size_t(node)] = source;
-            source = other;
-            key = otherKey;
-        }
+        // Without a branch: which side wins is as good as random in a merge.
+        const bool otherWins = otherKey < key;
+        Loser_[std::size_t(node)] = otherWins ? leaf : other;
+        leaf = otherWins ? other : leaf;
+        key = otherWins ? otherKey : key;
     }
-    Winner_ = source;
+    Winner_ = leaf;
 }
 
 }  // namespace kelvaro

@@ -23,19 +23,22 @@ public:
     explicit TLoserTree(int ways);
 
     // A new selection: source i offers heads[i] when live[i], and nothing otherwise.
-    // At most (live sources - 1) comparisons.
+    // The tree is built over the live sources only, s of them: at most s - 1
+    // comparisons, and ceil(log2 s) levels for the values that follow.
     void Start(const std::int32_t* heads, const bool* live);
 
     // The source whose head goes out next: of the live ones, the least head, and of
     // equal heads the highest index; Ways() when none is live.
-    int Top() const { return Keys_[std::size_t(Winner_)] == Dead ? Ways_ : Winner_; }
+    int Top() const {
+        return Keys_[std::size_t(Winner_)] == Dead ? Ways_ : Source_[std::size_t(Winner_)];
+    }
 
     // The top source offers head next (its head went out and it has another value).
-    // Top() must be live. At most ceil(log2 ways) comparisons.
-    void ReplaceTop(std::int32_t head) { Replay(Key(head, Winner_)); }
+    // Top() must be live. At most ceil(log2 s) <= ceil(log2 ways) comparisons.
+    void ReplaceTop(std::int32_t head) { Replay(Key(head, Source_[std::size_t(Winner_)])); }
 
     // The top source has no more values in this selection. Top() must be live. At
-    // most ceil(log2 ways) - 1 comparisons.
+    // most ceil(log2 s) - 1 comparisons.
     void RemoveTop() { Replay(Dead); }
 
     int Ways() const { return Ways_; }
@@ -56,11 +59,14 @@ private:
     void Replay(std::int64_t key);
 
     int Ways_;
-    int Leaves_;  // the least power of two >= Ways_: leaf of source i is node Leaves_ + i
-    int Winner_ = 0;
+    // The selection's live sources sit in leaves 0 ... s - 1 in index order, the rest
+    // Dead: Leaves_ is the least power of two >= s, and leaf j is node Leaves_ + j.
+    int Leaves_ = 1;
+    int Winner_ = 0;  // the leaf at the top
     std::uint64_t Comparisons_ = 0;
-    std::array<std::int64_t, MaxWays> Keys_{};  // each source's key
-    std::array<int, MaxWays> Loser_{};          // internal node 1 ... Leaves_ - 1: the source that lost there
+    std::array<std::int64_t, MaxWays> Keys_{};  // each leaf's key
+    std::array<int, MaxWays> Source_{};         // each leaf's source
+    std::array<int, MaxWays> Loser_{};          // internal node 1 ... Leaves_ - 1: the leaf that lost there
 };
 
 }  // namespace kelvaro
