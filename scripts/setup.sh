@@ -13,9 +13,13 @@ packages=(
   dpkg-dev file desktop-file-utils appstream  # the package and the checks of what is installed
   lintian man-db                              # the package's policy check, the manual page's
   weston qt6-wayland xvfb xauth x11-utils     # the window on a headless compositor and X server
+  libhwy-dev                                  # Highway's VQSort, the sort of a chunk in memory
 )
 # --run (what scripts/run.sh says to use without a display) asks for xvfb and xauth: the
-# list above has them already.
+# list above has them already. --bench adds what bench/peer_bench needs beside the build.
+for arg in "$@"; do
+  [[ "$arg" == --bench ]] && packages+=(libstxxl-dev)
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,6 +3,8 @@
 #include "Errors.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 
 namespace kelvaro {
 
@@ -23,10 +25,23 @@ void Moved(TSharedPosition* shared, std::int64_t& offset, std::int64_t bytes) {
     }
 }
 
+// The values' bytes in memory are the file's (4 bytes little-endian): a block can be
+// read into them and written from them as they are.
+constexpr bool FileOrderInMemory = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
 }  // namespace
 
+TBlockBuffer AlignedBlockBuffer(std::size_t bytes) {
+    constexpr std::size_t line = 64;
+    void* memory = std::aligned_alloc(line, (bytes + line - 1) / line * line);
+    if (memory == nullptr) {
+        throw std::bad_alloc();
+    }
+    return TBlockBuffer(static_cast<unsigned char*>(memory));
+}
+
 TBlockReader::TBlockReader(TFileStream& stream, std::int32_t block, TSharedPosition* shared)
-    : Stream_(stream), Block_(std::size_t(std::max(block, 1))), Shared_(shared), Buffer_(4 * Block_) {}
+    : Stream_(stream), Block_(std::size_t(std::max(block, 1))), Shared_(shared), Buffer_(AlignedBlockBuffer(4 * Block_)) {}
 
 std::int64_t TBlockReader::Fetch(std::size_t values) {
     Reposition(Stream_, Shared_, Offset_);
@@ -35,10 +50,10 @@ std::int64_t TBlockReader::Fetch(std::size_t values) {
         std::int32_t value = 0;
         got = Stream_.Read(value);
         if (got == 4) {
-            EncodeValue(value, Buffer_.data());
+            EncodeValue(value, Buffer_.get());
         }
     } else {
-        got = Stream_.Read(Buffer_.data(), 4 * values);
+        got = Stream_.Read(Buffer_.get(), 4 * values);
     }
     Moved(Shared_, Offset_, got);
     At_ = 0;
@@ -69,6 +84,20 @@ void TBlockReader::ReadEnd() {
 
 void TBlockReader::NextValues(std::int32_t* values, std::size_t count) {
     while (count > 0) {
+        if (At_ == Have_ && Block_ > 1 && FileOrderInMemory) {
+            // The read Fetch would make, into values instead of the buffer.
+            Reposition(Stream_, Shared_, Offset_);
+            const std::int64_t got =
+                Stream_.Read(reinterpret_cast<unsigned char*>(values), 4 * std::min(count, Block_));
+            Moved(Shared_, Offset_, got);
+            At_ = Have_ = 0;
+            if (got <= 0 || got % 4 != 0) {
+                throw EFileError(TFileOp::Read, Stream_.FullPath(), Stream_.LastError());
+            }
+            values += got / 4;
+            count -= std::size_t(got / 4);
+            continue;
+        }
         if (At_ == Have_) {
             const std::int64_t got = Fetch(std::min(count, Block_));
             if (got <= 0 || got % 4 != 0) {
@@ -85,8 +114,42 @@ void TBlockReader::NextValues(std::int32_t* values, std::size_t count) {
     }
 }
 
+void TBlockReader::CopyTo(TBlockWriter& writer, std::uint64_t count) {
+    if (Block_ == 1 || writer.Block_ == 1 || !FileOrderInMemory) {
+        for (; count > 0; --count) {
+            writer.Put(Next());
+        }
+        return;
+    }
+    while (count > 0) {
+        if (At_ == Have_) {
+            // Next()'s read of a whole block: the first value it gives is still wanted.
+            const std::int64_t got = Fetch(Block_);
+            if (got <= 0 || got % 4 != 0) {
+                throw EFileError(TFileOp::Read, Stream_.FullPath(), Stream_.LastError());
+            }
+        }
+        const std::size_t take = std::size_t(std::min<std::uint64_t>(count, Have_ - At_));
+        if (writer.Have_ == 0 && take == writer.Block_) {
+            writer.Out(&Buffer_[4 * At_], 4 * take);  // the block Put would fill, from here
+        } else {
+            const std::size_t fits = std::min(take, writer.Block_ - writer.Have_);
+            std::memcpy(&writer.Buffer_[4 * writer.Have_], &Buffer_[4 * At_], 4 * fits);
+            writer.Have_ += fits;
+            At_ += fits;
+            count -= fits;
+            if (writer.Have_ == writer.Block_) {
+                writer.Flush();
+            }
+            continue;
+        }
+        At_ += take;
+        count -= take;
+    }
+}
+
 TBlockWriter::TBlockWriter(TFileStream& stream, std::int32_t block, TSharedPosition* shared)
-    : Stream_(stream), Block_(std::size_t(std::max(block, 1))), Shared_(shared), Buffer_(4 * Block_) {}
+    : Stream_(stream), Block_(std::size_t(std::max(block, 1))), Shared_(shared), Buffer_(AlignedBlockBuffer(4 * Block_)) {}
 
 void TBlockWriter::Out(std::int32_t value) {
     Reposition(Stream_, Shared_, Offset_);
@@ -94,18 +157,47 @@ void TBlockWriter::Out(std::int32_t value) {
     Moved(Shared_, Offset_, 4);
 }
 
+void TBlockWriter::Out(const unsigned char* bytes, std::size_t size) {
+    Reposition(Stream_, Shared_, Offset_);
+    const std::int64_t done = Stream_.Write(bytes, size);
+    Moved(Shared_, Offset_, done);
+    if (done != std::int64_t(size)) {
+        throw EFileError(TFileOp::Write, Stream_.FullPath(), Stream_.LastError());
+    }
+}
+
+void TBlockWriter::PutValues(const std::int32_t* values, std::size_t count) {
+    if (Block_ == 1 || !FileOrderInMemory) {
+        for (std::size_t i = 0; i < count; ++i) {
+            Put(values[i]);
+        }
+        return;
+    }
+    while (count > 0) {
+        if (Have_ == 0 && count >= Block_) {
+            Out(reinterpret_cast<const unsigned char*>(values), 4 * Block_);  // the block Put would fill
+            values += Block_;
+            count -= Block_;
+            continue;
+        }
+        const std::size_t take = std::min(count, Block_ - Have_);
+        std::memcpy(&Buffer_[4 * Have_], values, 4 * take);
+        Have_ += take;
+        values += take;
+        count -= take;
+        if (Have_ == Block_) {
+            Flush();
+        }
+    }
+}
+
 void TBlockWriter::Flush() {
     if (Have_ == 0) {
         return;
     }
-    Reposition(Stream_, Shared_, Offset_);
     const std::size_t bytes = 4 * Have_;
-    const std::int64_t done = Stream_.Write(Buffer_.data(), bytes);
-    Moved(Shared_, Offset_, done);
     Have_ = 0;
-    if (done != std::int64_t(bytes)) {
-        throw EFileError(TFileOp::Write, Stream_.FullPath(), Stream_.LastError());
-    }
+    Out(Buffer_.get(), bytes);
 }
 
 }  // namespace kelvaro

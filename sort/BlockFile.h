@@ -9,7 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 namespace kelvaro {
 
@@ -19,6 +20,15 @@ namespace kelvaro {
 struct TSharedPosition {
     std::int64_t At = 0;  // bytes from the file's beginning
 };
+
+// A block's buffer, on a cache line's boundary (64 bytes) so that a block moves in
+// whole lines and vector loads of it never split one.
+struct TAlignedFree {
+    void operator()(unsigned char* bytes) const { std::free(bytes); }
+};
+using TBlockBuffer = std::unique_ptr<unsigned char[], TAlignedFree>;
+// A buffer of at least bytes bytes; std::bad_alloc when there is no memory for it.
+TBlockBuffer AlignedBlockBuffer(std::size_t bytes);
 
 class TBlockReader {
 public:
@@ -36,8 +46,13 @@ public:
     // The read the merge makes of a temp file it has taken every value from: one call
     // that finds the end of the file.
     void ReadEnd();
-    // Reads count values into values, in calls of at most a block each.
+    // Reads count values into values: what the buffer holds first, then calls of a
+    // block each, the last no more than is still wanted, read straight into values.
     void NextValues(std::int32_t* values, std::size_t count);
+
+    // Moves count values to writer: the calls and bytes of count writer.Put(Next())s,
+    // a block passed straight from this buffer to the stream where it can be.
+    void CopyTo(class TBlockWriter& writer, std::uint64_t count);
 
 private:
     std::int32_t Refill();
@@ -48,7 +63,7 @@ private:
     std::size_t Block_;
     TSharedPosition* Shared_;
     std::int64_t Offset_ = 0;  // where the next call reads, when shared
-    std::vector<unsigned char> Buffer_;
+    TBlockBuffer Buffer_;
     std::size_t At_ = 0;
     std::size_t Have_ = 0;
 };
@@ -70,18 +85,24 @@ public:
             Flush();
         }
     }
+    // Adds count values: the calls and bytes of count Put()s, each whole block written
+    // straight from values when the buffer is empty.
+    void PutValues(const std::int32_t* values, std::size_t count);
     // Writes what the buffer holds, with one call; nothing when it is empty. Called
     // before the stream is rewound, cut or closed.
     void Flush();
 
 private:
+    friend class TBlockReader;
     void Out(std::int32_t value);
+    // One write call of size bytes; EFileError when they can't be written whole.
+    void Out(const unsigned char* bytes, std::size_t size);
 
     TFileStream& Stream_;
     std::size_t Block_;
     TSharedPosition* Shared_;
     std::int64_t Offset_ = 0;
-    std::vector<unsigned char> Buffer_;
+    TBlockBuffer Buffer_;
     std::size_t Have_ = 0;
 };
 

@@ -1,7 +1,9 @@
 #include "SortEngine.h"
 
 #include "BlockFile.h"
+#include "ChunkSort.h"
 #include "Errors.h"
+#include "LoserTree.h"
 #include "MergeScheme.h"
 #include "RunTime.h"
 #include "Texts.h"
@@ -26,6 +28,20 @@ public:
         if (Observer_ != nullptr && ++Since_ >= Observer_->ProgressEvery()) {
             Report();
         }
+    }
+    // count Value()s at once, no more than ValuesToReport(): they report as those would.
+    void Values(std::uint64_t count) {
+        if (Observer_ != nullptr && (Since_ += count) >= Observer_->ProgressEvery()) {
+            Report();
+        }
+    }
+    // How many values may move before the next report is due (at least 1).
+    std::uint64_t ValuesToReport() const {
+        if (Observer_ == nullptr) {
+            return UINT64_MAX;
+        }
+        const std::uint64_t every = Observer_->ProgressEvery();
+        return Since_ + 1 >= every ? 1 : every - Since_;
     }
     void Report() {
         if (Observer_ != nullptr) {
@@ -106,7 +122,7 @@ TRunLengths RunsSortedInMemory(TFileStream& data, std::uint64_t n, std::uint64_t
         chunk.resize(count);
         TBlockReader reader(data, block);
         reader.NextValues(chunk.data(), count);
-        std::sort(chunk.begin(), chunk.end());
+        SortChunk(chunk.data(), chunk.size());
         if (observer != nullptr) {
             observer->SortedInMemory(count);
         }
@@ -213,9 +229,11 @@ std::vector<std::uint64_t> Distribute(TFileStream& data, std::vector<TFileStream
     for (std::uint64_t j = 0; j < count; ++j) {
         TBlockWriter& writer = writers[target];
         const std::uint64_t length = runs.Length(j);
-        for (std::uint64_t v = 0; v < length; ++v) {
-            writer.Put(reader.Next());
-            ticker.Value();
+        for (std::uint64_t v = 0; v < length;) {
+            const std::uint64_t part = std::min(length - v, ticker.ValuesToReport());
+            reader.CopyTo(writer, part);
+            ticker.Values(part);
+            v += part;
         }
         dealt[target] += length;
         target = target + 1 == temps.size() ? 0 : target + 1;
@@ -258,26 +276,30 @@ void Merge(TFileStream& data, std::vector<TFileStream>& temps, const TRunLengths
     std::uint64_t inGroup = 0;
     std::uint64_t group = 0;
     const std::uint64_t runCount = runs.Count();
+    static_assert(MaxWays <= TLoserTree::MaxWays, "a tree of losers for every way count");
+    TLoserTree tree{int(ways)};
     const auto loadGroup = [&] {
+        bool live[TLoserTree::MaxWays];
         for (std::size_t i = 0; i < ways; ++i) {
             const std::uint64_t j = group * ways + i;
             inRun[i] = j < runCount ? runs.Length(j) : 0;
             inGroup += inRun[i];
+            live[i] = inRun[i] != 0;
         }
         ++group;
+        tree.Start(hand.data(), live);
     };
     loadGroup();
     for (std::uint64_t k = 0; k < n; ++k) {
-        std::size_t best = ways;
-        for (std::size_t i = 0; i < ways; ++i) {
-            if (inRun[i] != 0 && (best == ways || hand[i] <= hand[best])) {
-                best = i;
-            }
-        }
+        const auto best = std::size_t(tree.Top());
         writer.Put(hand[best]);
         --left[best];
         readAhead(best);
-        --inRun[best];
+        if (--inRun[best] != 0) {
+            tree.ReplaceTop(hand[best]);
+        } else {
+            tree.RemoveTop();
+        }
         if (--inGroup == 0) {
             loadGroup();
         }
@@ -367,24 +389,25 @@ public:
             hand[i] = readers[i]->Next();
             at[i] = Read_[std::size_t(inputs[i].File)]++;
         };
+        bool live[MaxWays] = {};  // the inputs beyond m offer nothing
         for (std::uint64_t merge = 0; merge < count; ++merge) {
             std::uint64_t total = 0;
             for (int i = 0; i < m; ++i) {
                 left[i] = inputs[i].Length;
                 take(i);
                 total += left[i];
+                live[i] = true;
             }
+            Tree_.Start(hand, live);
             for (; total > 0; --total) {
-                int best = -1;
-                for (int i = 0; i < m; ++i) {
-                    if (left[i] != 0 && (best < 0 || hand[i] <= hand[best])) {
-                        best = i;
-                    }
-                }
+                const int best = Tree_.Top();
                 Tell(inputs[best].File, at[best], out);
                 writer.Put(hand[best]);
                 if (--left[best] > 0) {
                     take(best);
+                    Tree_.ReplaceTop(hand[best]);
+                } else {
+                    Tree_.RemoveTop();
                 }
                 Moved();
             }
@@ -428,6 +451,7 @@ private:
     std::vector<std::optional<TBlockReader>> Readers_;
     std::vector<std::optional<TBlockWriter>> Writers_;
     std::vector<std::uint64_t> Read_;  // the values read from each file since it was rewound
+    TLoserTree Tree_{MaxWays};          // the selection of each merge, over its m inputs
     std::uint64_t Written_ = 0;
 };
 

@@ -37,6 +37,11 @@ svg_icon=$(dpkg-query --search '*/qt6/plugins/iconengines/libqsvgicon.so' | head
 [[ -n "$svg_icon" ]] || fail "no package here holds Qt's SVG icon engine"
 field Depends | names | grep -qx "$svg_icon" || fail "Depends doesn't name $svg_icon: $(field Depends)"
 field Recommends | names | grep -qx qt6-wayland || fail "Recommends doesn't name qt6-wayland: $(field Recommends)"
+# Highway's sort library (the chunks sorted in memory), in the package that holds it
+# here, named by the shared libraries' dependencies.
+hwy=$(dpkg-query --search '*/libhwy_contrib.so.*' | head -n 1 | cut -d: -f1)
+[[ -n "$hwy" ]] || fail "no package here holds Highway's libhwy_contrib"
+field Depends | names | grep -qx "$hwy" || fail "Depends doesn't name $hwy: $(field Depends)"
 dpkg-deb --extract "$deb" "$work/root"
 binary="$work/root/usr/bin/kelvaro"
 # The English translation, where the program looks for it beside its prefix's bin.

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,105 @@ TEST_F(SortMethodTest, EveryMethodSortsEveryShape) {
                 EXPECT_EQ(held, result.Passes > 0 ? std::size_t(n) : 0u) << what;
             }
         }
+    }
+}
+
+// Every call a sort makes on its files, and every byte each read and write moved,
+// folded into one 64-bit digest (FNV-1a).
+struct TCallDigest : TFileCallObserver {
+    void Mix(std::uint64_t word) {
+        for (int i = 0; i < 8; ++i) {
+            Digest = (Digest ^ (word >> (8 * i) & 0xff)) * 0x100000001b3ull;
+        }
+    }
+    void FileCall(int file, TFileCall call, std::int64_t position, std::int32_t value, int bytes) override {
+        Mix(std::uint64_t(file) << 8 | std::uint64_t(call));
+        Mix(std::uint64_t(position));
+        Mix(std::uint32_t(value));
+        Mix(std::uint64_t(bytes));
+    }
+    void FileBlock(int file, TFileCall call, std::int64_t position, const unsigned char* bytes, int count) override {
+        Mix(std::uint64_t(file) << 8 | std::uint64_t(call) | 0x10000);
+        Mix(std::uint64_t(position));
+        Mix(std::uint64_t(count));
+        for (int i = 0; i < count; ++i) {
+            Digest = (Digest ^ bytes[i]) * 0x100000001b3ull;
+        }
+    }
+    std::uint64_t Digest = 0xcbf29ce484222325ull;
+};
+
+// The calls, and the progress reported between them every 7 values.
+struct TDigestWatcher : TSortObserver {
+    TDigestWatcher() : TSortObserver(7) {}
+    TFileCallObserver* CallObserver() override { return &Calls; }
+    void Progress(std::uint64_t callsSoFar) override { Calls.Mix(callsSoFar ^ 0x5052000000000000ull); }
+    TCallDigest Calls;
+};
+
+// Data of each shape from a fixed seed, negative values and many equal ones among them.
+Values FixedData(int shape, std::int32_t n) {
+    std::mt19937 engine(std::uint32_t(1000 * shape + n));
+    Values values(static_cast<std::size_t>(n));
+    for (std::int32_t k = 0; k < n; ++k) {
+        std::int32_t& v = values[std::size_t(k)];
+        switch (shape) {
+        case 0: v = std::int32_t(engine() % std::uint32_t(10 * n)) - 5 * n; break;  // random
+        case 1: v = n - k; break;                                                       // descending
+        case 2: v = k + 1; break;                                                       // ascending
+        case 3: v = engine() % 50 == 0 && k > 0 ? values[std::size_t(k) - 1] - 2 : k; break;  // nearly sorted
+        case 4: v = std::int32_t(engine() % 10) - 3; break;                             // few distinct
+        default: v = 7; break;                                                          // all equal
+        }
+    }
+    return values;
+}
+
+// The calls and bytes of every method's sort of every shape, and its progress between
+// them, recorded from the merge that scans all k heads for each value and moves each
+// value alone: a faster selection or copy must leave each of them exactly as it was,
+// ties and all.
+TEST_F(SortMethodTest, EveryMethodMakesTheSameCallsAndBytesAsTheHeadScan) {
+    struct Case {
+        TSortMethod method;
+        std::uint64_t digest;
+    };
+    std::vector<Case> cases = {
+        {Method(2), 0xe4eaa2ab40b470dull},
+        {Method(3), 0x7bb58220581ac7f1ull},
+        {Method(16), 0xb8660336de9c2215ull},
+        {Method(2, TInitialRuns::Natural), 0x4088b82fdf689044ull},
+        {Method(5, TInitialRuns::Natural, 1024, 7), 0x50ab405de1d0d30full},
+        {Method(16, TInitialRuns::Natural, 1024, 3), 0x18c678a5ddfb6173ull},
+        {Method(2, TInitialRuns::InMemory, 10), 0x1dc2f1a9656c99edull},
+        {Method(4, TInitialRuns::InMemory, 33, 8), 0x878b055e204cf746ull},
+        {Method(16, TInitialRuns::InMemory, 1 << 20, 65536), 0x86917e36bc48cbedull},
+        {Method(16, TInitialRuns::InMemory, 16, 16), 0xb088eb558458647full},
+        {Method(2, TInitialRuns::Replacement, 2), 0xfd0b839e027a33d0ull},
+        {Method(3, TInitialRuns::Replacement, 50, 64), 0xdc147da309b0ea9eull},
+        {Method(11, TInitialRuns::Replacement, 3, 5), 0xb28f093ad154be75ull},
+    };
+    const std::uint64_t eachK[] = {
+        0xdcef39bf816b622aull, 0x7cf9164beb6a3319ull, 0xfa7be7949c7b14aull, 0xe9f9e681083ebd34ull,
+        0x66a49173b84ea764ull, 0x8013cab8cf8103afull, 0x55a9afa494388c98ull, 0xb028c6d3b1ec2b79ull,
+        0xcfe72c78af982102ull, 0xff1ab636b5c78f57ull, 0x74a502d08431f991ull, 0x1ea86e23f9d34853ull,
+        0x7c5db136ef35ad77ull, 0xa904913996324cffull, 0x2026dd1b3e8032a8ull};
+    for (int k = MinWays; k <= MaxWays; ++k) {
+        cases.push_back({Method(k, TInitialRuns::InMemory, 3, 4), eachK[k - MinWays]});
+    }
+    for (const Case& c : cases) {
+        TDigestWatcher watcher;
+        for (int shape = 0; shape < 6; ++shape) {
+            for (std::int32_t n : {1, 2, 17, 1000}) {
+                Load(FixedData(shape, n));
+                SortWithMethod(Data, c.method, &watcher);
+                Values expected = FixedData(shape, n);
+                std::sort(expected.begin(), expected.end());
+                ASSERT_EQ(ReadValues(DataFileName), expected);
+            }
+        }
+        EXPECT_EQ(watcher.Calls.Digest, c.digest)
+            << testing::PrintToString(c.method) << std::hex << ": 0x" << watcher.Calls.Digest;
     }
 }
 

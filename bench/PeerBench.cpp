@@ -1,0 +1,319 @@
+// The program's fastest method beside the field's references, run by hand (not by
+// CTest), on one data file in one folder on one disk:
+//   a. SortWithMethod: 16 ways, runs sorted in memory, M = 2^20 and M = 2^24 values,
+//      blocks of 65536 values, its temp files in the same folder;
+//   b. STXXL's stxxl::sort of a vector mapped onto the data file, with the same memory
+//      (4M bytes) and block (256 KiB), its disk a file in the same folder (the sorted
+//      values stay in that disk file, read back through the vector for the check);
+//   c. the data file read whole, std::sort, written back;
+//   d. the same with SortChunk (Highway's VQSort): the in-memory limit.
+// Before each side the data file is refilled with the same values (a fixed seed,
+// uniformly random in 0 ... 10n - 1 as the program's random fill); the sides
+// alternate, round after round, and each side's time is its minimum over the rounds.
+// Every side's output is checked: ascending, and the same values as the input.
+// Usage: peer_bench [--values N] [--rounds R] [--folder DIR] [--only NAME]
+//   (10^8 values, 3 rounds, the current directory by default; --only runs the sides
+//   whose names begin with NAME, e.g. "program" or "stxxl", for a profile)
+#include "ChunkSort.h"
+#include "SortEngine.h"
+
+#include <stxxl/io>
+#include <stxxl/sort>
+#include <stxxl/vector>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <limits>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Values = std::vector<std::int32_t>;
+
+constexpr std::int32_t Block = 65536;
+constexpr unsigned BlockBytes = 4 * Block;
+
+double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+[[noreturn]] void Fail(const std::string& what) {
+    throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+// An order-free digest of a multiset of values, and whether they came in ascending order.
+struct TDigest {
+    std::uint64_t Sum = 0, Mixed = 0, Count = 0;
+    bool Ascending = true;
+    std::int32_t Last = std::numeric_limits<std::int32_t>::min();
+    void Add(std::int32_t v) {
+        std::uint64_t x = std::uint32_t(v) + 0x9E3779B97F4A7C15ull;
+        x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+        x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+        Sum += std::uint32_t(v);
+        Mixed += x ^ (x >> 31);
+        ++Count;
+        Ascending = Ascending && v >= Last;
+        Last = v;
+    }
+    bool SameValues(const TDigest& o) const { return Sum == o.Sum && Mixed == o.Mixed && Count == o.Count; }
+};
+
+void WriteAll(int fd, const std::int32_t* values, std::size_t count) {
+    const char* bytes = reinterpret_cast<const char*>(values);
+    std::size_t left = 4 * count;
+    std::int64_t at = 0;
+    while (left > 0) {
+        const ssize_t done = ::pwrite(fd, bytes, std::min<std::size_t>(left, 1 << 26), at);
+        if (done <= 0) Fail("write");
+        bytes += done;
+        at += done;
+        left -= std::size_t(done);
+    }
+}
+
+void ReadAll(int fd, std::int32_t* values, std::size_t count) {
+    char* bytes = reinterpret_cast<char*>(values);
+    std::size_t left = 4 * count;
+    std::int64_t at = 0;
+    while (left > 0) {
+        const ssize_t done = ::pread(fd, bytes, std::min<std::size_t>(left, 1 << 26), at);
+        if (done <= 0) Fail("read");
+        bytes += done;
+        at += done;
+        left -= std::size_t(done);
+    }
+}
+
+class TFd {
+public:
+    explicit TFd(const std::string& path, int flags = O_RDWR) : Fd_(::open(path.c_str(), flags | O_CLOEXEC, 0644)) {
+        if (Fd_ < 0) Fail("open " + path);
+    }
+    ~TFd() { ::close(Fd_); }
+    TFd(const TFd&) = delete;
+    TFd& operator=(const TFd&) = delete;
+    int Get() const { return Fd_; }
+
+private:
+    int Fd_;
+};
+
+// The data file, refilled with the same values before each side.
+void Refill(const std::string& path, const Values& input) {
+    const TFd fd(path, O_RDWR | O_CREAT);
+    if (::ftruncate(fd.Get(), 0) != 0) Fail("truncate " + path);
+    WriteAll(fd.Get(), input.data(), input.size());
+}
+
+TDigest DigestOfFile(const std::string& path, std::size_t n) {
+    const TFd fd(path, O_RDONLY);
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0) Fail("stat " + path);
+    TDigest digest;
+    if (std::uint64_t(st.st_size) != 4 * std::uint64_t(n)) {
+        digest.Ascending = false;
+        return digest;
+    }
+    Values piece(1 << 20);
+    for (std::size_t at = 0; at < n; at += piece.size()) {
+        const std::size_t count = std::min(piece.size(), n - at);
+        if (::pread(fd.Get(), piece.data(), 4 * count, std::int64_t(4 * at)) != std::int64_t(4 * count)) Fail("read");
+        for (std::size_t i = 0; i < count; ++i) digest.Add(piece[i]);
+    }
+    return digest;
+}
+
+struct TIntLess {
+    bool operator()(std::int32_t a, std::int32_t b) const { return a < b; }
+    static std::int32_t min_value() { return std::numeric_limits<std::int32_t>::min(); }
+    static std::int32_t max_value() { return std::numeric_limits<std::int32_t>::max(); }
+};
+
+// A vector of 32-bit values in blocks of 65536 values, 8 blocks in its cache.
+using TStxxlVector = stxxl::VECTOR_GENERATOR<std::int32_t, 1, 8, BlockBytes>::result;
+
+struct TSide {
+    std::string Name;
+    // Sorts the data file, returns the seconds it took and the digest of its output.
+    std::function<double(TDigest&)> Run;
+    double Best = std::numeric_limits<double>::infinity();
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::size_t n = 100000000;
+    int rounds = 3;
+    std::string parent = ".";
+    std::string only;  // the sides whose names start so (for a profile of one of them)
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--values" && i + 1 < argc) {
+            n = std::size_t(std::strtoull(argv[++i], nullptr, 10));
+        } else if (arg == "--rounds" && i + 1 < argc) {
+            rounds = std::atoi(argv[++i]);
+        } else if (arg == "--folder" && i + 1 < argc) {
+            parent = argv[++i];
+        } else if (arg == "--only" && i + 1 < argc) {
+            only = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: %s [--values N] [--rounds R] [--folder DIR] [--only NAME]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (n < 2 || n > std::size_t(std::numeric_limits<std::int32_t>::max()) || rounds < 1) {
+        std::fprintf(stderr, "need 2 <= N <= 2^31 - 1 values and at least one round\n");
+        return 2;
+    }
+    std::string folderTemplate = parent + "/peer_bench.XXXXXX";
+    if (::mkdtemp(folderTemplate.data()) == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const std::string folder = folderTemplate;
+    const std::string dataPath = folder + "/" + kelvaro::DataFileName;
+    const std::string stxxlDisk = folder + "/stxxl.disk";
+    // STXXL's logs and disk in the run's folder; its disk through the page cache, as
+    // the program's files are, removed at the end.
+    ::setenv("STXXLLOGFILE", (folder + "/stxxl.log").c_str(), 1);
+    ::setenv("STXXLERRLOGFILE", (folder + "/stxxl.errlog").c_str(), 1);
+    // Room for every STXXL sort of the run: a sort of the vector mapped onto the data
+    // file leaves its output in blocks of the disk, which that vector doesn't free.
+    stxxl::disk_config disk(stxxlDisk, 4 * std::uint64_t(n) * std::uint64_t(2 * rounds + 2) + (64u << 20),
+                            "syscall direct=off unlink");
+    disk.autogrow = true;
+    stxxl::config::get_instance()->add_disk(disk);
+    // STXXL's own sequential merge (a tree of losers): the program sorts on one thread,
+    // and the parallel one needs OpenMP, which this benchmark is compiled without.
+    stxxl::SETTINGS::native_merge = true;
+
+    int status = 0;
+    try {
+        Values input(n);
+        std::mt19937 engine(20260101);
+        const std::uint32_t range = std::uint32_t(10 * n);
+        TDigest inputDigest;
+        for (std::int32_t& v : input) {
+            v = std::int32_t(engine() % range);
+            inputDigest.Add(v);
+        }
+        std::vector<TSide> sides;
+        for (const std::int32_t memory : {1 << 20, 1 << 24}) {
+            sides.push_back({"program, 16 ways, in memory, M = 2^" + std::to_string(memory == 1 << 20 ? 20 : 24) +
+                                 ", B = 65536",
+                             [=, &input](TDigest& out) {
+                                 const kelvaro::TSortMethod method{16, kelvaro::TInitialRuns::InMemory, memory, Block};
+                                 double seconds = 0;
+                                 {
+                                     // The program's stream empties the file it opens: the
+                                     // same values again, through it, in pieces of 64 MiB.
+                                     kelvaro::TFileStream stream(dataPath);
+                                     for (std::size_t at = 0; at < n; at += 1 << 24) {
+                                         const std::size_t count = std::min<std::size_t>(n - at, 1 << 24);
+                                         if (stream.Write(reinterpret_cast<const unsigned char*>(&input[at]), 4 * count) != std::int64_t(4 * count)) {
+                                             Fail("write " + dataPath);
+                                         }
+                                     }
+                                     stream.SeekStart();
+                                     const auto start = Clock::now();
+                                     kelvaro::SortWithMethod(stream, method, nullptr, folder);
+                                     seconds = Seconds(start);
+                                 }
+                                 out = DigestOfFile(dataPath, n);
+                                 return seconds;
+                             }});
+        }
+        for (const int log2 : {20, 24}) {
+            sides.push_back({"stxxl::sort, M = 2^" + std::to_string(log2) + " values (" +
+                                 std::to_string(4 << (log2 - 20)) + " MiB), B = 256 KiB",
+                             [=](TDigest& out) {
+                                 stxxl::syscall_file file(dataPath, stxxl::file::RDWR);
+                                 TStxxlVector vector(&file, n);
+                                 const auto start = Clock::now();
+                                 stxxl::sort(vector.begin(), vector.end(), TIntLess(), std::size_t(4) << log2);
+                                 const double seconds = Seconds(start);
+                                 for (TStxxlVector::const_iterator it = vector.cbegin(); it != vector.cend(); ++it) {
+                                     out.Add(*it);
+                                 }
+                                 return seconds;
+                             }});
+        }
+        for (const bool vectorised : {false, true}) {
+            sides.push_back({vectorised ? "read whole + VQSort (SortChunk) + write" : "read whole + std::sort + write",
+                             [=](TDigest& out) {
+                                 const auto start = Clock::now();
+                                 {
+                                     const TFd fd(dataPath);
+                                     Values values(n);
+                                     ReadAll(fd.Get(), values.data(), n);
+                                     if (vectorised) {
+                                         kelvaro::SortChunk(values.data(), n);
+                                     } else {
+                                         std::sort(values.begin(), values.end());
+                                     }
+                                     WriteAll(fd.Get(), values.data(), n);
+                                 }
+                                 const double seconds = Seconds(start);
+                                 out = DigestOfFile(dataPath, n);
+                                 return seconds;
+                             }});
+        }
+        std::printf("%zu values (%.0f MB), folder %s, %d rounds, sides alternated\n", n, 4e-6 * double(n),
+                    folder.c_str(), rounds);
+        for (int round = 1; round <= rounds; ++round) {
+            for (TSide& side : sides) {
+                if (side.Name.compare(0, only.size(), only) != 0) {
+                    continue;
+                }
+                Refill(dataPath, input);
+                TDigest out;
+                const double seconds = side.Run(out);
+                if (!out.Ascending || !out.SameValues(inputDigest)) {
+                    throw std::runtime_error(side.Name + ": the output is not the input sorted");
+                }
+                side.Best = std::min(side.Best, seconds);
+                std::printf("  round %d: %-58s %8.3f s\n", round, side.Name.c_str(), seconds);
+                std::fflush(stdout);
+            }
+        }
+        const double limit = sides.back().Best;
+        const double stxxlSort = sides[3].Best;  // at M = 2^24
+        std::printf("\nminimum of %d, every output checked sorted:\n", rounds);
+        for (const TSide& side : sides) {
+            if (side.Name.compare(0, only.size(), only) != 0) {
+                continue;
+            }
+            std::printf("  %-58s %8.3f s", side.Name.c_str(), side.Best);
+            if (limit < std::numeric_limits<double>::infinity()) {
+                std::printf("  %6.2f x the in-memory limit", side.Best / limit);
+            }
+            if (stxxlSort < std::numeric_limits<double>::infinity()) {
+                std::printf("  %6.2f x stxxl::sort at 2^24", side.Best / stxxlSort);
+            }
+            std::printf("\n");
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "peer_bench: %s\n", error.what());
+        status = 1;
+    }
+    for (int i = 1; i <= kelvaro::MaxWays; ++i) {
+        ::unlink((folder + "/" + kelvaro::TempFileName(i)).c_str());
+    }
+    for (const char* name : {kelvaro::DataFileName, "stxxl.log", "stxxl.errlog"}) {
+        ::unlink((folder + "/" + name).c_str());
+    }
+    ::rmdir(folder.c_str());
+    return status;
+}

@@ -1,0 +1,142 @@
+// The tree of losers against the merge's scan of all k heads: the same sources taken
+// in the same order, ties included, and at most ceil(log2 k) comparisons a value.
+#include "LoserTree.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kelvaro {
+namespace {
+
+using Values = std::vector<std::int32_t>;
+
+// The merge's own selection: the least head, the last one found of equal heads.
+int Scan(const Values& heads, const std::vector<bool>& live) {
+    const int ways = int(heads.size());
+    int best = ways;
+    for (int i = 0; i < ways; ++i) {
+        if (live[std::size_t(i)] && (best == ways || heads[std::size_t(i)] <= heads[std::size_t(best)])) best = i;
+    }
+    return best;
+}
+
+int CeilLog2(int k) {
+    int l = 0;
+    while ((1 << l) < k) ++l;
+    return l;
+}
+
+enum class THeads { RandomWide, RandomFew, Equal, Descending, Extremes };
+
+// What source i offers one after another in a selection (empty: not live).
+std::vector<Values> Sources(THeads kind, int ways, std::mt19937& engine) {
+    std::vector<Values> sources(static_cast<std::size_t>(ways));
+    for (int i = 0; i < ways; ++i) {
+        const std::size_t length = engine() % 4 == 0 ? engine() % 3 : engine() % 40;
+        Values& s = sources[std::size_t(i)];
+        for (std::size_t j = 0; j < length; ++j) {
+            switch (kind) {
+            case THeads::RandomWide: s.push_back(std::int32_t(engine())); break;
+            case THeads::RandomFew: s.push_back(std::int32_t(engine() % 4) - 2); break;
+            case THeads::Equal: s.push_back(5); break;
+            case THeads::Descending: s.push_back(1000 - std::int32_t(j) * ways - i); break;
+            case THeads::Extremes: s.push_back(engine() % 2 ? INT32_MIN : INT32_MAX); break;
+            }
+        }
+    }
+    return sources;
+}
+
+TEST(LoserTree, TakesTheSourcesTheScanTakes) {
+    std::mt19937 engine(32);
+    for (int ways = 2; ways <= TLoserTree::MaxWays; ++ways) {
+        for (const THeads kind :
+             {THeads::RandomWide, THeads::RandomFew, THeads::Equal, THeads::Descending, THeads::Extremes}) {
+            TLoserTree tree(ways);
+            for (int selection = 0; selection < 20; ++selection) {  // one tree, started again and again
+                const std::vector<Values> sources = Sources(kind, ways, engine);
+                std::vector<std::size_t> at(static_cast<std::size_t>(ways));
+                Values heads(static_cast<std::size_t>(ways));
+                std::vector<bool> live(static_cast<std::size_t>(ways));
+                bool liveFlags[TLoserTree::MaxWays] = {};
+                std::uint64_t values = 0;
+                for (std::size_t i = 0; i < std::size_t(ways); ++i) {
+                    live[i] = liveFlags[i] = !sources[i].empty();
+                    heads[i] = live[i] ? sources[i][0] : -1;
+                    values += sources[i].size();
+                }
+                const std::uint64_t before = tree.Comparisons();
+                tree.Start(heads.data(), liveFlags);
+                const std::string what = std::to_string(ways) + " ways, heads " + std::to_string(int(kind)) +
+                                         ", selection " + std::to_string(selection);
+                for (std::uint64_t taken = 0; taken < values; ++taken) {
+                    const int expected = Scan(heads, live);
+                    ASSERT_EQ(tree.Top(), expected) << what << ", value " << taken;
+                    const auto i = std::size_t(expected);
+                    if (++at[i] < sources[i].size()) {
+                        heads[i] = sources[i][at[i]];
+                        tree.ReplaceTop(heads[i]);
+                    } else {
+                        live[i] = false;
+                        tree.RemoveTop();
+                    }
+                }
+                EXPECT_EQ(tree.Top(), ways) << what;
+                EXPECT_LE(tree.Comparisons() - before, values * std::uint64_t(CeilLog2(ways))) << what;
+            }
+        }
+    }
+}
+
+// With every head live, Start compares k - 1 times and each value at most the tree's height.
+TEST(LoserTree, CountsCeilLog2KComparisonsAValue) {
+    for (int ways : {2, 3, 5, 8, 16}) {
+        TLoserTree tree(ways);
+        Values heads(std::size_t(ways), 0);
+        bool live[TLoserTree::MaxWays];
+        for (bool& l : live) l = true;
+        tree.Start(heads.data(), live);
+        const std::uint64_t afterStart = tree.Comparisons();
+        EXPECT_EQ(afterStart, std::uint64_t(ways - 1)) << ways;
+        const int height = CeilLog2(ways);
+        for (int v = 0; v < 1000; ++v) tree.ReplaceTop(v);
+        // A tree whose k is not a power of two has shorter paths where leaves are missing.
+        EXPECT_LE(tree.Comparisons() - afterStart, std::uint64_t(1000 * height)) << ways;
+        EXPECT_GE(tree.Comparisons() - afterStart, 1000u) << ways;
+    }
+}
+
+TEST(LoserTree, NoLiveSourceAndOneSource) {
+    TLoserTree tree(4);
+    EXPECT_EQ(tree.Top(), 4);  // none live before Start
+    const std::int32_t heads[] = {1, 2, 3, 4};
+    const bool none[] = {false, false, false, false};
+    tree.Start(heads, none);
+    EXPECT_EQ(tree.Top(), 4);
+    const bool third[] = {false, false, true, false};
+    tree.Start(heads, third);
+    EXPECT_EQ(tree.Top(), 2);
+    tree.ReplaceTop(INT32_MIN);
+    EXPECT_EQ(tree.Top(), 2);
+    tree.RemoveTop();
+    EXPECT_EQ(tree.Top(), 4);
+    EXPECT_EQ(tree.Comparisons(), 0u);
+
+    TLoserTree single(1);
+    const bool live[] = {true};
+    single.Start(heads, live);
+    EXPECT_EQ(single.Top(), 0);
+    single.RemoveTop();
+    EXPECT_EQ(single.Top(), 1);
+    EXPECT_THROW(TLoserTree(0), std::out_of_range);
+    EXPECT_THROW(TLoserTree(TLoserTree::MaxWays + 1), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace kelvaro
