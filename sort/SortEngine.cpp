@@ -25,6 +25,21 @@ public:
             Report();
         }
     }
+    // How many values may move in one go before the next report is due (at least 1;
+    // all of limit when nobody listens).
+    std::uint64_t Room(std::uint64_t limit) const {
+        if (Observer_ == nullptr) {
+            return limit;
+        }
+        const std::uint64_t every = std::max<std::uint64_t>(Observer_->ProgressEvery(), 1);
+        return std::min(limit, Since_ < every ? every - Since_ : 1);
+    }
+    // count values moved at once, reported as Value() would by the last of them.
+    void Values(std::uint64_t count) {
+        if (Observer_ != nullptr && (Since_ += count) >= Observer_->ProgressEvery()) {
+            Report();
+        }
+    }
     void Report() {
         if (Observer_ != nullptr) {
             Since_ = 0;
@@ -103,7 +118,17 @@ TRunLengths RunsSortedInMemory(TFileStream& data, std::uint64_t n, std::uint64_t
         const std::uint64_t count = std::min(memory, n - start);
         chunk.resize(count);
         TBlockReader reader(data, block);
-        reader.NextValues(chunk.data(), count);
+        // Read in pieces, the ticker's reports between them: a stop is heard and the
+        // progress moves while a large chunk comes in, not only once it is back. Each
+        // piece is whole blocks, so that the read calls are those of one read.
+        const auto wholeBlocks = std::uint64_t(std::max(block, 1));
+        for (std::uint64_t got = 0; got < count;) {
+            const std::uint64_t room = ticker.Room(count - got);
+            const std::uint64_t piece = std::min(count - got, (room + wholeBlocks - 1) / wholeBlocks * wholeBlocks);
+            reader.NextValues(chunk.data() + got, piece);
+            got += piece;
+            ticker.Values(piece);
+        }
         std::sort(chunk.begin(), chunk.end());
         if (observer != nullptr) {
             observer->SortedInMemory(count);
@@ -112,11 +137,9 @@ TRunLengths RunsSortedInMemory(TFileStream& data, std::uint64_t n, std::uint64_t
         TBlockWriter writer(data, block);
         for (const std::int32_t value : chunk) {
             writer.Put(value);
-        }
-        writer.Flush();
-        for (std::uint64_t k = 0; k < 2 * count; ++k) {
             ticker.Value();
         }
+        writer.Flush();
     }
     return TRunLengths::Uniform(n, memory);
 }

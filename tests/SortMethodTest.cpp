@@ -352,6 +352,42 @@ TEST_F(SortMethodTest, RunOfAMethodReportsItsRow) {
     EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
 }
 
+// A stop asked for (the observer throws) while a chunk sorted in memory is read or
+// written back, one value a call: it is heard there, from a report made there, not
+// once the whole chunk is back.
+TEST_F(SortMethodTest, StopIsHeardWhileAChunkInMemoryIsReadOrWritten) {
+    constexpr std::uint64_t n = 1u << 20;
+    struct TStop {};
+    struct TStopper : TSortObserver {
+        explicit TStopper(std::uint64_t stopAt) : TSortObserver(4096), StopAt(stopAt) {}
+        void SortedInMemory(std::uint64_t) override { Sorted = true; }
+        void Progress(std::uint64_t calls) override {
+            (Sorted ? ReportsWriting : ReportsReading) += 1;
+            Last = calls;
+            if (calls >= StopAt) throw TStop();
+        }
+        std::uint64_t StopAt;
+        bool Sorted = false;
+        int ReportsReading = 0;
+        int ReportsWriting = 0;
+        std::uint64_t Last = 0;
+    };
+    const struct {
+        std::uint64_t StopAt;
+        bool Sorted;  // whether the stop comes once the chunk is sorted (in its writes)
+    } cases[] = {{n / 16, false}, {n + n / 16, true}};
+    for (const auto& c : cases) {
+        FillData(Data, std::int32_t(n), TDataShape::Random, 4096);
+        TStopper stopper(c.StopAt);
+        EXPECT_THROW(SortWithMethod(Data, Method(2, TInitialRuns::InMemory, std::int32_t(n), 1), &stopper), TStop)
+            << "stop at " << c.StopAt;
+        EXPECT_EQ(stopper.Sorted, c.Sorted) << "stop at " << c.StopAt;
+        EXPECT_GT(c.Sorted ? stopper.ReportsWriting : stopper.ReportsReading, 1) << "stop at " << c.StopAt;
+        // Heard within one report's worth of calls of where it was asked for.
+        EXPECT_LT(stopper.Last, c.StopAt + 2 * 4096) << "stop at " << c.StopAt;
+    }
+}
+
 TEST_F(SortMethodTest, TempFileKHeldElsewhereIsNamed) {
     Load({3, 1, 2});
     TFileStream holder(TempFileName(4));
