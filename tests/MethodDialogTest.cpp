@@ -132,6 +132,44 @@ TEST_F(MethodDialogTest, TextOutOfRangeIsRefusedAndNothingChanges) {
     EXPECT_TRUE(Form->MethodChoice().IsDefault());
 }
 
+// Eight kept runs of the longest names leave the window at its designed size: the
+// legend takes rows, every name whole, clear of the export button.
+TEST_F(MethodDialogTest, KeptRunsOfLongNamesKeepTheWindowsSize) {
+    TFormKelvaro& form = CreateShownForm();
+    ASSERT_EQ(form.size(), QSize(834, 643));
+    Ui(form).SpinEditStep->SetValue(1);
+    Ui(form).SpinEditTestsCount->SetValue(1);
+    Ui(form).ActionKeepRuns->setChecked(true);
+    const TMethodChoice longest[] = {
+        Choice(16, TInitialRuns::InMemory, 16777216, 65536, TDataShape::NearlySorted),
+        Choice(16, TInitialRuns::Replacement, 16777216, 65536, TDataShape::NearlySorted),
+    };
+    for (int run = 0; run < TKeptRuns::MaxRuns; ++run) {
+        form.SetMethodChoice(longest[run % 2]);
+        RunToEnd(form);
+    }
+    QApplication::processEvents();
+    TChart* chart = form.RunChart().Chart();
+    chart->replot();
+    EXPECT_EQ(form.size(), QSize(834, 643));
+    EXPECT_LE(form.minimumSizeHint().width(), 834);
+    EXPECT_LE(static_cast<QWidget*>(chart)->minimumSizeHint().width(), chart->width());
+    const QRect button = Ui(form).BitBtnSaveChartBmp->geometry();
+    int names = 0;
+    for (int i = 0; i < chart->legend->itemCount(); ++i) {
+        QCPAbstractLegendItem* item = chart->legend->item(i);
+        if (item == nullptr) continue;  // a cell after the last entry of its row
+        const QRect at = item->outerRect();
+        const QString name = qobject_cast<QCPPlottableLegendItem*>(item)->plottable()->name();
+        ++names;
+        EXPECT_TRUE(chart->rect().contains(at)) << name.toStdString() << " at " << testing::PrintToString(at);
+        EXPECT_GE(at.width(), item->minimumOuterSizeHint().width()) << name.toStdString() << ": cut";
+        EXPECT_FALSE(at.intersects(button)) << name.toStdString() << " under the export button";
+    }
+    EXPECT_EQ(names, TKeptRuns::MaxRuns + 1);  // the runs and the model
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
 // With four ways a default run's tests log ceil(log4 n) passes, leave four temp files
 // and make n + P(4n + 4) calls each; the table names the method.
 TEST_F(MethodDialogTest, FourWayRun) {

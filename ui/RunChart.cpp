@@ -1,6 +1,7 @@
 #include "RunChart.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QPen>
 #include <stdexcept>
 
@@ -52,7 +53,39 @@ TRunChart::TRunChart(QWidget* parent, const TMethodChoice& choice)
     Model_->setPen(wide);
     chart->SetLiveSeries(Measured_);  // the series that grows during a run
     chart->legend->setMaximumSize(chart->legend->minimumOuterSizeHint());
+    chart->installEventFilter(this);  // the legend's rows follow the chart's width
     ApplyTitle();
+}
+
+bool TRunChart::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Chart_ && event->type() == QEvent::Resize) {
+        FitLegend();  // before the chart lays itself out anew for the size
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TRunChart::FitLegend() {
+    QCPLegend* legend = Chart_->legend;
+    // The export button sits 8 px from the chart's right edge and is 32 px wide: the
+    // centred legend keeps clear of it on both sides.
+    constexpr int buttonReserve = 32 + 8 + 4;
+    const int room = Chart_->width() - 2 * buttonReserve;
+    int items = 0;  // the entries; the grid's cells past the last one are empty
+    for (int i = 0; i < legend->elementCount(); ++i) {
+        items += legend->elementAt(i) != nullptr ? 1 : 0;
+    }
+    legend->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    for (int columns = items; columns >= 1; --columns) {
+        const int wrap = columns == items ? 0 : columns;  // 0: one row, as designed
+        if (legend->wrap() != wrap) {
+            legend->setWrap(wrap);
+            legend->setFillOrder(QCPLayoutGrid::foColumnsFirst, true);
+        }
+        if (columns == 1 || legend->minimumOuterSizeHint().width() <= room) {
+            break;
+        }
+    }
+    legend->setMaximumSize(legend->minimumOuterSizeHint());
 }
 
 void TRunChart::Reset(std::int32_t Increment, std::int32_t Step, std::int32_t TestsCount) {
@@ -133,8 +166,7 @@ void TRunChart::Apply() {
     Measured_->Graph()->setName(NameRun_ ? RunName_ : MeasuredTitle(View_));
     Model_->setName(MethodModelTitle(View_, fit, Choice_.Method));
     KeptRuns_.Apply(View_);
-    Chart_->legend->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    Chart_->legend->setMaximumSize(Chart_->legend->minimumOuterSizeHint());
+    FitLegend();
     TModel model = MethodViewModel(View_, fit, Choice_.Method);
     if (model) {
         Model_->SetFunction(std::move(model));

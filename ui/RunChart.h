@@ -76,6 +76,11 @@ private:
     // points again from the table once a run has begun.
     void Apply();
     void ApplyTitle();
+    // Lays the legend's entries out in as many rows as it takes for them to fit the
+    // chart's width beside the export button, so that kept runs' long names never widen
+    // the window; one row, as designed, while they fit in it.
+    void FitLegend();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     TChart* Chart_;
     TLineSeries* Measured_;
