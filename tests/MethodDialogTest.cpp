@@ -170,6 +170,91 @@ TEST_F(MethodDialogTest, KeptRunsOfLongNamesKeepTheWindowsSize) {
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 
+// Eight kept runs of the longest names leave the window at its designed size: the
+// legend takes rows, every name whole, clear of the export button.
+TEST_F(MethodDialogTest, KeptRunsOfLongNamesKeepTheWindowsSize) {
+    TFormKelvaro& form = CreateShownForm();
+    ASSERT_EQ(form.size(), QSize(834, 643));
+    Ui(form).SpinEditStep->SetValue(1);
+    Ui(form).SpinEditTestsCount->SetValue(1);
+    Ui(form).ActionKeepRuns->setChecked(true);
+    const TMethodChoice longest[] = {
+        Choice(16, TInitialRuns::InMemory, 16777216, 65536, TDataShape::NearlySorted),
+        Choice(16, TInitialRuns::Replacement, 16777216, 65536, TDataShape::NearlySorted),
+    };
+    for (int run = 0; run < TKeptRuns::MaxRuns; ++run) {
+        form.SetMethodChoice(longest[run % 2]);
+        RunToEnd(form);
+    }
+    QApplication::processEvents();
+    TChart* chart = form.RunChart().Chart();
+    chart->replot();
+    EXPECT_EQ(form.size(), QSize(834, 643));
+    EXPECT_LE(form.minimumSizeHint().width(), 834);
+    EXPECT_LE(static_cast<QWidget*>(chart)->minimumSizeHint().width(), chart->width());
+    const QRect button = Ui(form).BitBtnSaveChartBmp->geometry();
+    int names = 0;
+    for (int i = 0; i < chart->legend->itemCount(); ++i) {
+        QCPAbstractLegendItem* item = chart->legend->item(i);
+        if (item == nullptr) continue;  // a cell after the last entry of its row
+        const QRect at = item->outerRect();
+        const QString name = qobject_cast<QCPPlottableLegendItem*>(item)->plottable()->name();
+        ++names;
+        EXPECT_TRUE(chart->rect().contains(at)) << name.toStdString() << " at " << testing::PrintToString(at);
+        EXPECT_GE(at.width(), item->minimumOuterSizeHint().width()) << name.toStdString() << ": cut";
+        EXPECT_FALSE(at.intersects(button)) << name.toStdString() << " under the export button";
+    }
+    EXPECT_EQ(names, TKeptRuns::MaxRuns + 1);  // the runs and the model
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+// The title and the model are of the run on the chart: the worst-case box's data, and
+// the method it ran by after the method changes, until the next run starts; a chart with
+// no run on it shows the method chosen.
+TEST_F(MethodDialogTest, TitleAndModelDescribeTheRunOnTheChart) {
+    const QString first = QStringLiteral("Быстрая сортировка. Серия испытаний.");
+    const struct {
+        TMethodChoice Chosen;
+        bool Worst;
+        QString Line;  // the title's second line while the run is on the chart
+    } cases[] = {
+        // the default sort on the worst case is today's run: the first line says it all
+        {Choice(2, TInitialRuns::Straight, 1024, 1, TDataShape::FewDistinct), true, QString()},
+        {Choice(4, TInitialRuns::Straight, 1024, 1, TDataShape::Ascending), true,
+         QStringLiteral("4-путевое слияние, данные: по убыванию")},
+        {Choice(2), true, QString()},
+        {Choice(4, TInitialRuns::Straight, 1024, 1, TDataShape::FewDistinct), false,
+         QStringLiteral("4-путевое слияние, данные: мало различных")},
+    };
+    for (const auto& c : cases) {
+        TFormKelvaro& form = CreateForm();
+        Ui(form).SpinEditTestsCount->SetValue(2);
+        form.SetMethodChoice(c.Chosen);
+        Ui(form).CheckBoxWorstData->setChecked(c.Worst);
+        RunToEnd(form);
+        const QString title = c.Line.isEmpty() ? first : first + QLatin1Char('\n') + c.Line;
+        EXPECT_EQ(Title(), title);
+        for (const TTestRow& row : form.RunChart().Table().Rows()) {
+            EXPECT_EQ(row.Shape, c.Worst ? TDataShape::Descending : c.Chosen.Shape);
+        }
+        const double model = form.RunChart().Model()->YValue(256);
+        // Another method chosen: the finished run keeps its title and model.
+        form.SetMethodChoice(Choice(8, TInitialRuns::Straight, 1024, 64));
+        EXPECT_EQ(Title(), title);
+        EXPECT_EQ(form.RunChart().Model()->YValue(256), model);
+        // The next run is of the method chosen.
+        Ui(form).CheckBoxWorstData->setChecked(false);
+        RunToEnd(form);
+        EXPECT_EQ(Title(), first + QStringLiteral("\n8-путевое слияние, блок 64"));
+        Form.reset();
+    }
+    // No run on the chart: the method chosen.
+    TFormKelvaro& form = CreateForm();
+    form.SetMethodChoice(Choice(4));
+    EXPECT_EQ(Title(), first + QStringLiteral("\n4-путевое слияние"));
+    EXPECT_DOUBLE_EQ(form.RunChart().Model()->YValue(256), 4.0);
+}
+
 // With four ways a default run's tests log ceil(log4 n) passes, leave four temp files
 // and make n + P(4n + 4) calls each; the table names the method.
 TEST_F(MethodDialogTest, FourWayRun) {

@@ -305,6 +305,27 @@ TEST_F(SortStepWindowTest, MethodsRowsTheirFormationAndTheirTexts) {
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 
+// Opened again after the method, the data or the worst-case box changed, the window
+// shows a sort of what is chosen now; unchanged, it keeps its replay where it was.
+TEST_F(SortStepWindowTest, OpenedAgainAfterAChangeMakesItsDataAnew) {
+    TSortStepWindow& window = Opened();
+    window.SetStep(5);
+    window.close();
+    window.Open();
+    EXPECT_EQ(window.Step(), 5);
+    Choice = Choosing(3, TInitialRuns::Straight, 1024, 1);
+    window.close();
+    window.Open();
+    EXPECT_EQ(window.Record().Method(), Choice.Method);
+    EXPECT_EQ(window.Step(), 0);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Ход сортировки — 3-путевое слияние"));
+    Worst = true;
+    window.close();
+    window.Open();
+    const Values data = window.Record().Data();
+    EXPECT_TRUE(std::is_sorted(data.rbegin(), data.rend())) << "the worst case, made anew";
+}
+
 TEST_F(SortStepWindowTest, SixteenWaysFitTheirRowsIntoTheWindow) {
     Choice = Choosing(16, TInitialRuns::Straight, 1024, 1);
     TSortStepWindow& window = Opened();

@@ -115,7 +115,9 @@ QStringList DataShapeNames() {
 }
 
 QString MethodTitle(const TMethodChoice& choice) {
-    if (choice.IsDefault()) {
+    // Today's sort, on random data or the worst case, is what the title's first line says.
+    if (choice.Method.IsDefault() &&
+        (choice.Shape == TDataShape::Random || choice.Shape == TDataShape::Descending)) {
         return QString();
     }
     QString line = QCoreApplication::translate("MethodTexts", "%1-путевое слияние").arg(choice.Method.Ways);

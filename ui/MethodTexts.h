@@ -30,7 +30,8 @@ inline constexpr kelvaro::TDataShape DialogShapes[] = {kelvaro::TDataShape::Rand
                                                        kelvaro::TDataShape::FewDistinct};
 
 // The chart title's second line: "4-путевое слияние, выбор с замещением (M = 1024),
-// блок 64", the data named when not random; empty for the default choice.
+// блок 64", the data named when not random; empty for the default method on random
+// data or on the worst case (descending), which the first line names.
 QString MethodTitle(const TMethodChoice& choice);
 // A run's legend entry and the table's method column: "2 пути, случайные",
 // "4 пути, сортировка в памяти (M = 1024), блок 64, по возрастанию".

@@ -108,7 +108,8 @@ void TRunChart::Reset(std::int32_t Increment, std::int32_t Step, std::int32_t Te
     Apply();  // the view's model over the new domain (the time's follows the tests)
 }
 
-void TRunChart::BeginRun(bool keep, const QString& runName, std::int32_t Step, std::int32_t TestsCount) {
+void TRunChart::BeginRun(bool keep, const QString& runName, std::int32_t Step, std::int32_t TestsCount,
+                         const TMethodChoice& run) {
     if (keep) {
         if (!Table_.IsEmpty()) {
             KeptRuns_.Keep(RunName_, Table_.Rows());
@@ -118,14 +119,20 @@ void TRunChart::BeginRun(bool keep, const QString& runName, std::int32_t Step, s
     }
     NameRun_ = keep;
     RunName_ = runName;
+    RunChoice_ = run;
     Table_.Clear();
     Reset(1, Step, TestsCount);
     RunBegun_ = true;
-    PlotRun(*Measured_, Table_.Rows(), View_);
+    ApplyTitle();
+    Apply();  // the run's model, and the origin plotted
 }
 
 void TRunChart::AddTest(const TTestRow& row, bool animate) {
     Table_.Add(row);
+    if (RunBegun_ && row.Shape != RunChoice_.Shape) {
+        RunChoice_.Shape = row.Shape;  // the worst-case box changed during the run
+        ApplyTitle();
+    }
     if (View_ == TChartView::Time) {
         Apply();  // the fit takes the new test in
     } else {
@@ -164,10 +171,10 @@ void TRunChart::Apply() {
     Chart_->SetWholeValues(View_ != TChartView::Time);  // the time alone is no count
     Chart_->SetEmptyKeys(double(CurveLast_));
     Measured_->Graph()->setName(NameRun_ ? RunName_ : MeasuredTitle(View_));
-    Model_->setName(MethodModelTitle(View_, fit, Choice_.Method));
+    Model_->setName(MethodModelTitle(View_, fit, Shown().Method));
     KeptRuns_.Apply(View_);
     FitLegend();
-    TModel model = MethodViewModel(View_, fit, Choice_.Method);
+    TModel model = MethodViewModel(View_, fit, Shown().Method);
     if (model) {
         Model_->SetFunction(std::move(model));
         Model_->SetDomain(CurveLast_, CurveIncrement_);
@@ -182,7 +189,7 @@ void TRunChart::Apply() {
 
 void TRunChart::ApplyTitle() {
     auto* title = qobject_cast<QCPTextElement*>(Chart_->plotLayout()->element(0, 0));
-    const QString line = MethodTitle(Choice_);
+    const QString line = MethodTitle(Shown());
     const QString text = QCoreApplication::translate("TFormKelvaro", "Быстрая сортировка. Серия испытаний.");
     title->setText(line.isEmpty() ? text : text + QLatin1Char('\n') + line);
 }
@@ -215,7 +222,7 @@ QString TRunChart::HoverText(const QPoint& pos) const {
     }
     const auto [curve, curveDistance] = Model_->NearestPoint(pos);
     if (curve >= 0 && curveDistance <= nearEnough) {
-        return MethodModelTooltip(View_, std::int64_t(Model_->XValue(curve)), Model_->YValue(curve), Choice_.Method);
+        return MethodModelTooltip(View_, std::int64_t(Model_->XValue(curve)), Model_->YValue(curve), Shown().Method);
     }
     return QString();
 }

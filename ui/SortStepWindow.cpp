@@ -401,7 +401,9 @@ void TSortStepWindow::BuildControls() {
 }
 
 void TSortStepWindow::Open() {
-    if (!HasRecord()) {
+    const bool worst = Hooks_.WorstData && Hooks_.WorstData();
+    const TMethodChoice choice = Hooks_.Choice ? Hooks_.Choice() : TMethodChoice();
+    if (!HasRecord() || !(choice == MadeChoice_) || worst != MadeWorst_) {
         MakeData();
     }
     show();
@@ -425,8 +427,11 @@ void TSortStepWindow::MakeData() {
     kelvaro::TFileStream data(folder + "/" + kelvaro::DataFileName);
     const int n = SpinValues_->value();
     TMethodChoice choice = Hooks_.Choice ? Hooks_.Choice() : TMethodChoice();
+    const bool worst = Hooks_.WorstData && Hooks_.WorstData();
+    MadeChoice_ = choice;
+    MadeWorst_ = worst;
     // The worst case overrides the data chosen; the title then names the method alone.
-    if (Hooks_.WorstData && Hooks_.WorstData()) {
+    if (worst) {
         choice.Shape = kelvaro::TDataShape::Random;
         kelvaro::FillData(data, n, kelvaro::TDataShape::Descending);
     } else {

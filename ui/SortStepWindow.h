@@ -102,7 +102,8 @@ public:
     // A window of its own beside parent (closed and destroyed with it), not modal.
     TSortStepWindow(QWidget* parent, TSortStepHooks hooks);
 
-    // Shows the window, in front, making its first data when it has none.
+    // Shows the window, in front, making its data anew when it has none or when the
+    // method, the data chosen or the worst-case box have changed since they were made.
     void Open();
 
     // "Новые данные": fills a data file in the window's own temporary folder with
@@ -184,6 +185,9 @@ private:
     void PlayTick();
 
     TSortStepHooks Hooks_;
+    // What the record was made of: the choice and the worst-case box as the hooks told.
+    TMethodChoice MadeChoice_;
+    bool MadeWorst_ = false;
     std::unique_ptr<QTemporaryDir> Folder_;
     std::optional<kelvaro::TSortRecord> Record_;
     std::int64_t Step_ = 0;

@@ -331,10 +331,12 @@ void TFormKelvaro::ButtoStartTestClick() {
         RunProgress(1, TestsCount, 0, 1);  // the start: the worker reports once an interval has passed
     }
     // With runs kept, the last one joins them (the oldest going); else the chart is cleared.
-    Chart_->BeginRun(ActionKeepRuns->isChecked(),
-                     RunName(Choice_.Method,
-                             CheckBoxWorstData->isChecked() ? kelvaro::TDataShape::Descending : Choice_.Shape),
-                     Step, TestsCount);
+    // The chart names the run by the data it sorts: the worst case overrides the choice's.
+    TMethodChoice run = Choice_;
+    if (CheckBoxWorstData->isChecked()) {
+        run.Shape = kelvaro::TDataShape::Descending;
+    }
+    Chart_->BeginRun(ActionKeepRuns->isChecked(), RunName(run.Method, run.Shape), Step, TestsCount, run);
 }
 
 void TFormKelvaro::StopRun() {
