@@ -255,6 +255,48 @@ TEST_F(MethodDialogTest, TitleAndModelDescribeTheRunOnTheChart) {
     EXPECT_DOUBLE_EQ(form.RunChart().Model()->YValue(256), 4.0);
 }
 
+// The natural runs' lengths, 8 bytes a run, are checked against the memory before the
+// run, for the most runs the data's shape makes (the worst case's: one a value).
+TEST_F(MethodDialogTest, NaturalRunsLengthsMustFitTheMemory) {
+    const struct {
+        bool Worst;
+        TDataShape Shape;
+        std::int64_t Free;
+        QString Message;  // empty: the run goes
+    } cases[] = {
+        {true, TDataShape::Random, 5000,
+         QStringLiteral("Недостаточно памяти для длин естественных серий (до 1000 серий): нужно 7,8 КБ, доступно "
+                        "4,9 КБ")},
+        {false, TDataShape::Random, 3000,
+         QStringLiteral("Недостаточно памяти для длин естественных серий (до 500 серий): нужно 3,9 КБ, доступно "
+                        "2,9 КБ")},
+        {false, TDataShape::Random, 5000, QString()},
+        {false, TDataShape::Ascending, 100, QString()},
+    };
+    for (const auto& c : cases) {
+        Messages.clear();
+        TFormKelvaro& form = CreateForm();
+        TRunOptions options = form.RunOptions();
+        options.FreeMemoryProbe = [free = c.Free] { return free; };
+        form.SetRunOptions(options);
+        form.SetMethodChoice(Choice(2, TInitialRuns::Natural, 1024, 1, c.Shape));
+        Ui(form).SpinEditStep->SetValue(1000);
+        Ui(form).SpinEditTestsCount->SetValue(1);
+        Ui(form).CheckBoxWorstData->setChecked(c.Worst);
+        RunToEnd(form);
+        if (c.Message.isEmpty()) {
+            EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+            EXPECT_EQ(form.RunChart().Table().Rows().size(), 1u);
+        } else {
+            ASSERT_EQ(Messages.size(), 1);
+            EXPECT_EQ(Messages[0], c.Message);
+            EXPECT_TRUE(form.RunChart().Table().IsEmpty());
+            EXPECT_EQ(std::ifstream(DataFileName, std::ios::ate).tellg(), 0) << "the data file was filled";
+        }
+        Form.reset();
+    }
+}
+
 // With four ways a default run's tests log ceil(log4 n) passes, leave four temp files
 // and make n + P(4n + 4) calls each; the table names the method.
 TEST_F(MethodDialogTest, FourWayRun) {

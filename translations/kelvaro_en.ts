@@ -88,6 +88,17 @@
         <source>Недостаточно памяти для начальных серий (M = %1): нужно %2, доступно %3</source>
         <translation>Not enough memory for the initial runs (M = %1): %2 needed, %3 available</translation>
     </message>
+    <message>
+        <source>Недостаточно памяти для длин естественных серий (%1): нужно %2, доступно %3</source>
+        <translation>Not enough memory for the lengths of the natural runs (%1): %2 needed, %3 available</translation>
+    </message>
+    <message numerus="yes">
+        <source>до %n серий</source>
+        <translation>
+            <numerusform>up to %n run</numerusform>
+            <numerusform>up to %n runs</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>MethodTexts</name>

@@ -316,6 +316,7 @@ void TFormKelvaro::ButtoStartTestClick() {
     settings.TestsCount = TestsCount;
     settings.Method = Choice_.Method;
     settings.Shape = Choice_.Shape;
+    settings.WorstData = CheckBoxWorstData->isChecked();
     settings.Progress = Options_.Progress;
     // Refused before the last run's results and files are touched.
     CheckRun(settings, Options_);
