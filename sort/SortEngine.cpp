@@ -2,12 +2,15 @@
 
 #include "BlockFile.h"
 #include "Errors.h"
+#include "Posix.h"
 #include "RunTime.h"
 #include "Texts.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <new>
+#include <sys/stat.h>
 
 namespace kelvaro {
 
@@ -337,9 +340,24 @@ std::string TempFilePath(const std::string& folder, int index) {
     return folder.empty() ? TempFileName(index) : folder + "/" + TempFileName(index);
 }
 
+// EFileError (Create, ELOOP) when path is a symbolic link.
+void RefuseLink(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        throw EFileError(TFileOp::Create, AbsolutePath(path), ELOOP);
+    }
+}
+
 }  // namespace
 
 std::string TempFileName(int index) { return "TempFile" + std::to_string(index) + ".txt"; }
+
+void RefuseLinkedProgramFiles(int ways, const std::string& folder) {
+    RefuseLink(folder.empty() ? std::string(DataFileName) : folder + "/" + DataFileName);
+    for (int i = 1; i <= ways; ++i) {
+        RefuseLink(TempFilePath(folder, i));
+    }
+}
 
 // Unsigned, so 10 n can't overflow.
 std::uint32_t RandomDataRange(std::int32_t n) { return n > 0 ? std::uint32_t(n) * 10u : 0u; }
@@ -394,6 +412,10 @@ void FillWorstData(TFileStream& stream, std::int32_t n, TSortObserver* observer)
 TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSortObserver* observer,
                            const std::string& tempFolder) {
     CheckSortMethod(method);
+    // Every temp file's place first: none is emptied when a later one is a link.
+    for (int i = 1; i <= method.Ways; ++i) {
+        RefuseLink(TempFilePath(tempFolder, i));
+    }
     std::vector<TFileStream> temps;
     temps.reserve(std::size_t(method.Ways));
     for (int i = 1; i <= method.Ways; ++i) {

@@ -10,10 +10,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QDir>
 #include <QSettings>
 #include <QTimer>
 #include <cmath>
 #include <fstream>
+#include <iterator>
+#include <unistd.h>
 
 namespace kelvaro::test {
 namespace {
@@ -294,6 +297,32 @@ TEST_F(MethodDialogTest, NaturalRunsLengthsMustFitTheMemory) {
             EXPECT_EQ(std::ifstream(DataFileName, std::ios::ate).tellg(), 0) << "the data file was filled";
         }
         Form.reset();
+    }
+}
+
+// A symbolic link at one of the program's temp files is refused before any file is
+// written, the link named; the file it leads to, outside the folder, keeps its bytes.
+TEST_F(MethodDialogTest, LinkAtATempFileIsRefusedAndItsTargetKept) {
+    for (const int k : {1, 7}) {
+        Messages.clear();
+        ASSERT_TRUE(QDir().mkpath(QStringLiteral("elsewhere")));
+        const std::string precious = Dir.Path() + "/elsewhere/precious.txt";
+        { std::ofstream(precious) << "keep me"; }
+        TFormKelvaro& form = CreateForm();
+        const std::string link = TempFileName(k);
+        ASSERT_EQ(::symlink(precious.c_str(), link.c_str()), 0);
+        form.SetMethodChoice(Choice(16));
+        RunToEnd(form);
+        ASSERT_EQ(Messages.size(), 1) << k;
+        EXPECT_EQ(Messages[0], QStringLiteral("Не удалось создать файл \"%1/%2\": на месте файла программы "
+                                              "символическая ссылка, программа не пишет по ней")
+                                   .arg(QDir::currentPath(), QString::fromStdString(link)));
+        std::ifstream kept(precious);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me") << k;
+        EXPECT_FALSE(std::ifstream(TempFileName(1 + k % 7)).good()) << "a temp file was written";
+        EXPECT_EQ(std::ifstream(DataFileName, std::ios::ate).tellg(), 0) << "the data file was filled";
+        Form.reset();
+        ::unlink(link.c_str());
     }
 }
 

@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <cmath>
 #include <fstream>
+#include <iterator>
+#include <unistd.h>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -400,6 +402,38 @@ TEST_F(SortMethodTest, TempFileKHeldElsewhereIsNamed) {
         EXPECT_EQ(error.Error(), EWOULDBLOCK);
     }
     EXPECT_EQ(ReadValues(DataFileName), (Values{3, 1, 2}));
+}
+
+// A link at a temp file's place, first or seventh of sixteen, is refused before any
+// temp file is made or emptied; what it leads to keeps its bytes, the data its values.
+TEST_F(SortMethodTest, LinkAtATempFileIsRefusedBeforeAnyIsWritten) {
+    for (const int k : {1, 7}) {
+        for (int i = 1; i <= 16; ++i) std::remove(TempFileName(i).c_str());
+        { std::ofstream("precious") << "keep me"; }
+        ASSERT_EQ(::symlink("precious", TempFileName(k).c_str()), 0);
+        Load({3, 1, 2});
+        try {
+            SortWithMethod(Data, Method(16));
+            FAIL() << "sorted through a link at temp file " << k;
+        } catch (const EFileError& error) {
+            EXPECT_EQ(error.Operation(), TFileOp::Create);
+            EXPECT_EQ(error.Error(), ELOOP);
+            EXPECT_EQ(error.Path(), Dir.Path() + "/" + TempFileName(k));
+        }
+        std::ifstream kept("precious");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me") << k;
+        for (int i = 1; i <= 16; ++i) {
+            if (i != k) {
+                EXPECT_FALSE(std::ifstream(TempFileName(i)).good()) << "temp file " << i << " made";
+            }
+        }
+        EXPECT_EQ(ReadValues(DataFileName), (Values{3, 1, 2}));
+        std::remove(TempFileName(k).c_str());
+    }
+    RefuseLinkedProgramFiles(16);  // none left
+    ASSERT_EQ(::symlink("precious", TempFileName(16).c_str()), 0);
+    EXPECT_NO_THROW(RefuseLinkedProgramFiles(15));  // the files of 15 ways alone
+    EXPECT_THROW(RefuseLinkedProgramFiles(16), EFileError);
 }
 
 TEST_F(SortMethodTest, ShortBlockWriteIsAnError) {

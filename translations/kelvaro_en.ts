@@ -781,5 +781,9 @@
         <source>Неизвестный способ образования начальных серий</source>
         <translation>Unknown way of forming the initial runs</translation>
     </message>
+    <message>
+        <source>на месте файла программы символическая ссылка, программа не пишет по ней</source>
+        <translation>a symbolic link stands in the place of the program&apos;s file, and the program does not write through it</translation>
+    </message>
 </context>
 </TS>

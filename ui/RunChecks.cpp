@@ -2,6 +2,7 @@
 
 #include "NumberText.h"
 #include "RunCost.h"
+#include "SortEngine.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -14,6 +15,7 @@ void CheckRun(const TRunSettings& settings, const TRunOptions& options) {
     CheckRunFitsDisk(settings.Step, settings.TestsCount, options.FreeSpaceProbe, settings.Method.Ways);
     CheckRunFitsMemory(settings.Method, settings.Step, settings.TestsCount, options.FreeMemoryProbe,
                        settings.WorstData ? kelvaro::TDataShape::Descending : settings.Shape);
+    kelvaro::RefuseLinkedProgramFiles(settings.Method.Ways);  // before the data file is filled
 }
 
 void CheckRunFitsDisk(std::int32_t step, std::int32_t testsCount, const TFreeSpaceProbe& probe, int ways) {
