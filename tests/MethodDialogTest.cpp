@@ -135,6 +135,38 @@ TEST_F(MethodDialogTest, TextOutOfRangeIsRefusedAndNothingChanges) {
     EXPECT_TRUE(Form->MethodChoice().IsDefault());
 }
 
+// "1" in a field of 2 ... 16, however OK is reached (Enter in the field, a click after
+// the focus left it): refused with the field's message, the text kept and focused,
+// nothing applied.
+TEST_F(MethodDialogTest, TextNotAValueIsRefusedThroughEnterAndAChangeOfFocus) {
+    CreateShownForm();
+    const TMethodChoice before = Choice(8);
+    Form->SetMethodChoice(before);
+    const std::function<void(TMethodDialog&)> ways[] = {
+        [](TMethodDialog& dialog) { QTest::keyClick(dialog.SpinWays, Qt::Key_Return); },
+        [](TMethodDialog& dialog) { QTest::keyClick(dialog.SpinWays, Qt::Key_Enter); },
+        [](TMethodDialog& dialog) {
+            dialog.ComboRuns->setFocus();  // the focus leaves the field first, as a click on OK takes it
+            dialog.Buttons->button(QDialogButtonBox::Ok)->click();
+        },
+    };
+    for (std::size_t way = 0; way < std::size(ways); ++way) {
+        Messages.clear();
+        InDialog([&](TMethodDialog& dialog) {
+            dialog.SpinWays->setFocus();
+            dialog.SpinWays->selectAll();
+            QTest::keyClicks(dialog.SpinWays, "1");
+            ways[way](dialog);
+            EXPECT_TRUE(dialog.isVisible()) << "way " << way;
+            ASSERT_EQ(Messages.size(), 1) << "way " << way;
+            EXPECT_EQ(Messages[0], QStringLiteral("Путей слияния: введите число от 2 до 16"));
+            EXPECT_EQ(dialog.SpinWays->text(), QStringLiteral("1")) << "way " << way;
+            EXPECT_EQ(dialog.focusWidget(), dialog.SpinWays) << "way " << way;
+        });
+        EXPECT_EQ(Form->MethodChoice(), before) << "way " << way;
+    }
+}
+
 // Eight kept runs of the longest names leave the window at its designed size: the
 // legend takes rows, every name whole, clear of the export button.
 TEST_F(MethodDialogTest, KeptRunsOfLongNamesKeepTheWindowsSize) {
