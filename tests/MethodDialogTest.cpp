@@ -11,6 +11,8 @@
 #include <QClipboard>
 #include <QFile>
 #include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTimer>
 #include <cmath>
@@ -165,6 +167,30 @@ TEST_F(MethodDialogTest, TextNotAValueIsRefusedThroughEnterAndAChangeOfFocus) {
         });
         EXPECT_EQ(Form->MethodChoice(), before) << "way " << way;
     }
+}
+
+// A setting that can't be written is said once, with the file and why; the choice holds
+// for the session all the same.
+TEST_F(MethodDialogTest, SettingsThatCantBeWrittenAreSaidOnce) {
+    const QString file = QSettings(QStringLiteral("kelvaro"), QStringLiteral("kelvaro")).fileName();
+    const QString folder = QFileInfo(file).absolutePath();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    {
+        QFile blocker(folder);  // a file where the settings' folder goes
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    const auto restore = qScopeGuard([&] { QFile::remove(folder); });
+    TFormKelvaro& form = CreateForm();
+    form.SetMethodChoice(Choice(4));
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0], QStringLiteral("Выбранный метод действует до конца работы программы, но не будет "
+                                          "сохранён: файл настроек \"%1\" не удалось записать (не удалось "
+                                          "создать папку \"%2\")")
+                               .arg(file, folder));
+    EXPECT_EQ(form.MethodChoice(), Choice(4));
+    form.SetMethodChoice(Choice(5));
+    EXPECT_EQ(Messages.size(), 1);  // said once
+    EXPECT_EQ(form.MethodChoice(), Choice(5));
 }
 
 // Eight kept runs of the longest names leave the window at its designed size: the

@@ -208,6 +208,18 @@
         <source>байты</source>
         <translation>bytes</translation>
     </message>
+    <message>
+        <source>не удалось создать папку &quot;%1&quot;</source>
+        <translation>could not create the folder &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>файл не записан</source>
+        <translation>the file was not written</translation>
+    </message>
+    <message>
+        <source>Выбранный метод действует до конца работы программы, но не будет сохранён: файл настроек &quot;%1&quot; не удалось записать (%2)</source>
+        <translation>The method chosen holds until the program ends but will not be kept: the settings file &quot;%1&quot; could not be written (%2)</translation>
+    </message>
 </context>
 <context>
     <name>NumberText</name>

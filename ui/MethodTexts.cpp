@@ -5,6 +5,9 @@
 #include "RunTime.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <algorithm>
 #include <cmath>
@@ -208,6 +211,25 @@ QString MethodModelTooltip(TChartView view, std::int64_t n, double value, const 
              QString::number(value, 'f', 0));
 }
 
+namespace {
+
+// Why the settings file at path can't be written, as far as can be told from outside.
+QString SettingsWriteReason(const QString& path) {
+    const QFileInfo file(path);
+    const QString folder = file.absolutePath();
+    if (!QDir().mkpath(folder)) {
+        return QCoreApplication::translate("MethodTexts", "не удалось создать папку \"%1\"")
+            .arg(QDir::toNativeSeparators(folder));
+    }
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::Append)) {  // appends nothing
+        return probe.errorString();
+    }
+    return QCoreApplication::translate("MethodTexts", "файл не записан");
+}
+
+}  // namespace
+
 TMethodChoice LoadMethodChoice() {
     QSettings settings(QStringLiteral("kelvaro"), QStringLiteral("kelvaro"));
     TMethodChoice choice;
@@ -228,7 +250,7 @@ TMethodChoice LoadMethodChoice() {
     return choice;
 }
 
-void SaveMethodChoice(const TMethodChoice& choice) {
+QString SaveMethodChoice(const TMethodChoice& choice) {
     QSettings settings(QStringLiteral("kelvaro"), QStringLiteral("kelvaro"));
     settings.setValue(QStringLiteral("method/ways"), choice.Method.Ways);
     settings.setValue(QStringLiteral("method/runs"), int(choice.Method.Runs));
@@ -236,4 +258,12 @@ void SaveMethodChoice(const TMethodChoice& choice) {
     settings.setValue(QStringLiteral("method/block"), choice.Method.Block);
     const auto at = std::find(std::begin(DialogShapes), std::end(DialogShapes), choice.Shape);
     settings.setValue(QStringLiteral("method/data"), int(at - std::begin(DialogShapes)));
+    settings.sync();
+    if (settings.status() == QSettings::NoError) {
+        return QString();
+    }
+    return QCoreApplication::translate("MethodTexts",
+                                       "Выбранный метод действует до конца работы программы, но не будет "
+                                       "сохранён: файл настроек \"%1\" не удалось записать (%2)")
+        .arg(QDir::toNativeSeparators(settings.fileName()), SettingsWriteReason(settings.fileName()));
 }

@@ -55,4 +55,6 @@ QString MethodModelTooltip(TChartView view, std::int64_t n, double value, const 
 // The choice kept in the program's settings (QSettings), the default when none is
 // kept or what is kept is out of range.
 TMethodChoice LoadMethodChoice();
-void SaveMethodChoice(const TMethodChoice& choice);
+// Keeps choice in the settings; the message for the user when they can't be written
+// (the file and why), empty when they were.
+QString SaveMethodChoice(const TMethodChoice& choice);

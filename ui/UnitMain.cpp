@@ -453,8 +453,12 @@ void TFormKelvaro::SortMethodClick() {
 void TFormKelvaro::SetMethodChoice(const TMethodChoice& choice) {
     kelvaro::CheckSortMethod(choice.Method);  // refused whole, before anything changes
     Choice_ = choice;
-    SaveMethodChoice(choice);
     Chart_->SetMethod(choice);
+    const QString unsaved = SaveMethodChoice(choice);
+    if (!unsaved.isEmpty() && !SettingsUnsavedShown_) {
+        SettingsUnsavedShown_ = true;  // once a session: the choice still holds
+        ShowError(this, unsaved);
+    }
 }
 
 void TFormKelvaro::SaveTableCsv(const QString& FileName) {
