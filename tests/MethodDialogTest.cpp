@@ -316,6 +316,25 @@ TEST_F(MethodDialogTest, TitleAndModelDescribeTheRunOnTheChart) {
     EXPECT_DOUBLE_EQ(form.RunChart().Model()->YValue(256), 4.0);
 }
 
+// A memory formation whose M holds a test's values makes no merge: the model's tooltip
+// says so for each n <= M, and only there.
+TEST_F(MethodDialogTest, NoMergeWhereMHoldsTheValuesIsSaid) {
+    TFormKelvaro& form = CreateForm();
+    form.SetMethodChoice(Choice(4, TInitialRuns::InMemory, 1024, 1));
+    const QString why = QStringLiteral("\nM ≥ n: все значения в памяти, одна серия, слияния нет");
+    const TChartView view = TChartView::Passes;
+    EXPECT_TRUE(MethodModelTooltip(view, 1000, 0, form.MethodChoice().Method).endsWith(why));
+    EXPECT_TRUE(MethodModelTooltip(view, 1024, 0, form.MethodChoice().Method).endsWith(why));
+    EXPECT_FALSE(MethodModelTooltip(view, 1025, 1, form.MethodChoice().Method).contains(why));
+    EXPECT_FALSE(MethodModelTooltip(view, 1000, 10, Choice(4).Method).contains(why)) << "no memory, no such line";
+    Ui(form).SpinEditStep->SetValue(200);
+    Ui(form).SpinEditTestsCount->SetValue(6);  // the last test has 1200 values: merged
+    RunToEnd(form);
+    EXPECT_EQ(form.RunChart().Table().Rows().back().Passes, 1);
+    EXPECT_EQ(form.RunChart().Table().Rows().front().Passes, 0);
+    EXPECT_EQ(form.RunChart().Model()->YValue(1000), 0.0);  // the flat part the tooltip explains
+}
+
 // The natural runs' lengths, 8 bytes a run, are checked against the memory before the
 // run, for the most runs the data's shape makes (the worst case's: one a value).
 TEST_F(MethodDialogTest, NaturalRunsLengthsMustFitTheMemory) {

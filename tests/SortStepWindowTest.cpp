@@ -305,6 +305,37 @@ TEST_F(SortStepWindowTest, MethodsRowsTheirFormationAndTheirTexts) {
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 
+// A memory formation whose M holds every value would make one run and no merge: the
+// window sorts with M a quarter of its values instead, and says so; an M smaller than
+// the values is the user's and stays.
+TEST_F(SortStepWindowTest, MemoryThatHoldsEveryValueIsAQuarterOfThem) {
+    const struct {
+        TInitialRuns Runs;
+        std::int32_t Memory;
+        int Values;
+        std::int32_t Used;
+    } cases[] = {{TInitialRuns::InMemory, 1024, 16, 4},
+                 {TInitialRuns::Replacement, 1024, 16, 4},
+                 {TInitialRuns::InMemory, 16, 16, 4},
+                 {TInitialRuns::InMemory, 1024, 5, 2},
+                 {TInitialRuns::InMemory, 8, 16, 8}};
+    for (const auto& c : cases) {
+        Choice = Choosing(2, c.Runs, c.Memory, 1);
+        Window = nullptr;
+        SetUp();
+        Part<QSpinBox>(*Window, "SpinValues")->setValue(c.Values);
+        TSortStepWindow& window = Opened();
+        const std::string what = "M = " + std::to_string(c.Memory) + ", " + std::to_string(c.Values) + " values";
+        EXPECT_EQ(window.Record().Method().Memory, c.Used) << what;
+        EXPECT_GT(window.Record().Passes(), 0) << what;
+        const QString status = Part<QLabel>(window, "LabelStatus")->text();
+        const bool lowered = c.Used != c.Memory;
+        EXPECT_EQ(status.endsWith(QStringLiteral(" · память M = %1, четверть значений").arg(c.Used)), lowered)
+            << what << ": " << status.toStdString();
+        EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("(M = %1)").arg(c.Used))) << what;
+    }
+}
+
 // Opened again after the method, the data or the worst-case box changed, the window
 // shows a sort of what is chosen now; unchanged, it keeps its replay where it was.
 TEST_F(SortStepWindowTest, OpenedAgainAfterAChangeMakesItsDataAnew) {

@@ -209,6 +209,10 @@
         <translation>bytes</translation>
     </message>
     <message>
+        <source>M ≥ n: все значения в памяти, одна серия, слияния нет</source>
+        <translation>M ≥ n: every value in memory, one run, no merge</translation>
+    </message>
+    <message>
         <source>не удалось создать папку &quot;%1&quot;</source>
         <translation>could not create the folder &quot;%1&quot;</translation>
     </message>
@@ -721,6 +725,10 @@
     <message>
         <source>%1: %2 → %3, серии %4–%5</source>
         <translation>%1: %2 → %3, runs %4–%5</translation>
+    </message>
+    <message>
+        <source> · память M = %1, четверть значений</source>
+        <translation> · memory M = %1, a quarter of the values</translation>
     </message>
 </context>
 <context>

@@ -135,6 +135,10 @@ QString MethodTitle(const TMethodChoice& choice) {
     return line;
 }
 
+QString MemoryHoldsAllText() {
+    return QCoreApplication::translate("MethodTexts", "M ≥ n: все значения в памяти, одна серия, слияния нет");
+}
+
 QString RunName(const TSortMethod& method, TDataShape shape) {
     QString name = Ways(method.Ways);
     const QString runs = RunsInLine(method);
@@ -201,6 +205,9 @@ QString MethodModelTooltip(TChartView view, std::int64_t n, double value, const 
                            .arg(LogName(method.Ways), RunsFormula(method), DecimalComma(value, 3));
         if (method.RunsFromData()) {
             text += QCoreApplication::translate("MethodTexts", "\n(для ожидаемого числа серий на случайных данных)");
+        }
+        if (method.UsesMemory() && n <= method.Memory) {
+            text += QStringLiteral("\n") + MemoryHoldsAllText();
         }
         return text;
     }

@@ -33,6 +33,9 @@ inline constexpr kelvaro::TDataShape DialogShapes[] = {kelvaro::TDataShape::Rand
 // блок 64", the data named when not random; empty for the default method on random
 // data or on the worst case (descending), which the first line names.
 QString MethodTitle(const TMethodChoice& choice);
+// Why a formation in memory makes no merge of n values when its M is at least n, as the
+// model's tooltip says there.
+QString MemoryHoldsAllText();
 // A run's legend entry and the table's method column: "2 пути, случайные",
 // "4 пути, сортировка в памяти (M = 1024), блок 64, по возрастанию".
 QString RunName(const kelvaro::TSortMethod& method, kelvaro::TDataShape shape);

@@ -430,6 +430,12 @@ void TSortStepWindow::MakeData() {
     const bool worst = Hooks_.WorstData && Hooks_.WorstData();
     MadeChoice_ = choice;
     MadeWorst_ = worst;
+    // A memory that holds every value makes one run and no merge: a quarter of them
+    // shows the runs being merged.
+    QuarterMemory_ = choice.Method.UsesMemory() && choice.Method.Memory >= n;
+    if (QuarterMemory_) {
+        choice.Method.Memory = std::max(2, n / 4);
+    }
     // The worst case overrides the data chosen; the title then names the method alone.
     if (worst) {
         choice.Shape = kelvaro::TDataShape::Random;
@@ -547,11 +553,15 @@ QString TSortStepWindow::StatusText() const {
     const TSortState& state = View_->State();
     const QString text = state.RunLength == 0 ? tr("Проход %1 из %2 · серий %3 · вызов %4 из %5")
                                               : tr("Проход %1 из %2 · длина серии %3 · вызов %4 из %5");
-    return text.arg(state.Pass)
-        .arg(Record_->Passes())
-        .arg(state.RunLength == 0 ? state.RunCount : state.RunLength)
-        .arg(state.CallsDone)
-        .arg(Record_->CallSteps());
+    const QString status = text.arg(state.Pass)
+                               .arg(Record_->Passes())
+                               .arg(state.RunLength == 0 ? state.RunCount : state.RunLength)
+                               .arg(state.CallsDone)
+                               .arg(Record_->CallSteps());
+    if (QuarterMemory_) {
+        return status + tr(" · память M = %1, четверть значений").arg(Record_->Method().Memory);
+    }
+    return status;
 }
 
 QString TSortStepWindow::OperationText() const {

@@ -109,7 +109,9 @@ public:
     // "Новые данные": fills a data file in the window's own temporary folder with
     // "Значений" values (the worst case, or the data chosen, as the hooks say), sorts it
     // with the engine by the method chosen, recording every call, and shows the replay
-    // from its start; the title names a method other than the default.
+    // from its start; the title names a method other than the default. A formation in
+    // memory whose M would hold all the values (no merge to watch) sorts with M a quarter
+    // of them (at least 2) instead, as the title and the status say.
     void MakeData();
     bool HasRecord() const { return Record_.has_value(); }
     const kelvaro::TSortRecord& Record() const { return *Record_; }
@@ -188,6 +190,7 @@ private:
     // What the record was made of: the choice and the worst-case box as the hooks told.
     TMethodChoice MadeChoice_;
     bool MadeWorst_ = false;
+    bool QuarterMemory_ = false;  // M was lowered to a quarter of the values
     std::unique_ptr<QTemporaryDir> Folder_;
     std::optional<kelvaro::TSortRecord> Record_;
     std::int64_t Step_ = 0;
