@@ -193,42 +193,34 @@ TEST_F(MethodDialogTest, SettingsThatCantBeWrittenAreSaidOnce) {
     EXPECT_EQ(form.MethodChoice(), Choice(5));
 }
 
-// Eight kept runs of the longest names leave the window at its designed size: the
-// legend takes rows, every name whole, clear of the export button.
-TEST_F(MethodDialogTest, KeptRunsOfLongNamesKeepTheWindowsSize) {
-    TFormKelvaro& form = CreateShownForm();
-    ASSERT_EQ(form.size(), QSize(834, 643));
-    Ui(form).SpinEditStep->SetValue(1);
-    Ui(form).SpinEditTestsCount->SetValue(1);
-    Ui(form).ActionKeepRuns->setChecked(true);
-    const TMethodChoice longest[] = {
-        Choice(16, TInitialRuns::InMemory, 16777216, 65536, TDataShape::NearlySorted),
-        Choice(16, TInitialRuns::Replacement, 16777216, 65536, TDataShape::NearlySorted),
+// Each setting of the file out of its range (or no number) falls back to its own
+// default; the others are kept.
+TEST_F(MethodDialogTest, SettingOutOfRangeFallsBackAlone) {
+    const struct {
+        const char* Key;
+        QVariant Value;
+        TMethodChoice Expected;
+    } cases[] = {
+        {"method/runs", 7, Choice(4, TInitialRuns::Straight, 64, 8, TDataShape::Ascending)},
+        {"method/runs", -3, Choice(4, TInitialRuns::Straight, 64, 8, TDataShape::Ascending)},
+        {"method/data", 99, Choice(4, TInitialRuns::InMemory, 64, 8, TDataShape::Random)},
+        {"method/ways", 17, Choice(2, TInitialRuns::InMemory, 64, 8, TDataShape::Ascending)},
+        {"method/ways", QStringLiteral("x"), Choice(2, TInitialRuns::InMemory, 64, 8, TDataShape::Ascending)},
+        {"method/memory", 1, Choice(4, TInitialRuns::InMemory, 1024, 8, TDataShape::Ascending)},
+        {"method/block", 65537, Choice(4, TInitialRuns::InMemory, 64, 1, TDataShape::Ascending)},
     };
-    for (int run = 0; run < TKeptRuns::MaxRuns; ++run) {
-        form.SetMethodChoice(longest[run % 2]);
-        RunToEnd(form);
+    for (const auto& c : cases) {
+        {
+            QSettings settings(QStringLiteral("kelvaro"), QStringLiteral("kelvaro"));
+            settings.setValue(QStringLiteral("method/ways"), 4);
+            settings.setValue(QStringLiteral("method/runs"), int(TInitialRuns::InMemory));
+            settings.setValue(QStringLiteral("method/memory"), 64);
+            settings.setValue(QStringLiteral("method/block"), 8);
+            settings.setValue(QStringLiteral("method/data"), 1);
+            settings.setValue(QLatin1String(c.Key), c.Value);
+        }
+        EXPECT_EQ(LoadMethodChoice(), c.Expected) << c.Key << " = " << c.Value.toString().toStdString();
     }
-    QApplication::processEvents();
-    TChart* chart = form.RunChart().Chart();
-    chart->replot();
-    EXPECT_EQ(form.size(), QSize(834, 643));
-    EXPECT_LE(form.minimumSizeHint().width(), 834);
-    EXPECT_LE(static_cast<QWidget*>(chart)->minimumSizeHint().width(), chart->width());
-    const QRect button = Ui(form).BitBtnSaveChartBmp->geometry();
-    int names = 0;
-    for (int i = 0; i < chart->legend->itemCount(); ++i) {
-        QCPAbstractLegendItem* item = chart->legend->item(i);
-        if (item == nullptr) continue;  // a cell after the last entry of its row
-        const QRect at = item->outerRect();
-        const QString name = qobject_cast<QCPPlottableLegendItem*>(item)->plottable()->name();
-        ++names;
-        EXPECT_TRUE(chart->rect().contains(at)) << name.toStdString() << " at " << testing::PrintToString(at);
-        EXPECT_GE(at.width(), item->minimumOuterSizeHint().width()) << name.toStdString() << ": cut";
-        EXPECT_FALSE(at.intersects(button)) << name.toStdString() << " under the export button";
-    }
-    EXPECT_EQ(names, TKeptRuns::MaxRuns + 1);  // the runs and the model
-    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 
 // Eight kept runs of the longest names leave the window at its designed size: the

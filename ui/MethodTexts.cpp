@@ -220,6 +220,14 @@ QString MethodModelTooltip(TChartView view, std::int64_t n, double value, const 
 
 namespace {
 
+// A setting of the kept choice: its value when the file holds a whole number in
+// low ... high, else fallback (each setting on its own).
+int KeptSetting(const QSettings& settings, const char* key, int fallback, int low, int high) {
+    bool whole = false;
+    const int value = settings.value(QLatin1String(key)).toInt(&whole);
+    return whole && value >= low && value <= high ? value : fallback;
+}
+
 // Why the settings file at path can't be written, as far as can be told from outside.
 QString SettingsWriteReason(const QString& path) {
     const QFileInfo file(path);
@@ -238,22 +246,15 @@ QString SettingsWriteReason(const QString& path) {
 }  // namespace
 
 TMethodChoice LoadMethodChoice() {
-    QSettings settings(QStringLiteral("kelvaro"), QStringLiteral("kelvaro"));
+    const QSettings settings(QStringLiteral("kelvaro"), QStringLiteral("kelvaro"));
+    const TSortMethod defaults;
     TMethodChoice choice;
-    choice.Method.Ways = settings.value(QStringLiteral("method/ways"), 2).toInt();
-    choice.Method.Runs = TInitialRuns(std::clamp(settings.value(QStringLiteral("method/runs"), 0).toInt(), 0, 3));
-    choice.Method.Memory = settings.value(QStringLiteral("method/memory"), 1024).toInt();
-    choice.Method.Block = settings.value(QStringLiteral("method/block"), 1).toInt();
-    const int shape = settings.value(QStringLiteral("method/data"), 0).toInt();
-    choice.Shape = DialogShapes[std::clamp(shape, 0, int(std::size(DialogShapes)) - 1)];
-    if (choice.Method.Memory < kelvaro::MinMemory || choice.Method.Memory > kelvaro::MaxMemory) {
-        choice.Method.Memory = TSortMethod{}.Memory;
-    }
-    try {
-        kelvaro::CheckSortMethod(choice.Method);
-    } catch (const std::exception&) {
-        return TMethodChoice{};  // a setting out of range: the default, not half of it
-    }
+    choice.Method.Ways = KeptSetting(settings, "method/ways", defaults.Ways, kelvaro::MinWays, kelvaro::MaxWays);
+    choice.Method.Runs = TInitialRuns(KeptSetting(settings, "method/runs", int(defaults.Runs), 0, 3));
+    choice.Method.Memory =
+        KeptSetting(settings, "method/memory", defaults.Memory, kelvaro::MinMemory, kelvaro::MaxMemory);
+    choice.Method.Block = KeptSetting(settings, "method/block", defaults.Block, kelvaro::MinBlock, kelvaro::MaxBlock);
+    choice.Shape = DialogShapes[KeptSetting(settings, "method/data", 0, 0, int(std::size(DialogShapes)) - 1)];
     return choice;
 }
 

@@ -55,8 +55,8 @@ QString MethodModelTitle(TChartView view, const std::optional<kelvaro::TNLogNFit
                          const kelvaro::TSortMethod& method);
 QString MethodModelTooltip(TChartView view, std::int64_t n, double value, const kelvaro::TSortMethod& method);
 
-// The choice kept in the program's settings (QSettings), the default when none is
-// kept or what is kept is out of range.
+// The choice kept in the program's settings (QSettings): each setting its default when
+// none is kept or what is kept is no whole number in the setting's range.
 TMethodChoice LoadMethodChoice();
 // Keeps choice in the settings; the message for the user when they can't be written
 // (the file and why), empty when they were.
