@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QSlider>
@@ -355,6 +356,42 @@ TEST_F(SortStepWindowTest, OpenedAgainAfterAChangeMakesItsDataAnew) {
     window.Open();
     const Values data = window.Record().Data();
     EXPECT_TRUE(std::is_sorted(data.rbegin(), data.rend())) << "the worst case, made anew";
+}
+
+// The picture's format is the one its name's extension names, when Qt writes it; a
+// name without one is PNG; any other extension is refused, nothing written.
+TEST_F(SortStepWindowTest, PictureFormatFollowsTheExtension) {
+    TSortStepWindow& window = Opened();
+    const struct {
+        const char* Name;
+        const char* Format;  // Qt's name of it, nullptr when refused
+        const char* Magic;
+    } cases[] = {{"pic.jpg", "jpg", "\xFF\xD8\xFF"}, {"pic.JPEG", "jpeg", "\xFF\xD8\xFF"},
+                 {"pic.png", "png", "\x89PNG"},       {"pic.bmp", "bmp", "BM"},
+                 {"pic", "png", "\x89PNG"},           {"pic.txt", nullptr, nullptr},
+                 {"pic.svg", nullptr, nullptr}};
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.Name);
+        Messages.clear();
+        if (c.Format == nullptr) {
+            RunGuarded(&window, [&] { window.SaveFrame(name); });
+            ASSERT_EQ(Messages.size(), 1) << c.Name;
+            EXPECT_EQ(Messages[0], QStringLiteral("Не удалось сохранить картинку в файл \"%1\": формат «%2» не "
+                                                  "поддерживается, выберите .png, .bmp или .jpg")
+                                       .arg(QFileInfo(name).absoluteFilePath(), QFileInfo(name).suffix()));
+            EXPECT_FALSE(QFileInfo::exists(name)) << c.Name;
+            continue;
+        }
+        if (!QImageWriter::supportedImageFormats().contains(QByteArray(c.Format))) {
+            ADD_FAILURE() << "Qt here writes no " << c.Format;
+            continue;
+        }
+        window.SaveFrame(name);
+        const std::vector<unsigned char> bytes = ReadBytes(c.Name);
+        ASSERT_GT(bytes.size(), 8u) << c.Name;
+        EXPECT_EQ(std::memcmp(bytes.data(), c.Magic, std::strlen(c.Magic)), 0) << c.Name;
+        EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+    }
 }
 
 TEST_F(SortStepWindowTest, SixteenWaysFitTheirRowsIntoTheWindow) {

@@ -730,6 +730,10 @@
         <source> · память M = %1, четверть значений</source>
         <translation> · memory M = %1, a quarter of the values</translation>
     </message>
+    <message>
+        <source>%1 &quot;%2&quot;: формат «%3» не поддерживается, выберите .png, .bmp или .jpg</source>
+        <translation>%1 &quot;%2&quot;: the format “%3” is not supported; choose .png, .bmp or .jpg</translation>
+    </message>
 </context>
 <context>
     <name>kelvaro</name>

@@ -8,6 +8,8 @@
 #include "WindowFont.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -728,8 +730,15 @@ void TSortStepWindow::SaveFrame(const QString& FileName) {
     if (Hooks_.RefuseTarget) {
         Hooks_.RefuseTarget(FileName, SaveFailText());
     }
-    const bool bmp = FileName.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive);
-    SaveImage(FileName, FrameImage(), bmp ? "bmp" : "png", SaveFailText());
+    // The name's extension picks the format, one Qt writes; a name without one is PNG.
+    const QByteArray suffix = QFileInfo(FileName).suffix().toLower().toLatin1();
+    if (!suffix.isEmpty() && !QImageWriter::supportedImageFormats().contains(suffix)) {
+        throw std::runtime_error(tr("%1 \"%2\": формат «%3» не поддерживается, выберите .png, .bmp или .jpg")
+                                     .arg(SaveFailText(), QFileInfo(FileName).absoluteFilePath(),
+                                          QString::fromLatin1(suffix))
+                                     .toStdString());
+    }
+    SaveImage(FileName, FrameImage(), suffix.isEmpty() ? "png" : suffix.constData(), SaveFailText());
 }
 
 void TSortStepWindow::SavePictureClick() {

@@ -146,8 +146,10 @@ public:
 
     // The frame as it stands (the status, the operation and the rows).
     QImage FrameImage() const;
-    // Writes the frame to FileName: BMP when the name ends in .bmp, PNG otherwise; never
-    // over the program's data file, and only over a regular file (SaveWhole).
+    // Writes the frame to FileName in the format its extension names (.png, .bmp, .jpg,
+    // any Qt writes), PNG for a name without one; a name whose extension is no format Qt
+    // writes is refused, and so is the program's data file; only over a regular file
+    // (SaveWhole).
     void SaveFrame(const QString& FileName);
     static QString SaveFailText();
 
