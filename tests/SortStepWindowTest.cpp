@@ -290,7 +290,7 @@ TEST_F(SortStepWindowTest, MethodsRowsTheirFormationAndTheirTexts) {
     Choice = Choosing(2, TInitialRuns::Natural, 1024, 1);
     Part<QPushButton>(window, "ButtonNewData")->click();
     EXPECT_EQ(Part<QLabel>(window, "LabelStatus")->text(),
-              QStringLiteral("Проход 0 из 4 · серий 16 · вызов 0 из %1").arg(window.Record().CallSteps()));
+              QStringLiteral("Проход 0 из 4 · 16 серий · вызов 0 из %1").arg(window.Record().CallSteps()));
     QTest::keyClick(ViewOf(window), Qt::Key_Right);
     EXPECT_EQ(Part<QLabel>(window, "LabelOperation")->text(),
               QStringLiteral("Естественные серии: 16 из TestFile.txt, серия 1 · TestFile.txt с начала"));

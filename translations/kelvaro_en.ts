@@ -249,9 +249,12 @@
         <source>ТБ</source>
         <translation>TB</translation>
     </message>
-    <message>
-        <source>%1 байт</source>
-        <translation>%1 bytes</translation>
+    <message numerus="yes">
+        <source>%n байт</source>
+        <translation>
+            <numerusform>%n byte</numerusform>
+            <numerusform>%n bytes</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -607,10 +610,6 @@
         <translation>Speed</translation>
     </message>
     <message>
-        <source>%1 вызовов/с</source>
-        <translation>%1 calls/s</translation>
-    </message>
-    <message>
         <source>Не удалось создать временную папку: %1</source>
         <translation>Could not create a temporary folder: %1</translation>
     </message>
@@ -679,10 +678,6 @@
         <translation>Sort step by step — %1</translation>
     </message>
     <message>
-        <source>Проход %1 из %2 · серий %3 · вызов %4 из %5</source>
-        <translation>Pass %1 of %2 · %3 runs · call %4 of %5</translation>
-    </message>
-    <message>
         <source>Сортировка в памяти: %1 значений</source>
         <translation>Sorting in memory, values: %1</translation>
     </message>
@@ -725,6 +720,24 @@
     <message>
         <source>%1: %2 → %3, серии %4–%5</source>
         <translation>%1: %2 → %3, runs %4–%5</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n вызовов/с</source>
+        <translation>
+            <numerusform>%n call/s</numerusform>
+            <numerusform>%n calls/s</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 вызова/с</source>
+        <translation>%1 calls/s</translation>
+    </message>
+    <message numerus="yes">
+        <source>Проход %1 из %2 · %n серий · вызов %3 из %4</source>
+        <translation>
+            <numerusform>Pass %1 of %2 · %n run · call %3 of %4</numerusform>
+            <numerusform>Pass %1 of %2 · %n runs · call %3 of %4</numerusform>
+        </translation>
     </message>
     <message>
         <source> · память M = %1, четверть значений</source>

@@ -373,7 +373,7 @@ void TSortStepWindow::BuildControls() {
     playRow->addWidget(SliderSpeed_, 1);
     LabelSpeed_ = new QLabel(this);
     LabelSpeed_->setObjectName(QStringLiteral("LabelSpeed"));
-    LabelSpeed_->setMinimumWidth(fontMetrics().horizontalAdvance(tr("%1 вызовов/с").arg(QStringLiteral("0000"))));
+    LabelSpeed_->setMinimumWidth(fontMetrics().horizontalAdvance(tr("%n вызовов/с", nullptr, 8888)));
     playRow->addWidget(LabelSpeed_);
     ButtonNewData_->setFocusPolicy(Qt::NoFocus);
     ButtonSavePicture_->setFocusPolicy(Qt::NoFocus);
@@ -512,8 +512,10 @@ void TSortStepWindow::ApplySpeed() {
     Stride_ = std::max<std::int64_t>(1, std::llround(rate * interval / 1000));
     Timer_.setInterval(int(std::lround(interval)));
     // With the language's decimal separator, as the program writes its other fractions.
-    const QString shown = rate < 10 ? DecimalComma(rate, 1) : QString::number(std::lround(rate));
-    LabelSpeed_->setText(tr("%1 вызовов/с").arg(shown));
+    // A fraction takes the noun's form for a part ("3,0 вызова/с"), a whole number the
+    // form for its count.
+    LabelSpeed_->setText(rate < 10 ? tr("%1 вызова/с").arg(DecimalComma(rate, 1))
+                                   : tr("%n вызовов/с", nullptr, int(std::lround(rate))));
 }
 
 void TSortStepWindow::Play() {
@@ -553,13 +555,19 @@ QString TSortStepWindow::StatusText() const {
         return QString();
     }
     const TSortState& state = View_->State();
-    const QString text = state.RunLength == 0 ? tr("Проход %1 из %2 · серий %3 · вызов %4 из %5")
-                                              : tr("Проход %1 из %2 · длина серии %3 · вызов %4 из %5");
-    const QString status = text.arg(state.Pass)
-                               .arg(Record_->Passes())
-                               .arg(state.RunLength == 0 ? state.RunCount : state.RunLength)
-                               .arg(state.CallsDone)
-                               .arg(Record_->CallSteps());
+    const QString status =
+        state.RunLength == 0
+            ? tr("Проход %1 из %2 · %n серий · вызов %3 из %4", nullptr, int(state.RunCount))
+                  .arg(state.Pass)
+                  .arg(Record_->Passes())
+                  .arg(state.CallsDone)
+                  .arg(Record_->CallSteps())
+            : tr("Проход %1 из %2 · длина серии %3 · вызов %4 из %5")
+                  .arg(state.Pass)
+                  .arg(Record_->Passes())
+                  .arg(state.RunLength)
+                  .arg(state.CallsDone)
+                  .arg(Record_->CallSteps());
     if (QuarterMemory_) {
         return status + tr(" · память M = %1, четверть значений").arg(Record_->Method().Memory);
     }
