@@ -23,9 +23,9 @@ struct TLanguageTexts {
 
 const TLanguageTexts English = {
     QStringLiteral("en"),
-    QStringLiteral("Quick sort"),
+    QStringLiteral("External merge sort"),
     QStringLiteral("Start test"),
-    QStringLiteral("Quick sort. A series of tests."),
+    QStringLiteral("External merge sort. A series of tests."),
     QStringLiteral("Number of values"),
     QStringLiteral("Number of passes: 7"),
     QStringLiteral("Could not create the file \"%1/TestFile.txt\": another process is using the file"),

@@ -376,7 +376,7 @@
     <name>TFormKelvaro</name>
     <message>
         <source>Быстрая сортировка</source>
-        <translation>Quick sort</translation>
+        <translation>External merge sort</translation>
     </message>
     <message>
         <source>Копировать таблицу</source>
@@ -400,7 +400,7 @@
     </message>
     <message>
         <source>Быстрая сортировка. Серия испытаний.</source>
-        <translation>Quick sort. A series of tests.</translation>
+        <translation>External merge sort. A series of tests.</translation>
     </message>
     <message>
         <source>Количество данных</source>
