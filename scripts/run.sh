@@ -3,7 +3,7 @@
 set -euo pipefail
 # Without a display there is no window to show: say so before installing or building anything.
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
-  echo "Нет дисплея для окна программы: запустите её в графическом сеансе (или без дисплея: scripts/setup.sh --run, затем xvfb-run -a -s '-screen 0 1280x1024x24' scripts/run.sh)." >&2
+  echo "Нет дисплея для окна программы: запустите её в графическом сеансе (или без дисплея: scripts/setup.sh, затем xvfb-run -a -s '-screen 0 1280x1024x24' scripts/run.sh)." >&2
   exit 1
 fi
 here=$PWD  # the program writes its data and temp files into the directory it starts in

@@ -14,8 +14,12 @@ packages=(
   lintian man-db                              # the package's policy check, the manual page's
   weston qt6-wayland xvfb xauth x11-utils     # the window on a headless compositor and X server
 )
-# --run (what scripts/run.sh says to use without a display) asks for xvfb and xauth: the
-# list above has them already.
+# One list for building, testing and running alike (xvfb and xauth, for a window with no
+# display, among them): the script takes no options.
+if [[ $# -gt 0 ]]; then
+  echo "scripts/setup.sh не принимает параметров (получено: $*)" >&2
+  exit 2
+fi
 
 missing=()
 for p in "${packages[@]}"; do

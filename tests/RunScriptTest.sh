@@ -18,4 +18,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 [[ $status -eq 1 ]] || fail "exit status $status, expected 1"
 grep -q '^Нет дисплея для окна программы' "$work/err" || fail "no message: $(cat "$work/err")"
 [[ ! -e "$work/called" ]] || fail "ran before checking the display: $(tr '\n' ' ' < "$work/called")"
+
+# scripts/setup.sh takes no options (it has one list for building, testing and running):
+# an option is refused before anything is looked up or installed.
+status=0
+PATH="$work/bin:$PATH" bash "$root/scripts/setup.sh" --run > "$work/out" 2> "$work/err" || status=$?
+[[ $status -eq 2 ]] || fail "setup.sh --run: exit status $status, expected 2"
+grep -q 'не принимает параметров' "$work/err" || fail "setup.sh --run: $(cat "$work/err")"
+[[ ! -e "$work/called" ]] || fail "setup.sh --run ran $(tr '\n' ' ' < "$work/called")"
 echo "ok"
