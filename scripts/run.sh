@@ -3,7 +3,16 @@
 set -euo pipefail
 # Without a display there is no window to show: say so before installing or building anything.
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
-  echo "Нет дисплея для окна программы: запустите её в графическом сеансе (или без дисплея: scripts/setup.sh, затем xvfb-run -a -s '-screen 0 1280x1024x24' scripts/run.sh)." >&2
+  # In the language the program would speak: Russian unless the first language asked
+  # for is another one (English is the program's one translation).
+  language=${LANGUAGE:-${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}}
+  language=${language%%:*}
+  case $language in
+    "" | C | C.* | POSIX | ru*)
+      echo "Нет дисплея для окна программы: запустите её в графическом сеансе (или без дисплея: scripts/setup.sh, затем xvfb-run -a -s '-screen 0 1280x1024x24' scripts/run.sh)." >&2 ;;
+    *)
+      echo "No display for the program's window: start it in a graphical session (or, with no display: scripts/setup.sh, then xvfb-run -a -s '-screen 0 1280x1024x24' scripts/run.sh)." >&2 ;;
+  esac
   exit 1
 fi
 here=$PWD  # the program writes its data and temp files into the directory it starts in

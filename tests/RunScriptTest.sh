@@ -12,12 +12,23 @@ for tool in cmake apt-get dpkg-query make sudo; do
   chmod +x "$work/bin/$tool"
 done
 status=0
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM PATH="$work/bin:$PATH" \
-  bash "$root/scripts/run.sh" > "$work/out" 2> "$work/err" || status=$?
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 \
+  PATH="$work/bin:$PATH" bash "$root/scripts/run.sh" > "$work/out" 2> "$work/err" || status=$?
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [[ $status -eq 1 ]] || fail "exit status $status, expected 1"
 grep -q '^Нет дисплея для окна программы' "$work/err" || fail "no message: $(cat "$work/err")"
 [[ ! -e "$work/called" ]] || fail "ran before checking the display: $(tr '\n' ' ' < "$work/called")"
+
+# The message follows the language, as the program's texts do.
+for language in "LANG=en_US.UTF-8" "LC_ALL=en_GB.UTF-8 LANG=ru_RU.UTF-8" "LANGUAGE=en:ru"; do
+  read -r -a vars <<<"$language"
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG \
+    "${vars[@]}" PATH="$work/bin:$PATH" bash "$root/scripts/run.sh" > "$work/out" 2> "$work/err" || true
+  grep -q '^No display for the program' "$work/err" || fail "$language: $(cat "$work/err")"
+done
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 \
+  PATH="$work/bin:$PATH" bash "$root/scripts/run.sh" > "$work/out" 2> "$work/err" || true
+grep -q '^Нет дисплея для окна программы' "$work/err" || fail "C: $(cat "$work/err")"
 
 # scripts/setup.sh takes no options (it has one list for building, testing and running):
 # an option is refused before anything is looked up or installed.

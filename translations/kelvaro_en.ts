@@ -823,4 +823,11 @@
         <translation>a symbolic link stands in the place of the program&apos;s file, and the program does not write through it</translation>
     </message>
 </context>
+<context>
+    <name>main</name>
+    <message>
+        <source>kelvaro: нужен графический дисплей (X11 или Wayland)</source>
+        <translation>kelvaro: needs a graphical display (X11 or Wayland)</translation>
+    </message>
+</context>
 </TS>
