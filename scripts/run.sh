@@ -22,4 +22,13 @@ scripts/setup.sh  # a display is there: Xvfb is not needed
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target kelvaro -- --no-print-directory >/dev/null
 cd "$here"
+# Qt wants a private runtime folder and warns on every start without one (a root shell
+# has none): one of the program's own for this start, removed after it.
+if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+  XDG_RUNTIME_DIR=$(mktemp -d)  # mode 0700, as Qt asks
+  export XDG_RUNTIME_DIR
+  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+  "$root/build/app/kelvaro"
+  exit
+fi
 exec "$root/build/app/kelvaro"
