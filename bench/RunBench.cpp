@@ -294,19 +294,23 @@ void InMemoryChunkFigures(TFormKelvaro& form) {
     choice.Method.Memory = 1 << 23;
     choice.Method.Block = 1;
     form.SetMethodChoice(choice);
+    double took = 0;
     {
         // The whole test once, to see the bar move through the chunk's reads and writes.
         TBarWatch bar(Ui(form).ProgressRun);
         Ui(form).SpinEditStep->SetValue(1 << 23);
         Ui(form).SpinEditTestsCount->SetValue(1);
-        const double took = ClickAndWait(form);
+        took = ClickAndWait(form);
         std::printf("in-memory chunk of 2^23 values, B = 1: one test %.1f s; the progress bar stood still at most "
                     "%.2f s (goal: it moves during the chunk, <= 1 s)\n",
                     took, double(bar.StillMs()) / 1000);
         std::fflush(stdout);
     }
-    // The fill takes a few seconds at one value a call; the chunk's reads follow it.
-    StopLatency(form, 1 << 23, 1, {3000, 6000, 9000, 12000}, "an in-memory chunk of 2^23 values, B = 1");
+    // The test is a third fill, a third the chunk's reads, a third its writes (one value a
+    // call each): stops in the fill, in the reads and in the writes, by the time it took.
+    const auto at = [took](double share) { return int(took * share * 1000); };
+    StopLatency(form, 1 << 23, 1, {at(0.2), at(0.45), at(0.6), at(0.8), at(0.95)},
+                "an in-memory chunk of 2^23 values, B = 1 (fill, reads, reads, writes, writes)");
     form.SetMethodChoice(TMethodChoice());
 }
 
