@@ -26,7 +26,14 @@ int main(int, char** argv) {
     // would abort with its plugin diagnostics: say in one line what is missing instead.
     std::optional<TDisplayProbe> display;
     if (!IsSet("QT_QPA_PLATFORM") && !display.emplace().Reached()) {
-        std::fputs("kelvaro: нужен графический дисплей (X11 или Wayland)\n", stderr);
+        // In the language the window would speak: an application with no display is
+        // enough for the translations.
+        int coreArgc = 1;
+        char* coreArgv[] = {argv[0], nullptr};
+        QCoreApplication core(coreArgc, coreArgv);
+        InstallTranslations(core);
+        const QString line = QCoreApplication::translate("main", "kelvaro: нужен графический дисплей (X11 или Wayland)");
+        std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
         return EXIT_FAILURE;
     }
     // A file size limit ends a run in a write error, the window and its results kept.

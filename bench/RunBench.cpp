@@ -12,7 +12,9 @@
 //      window idle again;
 //   4. the default run with its progress bar against the same run without it;
 //   5. the stop on a run of 2^31 - 1 tests, and the inotify watches on the folder of
-//      the runs (none: the window keeps no save dialog open between saves).
+//      the runs (none: the window keeps no save dialog open between saves);
+//   6. the stop during a chunk sorted in memory (M = 2^23, B = 1, one test of 2^23
+//      values), and the longest time the progress bar stood still during that test.
 #include "Floor.h"
 #include "RunTime.h"
 #include "SortEngine.h"
@@ -26,6 +28,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProgressBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -259,6 +263,57 @@ void StopLatency(TFormKelvaro& form, std::int32_t step, std::int32_t tests, std:
     std::fflush(stdout);
 }
 
+// The longest the progress bar's value stood still while it was shown.
+class TBarWatch {
+public:
+    explicit TBarWatch(const QProgressBar* bar) : Bar_(bar) {
+        QObject::connect(&Timer_, &QTimer::timeout, [this] {
+            if (Bar_->isHidden()) return;
+            if (Bar_->value() != Last_) {
+                Last_ = Bar_->value();
+                Since_.restart();
+            }
+            Still_ = std::max(Still_, Since_.elapsed());
+        });
+        Since_.start();
+        Timer_.start(20);
+    }
+    qint64 StillMs() const { return Still_; }
+
+private:
+    const QProgressBar* Bar_;
+    QTimer Timer_;
+    QElapsedTimer Since_;
+    int Last_ = -1;
+    qint64 Still_ = 0;
+};
+
+void InMemoryChunkFigures(TFormKelvaro& form) {
+    TMethodChoice choice;
+    choice.Method.Runs = kelvaro::TInitialRuns::InMemory;
+    choice.Method.Memory = 1 << 23;
+    choice.Method.Block = 1;
+    form.SetMethodChoice(choice);
+    double took = 0;
+    {
+        // The whole test once, to see the bar move through the chunk's reads and writes.
+        TBarWatch bar(Ui(form).ProgressRun);
+        Ui(form).SpinEditStep->SetValue(1 << 23);
+        Ui(form).SpinEditTestsCount->SetValue(1);
+        took = ClickAndWait(form);
+        std::printf("in-memory chunk of 2^23 values, B = 1: one test %.1f s; the progress bar stood still at most "
+                    "%.2f s (goal: it moves during the chunk, <= 1 s)\n",
+                    took, double(bar.StillMs()) / 1000);
+        std::fflush(stdout);
+    }
+    // The test is a third fill, a third the chunk's reads, a third its writes (one value a
+    // call each): stops in the fill, in the reads and in the writes, by the time it took.
+    const auto at = [took](double share) { return int(took * share * 1000); };
+    StopLatency(form, 1 << 23, 1, {at(0.2), at(0.45), at(0.6), at(0.8), at(0.95)},
+                "an in-memory chunk of 2^23 values, B = 1 (fill, reads, reads, writes, writes)");
+    form.SetMethodChoice(TMethodChoice());
+}
+
 void ProgressFigures(TFormKelvaro& form) {
     Ui(form).SpinEditStep->SetValue(100);
     Ui(form).SpinEditTestsCount->SetValue(10);
@@ -289,6 +344,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    // The method the benchmark chooses is kept in a settings folder of its own.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path() + QStringLiteral("/settings"));
     QDir::setCurrent(dir.path());
     SetErrorPresenter([](QWidget*, const QString& message) { std::printf("error: %s\n", qPrintable(message)); });
 
@@ -308,5 +365,6 @@ int main(int argc, char** argv) {
     // 2^31 - 1 tests of 1 value each, whose calls in all are worked out as it starts.
     StopLatency(form, 10000000, 1, {300, 2000, 5000}, "a test of 10^7 values");
     StopLatency(form, 1, 2147483647, {0, 500}, "Step 1 x 2147483647");
+    InMemoryChunkFigures(form);
     return 0;
 }

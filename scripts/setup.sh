@@ -15,10 +15,16 @@ packages=(
   weston qt6-wayland xvfb xauth x11-utils     # the window on a headless compositor and X server
   libhwy-dev                                  # Highway's VQSort, the sort of a chunk in memory
 )
-# --run (what scripts/run.sh says to use without a display) asks for xvfb and xauth: the
-# list above has them already. --bench adds what bench/peer_bench needs beside the build.
+# One list for building, testing and running alike (xvfb and xauth, for a window with no
+# display, among them). --bench adds what bench/peer_bench needs beside the build; the
+# script takes no other option.
 for arg in "$@"; do
-  [[ "$arg" == --bench ]] && packages+=(libstxxl-dev)
+  if [[ "$arg" == --bench ]]; then
+    packages+=(libstxxl-dev)
+  else
+    echo "scripts/setup.sh не принимает параметра $arg (только --bench)" >&2
+    exit 2
+  fi
 done
 
 missing=()

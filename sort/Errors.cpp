@@ -33,6 +33,11 @@ const char* FileErrorOwnReason(TFileOp op, int error) {
     if (op == TFileOp::Create && error == EWOULDBLOCK) {
         return KELVARO_TRANSLATE_NOOP("kelvaro", "файл используется другим процессом");
     }
+    // O_NOFOLLOW's refusal: the program's own file is a symbolic link.
+    if (op == TFileOp::Create && error == ELOOP) {
+        return KELVARO_TRANSLATE_NOOP("kelvaro",
+                                      "на месте файла программы символическая ссылка, программа не пишет по ней");
+    }
     if (op == TFileOp::Read && error == 0) {
         return KELVARO_TRANSLATE_NOOP("kelvaro", "файл оказался короче, чем ожидалось");
     }

@@ -25,7 +25,9 @@ ssize_t WriteCall(int fd, const void* buffer, std::size_t count) { return ::sysc
 }  // namespace
 
 TFileStream::TFileStream(const std::string& path) : FullPath_(AbsolutePath(path)) {
-    Fd_ = RetryOnInterrupt([&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666); });
+    // O_NOFOLLOW: a symbolic link in the file's place is refused (ELOOP), so that the
+    // file it points to, wherever that is, is never emptied or written.
+    Fd_ = RetryOnInterrupt([&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666); });
     if (Fd_ < 0) {
         throw EFileError(TFileOp::Create, FullPath_, errno);
     }

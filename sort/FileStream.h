@@ -66,8 +66,9 @@ public:
     // flock, and only then emptied: a second create of the same file, by another
     // copy of the program or in this process, fails at once and never touches the
     // holder's content. The lock is advisory: it keeps out other TFileStreams, not
-    // programs that open the file without asking for it. Throws EFileError
-    // (TFileOp::Create).
+    // programs that open the file without asking for it. A symbolic link at path is
+    // refused, never followed: the file it leads to stays as it was. Throws EFileError
+    // (TFileOp::Create; ELOOP for a link).
     explicit TFileStream(const std::string& path);
     ~TFileStream();
 

@@ -5,13 +5,16 @@
 #include "Errors.h"
 #include "LoserTree.h"
 #include "MergeScheme.h"
+#include "Posix.h"
 #include "RunTime.h"
 #include "Texts.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <new>
 #include <optional>
+#include <sys/stat.h>
 
 namespace kelvaro {
 
@@ -29,7 +32,17 @@ public:
             Report();
         }
     }
-    // count Value()s at once, no more than ValuesToReport(): they report as those would.
+    // How many values may move in one go before the next report is due (at least 1;
+    // all of limit when nobody listens).
+    std::uint64_t Room(std::uint64_t limit) const {
+        if (Observer_ == nullptr) {
+            return limit;
+        }
+        const std::uint64_t every = std::max<std::uint64_t>(Observer_->ProgressEvery(), 1);
+        return std::min(limit, Since_ < every ? every - Since_ : 1);
+    }
+    // count values moved at once, reported as Value() would by the last of them (no
+    // more than Room() or ValuesToReport() allows).
     void Values(std::uint64_t count) {
         if (Observer_ != nullptr && (Since_ += count) >= Observer_->ProgressEvery()) {
             Report();
@@ -121,7 +134,17 @@ TRunLengths RunsSortedInMemory(TFileStream& data, std::uint64_t n, std::uint64_t
         const std::uint64_t count = std::min(memory, n - start);
         chunk.resize(count);
         TBlockReader reader(data, block);
-        reader.NextValues(chunk.data(), count);
+        // Read in pieces, the ticker's reports between them: a stop is heard and the
+        // progress moves while a large chunk comes in, not only once it is back. Each
+        // piece is whole blocks, so that the read calls are those of one read.
+        const auto wholeBlocks = std::uint64_t(std::max(block, 1));
+        for (std::uint64_t got = 0; got < count;) {
+            const std::uint64_t room = ticker.Room(count - got);
+            const std::uint64_t piece = std::min(count - got, (room + wholeBlocks - 1) / wholeBlocks * wholeBlocks);
+            reader.NextValues(chunk.data() + got, piece);
+            got += piece;
+            ticker.Values(piece);
+        }
         SortChunk(chunk.data(), chunk.size());
         if (observer != nullptr) {
             observer->SortedInMemory(count);
@@ -130,11 +153,9 @@ TRunLengths RunsSortedInMemory(TFileStream& data, std::uint64_t n, std::uint64_t
         TBlockWriter writer(data, block);
         for (const std::int32_t value : chunk) {
             writer.Put(value);
-        }
-        writer.Flush();
-        for (std::uint64_t k = 0; k < 2 * count; ++k) {
             ticker.Value();
         }
+        writer.Flush();
     }
     return TRunLengths::Uniform(n, memory);
 }
@@ -486,9 +507,24 @@ std::string TempFilePath(const std::string& folder, int index) {
     return folder.empty() ? TempFileName(index) : folder + "/" + TempFileName(index);
 }
 
+// EFileError (Create, ELOOP) when path is a symbolic link.
+void RefuseLink(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        throw EFileError(TFileOp::Create, AbsolutePath(path), ELOOP);
+    }
+}
+
 }  // namespace
 
 std::string TempFileName(int index) { return "TempFile" + std::to_string(index) + ".txt"; }
+
+void RefuseLinkedProgramFiles(int ways, const std::string& folder) {
+    RefuseLink(folder.empty() ? std::string(DataFileName) : folder + "/" + DataFileName);
+    for (int i = 1; i <= ways; ++i) {
+        RefuseLink(TempFilePath(folder, i));
+    }
+}
 
 // Unsigned, so 10 n can't overflow.
 std::uint32_t RandomDataRange(std::int32_t n) { return n > 0 ? std::uint32_t(n) * 10u : 0u; }
@@ -543,6 +579,10 @@ void FillWorstData(TFileStream& stream, std::int32_t n, TSortObserver* observer)
 TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSortObserver* observer,
                            const std::string& tempFolder) {
     CheckSortMethod(method);
+    // Every temp file's place first: none is emptied when a later one is a link.
+    for (int i = 1; i <= method.Ways; ++i) {
+        RefuseLink(TempFilePath(tempFolder, i));
+    }
     std::vector<TFileStream> temps;
     const int tempFiles = TempFilesOf(method.Scheme, method.Ways);
     temps.reserve(std::size_t(tempFiles));

@@ -35,6 +35,12 @@ struct TTapeRuns {
     bool operator==(const TTapeRuns& other) const { return Dummies == other.Dummies && Lengths == other.Lengths; }
 };
 
+// Refuses a symbolic link in the place of one of the program's own files in folder (the
+// current directory when empty): the data file and temp files 1 ... ways. Throws
+// EFileError (TFileOp::Create, ELOOP) naming the first link found; returns when there
+// is none. Nothing is touched: a check before any file is written.
+void RefuseLinkedProgramFiles(int ways, const std::string& folder = std::string());
+
 // Watches a fill or a sort as it goes, at no extra system call: derive from it and
 // override what you want to hear of; the engine calls it on the thread that runs the
 // fill or the sort, and any exception it throws ends the fill or the sort there (the
@@ -130,8 +136,9 @@ struct TSortResult {
 // ending with the one run on the data file. On equal values the higher file goes first. Every file is
 // read and written through a buffer of method.Block values. The temp files stay on
 // disk with the last distribution. The default method is SortKelvaro's sort, call for
-// call. Throws ESortError for a method out of its ranges (before any file is touched)
-// or memory that can't be had, and otherwise as SortKelvaro. The temp files go into
+// call. Throws ESortError for a method out of its ranges, or EFileError for a symbolic
+// link at a temp file's place (both before any file is touched), or for memory that
+// can't be had, and otherwise as SortKelvaro. The temp files go into
 // tempFolder (the current directory when empty). The observer's call observer, when it
 // has one, hears every read, write, rewind, seek and truncation on the data file
 // (file 0) and the temp files (1 ... k), a block's read or write as one call.

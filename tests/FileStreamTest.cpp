@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <unistd.h>
 #include <utility>
@@ -96,6 +97,29 @@ TEST_F(FileStreamTest, KnowsWhetherAPathStillLeadsToIt) {
     ASSERT_EQ(::unlink("hard"), 0);
     ASSERT_EQ(::unlink("f.bin"), 0);
     EXPECT_FALSE(stream.StillAtPath());
+}
+
+// A symbolic link where the stream's file goes is refused, not followed: the file it
+// leads to keeps its bytes, and so does a link that leads nowhere (no file is made).
+TEST_F(FileStreamTest, LinkInTheFilesPlaceIsRefused) {
+    test::WriteBytes("precious", "keep me");
+    ASSERT_EQ(::symlink("precious", "link"), 0);
+    ASSERT_EQ(::symlink("nowhere", "dangling"), 0);
+    for (const char* name : {"link", "dangling"}) {
+        try {
+            TFileStream stream(name);
+            FAIL() << "opened through " << name;
+        } catch (const EFileError& error) {
+            EXPECT_EQ(error.Operation(), TFileOp::Create);
+            EXPECT_EQ(error.Error(), ELOOP);
+            EXPECT_EQ(error.Path(), Dir.Path() + "/" + name);
+            EXPECT_STREQ(error.what(), ("Не удалось создать файл \"" + Dir.Path() + "/" + name +
+                                        "\": на месте файла программы символическая ссылка, программа не пишет по ней")
+                                           .c_str());
+        }
+    }
+    EXPECT_EQ(test::ReadBytes("precious"), (std::vector<unsigned char>{'k', 'e', 'e', 'p', ' ', 'm', 'e'}));
+    EXPECT_FALSE(std::ifstream("nowhere").good());
 }
 
 TEST_F(FileStreamTest, CreateEmptiesAnExistingFile) {

@@ -29,6 +29,7 @@ expected=(
   "usr/share/doc/kelvaro/copyright"
   "usr/share/doc/kelvaro/changelog.gz"
   "usr/share/kelvaro/translations/kelvaro_en.qm"
+  "usr/share/kelvaro/translations/kelvaro_ru.qm"
 )
 for size in 16 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png")

@@ -11,10 +11,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTimer>
 #include <cmath>
 #include <fstream>
+#include <iterator>
+#include <unistd.h>
 
 namespace kelvaro::test {
 namespace {
@@ -131,6 +136,264 @@ TEST_F(MethodDialogTest, TextOutOfRangeIsRefusedAndNothingChanges) {
     EXPECT_TRUE(Form->MethodChoice().IsDefault());
     EXPECT_THROW(Form->SetMethodChoice(Choice(17)), ESortError);
     EXPECT_TRUE(Form->MethodChoice().IsDefault());
+}
+
+// "1" in a field of 2 ... 16, however OK is reached (Enter in the field, a click after
+// the focus left it): refused with the field's message, the text kept and focused,
+// nothing applied.
+TEST_F(MethodDialogTest, TextNotAValueIsRefusedThroughEnterAndAChangeOfFocus) {
+    CreateShownForm();
+    const TMethodChoice before = Choice(8);
+    Form->SetMethodChoice(before);
+    const std::function<void(TMethodDialog&)> ways[] = {
+        [](TMethodDialog& dialog) { QTest::keyClick(dialog.SpinWays, Qt::Key_Return); },
+        [](TMethodDialog& dialog) { QTest::keyClick(dialog.SpinWays, Qt::Key_Enter); },
+        [](TMethodDialog& dialog) {
+            dialog.ComboRuns->setFocus();  // the focus leaves the field first, as a click on OK takes it
+            dialog.Buttons->button(QDialogButtonBox::Ok)->click();
+        },
+    };
+    for (std::size_t way = 0; way < std::size(ways); ++way) {
+        Messages.clear();
+        InDialog([&](TMethodDialog& dialog) {
+            dialog.SpinWays->setFocus();
+            dialog.SpinWays->selectAll();
+            QTest::keyClicks(dialog.SpinWays, "1");
+            ways[way](dialog);
+            EXPECT_TRUE(dialog.isVisible()) << "way " << way;
+            ASSERT_EQ(Messages.size(), 1) << "way " << way;
+            EXPECT_EQ(Messages[0], QStringLiteral("Путей слияния: введите число от 2 до 16"));
+            EXPECT_EQ(dialog.SpinWays->text(), QStringLiteral("1")) << "way " << way;
+            EXPECT_EQ(dialog.focusWidget(), dialog.SpinWays) << "way " << way;
+        });
+        EXPECT_EQ(Form->MethodChoice(), before) << "way " << way;
+    }
+}
+
+// A setting that can't be written is said once, with the file and why; the choice holds
+// for the session all the same.
+TEST_F(MethodDialogTest, SettingsThatCantBeWrittenAreSaidOnce) {
+    const QString file = QSettings(QStringLiteral("kelvaro"), QStringLiteral("kelvaro")).fileName();
+    const QString folder = QFileInfo(file).absolutePath();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    {
+        QFile blocker(folder);  // a file where the settings' folder goes
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    const auto restore = qScopeGuard([&] { QFile::remove(folder); });
+    TFormKelvaro& form = CreateForm();
+    form.SetMethodChoice(Choice(4));
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0], QStringLiteral("Выбранный метод действует до конца работы программы, но не будет "
+                                          "сохранён: файл настроек \"%1\" не удалось записать (не удалось "
+                                          "создать папку \"%2\")")
+                               .arg(file, folder));
+    EXPECT_EQ(form.MethodChoice(), Choice(4));
+    form.SetMethodChoice(Choice(5));
+    EXPECT_EQ(Messages.size(), 1);  // said once
+    EXPECT_EQ(form.MethodChoice(), Choice(5));
+}
+
+// Each setting of the file out of its range (or no number) falls back to its own
+// default; the others are kept.
+TEST_F(MethodDialogTest, SettingOutOfRangeFallsBackAlone) {
+    const struct {
+        const char* Key;
+        QVariant Value;
+        TMethodChoice Expected;
+    } cases[] = {
+        {"method/runs", 7, Choice(4, TInitialRuns::Straight, 64, 8, TDataShape::Ascending)},
+        {"method/runs", -3, Choice(4, TInitialRuns::Straight, 64, 8, TDataShape::Ascending)},
+        {"method/data", 99, Choice(4, TInitialRuns::InMemory, 64, 8, TDataShape::Random)},
+        {"method/ways", 17, Choice(2, TInitialRuns::InMemory, 64, 8, TDataShape::Ascending)},
+        {"method/ways", QStringLiteral("x"), Choice(2, TInitialRuns::InMemory, 64, 8, TDataShape::Ascending)},
+        {"method/memory", 1, Choice(4, TInitialRuns::InMemory, 1024, 8, TDataShape::Ascending)},
+        {"method/block", 65537, Choice(4, TInitialRuns::InMemory, 64, 1, TDataShape::Ascending)},
+    };
+    for (const auto& c : cases) {
+        {
+            QSettings settings(QStringLiteral("kelvaro"), QStringLiteral("kelvaro"));
+            settings.setValue(QStringLiteral("method/ways"), 4);
+            settings.setValue(QStringLiteral("method/runs"), int(TInitialRuns::InMemory));
+            settings.setValue(QStringLiteral("method/memory"), 64);
+            settings.setValue(QStringLiteral("method/block"), 8);
+            settings.setValue(QStringLiteral("method/data"), 1);
+            settings.setValue(QLatin1String(c.Key), c.Value);
+        }
+        EXPECT_EQ(LoadMethodChoice(), c.Expected) << c.Key << " = " << c.Value.toString().toStdString();
+    }
+}
+
+// Eight kept runs of the longest names leave the window at its designed size: the
+// legend takes rows, every name whole, clear of the export button.
+TEST_F(MethodDialogTest, KeptRunsOfLongNamesKeepTheWindowsSize) {
+    TFormKelvaro& form = CreateShownForm();
+    ASSERT_EQ(form.size(), QSize(834, 643));
+    Ui(form).SpinEditStep->SetValue(1);
+    Ui(form).SpinEditTestsCount->SetValue(1);
+    Ui(form).ActionKeepRuns->setChecked(true);
+    const TMethodChoice longest[] = {
+        Choice(16, TInitialRuns::InMemory, 16777216, 65536, TDataShape::NearlySorted),
+        Choice(16, TInitialRuns::Replacement, 16777216, 65536, TDataShape::NearlySorted),
+    };
+    for (int run = 0; run < TKeptRuns::MaxRuns; ++run) {
+        form.SetMethodChoice(longest[run % 2]);
+        RunToEnd(form);
+    }
+    QApplication::processEvents();
+    TChart* chart = form.RunChart().Chart();
+    chart->replot();
+    EXPECT_EQ(form.size(), QSize(834, 643));
+    EXPECT_LE(form.minimumSizeHint().width(), 834);
+    EXPECT_LE(static_cast<QWidget*>(chart)->minimumSizeHint().width(), chart->width());
+    const QRect button = Ui(form).BitBtnSaveChartBmp->geometry();
+    int names = 0;
+    for (int i = 0; i < chart->legend->itemCount(); ++i) {
+        QCPAbstractLegendItem* item = chart->legend->item(i);
+        if (item == nullptr) continue;  // a cell after the last entry of its row
+        const QRect at = item->outerRect();
+        const QString name = qobject_cast<QCPPlottableLegendItem*>(item)->plottable()->name();
+        ++names;
+        EXPECT_TRUE(chart->rect().contains(at)) << name.toStdString() << " at " << testing::PrintToString(at);
+        EXPECT_GE(at.width(), item->minimumOuterSizeHint().width()) << name.toStdString() << ": cut";
+        EXPECT_FALSE(at.intersects(button)) << name.toStdString() << " under the export button";
+    }
+    EXPECT_EQ(names, TKeptRuns::MaxRuns + 1);  // the runs and the model
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+// The title and the model are of the run on the chart: the worst-case box's data, and
+// the method it ran by after the method changes, until the next run starts; a chart with
+// no run on it shows the method chosen.
+TEST_F(MethodDialogTest, TitleAndModelDescribeTheRunOnTheChart) {
+    const QString first = QStringLiteral("Быстрая сортировка. Серия испытаний.");
+    const struct {
+        TMethodChoice Chosen;
+        bool Worst;
+        QString Line;  // the title's second line while the run is on the chart
+    } cases[] = {
+        // the default sort on the worst case is today's run: the first line says it all
+        {Choice(2, TInitialRuns::Straight, 1024, 1, TDataShape::FewDistinct), true, QString()},
+        {Choice(4, TInitialRuns::Straight, 1024, 1, TDataShape::Ascending), true,
+         QStringLiteral("4-путевое слияние, данные: по убыванию")},
+        {Choice(2), true, QString()},
+        {Choice(4, TInitialRuns::Straight, 1024, 1, TDataShape::FewDistinct), false,
+         QStringLiteral("4-путевое слияние, данные: мало различных")},
+    };
+    for (const auto& c : cases) {
+        TFormKelvaro& form = CreateForm();
+        Ui(form).SpinEditTestsCount->SetValue(2);
+        form.SetMethodChoice(c.Chosen);
+        Ui(form).CheckBoxWorstData->setChecked(c.Worst);
+        RunToEnd(form);
+        const QString title = c.Line.isEmpty() ? first : first + QLatin1Char('\n') + c.Line;
+        EXPECT_EQ(Title(), title);
+        for (const TTestRow& row : form.RunChart().Table().Rows()) {
+            EXPECT_EQ(row.Shape, c.Worst ? TDataShape::Descending : c.Chosen.Shape);
+        }
+        const double model = form.RunChart().Model()->YValue(256);
+        // Another method chosen: the finished run keeps its title and model.
+        form.SetMethodChoice(Choice(8, TInitialRuns::Straight, 1024, 64));
+        EXPECT_EQ(Title(), title);
+        EXPECT_EQ(form.RunChart().Model()->YValue(256), model);
+        // The next run is of the method chosen.
+        Ui(form).CheckBoxWorstData->setChecked(false);
+        RunToEnd(form);
+        EXPECT_EQ(Title(), first + QStringLiteral("\n8-путевое слияние, блок 64"));
+        Form.reset();
+    }
+    // No run on the chart: the method chosen.
+    TFormKelvaro& form = CreateForm();
+    form.SetMethodChoice(Choice(4));
+    EXPECT_EQ(Title(), first + QStringLiteral("\n4-путевое слияние"));
+    EXPECT_DOUBLE_EQ(form.RunChart().Model()->YValue(256), 4.0);
+}
+
+// A memory formation whose M holds a test's values makes no merge: the model's tooltip
+// says so for each n <= M, and only there.
+TEST_F(MethodDialogTest, NoMergeWhereMHoldsTheValuesIsSaid) {
+    TFormKelvaro& form = CreateForm();
+    form.SetMethodChoice(Choice(4, TInitialRuns::InMemory, 1024, 1));
+    const QString why = QStringLiteral("\nM ≥ n: все значения в памяти, одна серия, слияния нет");
+    const TChartView view = TChartView::Passes;
+    EXPECT_TRUE(MethodModelTooltip(view, 1000, 0, form.MethodChoice().Method).endsWith(why));
+    EXPECT_TRUE(MethodModelTooltip(view, 1024, 0, form.MethodChoice().Method).endsWith(why));
+    EXPECT_FALSE(MethodModelTooltip(view, 1025, 1, form.MethodChoice().Method).contains(why));
+    EXPECT_FALSE(MethodModelTooltip(view, 1000, 10, Choice(4).Method).contains(why)) << "no memory, no such line";
+    Ui(form).SpinEditStep->SetValue(200);
+    Ui(form).SpinEditTestsCount->SetValue(6);  // the last test has 1200 values: merged
+    RunToEnd(form);
+    EXPECT_EQ(form.RunChart().Table().Rows().back().Passes, 1);
+    EXPECT_EQ(form.RunChart().Table().Rows().front().Passes, 0);
+    EXPECT_EQ(form.RunChart().Model()->YValue(1000), 0.0);  // the flat part the tooltip explains
+}
+
+// The natural runs' lengths, 8 bytes a run, are checked against the memory before the
+// run, for the most runs the data's shape makes (the worst case's: one a value).
+TEST_F(MethodDialogTest, NaturalRunsLengthsMustFitTheMemory) {
+    const struct {
+        bool Worst;
+        TDataShape Shape;
+        std::int64_t Free;
+        QString Message;  // empty: the run goes
+    } cases[] = {
+        {true, TDataShape::Random, 5000,
+         QStringLiteral("Недостаточно памяти для длин естественных серий (до 1000 серий): нужно 7,8 КБ, доступно "
+                        "4,9 КБ")},
+        {false, TDataShape::Random, 3000,
+         QStringLiteral("Недостаточно памяти для длин естественных серий (до 500 серий): нужно 3,9 КБ, доступно "
+                        "2,9 КБ")},
+        {false, TDataShape::Random, 5000, QString()},
+        {false, TDataShape::Ascending, 100, QString()},
+    };
+    for (const auto& c : cases) {
+        Messages.clear();
+        TFormKelvaro& form = CreateForm();
+        TRunOptions options = form.RunOptions();
+        options.FreeMemoryProbe = [free = c.Free] { return free; };
+        form.SetRunOptions(options);
+        form.SetMethodChoice(Choice(2, TInitialRuns::Natural, 1024, 1, c.Shape));
+        Ui(form).SpinEditStep->SetValue(1000);
+        Ui(form).SpinEditTestsCount->SetValue(1);
+        Ui(form).CheckBoxWorstData->setChecked(c.Worst);
+        RunToEnd(form);
+        if (c.Message.isEmpty()) {
+            EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+            EXPECT_EQ(form.RunChart().Table().Rows().size(), 1u);
+        } else {
+            ASSERT_EQ(Messages.size(), 1);
+            EXPECT_EQ(Messages[0], c.Message);
+            EXPECT_TRUE(form.RunChart().Table().IsEmpty());
+            EXPECT_EQ(std::ifstream(DataFileName, std::ios::ate).tellg(), 0) << "the data file was filled";
+        }
+        Form.reset();
+    }
+}
+
+// A symbolic link at one of the program's temp files is refused before any file is
+// written, the link named; the file it leads to, outside the folder, keeps its bytes.
+TEST_F(MethodDialogTest, LinkAtATempFileIsRefusedAndItsTargetKept) {
+    for (const int k : {1, 7}) {
+        Messages.clear();
+        ASSERT_TRUE(QDir().mkpath(QStringLiteral("elsewhere")));
+        const std::string precious = Dir.Path() + "/elsewhere/precious.txt";
+        { std::ofstream(precious) << "keep me"; }
+        TFormKelvaro& form = CreateForm();
+        const std::string link = TempFileName(k);
+        ASSERT_EQ(::symlink(precious.c_str(), link.c_str()), 0);
+        form.SetMethodChoice(Choice(16));
+        RunToEnd(form);
+        ASSERT_EQ(Messages.size(), 1) << k;
+        EXPECT_EQ(Messages[0], QStringLiteral("Не удалось создать файл \"%1/%2\": на месте файла программы "
+                                              "символическая ссылка, программа не пишет по ней")
+                                   .arg(QDir::currentPath(), QString::fromStdString(link)));
+        std::ifstream kept(precious);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me") << k;
+        EXPECT_FALSE(std::ifstream(TempFileName(1 + k % 7)).good()) << "a temp file was written";
+        EXPECT_EQ(std::ifstream(DataFileName, std::ios::ate).tellg(), 0) << "the data file was filled";
+        Form.reset();
+        ::unlink(link.c_str());
+    }
 }
 
 // With four ways a default run's tests log ceil(log4 n) passes, leave four temp files

@@ -22,6 +22,9 @@ runtime="$work/runtime"  # a private XDG_RUNTIME_DIR, with no compositor in it
 mkdir -m 700 "$runtime"
 touch "$runtime/plain-file"
 
+# The program's own language unless a case asks for another.
+plain_language="-u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8"
+
 # name | the environment beyond removing DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM
 cases=(
   "none of them set|"
@@ -43,13 +46,28 @@ for row in "${cases[@]}"; do
   vars=()
   if [[ "$extra" == - ]]; then args=(-platform offscreen); else read -r -a vars <<<"$extra"; fi
   status=0
-  (cd "$folder" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${vars[@]}" \
+  (cd "$folder" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM $plain_language "${vars[@]}" \
      "$program" "${args[@]}" >"$work/out" 2>"$work/err") || status=$?
   [[ $status -eq 1 ]] || fail "$name: exit status $status, expected 1"
   [[ "$(cat "$work/err")" == "$line" ]] || fail "$name: stderr is: $(cat "$work/err")"
   [[ ! -s "$work/out" ]] || fail "$name: stdout is: $(cat "$work/out")"
   [[ -z "$(ls -A "$folder")" ]] || fail "$name: files made: $(ls -A "$folder" | tr '\n' ' ')"
 done
+
+# The line follows the language, as every text of the program does.
+english='kelvaro: needs a graphical display (X11 or Wayland)'
+for language in "LANG=en_US.UTF-8" "LANGUAGE=en:ru LANG=ru_RU.UTF-8" "LC_ALL=en_GB.UTF-8"; do
+  read -r -a vars <<<"$language"
+  status=0
+  (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM $plain_language "${vars[@]}" \
+     "$program" >"$work/out" 2>"$work/err") || status=$?
+  [[ $status -eq 1 ]] || fail "$language: exit status $status, expected 1"
+  [[ "$(cat "$work/err")" == "$english" ]] || fail "$language: stderr is: $(cat "$work/err")"
+done
+status=0
+(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM $plain_language LANG=ru_RU.UTF-8 \
+   "$program" >"$work/out" 2>"$work/err") || status=$?
+[[ "$(cat "$work/err")" == "$line" ]] || fail "Russian: stderr is: $(cat "$work/err")"
 
 # The X11 platform chosen by hand for a display that isn't there: the check lets it
 # through to Qt.

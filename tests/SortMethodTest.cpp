@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <cmath>
 #include <fstream>
+#include <iterator>
+#include <unistd.h>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -452,6 +454,42 @@ TEST_F(SortMethodTest, RunOfAMethodReportsItsRow) {
     EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
 }
 
+// A stop asked for (the observer throws) while a chunk sorted in memory is read or
+// written back, one value a call: it is heard there, from a report made there, not
+// once the whole chunk is back.
+TEST_F(SortMethodTest, StopIsHeardWhileAChunkInMemoryIsReadOrWritten) {
+    constexpr std::uint64_t n = 1u << 20;
+    struct TStop {};
+    struct TStopper : TSortObserver {
+        explicit TStopper(std::uint64_t stopAt) : TSortObserver(4096), StopAt(stopAt) {}
+        void SortedInMemory(std::uint64_t) override { Sorted = true; }
+        void Progress(std::uint64_t calls) override {
+            (Sorted ? ReportsWriting : ReportsReading) += 1;
+            Last = calls;
+            if (calls >= StopAt) throw TStop();
+        }
+        std::uint64_t StopAt;
+        bool Sorted = false;
+        int ReportsReading = 0;
+        int ReportsWriting = 0;
+        std::uint64_t Last = 0;
+    };
+    const struct {
+        std::uint64_t StopAt;
+        bool Sorted;  // whether the stop comes once the chunk is sorted (in its writes)
+    } cases[] = {{n / 16, false}, {n + n / 16, true}};
+    for (const auto& c : cases) {
+        FillData(Data, std::int32_t(n), TDataShape::Random, 4096);
+        TStopper stopper(c.StopAt);
+        EXPECT_THROW(SortWithMethod(Data, Method(2, TInitialRuns::InMemory, std::int32_t(n), 1), &stopper), TStop)
+            << "stop at " << c.StopAt;
+        EXPECT_EQ(stopper.Sorted, c.Sorted) << "stop at " << c.StopAt;
+        EXPECT_GT(c.Sorted ? stopper.ReportsWriting : stopper.ReportsReading, 1) << "stop at " << c.StopAt;
+        // Heard within one report's worth of calls of where it was asked for.
+        EXPECT_LT(stopper.Last, c.StopAt + 2 * 4096) << "stop at " << c.StopAt;
+    }
+}
+
 TEST_F(SortMethodTest, TempFileKHeldElsewhereIsNamed) {
     Load({3, 1, 2});
     TFileStream holder(TempFileName(4));
@@ -464,6 +502,38 @@ TEST_F(SortMethodTest, TempFileKHeldElsewhereIsNamed) {
         EXPECT_EQ(error.Error(), EWOULDBLOCK);
     }
     EXPECT_EQ(ReadValues(DataFileName), (Values{3, 1, 2}));
+}
+
+// A link at a temp file's place, first or seventh of sixteen, is refused before any
+// temp file is made or emptied; what it leads to keeps its bytes, the data its values.
+TEST_F(SortMethodTest, LinkAtATempFileIsRefusedBeforeAnyIsWritten) {
+    for (const int k : {1, 7}) {
+        for (int i = 1; i <= 16; ++i) std::remove(TempFileName(i).c_str());
+        { std::ofstream("precious") << "keep me"; }
+        ASSERT_EQ(::symlink("precious", TempFileName(k).c_str()), 0);
+        Load({3, 1, 2});
+        try {
+            SortWithMethod(Data, Method(16));
+            FAIL() << "sorted through a link at temp file " << k;
+        } catch (const EFileError& error) {
+            EXPECT_EQ(error.Operation(), TFileOp::Create);
+            EXPECT_EQ(error.Error(), ELOOP);
+            EXPECT_EQ(error.Path(), Dir.Path() + "/" + TempFileName(k));
+        }
+        std::ifstream kept("precious");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me") << k;
+        for (int i = 1; i <= 16; ++i) {
+            if (i != k) {
+                EXPECT_FALSE(std::ifstream(TempFileName(i)).good()) << "temp file " << i << " made";
+            }
+        }
+        EXPECT_EQ(ReadValues(DataFileName), (Values{3, 1, 2}));
+        std::remove(TempFileName(k).c_str());
+    }
+    RefuseLinkedProgramFiles(16);  // none left
+    ASSERT_EQ(::symlink("precious", TempFileName(16).c_str()), 0);
+    EXPECT_NO_THROW(RefuseLinkedProgramFiles(15));  // the files of 15 ways alone
+    EXPECT_THROW(RefuseLinkedProgramFiles(16), EFileError);
 }
 
 TEST_F(SortMethodTest, ShortBlockWriteIsAnError) {

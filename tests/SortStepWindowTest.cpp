@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QSlider>
@@ -289,7 +290,7 @@ TEST_F(SortStepWindowTest, MethodsRowsTheirFormationAndTheirTexts) {
     Choice = Choosing(2, TInitialRuns::Natural, 1024, 1);
     Part<QPushButton>(window, "ButtonNewData")->click();
     EXPECT_EQ(Part<QLabel>(window, "LabelStatus")->text(),
-              QStringLiteral("Проход 0 из 4 · серий 16 · вызов 0 из %1").arg(window.Record().CallSteps()));
+              QStringLiteral("Проход 0 из 4 · 16 серий · вызов 0 из %1").arg(window.Record().CallSteps()));
     QTest::keyClick(ViewOf(window), Qt::Key_Right);
     EXPECT_EQ(Part<QLabel>(window, "LabelOperation")->text(),
               QStringLiteral("Естественные серии: 16 из TestFile.txt, серия 1 · TestFile.txt с начала"));
@@ -317,7 +318,7 @@ TEST_F(SortStepWindowTest, PolyphaseShowsItsPhasesOutputsAndDummyRuns) {
     EXPECT_EQ(ViewOf(window)->State().Contents.size(), 3u);
     QTest::keyClick(ViewOf(window), Qt::Key_Right);
     EXPECT_EQ(Part<QLabel>(window, "LabelStatus")->text(),
-              QStringLiteral("Распределение · серий 16 · вызов 1 из %1").arg(record.CallSteps()));
+              QStringLiteral("Распределение · 16 серий · вызов 1 из %1").arg(record.CallSteps()));
     // The first merge phase: the dummy runs sit on the temp files, the data file is written.
     QTest::keyClick(ViewOf(window), Qt::Key_PageDown);  // to the first phase's start
     EXPECT_EQ(ViewOf(window)->State().Step, record.PassStart(1));
@@ -339,6 +340,94 @@ TEST_F(SortStepWindowTest, PolyphaseShowsItsPhasesOutputsAndDummyRuns) {
     QTest::keyClick(ViewOf(window), Qt::Key_End);
     EXPECT_TRUE(ViewOf(window)->State() == end);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+// A memory formation whose M holds every value would make one run and no merge: the
+// window sorts with M a quarter of its values instead, and says so; an M smaller than
+// the values is the user's and stays.
+TEST_F(SortStepWindowTest, MemoryThatHoldsEveryValueIsAQuarterOfThem) {
+    const struct {
+        TInitialRuns Runs;
+        std::int32_t Memory;
+        int Values;
+        std::int32_t Used;
+    } cases[] = {{TInitialRuns::InMemory, 1024, 16, 4},
+                 {TInitialRuns::Replacement, 1024, 16, 4},
+                 {TInitialRuns::InMemory, 16, 16, 4},
+                 {TInitialRuns::InMemory, 1024, 5, 2},
+                 {TInitialRuns::InMemory, 8, 16, 8}};
+    for (const auto& c : cases) {
+        Choice = Choosing(2, c.Runs, c.Memory, 1);
+        Window = nullptr;
+        SetUp();
+        Part<QSpinBox>(*Window, "SpinValues")->setValue(c.Values);
+        TSortStepWindow& window = Opened();
+        const std::string what = "M = " + std::to_string(c.Memory) + ", " + std::to_string(c.Values) + " values";
+        EXPECT_EQ(window.Record().Method().Memory, c.Used) << what;
+        EXPECT_GT(window.Record().Passes(), 0) << what;
+        const QString status = Part<QLabel>(window, "LabelStatus")->text();
+        const bool lowered = c.Used != c.Memory;
+        EXPECT_EQ(status.endsWith(QStringLiteral(" · память M = %1, четверть значений").arg(c.Used)), lowered)
+            << what << ": " << status.toStdString();
+        EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("(M = %1)").arg(c.Used))) << what;
+    }
+}
+
+// Opened again after the method, the data or the worst-case box changed, the window
+// shows a sort of what is chosen now; unchanged, it keeps its replay where it was.
+TEST_F(SortStepWindowTest, OpenedAgainAfterAChangeMakesItsDataAnew) {
+    TSortStepWindow& window = Opened();
+    window.SetStep(5);
+    window.close();
+    window.Open();
+    EXPECT_EQ(window.Step(), 5);
+    Choice = Choosing(3, TInitialRuns::Straight, 1024, 1);
+    window.close();
+    window.Open();
+    EXPECT_EQ(window.Record().Method(), Choice.Method);
+    EXPECT_EQ(window.Step(), 0);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Ход сортировки — 3-путевое слияние"));
+    Worst = true;
+    window.close();
+    window.Open();
+    const Values data = window.Record().Data();
+    EXPECT_TRUE(std::is_sorted(data.rbegin(), data.rend())) << "the worst case, made anew";
+}
+
+// The picture's format is the one its name's extension names, when Qt writes it; a
+// name without one is PNG; any other extension is refused, nothing written.
+TEST_F(SortStepWindowTest, PictureFormatFollowsTheExtension) {
+    TSortStepWindow& window = Opened();
+    const struct {
+        const char* Name;
+        const char* Format;  // Qt's name of it, nullptr when refused
+        const char* Magic;
+    } cases[] = {{"pic.jpg", "jpg", "\xFF\xD8\xFF"}, {"pic.JPEG", "jpeg", "\xFF\xD8\xFF"},
+                 {"pic.png", "png", "\x89PNG"},       {"pic.bmp", "bmp", "BM"},
+                 {"pic", "png", "\x89PNG"},           {"pic.txt", nullptr, nullptr},
+                 {"pic.svg", nullptr, nullptr}};
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.Name);
+        Messages.clear();
+        if (c.Format == nullptr) {
+            RunGuarded(&window, [&] { window.SaveFrame(name); });
+            ASSERT_EQ(Messages.size(), 1) << c.Name;
+            EXPECT_EQ(Messages[0], QStringLiteral("Не удалось сохранить картинку в файл \"%1\": формат «%2» не "
+                                                  "поддерживается, выберите .png, .bmp или .jpg")
+                                       .arg(QFileInfo(name).absoluteFilePath(), QFileInfo(name).suffix()));
+            EXPECT_FALSE(QFileInfo::exists(name)) << c.Name;
+            continue;
+        }
+        if (!QImageWriter::supportedImageFormats().contains(QByteArray(c.Format))) {
+            ADD_FAILURE() << "Qt here writes no " << c.Format;
+            continue;
+        }
+        window.SaveFrame(name);
+        const std::vector<unsigned char> bytes = ReadBytes(c.Name);
+        ASSERT_GT(bytes.size(), 8u) << c.Name;
+        EXPECT_EQ(std::memcmp(bytes.data(), c.Magic, std::strlen(c.Magic)), 0) << c.Name;
+        EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+    }
 }
 
 TEST_F(SortStepWindowTest, SixteenWaysFitTheirRowsIntoTheWindow) {

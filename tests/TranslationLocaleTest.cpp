@@ -4,6 +4,7 @@
 // first, for C and for no language set. Each case is run in the environment it names.
 #include "FormFixture.h"
 #include "NumberText.h"
+#include "SortStepWindow.h"
 #include "Translation.h"
 
 #include <QPlainTextEdit>
@@ -16,18 +17,23 @@ namespace {
 struct TLanguageTexts {
     QString Installed;  // what InstallTranslations returns
     QString Title, Start, ChartTitle, XAxis, Log1, InUse, Number, Cancel;
+    QStringList Bytes;  // 1, 2, 5, 21 and 22 bytes, each in its plural form
+    QString Runs1;      // the step window's status at the start of a sort of one run
 };
 
 const TLanguageTexts English = {
     QStringLiteral("en"),
-    QStringLiteral("Quick sort"),
+    QStringLiteral("External merge sort"),
     QStringLiteral("Start test"),
-    QStringLiteral("Quick sort. A series of tests."),
+    QStringLiteral("External merge sort. A series of tests."),
     QStringLiteral("Number of values"),
     QStringLiteral("Number of passes: 7"),
     QStringLiteral("Could not create the file \"%1/TestFile.txt\": another process is using the file"),
     QStringLiteral("763.5"),
     QStringLiteral("Cancel"),  // Qt's own English
+    {QStringLiteral("1 byte"), QStringLiteral("2 bytes"), QStringLiteral("5 bytes"), QStringLiteral("21 bytes"),
+     QStringLiteral("22 bytes")},
+    QStringLiteral("Pass 0 of 0 · 1 run · call 0 of "),
 };
 const TLanguageTexts Russian = {
     QString(),
@@ -39,6 +45,9 @@ const TLanguageTexts Russian = {
     QStringLiteral("Не удалось создать файл \"%1/TestFile.txt\": файл используется другим процессом"),
     QStringLiteral("763,5"),
     QStringLiteral("Отмена"),  // Qt's own Russian, as before
+    {QStringLiteral("1 байт"), QStringLiteral("2 байта"), QStringLiteral("5 байт"), QStringLiteral("21 байт"),
+     QStringLiteral("22 байта")},
+    QStringLiteral("Проход 0 из 0 · 1 серия · вызов 0 из "),
 };
 
 void ExpectLanguage(const TLanguageTexts& expected) {
@@ -46,6 +55,21 @@ void ExpectLanguage(const TLanguageTexts& expected) {
         << "languages: " << QLocale::system().uiLanguages().join(',').toStdString();
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), expected.Cancel);
     EXPECT_EQ(DecimalComma(763.5, 1), expected.Number);
+    QStringList bytes;
+    for (const std::int64_t n : {1, 2, 5, 21, 22}) bytes << FormatBytes(n);
+    EXPECT_EQ(bytes, expected.Bytes);
+    {
+        TSortStepHooks hooks;
+        hooks.Choice = [] {
+            TMethodChoice choice;
+            choice.Method.Runs = TInitialRuns::Natural;
+            choice.Shape = TDataShape::Ascending;  // one natural run
+            return choice;
+        };
+        TSortStepWindow steps(nullptr, std::move(hooks));
+        steps.MakeData();
+        EXPECT_TRUE(steps.StatusText().startsWith(expected.Runs1)) << steps.StatusText().toStdString();
+    }
 
     TTempDir dir;
     QStringList messages;

@@ -96,6 +96,17 @@
         <source>Недостаточно памяти для начальных серий (M = %1): нужно %2, доступно %3</source>
         <translation>Not enough memory for the initial runs (M = %1): %2 needed, %3 available</translation>
     </message>
+    <message>
+        <source>Недостаточно памяти для длин естественных серий (%1): нужно %2, доступно %3</source>
+        <translation>Not enough memory for the lengths of the natural runs (%1): %2 needed, %3 available</translation>
+    </message>
+    <message numerus="yes">
+        <source>до %n серий</source>
+        <translation>
+            <numerusform>up to %n run</numerusform>
+            <numerusform>up to %n runs</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>MethodTexts</name>
@@ -206,6 +217,22 @@
         <translation>bytes</translation>
     </message>
     <message>
+        <source>M ≥ n: все значения в памяти, одна серия, слияния нет</source>
+        <translation>M ≥ n: every value in memory, one run, no merge</translation>
+    </message>
+    <message>
+        <source>не удалось создать папку &quot;%1&quot;</source>
+        <translation>could not create the folder &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>файл не записан</source>
+        <translation>the file was not written</translation>
+    </message>
+    <message>
+        <source>Выбранный метод действует до конца работы программы, но не будет сохранён: файл настроек &quot;%1&quot; не удалось записать (%2)</source>
+        <translation>The method chosen holds until the program ends but will not be kept: the settings file &quot;%1&quot; could not be written (%2)</translation>
+    </message>
+    <message>
         <source>сбалансированное слияние</source>
         <translation>balanced merge</translation>
     </message>
@@ -278,9 +305,12 @@ copies = %2</translation>
         <source>ТБ</source>
         <translation>TB</translation>
     </message>
-    <message>
-        <source>%1 байт</source>
-        <translation>%1 bytes</translation>
+    <message numerus="yes">
+        <source>%n байт</source>
+        <translation>
+            <numerusform>%n byte</numerusform>
+            <numerusform>%n bytes</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -410,7 +440,7 @@ copies = %2</translation>
     <name>TFormKelvaro</name>
     <message>
         <source>Быстрая сортировка</source>
-        <translation>Quick sort</translation>
+        <translation>External merge sort</translation>
     </message>
     <message>
         <source>Копировать таблицу</source>
@@ -434,7 +464,7 @@ copies = %2</translation>
     </message>
     <message>
         <source>Быстрая сортировка. Серия испытаний.</source>
-        <translation>Quick sort. A series of tests.</translation>
+        <translation>External merge sort. A series of tests.</translation>
     </message>
     <message>
         <source>Количество данных</source>
@@ -656,10 +686,6 @@ copies = %2</translation>
         <translation>Speed</translation>
     </message>
     <message>
-        <source>%1 вызовов/с</source>
-        <translation>%1 calls/s</translation>
-    </message>
-    <message>
         <source>Не удалось создать временную папку: %1</source>
         <translation>Could not create a temporary folder: %1</translation>
     </message>
@@ -728,10 +754,6 @@ copies = %2</translation>
         <translation>Sort step by step — %1</translation>
     </message>
     <message>
-        <source>Проход %1 из %2 · серий %3 · вызов %4 из %5</source>
-        <translation>Pass %1 of %2 · %3 runs · call %4 of %5</translation>
-    </message>
-    <message>
         <source>Сортировка в памяти: %1 значений</source>
         <translation>Sorting in memory, values: %1</translation>
     </message>
@@ -775,17 +797,49 @@ copies = %2</translation>
         <source>%1: %2 → %3, серии %4–%5</source>
         <translation>%1: %2 → %3, runs %4–%5</translation>
     </message>
+    <message numerus="yes">
+        <source>%n вызовов/с</source>
+        <translation>
+            <numerusform>%n call/s</numerusform>
+            <numerusform>%n calls/s</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>Распределение · серий %1 · вызов %2 из %3</source>
-        <translation>Distribution · %1 runs · call %2 of %3</translation>
+        <source>%1 вызова/с</source>
+        <translation>%1 calls/s</translation>
+    </message>
+    <message numerus="yes">
+        <source>Проход %1 из %2 · %n серий · вызов %3 из %4</source>
+        <translation>
+            <numerusform>Pass %1 of %2 · %n run · call %3 of %4</numerusform>
+            <numerusform>Pass %1 of %2 · %n runs · call %3 of %4</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source> · память M = %1, четверть значений</source>
+        <translation> · memory M = %1, a quarter of the values</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot;: формат «%3» не поддерживается, выберите .png, .bmp или .jpg</source>
+        <translation>%1 &quot;%2&quot;: the format “%3” is not supported; choose .png, .bmp or .jpg</translation>
+    </message>
+    <message numerus="yes">
+        <source>Распределение · %n серий · вызов %1 из %2</source>
+        <translation>
+            <numerusform>Distribution · %n run · call %1 of %2</numerusform>
+            <numerusform>Distribution · %n runs · call %1 of %2</numerusform>
+        </translation>
     </message>
     <message>
         <source>Копирование в %1 · вызов %2 из %3</source>
         <translation>Copy to %1 · call %2 of %3</translation>
     </message>
-    <message>
-        <source>Фаза %1 из %2 · серий %3 · вызов %4 из %5</source>
-        <translation>Phase %1 of %2 · %3 runs · call %4 of %5</translation>
+    <message numerus="yes">
+        <source>Фаза %1 из %2 · %n серий · вызов %3 из %4</source>
+        <translation>
+            <numerusform>Phase %1 of %2 · %n run · call %3 of %4</numerusform>
+            <numerusform>Phase %1 of %2 · %n runs · call %3 of %4</numerusform>
+        </translation>
     </message>
     <message>
         <source>Копирование</source>
@@ -863,8 +917,19 @@ copies = %2</translation>
         <translation>Unknown way of forming the initial runs</translation>
     </message>
     <message>
+        <source>на месте файла программы символическая ссылка, программа не пишет по ней</source>
+        <translation>a symbolic link stands in the place of the program&apos;s file, and the program does not write through it</translation>
+    </message>
+    <message>
         <source>Неизвестная схема слияния</source>
         <translation>Unknown merge scheme</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>kelvaro: нужен графический дисплей (X11 или Wayland)</source>
+        <translation>kelvaro: needs a graphical display (X11 or Wayland)</translation>
     </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 #include "ErrorBoundary.h"
 
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -11,8 +12,32 @@
 
 namespace {
 
+// A number field that keeps text which is no value of its range as typed, for OK to
+// refuse with the field's message: the plain spin box puts its last value back in
+// silence when it loses the focus or takes Enter, and OK then applies that value.
+class TMethodSpin : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override {
+        if (hasAcceptableInput()) {
+            QSpinBox::focusOutEvent(event);
+        } else {
+            QWidget::focusOutEvent(event);  // the text stays; no value is taken from it
+        }
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !hasAcceptableInput()) {
+            event->ignore();  // on to the dialog's default button, the text as typed
+            return;
+        }
+        QSpinBox::keyPressEvent(event);
+    }
+};
+
 QSpinBox* Spin(QWidget* parent, int low, int high) {
-    auto* spin = new QSpinBox(parent);
+    auto* spin = new TMethodSpin(parent);
     spin->setRange(low, high);
     spin->setKeyboardTracking(true);
     return spin;
@@ -25,6 +50,7 @@ TMethodDialog::TMethodDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("Метод сортировки"));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
+    Form_ = form;
     layout->addLayout(form);
     SpinWays = Spin(this, kelvaro::MinWays, kelvaro::MaxWays);
     SpinWays->setObjectName(QStringLiteral("SpinWays"));
@@ -99,20 +125,22 @@ void TMethodDialog::SchemeChanged() {
 }
 
 void TMethodDialog::accept() {
-    // A field left with text outside its range (typed, not yet fixed up) is refused:
-    // the value it shows is not the one it holds.
-    const std::pair<QSpinBox*, const char*> fields[] = {
-        {SpinWays, QT_TR_NOOP("Путей слияния")}, {SpinMemory, QT_TR_NOOP("Память, значений")},
-        {SpinBlock, QT_TR_NOOP("Блок, значений")}};
-    for (const auto& [spin, name] : fields) {
-        if (spin->isEnabled() && !spin->hasAcceptableInput()) {
-            spin->setFocus();
-            throw std::runtime_error(tr("%1: введите число от %2 до %3")
-                                         .arg(tr(name))
-                                         .arg(spin->minimum())
-                                         .arg(spin->maximum())
-                                         .toStdString());
+    // A field whose text is no value of its range (typed, and kept as typed) is refused,
+    // named by its label: the value it shows is not one it can hold. Every number field
+    // of the form is checked, in the order of the form.
+    for (int row = 0; row < Form_->rowCount(); ++row) {
+        QLayoutItem* item = Form_->itemAt(row, QFormLayout::FieldRole);
+        auto* spin = item != nullptr ? qobject_cast<QSpinBox*>(item->widget()) : nullptr;
+        if (spin == nullptr || !spin->isEnabled() || spin->hasAcceptableInput()) {
+            continue;
         }
+        const auto* label = qobject_cast<QLabel*>(Form_->labelForField(spin));
+        spin->setFocus();
+        throw std::runtime_error(tr("%1: введите число от %2 до %3")
+                                     .arg(label != nullptr ? label->text() : spin->objectName())
+                                     .arg(spin->minimum())
+                                     .arg(spin->maximum())
+                                     .toStdString());
     }
     kelvaro::CheckSortMethod(Choice().Method);
     QDialog::accept();

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QSpinBox>
 
 class TMethodDialog : public QDialog {
@@ -19,9 +20,10 @@ public:
     // What the fields hold (meaningful once accepted).
     TMethodChoice Choice() const;
 
-    // OK (or Enter): a field whose text is not a number of its range, or a method whose
-    // memory can't be had, is refused with a message naming it and the dialog stays
-    // open; otherwise it closes accepted.
+    // OK (or Enter): a number field whose text is not a number of its range (the text is
+    // kept as typed, through Enter and a change of focus alike), or a method whose memory
+    // can't be had, is refused with a message naming it, the focus on the field, and the
+    // dialog stays open; otherwise it closes accepted.
     void accept() override;
 
     QSpinBox* SpinWays;
@@ -33,6 +35,7 @@ public:
     QDialogButtonBox* Buttons;
 
 private:
+    QFormLayout* Form_;  // the fields, each on a row under its label
     // The memory field is enabled for the two formations that use it.
     void RunsChanged();
     // The ways' range is the scheme's.

@@ -5,6 +5,9 @@
 #include "RunTime.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <algorithm>
 #include <cmath>
@@ -144,7 +147,9 @@ QStringList DataShapeNames() {
 }
 
 QString MethodTitle(const TMethodChoice& choice) {
-    if (choice.IsDefault()) {
+    // Today's sort, on random data or the worst case, is what the title's first line says.
+    if (choice.Method.IsDefault() &&
+        (choice.Shape == TDataShape::Random || choice.Shape == TDataShape::Descending)) {
         return QString();
     }
     QString line = choice.Method.Scheme == TMergeScheme::TwoPhase
@@ -159,6 +164,10 @@ QString MethodTitle(const TMethodChoice& choice) {
         line += QCoreApplication::translate("MethodTexts", ", данные: ") + ShapeInLine(choice.Shape);
     }
     return line;
+}
+
+QString MemoryHoldsAllText() {
+    return QCoreApplication::translate("MethodTexts", "M ≥ n: все значения в памяти, одна серия, слияния нет");
 }
 
 QString RunName(const TSortMethod& method, TDataShape shape) {
@@ -249,6 +258,9 @@ QString MethodModelTooltip(TChartView view, std::int64_t n, double value, const 
         if (method.RunsFromData()) {
             text += QCoreApplication::translate("MethodTexts", "\n(для ожидаемого числа серий на случайных данных)");
         }
+        if (method.UsesMemory() && n <= method.Memory) {
+            text += QStringLiteral("\n") + MemoryHoldsAllText();
+        }
         return text;
     }
     return QStringLiteral("n = %1\n%2 = %3")
@@ -258,30 +270,52 @@ QString MethodModelTooltip(TChartView view, std::int64_t n, double value, const 
              QString::number(value, 'f', 0));
 }
 
+namespace {
+
+// A setting of the kept choice: its value when the file holds a whole number in
+// low ... high, else fallback (each setting on its own).
+int KeptSetting(const QSettings& settings, const char* key, int fallback, int low, int high) {
+    bool whole = false;
+    const int value = settings.value(QLatin1String(key)).toInt(&whole);
+    return whole && value >= low && value <= high ? value : fallback;
+}
+
+// Why the settings file at path can't be written, as far as can be told from outside.
+QString SettingsWriteReason(const QString& path) {
+    const QFileInfo file(path);
+    const QString folder = file.absolutePath();
+    if (!QDir().mkpath(folder)) {
+        return QCoreApplication::translate("MethodTexts", "не удалось создать папку \"%1\"")
+            .arg(QDir::toNativeSeparators(folder));
+    }
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::Append)) {  // appends nothing
+        return probe.errorString();
+    }
+    return QCoreApplication::translate("MethodTexts", "файл не записан");
+}
+
+}  // namespace
+
 TMethodChoice LoadMethodChoice() {
-    QSettings settings(QStringLiteral("kelvaro"), QStringLiteral("kelvaro"));
+    const QSettings settings(QStringLiteral("kelvaro"), QStringLiteral("kelvaro"));
+    const TSortMethod defaults;
     TMethodChoice choice;
-    choice.Method.Ways = settings.value(QStringLiteral("method/ways"), 2).toInt();
-    choice.Method.Runs = TInitialRuns(std::clamp(settings.value(QStringLiteral("method/runs"), 0).toInt(), 0, 3));
-    choice.Method.Memory = settings.value(QStringLiteral("method/memory"), 1024).toInt();
-    choice.Method.Block = settings.value(QStringLiteral("method/block"), 1).toInt();
-    const int scheme = settings.value(QStringLiteral("method/scheme"), 0).toInt();
-    choice.Method.Scheme = scheme >= 0 && scheme <= int(TMergeScheme::Cascade) ? TMergeScheme(scheme)
-                                                                                : TMergeScheme::TwoPhase;
-    const int shape = settings.value(QStringLiteral("method/data"), 0).toInt();
-    choice.Shape = DialogShapes[std::clamp(shape, 0, int(std::size(DialogShapes)) - 1)];
-    if (choice.Method.Memory < kelvaro::MinMemory || choice.Method.Memory > kelvaro::MaxMemory) {
-        choice.Method.Memory = TSortMethod{}.Memory;
+    choice.Method.Ways = KeptSetting(settings, "method/ways", defaults.Ways, kelvaro::MinWays, kelvaro::MaxWays);
+    choice.Method.Runs = TInitialRuns(KeptSetting(settings, "method/runs", int(defaults.Runs), 0, 3));
+    choice.Method.Memory =
+        KeptSetting(settings, "method/memory", defaults.Memory, kelvaro::MinMemory, kelvaro::MaxMemory);
+    choice.Method.Block = KeptSetting(settings, "method/block", defaults.Block, kelvaro::MinBlock, kelvaro::MaxBlock);
+    choice.Method.Scheme =
+        TMergeScheme(KeptSetting(settings, "method/scheme", int(defaults.Scheme), 0, int(TMergeScheme::Cascade)));
+    if (choice.Method.Ways > kelvaro::MaxWaysOf(choice.Method.Scheme)) {
+        choice.Method.Ways = defaults.Ways;  // more ways than the scheme's files allow
     }
-    try {
-        kelvaro::CheckSortMethod(choice.Method);
-    } catch (const std::exception&) {
-        return TMethodChoice{};  // a setting out of range: the default, not half of it
-    }
+    choice.Shape = DialogShapes[KeptSetting(settings, "method/data", 0, 0, int(std::size(DialogShapes)) - 1)];
     return choice;
 }
 
-void SaveMethodChoice(const TMethodChoice& choice) {
+QString SaveMethodChoice(const TMethodChoice& choice) {
     QSettings settings(QStringLiteral("kelvaro"), QStringLiteral("kelvaro"));
     settings.setValue(QStringLiteral("method/ways"), choice.Method.Ways);
     settings.setValue(QStringLiteral("method/runs"), int(choice.Method.Runs));
@@ -290,4 +324,12 @@ void SaveMethodChoice(const TMethodChoice& choice) {
     settings.setValue(QStringLiteral("method/scheme"), int(choice.Method.Scheme));
     const auto at = std::find(std::begin(DialogShapes), std::end(DialogShapes), choice.Shape);
     settings.setValue(QStringLiteral("method/data"), int(at - std::begin(DialogShapes)));
+    settings.sync();
+    if (settings.status() == QSettings::NoError) {
+        return QString();
+    }
+    return QCoreApplication::translate("MethodTexts",
+                                       "Выбранный метод действует до конца работы программы, но не будет "
+                                       "сохранён: файл настроек \"%1\" не удалось записать (%2)")
+        .arg(QDir::toNativeSeparators(settings.fileName()), SettingsWriteReason(settings.fileName()));
 }

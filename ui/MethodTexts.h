@@ -33,8 +33,12 @@ inline constexpr kelvaro::TDataShape DialogShapes[] = {kelvaro::TDataShape::Rand
 
 // The chart title's second line: "4-путевое слияние, выбор с замещением (M = 1024),
 // блок 64" ("многофазное слияние, 2 пути, ..." for a scheme other than the two-phase
-// one), the data named when not random; empty for the default choice.
+// one), the data named when not random; empty for the default method on random data
+// or on the worst case (descending), which the first line names.
 QString MethodTitle(const TMethodChoice& choice);
+// Why a formation in memory makes no merge of n values when its M is at least n, as the
+// model's tooltip says there.
+QString MemoryHoldsAllText();
 // A run's legend entry and the table's method column: "2 пути, случайные",
 // "4 пути, сортировка в памяти (M = 1024), блок 64, по возрастанию", "многофазное
 // слияние, 2 пути, случайные".
@@ -55,7 +59,9 @@ QString MethodModelTitle(TChartView view, const std::optional<kelvaro::TNLogNFit
                          const kelvaro::TSortMethod& method);
 QString MethodModelTooltip(TChartView view, std::int64_t n, double value, const kelvaro::TSortMethod& method);
 
-// The choice kept in the program's settings (QSettings), the default when none is
-// kept or what is kept is out of range.
+// The choice kept in the program's settings (QSettings): each setting its default when
+// none is kept or what is kept is no whole number in the setting's range.
 TMethodChoice LoadMethodChoice();
-void SaveMethodChoice(const TMethodChoice& choice);
+// Keeps choice in the settings; the message for the user when they can't be written
+// (the file and why), empty when they were.
+QString SaveMethodChoice(const TMethodChoice& choice);

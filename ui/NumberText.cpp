@@ -16,7 +16,7 @@ QString FormatBytes(std::int64_t bytes) {
     static const char* const units[] = {QT_TRANSLATE_NOOP("NumberText", "КБ"), QT_TRANSLATE_NOOP("NumberText", "МБ"),
                                         QT_TRANSLATE_NOOP("NumberText", "ГБ"), QT_TRANSLATE_NOOP("NumberText", "ТБ")};
     if (bytes < 1024) {
-        return QCoreApplication::translate("NumberText", "%1 байт").arg(bytes);
+        return QCoreApplication::translate("NumberText", "%n байт", nullptr, int(bytes));
     }
     double value = double(bytes) / 1024;
     std::size_t unit = 0;

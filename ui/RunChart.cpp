@@ -1,6 +1,7 @@
 #include "RunChart.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QPen>
 #include <stdexcept>
 
@@ -52,7 +53,39 @@ TRunChart::TRunChart(QWidget* parent, const TMethodChoice& choice)
     Model_->setPen(wide);
     chart->SetLiveSeries(Measured_);  // the series that grows during a run
     chart->legend->setMaximumSize(chart->legend->minimumOuterSizeHint());
+    chart->installEventFilter(this);  // the legend's rows follow the chart's width
     ApplyTitle();
+}
+
+bool TRunChart::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Chart_ && event->type() == QEvent::Resize) {
+        FitLegend();  // before the chart lays itself out anew for the size
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TRunChart::FitLegend() {
+    QCPLegend* legend = Chart_->legend;
+    // The export button sits 8 px from the chart's right edge and is 32 px wide: the
+    // centred legend keeps clear of it on both sides.
+    constexpr int buttonReserve = 32 + 8 + 4;
+    const int room = Chart_->width() - 2 * buttonReserve;
+    int items = 0;  // the entries; the grid's cells past the last one are empty
+    for (int i = 0; i < legend->elementCount(); ++i) {
+        items += legend->elementAt(i) != nullptr ? 1 : 0;
+    }
+    legend->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    for (int columns = items; columns >= 1; --columns) {
+        const int wrap = columns == items ? 0 : columns;  // 0: one row, as designed
+        if (legend->wrap() != wrap) {
+            legend->setWrap(wrap);
+            legend->setFillOrder(QCPLayoutGrid::foColumnsFirst, true);
+        }
+        if (columns == 1 || legend->minimumOuterSizeHint().width() <= room) {
+            break;
+        }
+    }
+    legend->setMaximumSize(legend->minimumOuterSizeHint());
 }
 
 void TRunChart::Reset(std::int32_t Increment, std::int32_t Step, std::int32_t TestsCount) {
@@ -75,7 +108,8 @@ void TRunChart::Reset(std::int32_t Increment, std::int32_t Step, std::int32_t Te
     Apply();  // the view's model over the new domain (the time's follows the tests)
 }
 
-void TRunChart::BeginRun(bool keep, const QString& runName, std::int32_t Step, std::int32_t TestsCount) {
+void TRunChart::BeginRun(bool keep, const QString& runName, std::int32_t Step, std::int32_t TestsCount,
+                         const TMethodChoice& run) {
     if (keep) {
         if (!Table_.IsEmpty()) {
             KeptRuns_.Keep(RunName_, Table_.Rows());
@@ -85,14 +119,20 @@ void TRunChart::BeginRun(bool keep, const QString& runName, std::int32_t Step, s
     }
     NameRun_ = keep;
     RunName_ = runName;
+    RunChoice_ = run;
     Table_.Clear();
     Reset(1, Step, TestsCount);
     RunBegun_ = true;
-    PlotRun(*Measured_, Table_.Rows(), View_);
+    ApplyTitle();
+    Apply();  // the run's model, and the origin plotted
 }
 
 void TRunChart::AddTest(const TTestRow& row, bool animate) {
     Table_.Add(row);
+    if (RunBegun_ && row.Shape != RunChoice_.Shape) {
+        RunChoice_.Shape = row.Shape;  // the worst-case box changed during the run
+        ApplyTitle();
+    }
     if (View_ == TChartView::Time) {
         Apply();  // the fit takes the new test in
     } else {
@@ -131,11 +171,10 @@ void TRunChart::Apply() {
     Chart_->SetWholeValues(CountsWholeThings(View_));
     Chart_->SetEmptyKeys(double(CurveLast_));
     Measured_->Graph()->setName(NameRun_ ? RunName_ : MeasuredTitle(View_));
-    Model_->setName(MethodModelTitle(View_, fit, Choice_.Method));
+    Model_->setName(MethodModelTitle(View_, fit, Shown().Method));
     KeptRuns_.Apply(View_);
-    Chart_->legend->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    Chart_->legend->setMaximumSize(Chart_->legend->minimumOuterSizeHint());
-    TModel model = MethodViewModel(View_, fit, Choice_.Method);
+    FitLegend();
+    TModel model = MethodViewModel(View_, fit, Shown().Method);
     if (model) {
         Model_->SetFunction(std::move(model));
         Model_->SetDomain(CurveLast_, CurveIncrement_);
@@ -150,7 +189,7 @@ void TRunChart::Apply() {
 
 void TRunChart::ApplyTitle() {
     auto* title = qobject_cast<QCPTextElement*>(Chart_->plotLayout()->element(0, 0));
-    const QString line = MethodTitle(Choice_);
+    const QString line = MethodTitle(Shown());
     const QString text = QCoreApplication::translate("TFormKelvaro", "Быстрая сортировка. Серия испытаний.");
     title->setText(line.isEmpty() ? text : text + QLatin1Char('\n') + line);
 }
@@ -183,7 +222,7 @@ QString TRunChart::HoverText(const QPoint& pos) const {
     }
     const auto [curve, curveDistance] = Model_->NearestPoint(pos);
     if (curve >= 0 && curveDistance <= nearEnough) {
-        return MethodModelTooltip(View_, std::int64_t(Model_->XValue(curve)), Model_->YValue(curve), Choice_.Method);
+        return MethodModelTooltip(View_, std::int64_t(Model_->XValue(curve)), Model_->YValue(curve), Shown().Method);
     }
     return QString();
 }

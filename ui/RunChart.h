@@ -44,8 +44,15 @@ public:
 
     // A run of Step * 1 ... Step * TestsCount starts: the last run joins the kept ones
     // when keep (the oldest going) or they all go; the table is emptied, the chart reset
-    // and the origin plotted. With keep the run is named runName in the legend.
-    void BeginRun(bool keep, const QString& runName, std::int32_t Step, std::int32_t TestsCount);
+    // and the origin plotted. With keep the run is named runName in the legend. From
+    // now until the next run the title's second line and the model are of run, the
+    // method and data the run sorts (a test of other data, the worst-case box changed
+    // during the run, names its data there in turn).
+    void BeginRun(bool keep, const QString& runName, std::int32_t Step, std::int32_t TestsCount,
+                  const TMethodChoice& run);
+    void BeginRun(bool keep, const QString& runName, std::int32_t Step, std::int32_t TestsCount) {
+        BeginRun(keep, runName, Step, TestsCount, Choice_);
+    }
     // A test of the run is done: its row joins the table and its point the chart (the
     // time's fit takes it in); the chart shows it now when animate, else once released.
     void AddTest(const TTestRow& row, bool animate);
@@ -54,8 +61,12 @@ public:
     // so far and leaves any zoom, which means nothing in the new view.
     TChartView View() const { return View_; }
     void ShowView(TChartView view);
-    // The method of the runs that follow: the title's second line and the models.
+    // The method of the runs that follow. The title's second line and the model show it
+    // while no run is on the chart; a run on it keeps its own until the next one begins.
     void SetMethod(const TMethodChoice& choice);
+    // What the title's second line and the model describe: the run on the chart, or the
+    // method chosen when there is none.
+    const TMethodChoice& Shown() const { return RunBegun_ ? RunChoice_ : Choice_; }
 
     // The current run's rows, the runs kept beside it, and all of them with the method
     // columns when runs are kept: what the clipboard copy and the CSV file hold.
@@ -76,6 +87,11 @@ private:
     // points again from the table once a run has begun.
     void Apply();
     void ApplyTitle();
+    // Lays the legend's entries out in as many rows as it takes for them to fit the
+    // chart's width beside the export button, so that kept runs' long names never widen
+    // the window; one row, as designed, while they fit in it.
+    void FitLegend();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     TChart* Chart_;
     TLineSeries* Measured_;
@@ -83,6 +99,7 @@ private:
     TRunTable Table_;
     TKeptRuns KeptRuns_;
     TMethodChoice Choice_;
+    TMethodChoice RunChoice_;  // the method and data of the run on the chart, once begun
     TChartView View_ = TChartView::Passes;
     bool RunBegun_ = false;  // the origin and the run's points are plotted
     QString RunName_;        // the current run's method and data, as a kept run is named

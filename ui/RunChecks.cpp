@@ -3,6 +3,7 @@
 #include "NumberText.h"
 #include "MethodModels.h"
 #include "RunCost.h"
+#include "SortEngine.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -13,7 +14,10 @@ void CheckRun(const TRunSettings& settings, const TRunOptions& options) {
     kelvaro::CheckRunSettings(settings.Step, settings.TestsCount);
     kelvaro::CheckSortMethod(settings.Method);
     CheckRunFitsDisk(settings.Step, settings.TestsCount, options.FreeSpaceProbe, settings.Method);
-    CheckRunFitsMemory(settings.Method, settings.Step, settings.TestsCount, options.FreeMemoryProbe);
+    CheckRunFitsMemory(settings.Method, settings.Step, settings.TestsCount, options.FreeMemoryProbe,
+                       settings.WorstData ? kelvaro::TDataShape::Descending : settings.Shape);
+    // before the data file is filled
+    kelvaro::RefuseLinkedProgramFiles(kelvaro::TempFilesOf(settings.Method.Scheme, settings.Method.Ways));
 }
 
 void CheckRunFitsDisk(std::int32_t step, std::int32_t testsCount, const TFreeSpaceProbe& probe,
@@ -36,9 +40,48 @@ void CheckRunFitsDisk(std::int32_t step, std::int32_t testsCount, const TFreeSpa
     }
 }
 
+std::uint64_t NaturalRunsAtMost(std::int64_t n, kelvaro::TDataShape shape) {
+    if (n < 1) {
+        return 0;
+    }
+    const auto values = std::uint64_t(n);
+    switch (shape) {
+    case kelvaro::TDataShape::Descending:
+        return values;  // every value a run of its own
+    case kelvaro::TDataShape::Ascending:
+        return 1;
+    case kelvaro::TDataShape::NearlySorted:
+        return values / 100 + 1;  // a swap in 200 places, a run ending at each
+    case kelvaro::TDataShape::Random:
+    case kelvaro::TDataShape::FewDistinct:
+        break;
+    }
+    return (values + 1) / 2;  // a run ends where a value falls: every other place
+}
+
 void CheckRunFitsMemory(const kelvaro::TSortMethod& method, std::int32_t step, std::int32_t testsCount,
-                        const std::function<std::int64_t()>& probe) {
-    if (!method.UsesMemory() || step < 1 || testsCount < 1 || !probe) {
+                        const std::function<std::int64_t()>& probe, kelvaro::TDataShape shape) {
+    if (step < 1 || testsCount < 1 || !probe) {
+        return;
+    }
+    if (method.Runs == kelvaro::TInitialRuns::Natural) {
+        // The natural runs' lengths are listed as they are found, 8 bytes a run.
+        const std::uint64_t runs = NaturalRunsAtMost(std::int64_t(step) * testsCount, shape);
+        const auto needed = std::int64_t(8 * runs);
+        const int count = int(runs);  // at most 2^31 - 1, the most values a test has
+        const std::int64_t free = probe();
+        if (free >= 0 && needed > free) {
+            throw std::runtime_error(
+                QCoreApplication::translate("MemoryCheck",
+                                            "Недостаточно памяти для длин естественных серий (%1): нужно %2, "
+                                            "доступно %3")
+                    .arg(QCoreApplication::translate("MemoryCheck", "до %n серий", nullptr, count))
+                    .arg(FormatBytes(needed), FormatBytes(free))
+                    .toStdString());
+        }
+        return;
+    }
+    if (!method.UsesMemory()) {
         return;
     }
     kelvaro::TSortMethod largest = method;

@@ -28,7 +28,14 @@ void CheckRunFitsDisk(std::int32_t step, std::int32_t testsCount, const TFreeSpa
 // Refuses a run whose formation of runs needs more memory than probe says can be had
 // (the chunk of M values, or the heap of replacement selection, for the largest test's
 // min(M, n) values): std::runtime_error "Недостаточно памяти для начальных серий
-// (M = <M>): нужно <need>, доступно <free>". A probe that can't tell (-1, or none)
-// lets the run go.
+// (M = <M>): нужно <need>, доступно <free>"; for natural runs, the list of their
+// lengths, 8 bytes a run, for the most runs the largest test of shape has
+// (NaturalRunsAtMost): "Недостаточно памяти для длин естественных серий (до <R>
+// серий): нужно <need>, доступно <free>". A probe that can't tell (-1, or none) lets
+// the run go.
 void CheckRunFitsMemory(const kelvaro::TSortMethod& method, std::int32_t step, std::int32_t testsCount,
-                        const std::function<std::int64_t()>& probe);
+                        const std::function<std::int64_t()>& probe,
+                        kelvaro::TDataShape shape = kelvaro::TDataShape::Random);
+
+// The natural runs n values of shape form at most (descending: n; random: about half).
+std::uint64_t NaturalRunsAtMost(std::int64_t n, kelvaro::TDataShape shape);

@@ -26,6 +26,9 @@ struct TRunSettings {
     // How the tests sort, and their data while the worst-case flag is off.
     kelvaro::TSortMethod Method;
     kelvaro::TDataShape Shape = kelvaro::TDataShape::Random;
+    // The worst-case box as the run starts, for the checks (the worker reads it anew
+    // for each test).
+    bool WorstData = false;
     TRunProgress Progress;
 };
 

@@ -8,6 +8,8 @@
 #include "WindowFont.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -391,7 +393,7 @@ void TSortStepWindow::BuildControls() {
     playRow->addWidget(SliderSpeed_, 1);
     LabelSpeed_ = new QLabel(this);
     LabelSpeed_->setObjectName(QStringLiteral("LabelSpeed"));
-    LabelSpeed_->setMinimumWidth(fontMetrics().horizontalAdvance(tr("%1 вызовов/с").arg(QStringLiteral("0000"))));
+    LabelSpeed_->setMinimumWidth(fontMetrics().horizontalAdvance(tr("%n вызовов/с", nullptr, 8888)));
     playRow->addWidget(LabelSpeed_);
     ButtonNewData_->setFocusPolicy(Qt::NoFocus);
     ButtonSavePicture_->setFocusPolicy(Qt::NoFocus);
@@ -421,7 +423,9 @@ void TSortStepWindow::BuildControls() {
 }
 
 void TSortStepWindow::Open() {
-    if (!HasRecord()) {
+    const bool worst = Hooks_.WorstData && Hooks_.WorstData();
+    const TMethodChoice choice = Hooks_.Choice ? Hooks_.Choice() : TMethodChoice();
+    if (!HasRecord() || !(choice == MadeChoice_) || worst != MadeWorst_) {
         MakeData();
     }
     show();
@@ -445,8 +449,17 @@ void TSortStepWindow::MakeData() {
     kelvaro::TFileStream data(folder + "/" + kelvaro::DataFileName);
     const int n = SpinValues_->value();
     TMethodChoice choice = Hooks_.Choice ? Hooks_.Choice() : TMethodChoice();
+    const bool worst = Hooks_.WorstData && Hooks_.WorstData();
+    MadeChoice_ = choice;
+    MadeWorst_ = worst;
+    // A memory that holds every value makes one run and no merge: a quarter of them
+    // shows the runs being merged.
+    QuarterMemory_ = choice.Method.UsesMemory() && choice.Method.Memory >= n;
+    if (QuarterMemory_) {
+        choice.Method.Memory = std::max(2, n / 4);
+    }
     // The worst case overrides the data chosen; the title then names the method alone.
-    if (Hooks_.WorstData && Hooks_.WorstData()) {
+    if (worst) {
         choice.Shape = kelvaro::TDataShape::Random;
         kelvaro::FillData(data, n, kelvaro::TDataShape::Descending);
     } else {
@@ -519,8 +532,10 @@ void TSortStepWindow::ApplySpeed() {
     Stride_ = std::max<std::int64_t>(1, std::llround(rate * interval / 1000));
     Timer_.setInterval(int(std::lround(interval)));
     // With the language's decimal separator, as the program writes its other fractions.
-    const QString shown = rate < 10 ? DecimalComma(rate, 1) : QString::number(std::lround(rate));
-    LabelSpeed_->setText(tr("%1 вызовов/с").arg(shown));
+    // A fraction takes the noun's form for a part ("3,0 вызова/с"), a whole number the
+    // form for its count.
+    LabelSpeed_->setText(rate < 10 ? tr("%1 вызова/с").arg(DecimalComma(rate, 1))
+                                   : tr("%n вызовов/с", nullptr, int(std::lround(rate))));
 }
 
 void TSortStepWindow::Play() {
@@ -561,37 +576,41 @@ QString TSortStepWindow::StatusText() const {
     }
     const TSortState& state = View_->State();
     const kelvaro::TMergeScheme scheme = Record_->Method().Scheme;
-    if (scheme != kelvaro::TMergeScheme::TwoPhase) {
-        switch (state.Phase) {
-        case TSortPhase::Distribution:
-            return tr("Распределение · серий %1 · вызов %2 из %3")
-                .arg(state.RunCount)
-                .arg(state.CallsDone)
-                .arg(Record_->CallSteps());
-        case TSortPhase::Copy:
-            return tr("Копирование в %1 · вызов %2 из %3")
-                .arg(FileLabel(0))
-                .arg(state.CallsDone)
-                .arg(Record_->CallSteps());
-        default:
-            break;
-        }
-        if (!kelvaro::PhasesArePasses(scheme)) {
-            return tr("Фаза %1 из %2 · серий %3 · вызов %4 из %5")
-                .arg(std::min(state.Pass, Record_->Passes()))
-                .arg(Record_->Passes())
-                .arg(state.RunCount)
-                .arg(state.CallsDone)
-                .arg(Record_->CallSteps());
-        }
+    const int runs = int(state.RunCount);
+    QString status;
+    if (scheme != kelvaro::TMergeScheme::TwoPhase && state.Phase == TSortPhase::Distribution) {
+        status = tr("Распределение · %n серий · вызов %1 из %2", nullptr, runs)
+                     .arg(state.CallsDone)
+                     .arg(Record_->CallSteps());
+    } else if (scheme != kelvaro::TMergeScheme::TwoPhase && state.Phase == TSortPhase::Copy) {
+        status = tr("Копирование в %1 · вызов %2 из %3")
+                     .arg(FileLabel(0))
+                     .arg(state.CallsDone)
+                     .arg(Record_->CallSteps());
+    } else if (!kelvaro::PhasesArePasses(scheme)) {
+        status = tr("Фаза %1 из %2 · %n серий · вызов %3 из %4", nullptr, runs)
+                     .arg(std::min(state.Pass, Record_->Passes()))
+                     .arg(Record_->Passes())
+                     .arg(state.CallsDone)
+                     .arg(Record_->CallSteps());
+    } else {
+        status = state.RunLength == 0
+                     ? tr("Проход %1 из %2 · %n серий · вызов %3 из %4", nullptr, runs)
+                           .arg(state.Pass)
+                           .arg(Record_->Passes())
+                           .arg(state.CallsDone)
+                           .arg(Record_->CallSteps())
+                     : tr("Проход %1 из %2 · длина серии %3 · вызов %4 из %5")
+                           .arg(state.Pass)
+                           .arg(Record_->Passes())
+                           .arg(state.RunLength)
+                           .arg(state.CallsDone)
+                           .arg(Record_->CallSteps());
     }
-    const QString text = state.RunLength == 0 ? tr("Проход %1 из %2 · серий %3 · вызов %4 из %5")
-                                              : tr("Проход %1 из %2 · длина серии %3 · вызов %4 из %5");
-    return text.arg(state.Pass)
-        .arg(Record_->Passes())
-        .arg(state.RunLength == 0 ? state.RunCount : state.RunLength)
-        .arg(state.CallsDone)
-        .arg(Record_->CallSteps());
+    if (QuarterMemory_) {
+        return status + tr(" · память M = %1, четверть значений").arg(Record_->Method().Memory);
+    }
+    return status;
 }
 
 QString TSortStepWindow::OperationText() const {
@@ -759,8 +778,15 @@ void TSortStepWindow::SaveFrame(const QString& FileName) {
     if (Hooks_.RefuseTarget) {
         Hooks_.RefuseTarget(FileName, SaveFailText());
     }
-    const bool bmp = FileName.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive);
-    SaveImage(FileName, FrameImage(), bmp ? "bmp" : "png", SaveFailText());
+    // The name's extension picks the format, one Qt writes; a name without one is PNG.
+    const QByteArray suffix = QFileInfo(FileName).suffix().toLower().toLatin1();
+    if (!suffix.isEmpty() && !QImageWriter::supportedImageFormats().contains(suffix)) {
+        throw std::runtime_error(tr("%1 \"%2\": формат «%3» не поддерживается, выберите .png, .bmp или .jpg")
+                                     .arg(SaveFailText(), QFileInfo(FileName).absoluteFilePath(),
+                                          QString::fromLatin1(suffix))
+                                     .toStdString());
+    }
+    SaveImage(FileName, FrameImage(), suffix.isEmpty() ? "png" : suffix.constData(), SaveFailText());
 }
 
 void TSortStepWindow::SavePictureClick() {

@@ -106,13 +106,16 @@ public:
     // A window of its own beside parent (closed and destroyed with it), not modal.
     TSortStepWindow(QWidget* parent, TSortStepHooks hooks);
 
-    // Shows the window, in front, making its first data when it has none.
+    // Shows the window, in front, making its data anew when it has none or when the
+    // method, the data chosen or the worst-case box have changed since they were made.
     void Open();
 
     // "Новые данные": fills a data file in the window's own temporary folder with
     // "Значений" values (the worst case, or the data chosen, as the hooks say), sorts it
     // with the engine by the method chosen, recording every call, and shows the replay
-    // from its start; the title names a method other than the default.
+    // from its start; the title names a method other than the default. A formation in
+    // memory whose M would hold all the values (no merge to watch) sorts with M a quarter
+    // of them (at least 2) instead, as the title and the status say.
     void MakeData();
     bool HasRecord() const { return Record_.has_value(); }
     const kelvaro::TSortRecord& Record() const { return *Record_; }
@@ -147,8 +150,10 @@ public:
 
     // The frame as it stands (the status, the operation and the rows).
     QImage FrameImage() const;
-    // Writes the frame to FileName: BMP when the name ends in .bmp, PNG otherwise; never
-    // over the program's data file, and only over a regular file (SaveWhole).
+    // Writes the frame to FileName in the format its extension names (.png, .bmp, .jpg,
+    // any Qt writes), PNG for a name without one; a name whose extension is no format Qt
+    // writes is refused, and so is the program's data file; only over a regular file
+    // (SaveWhole).
     void SaveFrame(const QString& FileName);
     static QString SaveFailText();
 
@@ -188,6 +193,10 @@ private:
     void PlayTick();
 
     TSortStepHooks Hooks_;
+    // What the record was made of: the choice and the worst-case box as the hooks told.
+    TMethodChoice MadeChoice_;
+    bool MadeWorst_ = false;
+    bool QuarterMemory_ = false;  // M was lowered to a quarter of the values
     std::unique_ptr<QTemporaryDir> Folder_;
     std::optional<kelvaro::TSortRecord> Record_;
     std::int64_t Step_ = 0;

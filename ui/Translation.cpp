@@ -42,7 +42,13 @@ QString InstallTranslations(QCoreApplication& app, const QStringList& folders) {
             }
         }
     }
-    // Qt's own buttons and dialogs speak the program's language.
+    // Qt's own buttons and dialogs speak the program's language; the program's texts
+    // with a count take their Russian plural forms from its plurals-only translation.
     Install(app, QLocale(QLocale::Russian), QStringLiteral("qtbase"), qtFolder);
+    for (const QString& folder : folders) {
+        if (Install(app, QLocale(QLocale::Russian), QStringLiteral("kelvaro"), folder)) {
+            break;
+        }
+    }
     return QString();
 }

@@ -13,6 +13,7 @@ QStringList TranslationFolders();
 // Walks the system's preferred UI languages in order: a Russian one (or C) first means
 // the program's own texts; the first language with a translation in one of folders is
 // installed into app, with Qt's own translation of that language where there is one.
-// Without a translation Qt's own texts are Russian, as the program's are. The
+// Without a translation Qt's own texts are Russian, as the program's are, and the
+// program's Russian plural forms (kelvaro_ru.qm, texts with a count only) are loaded. The
 // translators belong to app. Returns the language installed ("en"), empty for none.
 QString InstallTranslations(QCoreApplication& app, const QStringList& folders = TranslationFolders());

@@ -316,6 +316,7 @@ void TFormKelvaro::ButtoStartTestClick() {
     settings.TestsCount = TestsCount;
     settings.Method = Choice_.Method;
     settings.Shape = Choice_.Shape;
+    settings.WorstData = CheckBoxWorstData->isChecked();
     settings.Progress = Options_.Progress;
     // Refused before the last run's results and files are touched.
     CheckRun(settings, Options_);
@@ -331,10 +332,12 @@ void TFormKelvaro::ButtoStartTestClick() {
         RunProgress(1, TestsCount, 0, 1);  // the start: the worker reports once an interval has passed
     }
     // With runs kept, the last one joins them (the oldest going); else the chart is cleared.
-    Chart_->BeginRun(ActionKeepRuns->isChecked(),
-                     RunName(Choice_.Method,
-                             CheckBoxWorstData->isChecked() ? kelvaro::TDataShape::Descending : Choice_.Shape),
-                     Step, TestsCount);
+    // The chart names the run by the data it sorts: the worst case overrides the choice's.
+    TMethodChoice run = Choice_;
+    if (CheckBoxWorstData->isChecked()) {
+        run.Shape = kelvaro::TDataShape::Descending;
+    }
+    Chart_->BeginRun(ActionKeepRuns->isChecked(), RunName(run.Method, run.Shape), Step, TestsCount, run);
 }
 
 void TFormKelvaro::StopRun() {
@@ -450,8 +453,12 @@ void TFormKelvaro::SortMethodClick() {
 void TFormKelvaro::SetMethodChoice(const TMethodChoice& choice) {
     kelvaro::CheckSortMethod(choice.Method);  // refused whole, before anything changes
     Choice_ = choice;
-    SaveMethodChoice(choice);
     Chart_->SetMethod(choice);
+    const QString unsaved = SaveMethodChoice(choice);
+    if (!unsaved.isEmpty() && !SettingsUnsavedShown_) {
+        SettingsUnsavedShown_ = true;  // once a session: the choice still holds
+        ShowError(this, unsaved);
+    }
 }
 
 void TFormKelvaro::SaveTableCsv(const QString& FileName) {

@@ -185,4 +185,5 @@ private:
     QString ChartDialogFolder_;
     QString TableDialogFolder_;
     TMethodChoice Choice_;
+    bool SettingsUnsavedShown_ = false;  // the settings that could not be written were named once
 };
