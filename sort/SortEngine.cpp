@@ -580,11 +580,11 @@ TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSort
                            const std::string& tempFolder) {
     CheckSortMethod(method);
     // Every temp file's place first: none is emptied when a later one is a link.
-    for (int i = 1; i <= method.Ways; ++i) {
+    const int tempFiles = TempFilesOf(method.Scheme, method.Ways);
+    for (int i = 1; i <= tempFiles; ++i) {
         RefuseLink(TempFilePath(tempFolder, i));
     }
     std::vector<TFileStream> temps;
-    const int tempFiles = TempFilesOf(method.Scheme, method.Ways);
     temps.reserve(std::size_t(tempFiles));
     for (int i = 1; i <= tempFiles; ++i) {
         temps.emplace_back(TempFilePath(tempFolder, i));
