@@ -1,12 +1,14 @@
 // The dialog "Метод сортировки": the merge ways, the initial runs, the memory of the
-// two memory formations, the block and the data of the tests.
+// two memory formations, the block, the data of the tests and their starting number.
 #pragma once
 
 #include "MethodTexts.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QSpinBox>
 
 class TMethodDialog : public QDialog {
@@ -30,8 +32,13 @@ public:
     QSpinBox* SpinBlock;
     QComboBox* ComboData;
     QDialogButtonBox* Buttons;
+    // "Начальное число" and its "из часов" box; the number is disabled while the box is on.
+    QSpinBox* SpinSeed;
+    QCheckBox* CheckSeedClock;
 
 private:
+    // The row "Начальное число" at the end of form.
+    void BuildSeedRow(QFormLayout* form);
     // The memory field is enabled for the two formations that use it.
     void RunsChanged();
 };

@@ -127,16 +127,20 @@ QString MethodTitle(const TMethodChoice& choice) {
     if (choice.Shape != TDataShape::Random) {
         line += QCoreApplication::translate("MethodTexts", ", данные: ") + ShapeInLine(choice.Shape);
     }
-    return line;
+    return line + NumberInLine(choice.FillNumber());
 }
 
-QString RunName(const TSortMethod& method, TDataShape shape) {
+QString NumberInLine(std::optional<std::uint32_t> number) {
+    return number ? QCoreApplication::translate("MethodTexts", ", начальное число %1").arg(*number) : QString();
+}
+
+QString RunName(const TSortMethod& method, TDataShape shape, std::optional<std::uint32_t> number) {
     QString name = Ways(method.Ways);
     const QString runs = RunsInLine(method);
     if (!runs.isEmpty()) {
         name += QStringLiteral(", ") + runs;
     }
-    return name + BlockInLine(method) + QStringLiteral(", ") + ShapeInLine(shape);
+    return name + BlockInLine(method) + QStringLiteral(", ") + ShapeInLine(shape) + NumberInLine(number);
 }
 
 bool IsPlainRow(const kelvaro::TTestRow& row) {
@@ -215,6 +219,8 @@ TMethodChoice LoadMethodChoice() {
     choice.Method.Block = settings.value(QStringLiteral("method/block"), 1).toInt();
     const int shape = settings.value(QStringLiteral("method/data"), 0).toInt();
     choice.Shape = DialogShapes[std::clamp(shape, 0, int(std::size(DialogShapes)) - 1)];
+    choice.SeedFromClock = settings.value(QStringLiteral("method/seedFromClock"), true).toBool();
+    choice.Seed = std::clamp(settings.value(QStringLiteral("method/seed"), 0).toInt(), 0, MaxSeed);
     if (choice.Method.Memory < kelvaro::MinMemory || choice.Method.Memory > kelvaro::MaxMemory) {
         choice.Method.Memory = TSortMethod{}.Memory;
     }
@@ -234,4 +240,6 @@ void SaveMethodChoice(const TMethodChoice& choice) {
     settings.setValue(QStringLiteral("method/block"), choice.Method.Block);
     const auto at = std::find(std::begin(DialogShapes), std::end(DialogShapes), choice.Shape);
     settings.setValue(QStringLiteral("method/data"), int(at - std::begin(DialogShapes)));
+    settings.setValue(QStringLiteral("method/seedFromClock"), choice.SeedFromClock);
+    settings.setValue(QStringLiteral("method/seed"), choice.Seed);
 }

@@ -56,6 +56,7 @@ public:
     void ShowView(TChartView view);
     // The method of the runs that follow: the title's second line and the models.
     void SetMethod(const TMethodChoice& choice);
+    const TMethodChoice& Method() const { return Choice_; }
 
     // The current run's rows, the runs kept beside it, and all of them with the method
     // columns when runs are kept: what the clipboard copy and the CSV file hold.

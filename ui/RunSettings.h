@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 // How a run reports its progress: at most one report per Interval during its tests;
@@ -26,6 +27,9 @@ struct TRunSettings {
     // How the tests sort, and their data while the worst-case flag is off.
     kelvaro::TSortMethod Method;
     kelvaro::TDataShape Shape = kelvaro::TDataShape::Random;
+    // The fills' starting number: test i's fill starts from kelvaro::TestSeed(number, i);
+    // none, and every fill reseeds from the clock.
+    std::optional<std::uint32_t> FillNumber;
     TRunProgress Progress;
 };
 
