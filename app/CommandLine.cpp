@@ -89,7 +89,7 @@ QString ReadWord(const QString& option, const QString& value, const TWord<Value>
             return QString();
         }
     }
-    return Text("--%1: «%2» — не одно из %3").arg(option, value, Words(words));
+    return QCoreApplication::translate("CommandLine", "--%1: «%2» — не одно из %3").arg(option, value, Words(words));
 }
 
 // Reads value as a whole number of low ... high into to.
@@ -97,10 +97,10 @@ QString ReadNumber(const QString& option, const QString& value, qint64 low, qint
     bool ok = false;
     const qint64 number = value.trimmed().toLongLong(&ok);
     if (!ok) {
-        return Text("--%1: «%2» — не целое число").arg(option, value);
+        return QCoreApplication::translate("CommandLine", "--%1: «%2» — не целое число").arg(option, value);
     }
     if (number < low || number > high) {
-        return Text("--%1: введите число от %2 до %3").arg(option).arg(low).arg(high);
+        return QCoreApplication::translate("CommandLine", "--%1: введите число от %2 до %3").arg(option).arg(low).arg(high);
     }
     to = std::int32_t(number);
     return QString();
@@ -174,7 +174,7 @@ const std::vector<TOption>& Options() {
         {"chart", "FILE", QT_TRANSLATE_NOOP("CommandLine", "график в файл .bmp, .png, .svg или .pdf"),
          [](TCommand& c, const QString& name, const QString& value) {
              if (!PictureFormatOf(value)) {
-                 return Text("--%1: «%2» — имя не кончается на .bmp, .png, .svg или .pdf").arg(name, value);
+                 return QCoreApplication::translate("CommandLine", "--%1: «%2» — имя не кончается на .bmp, .png, .svg или .pdf").arg(name, value);
              }
              c.Chart = value;
              return QString();
@@ -278,7 +278,7 @@ void WriteResults(const TCommand& command, const TRunTable& table, TRunChart* ch
             if (std::fwrite(csv.constData(), 1, std::size_t(csv.size()), stdout) != std::size_t(csv.size()) ||
                 std::fflush(stdout) != 0) {
                 throw std::runtime_error(
-                    Text("Не удалось вывести таблицу: %1").arg(QString::fromLocal8Bit(std::strerror(errno))).toStdString());
+                    QCoreApplication::translate("CommandLine", "Не удалось вывести таблицу: %1").arg(QString::fromLocal8Bit(std::strerror(errno))).toStdString());
             }
         } else {
             const QString failText = QCoreApplication::translate("TFormKelvaro", "Не удалось сохранить таблицу в файл");
@@ -338,7 +338,7 @@ int RunCommandLine(int argc, char** argv) {
     }
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        Text("Испытания внешней сортировки без окна: тест i заполняет файл TestFile.txt в текущей папке "
+        QCoreApplication::translate("CommandLine", "Испытания внешней сортировки без окна: тест i заполняет файл TestFile.txt в текущей папке "
              "значениями числом шаг·i и сортирует его, строка журнала на тест."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
@@ -363,7 +363,7 @@ int RunCommandLine(int argc, char** argv) {
         return 0;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        Complain(Text("лишний аргумент «%1»").arg(parser.positionalArguments().front()));
+        Complain(QCoreApplication::translate("CommandLine", "лишний аргумент «%1»").arg(parser.positionalArguments().front()));
         return 2;
     }
     TCommand command;

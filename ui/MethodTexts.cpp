@@ -210,6 +210,8 @@ QString MethodModelTooltip(TChartView view, std::int64_t n, double value, const 
              QString::number(value, 'f', 0));
 }
 
+QString PassesFormula(const TSortMethod& method) { return LogName(method.Ways) + RunsFormula(method); }
+
 TMethodChoice LoadMethodChoice() {
     QSettings settings(QStringLiteral("kelvaro"), QStringLiteral("kelvaro"));
     TMethodChoice choice;

@@ -69,6 +69,8 @@ TModel MethodViewModel(TChartView view, const std::optional<kelvaro::TNLogNFit>&
 QString MethodModelTitle(TChartView view, const std::optional<kelvaro::TNLogNFit>& fit,
                          const kelvaro::TSortMethod& method);
 QString MethodModelTooltip(TChartView view, std::int64_t n, double value, const kelvaro::TSortMethod& method);
+// The passes' model for method as a formula: "log₂ n", "log₄(n/2M)".
+QString PassesFormula(const kelvaro::TSortMethod& method);
 
 // The choice kept in the program's settings (QSettings), the default when none is
 // kept or what is kept is out of range.

@@ -27,8 +27,6 @@
 
 namespace {
 
-QString Text(const char* text) { return QCoreApplication::translate("Report", text); }
-
 // The processor's name as the kernel gives it, empty when it can't be told.
 QString ProcessorName() {
     QFile info(QStringLiteral("/proc/cpuinfo"));
@@ -171,23 +169,23 @@ private:
 
 }  // namespace
 
-QString ReportFailText() { return Text("Не удалось сохранить отчёт в файл"); }
+QString ReportFailText() { return QCoreApplication::translate("Report", "Не удалось сохранить отчёт в файл"); }
 
 QStringList MachineLines(const QString& folder) {
-    const QString unknown = Text("не удалось узнать");
+    const QString unknown = QCoreApplication::translate("Report", "не удалось узнать");
     QStringList lines;
     const QString processor = ProcessorName();
-    lines << Text("Процессор: %1").arg(processor.isEmpty() ? unknown : processor);
+    lines << QCoreApplication::translate("Report", "Процессор: %1").arg(processor.isEmpty() ? unknown : processor);
     const unsigned cores = std::thread::hardware_concurrency();
-    lines << Text("Ядер: %1").arg(cores > 0 ? QString::number(cores) : unknown);
-    lines << Text("Ядро системы: %1 %2").arg(QSysInfo::kernelType(), QSysInfo::kernelVersion());
+    lines << QCoreApplication::translate("Report", "Ядер: %1").arg(cores > 0 ? QString::number(cores) : unknown);
+    lines << QCoreApplication::translate("Report", "Ядро системы: %1 %2").arg(QSysInfo::kernelType(), QSysInfo::kernelVersion());
     const QStorageInfo storage(folder);
     if (storage.isValid()) {
-        lines << Text("Рабочая папка: %1, файловая система %2, свободно %3")
+        lines << QCoreApplication::translate("Report", "Рабочая папка: %1, файловая система %2, свободно %3")
                      .arg(QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath()),
                           QString::fromUtf8(storage.fileSystemType()), FormatBytes(storage.bytesAvailable()));
     } else {
-        lines << Text("Рабочая папка: %1, файловая система: %2")
+        lines << QCoreApplication::translate("Report", "Рабочая папка: %1, файловая система: %2")
                      .arg(QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath()), unknown);
     }
     return lines;
@@ -208,9 +206,9 @@ bool PaintReport(QPagedPaintDevice& device, TRunChart& chart, const TReportRun& 
     title.setPointSizeF(15);
     const double line = QFontMetricsF(body, &device).lineSpacing();
 
-    pages.Paragraph(Text("Отчёт о серии испытаний"), title, line / 2);
-    pages.Paragraph(Text("Программа: kelvaro %1").arg(QStringLiteral(KELVARO_VERSION)), body);
-    pages.Paragraph(Text("Дата: %1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
+    pages.Paragraph(QCoreApplication::translate("Report", "Отчёт о серии испытаний"), title, line / 2);
+    pages.Paragraph(QCoreApplication::translate("Report", "Программа: kelvaro %1").arg(QStringLiteral(KELVARO_VERSION)), body);
+    pages.Paragraph(QCoreApplication::translate("Report", "Дата: %1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
                     body);
     for (const QString& fact : MachineLines(QDir::currentPath())) {
         pages.Paragraph(fact, body);
@@ -218,38 +216,42 @@ bool PaintReport(QPagedPaintDevice& device, TRunChart& chart, const TReportRun& 
     pages.Space(line / 2);
 
     const TMethodChoice& choice = chart.Method();
-    pages.Paragraph(Text("Настройки"), heading, line / 4);
-    pages.Paragraph(Text("Шаг тестов: %1, количество тестов: %2").arg(run.Step).arg(run.TestsCount), body);
-    pages.Paragraph(Text("Метод: %1")
+    pages.Paragraph(QCoreApplication::translate("Report", "Настройки"), heading, line / 4);
+    pages.Paragraph(QCoreApplication::translate("Report", "Шаг тестов: %1, количество тестов: %2").arg(run.Step).arg(run.TestsCount), body);
+    pages.Paragraph(QCoreApplication::translate("Report", "Метод: %1")
                         .arg(RunName(choice.Method, run.WorstData ? kelvaro::TDataShape::Descending : choice.Shape)),
                     body);
-    pages.Paragraph(choice.FillNumber() ? Text("Начальное число: %1").arg(*choice.FillNumber())
-                                        : Text("Начальное число: из часов"),
+    pages.Paragraph(choice.FillNumber() ? QCoreApplication::translate("Report", "Начальное число: %1").arg(*choice.FillNumber())
+                                        : QCoreApplication::translate("Report", "Начальное число: из часов"),
                     body);
     const auto& kept = chart.KeptRuns().Runs();
     if (!kept.empty()) {
-        pages.Paragraph(Text("Прошлые серии:"), body);
+        pages.Paragraph(QCoreApplication::translate("Report", "Прошлые серии:"), body);
         for (const TKeptRuns::TRun& past : kept) {
             pages.Paragraph(QStringLiteral("— ") + past.Name, body);
         }
     }
     pages.Space(line / 2);
 
-    pages.Paragraph(Text("График: %1").arg(ViewName(chart.View())), heading, line / 4);
+    pages.Paragraph(QCoreApplication::translate("Report", "График: %1").arg(ViewName(chart.View())), heading, line / 4);
     pages.Chart(*chart.Chart());
     pages.Space(line / 2);
 
-    pages.Paragraph(Text("Модели"), heading, line / 4);
+    pages.Paragraph(QCoreApplication::translate("Report", "Модели"), heading, line / 4);
     const auto fit = chart.TimeFit();
     for (const TChartView view : AllChartViews) {
-        pages.Paragraph(ViewName(view) + QStringLiteral(": ") + MethodModelTitle(view, fit, choice.Method), body);
+        QString model = MethodModelTitle(view, fit, choice.Method);
+        if (view == TChartView::Passes) {
+            model += QStringLiteral(", ") + PassesFormula(choice.Method);
+        }
+        pages.Paragraph(ViewName(view) + QStringLiteral(": ") + model, body);
     }
     pages.Space(line / 2);
 
-    pages.Paragraph(Text("Таблица испытаний"), heading, line / 4);
+    pages.Paragraph(QCoreApplication::translate("Report", "Таблица испытаний"), heading, line / 4);
     const TRunTable all = chart.AllRuns();
     if (all.IsEmpty()) {
-        pages.Paragraph(Text("Испытаний ещё не было."), body);
+        pages.Paragraph(QCoreApplication::translate("Report", "Испытаний ещё не было."), body);
     } else {
         std::vector<QStringList> rows;
         for (const QString& text : all.ToText().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
@@ -270,7 +272,7 @@ QByteArray ReportPdf(TRunChart& chart, const TReportRun& run, const QString& pat
         pdf.setResolution(96);
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
                                       QPageLayout::Millimeter));
-        pdf.setTitle(Text("Отчёт о серии испытаний"));
+        pdf.setTitle(QCoreApplication::translate("Report", "Отчёт о серии испытаний"));
         pdf.setCreator(QStringLiteral("kelvaro " KELVARO_VERSION));
         drawn = PaintReport(pdf, chart, run);
     }
