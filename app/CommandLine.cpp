@@ -300,6 +300,18 @@ void WriteResults(const TCommand& command, const TRunTable& table, TRunChart* ch
     }
 }
 
+// Qt's messages as they would go, but for its note that XDG_RUNTIME_DIR is unset (a
+// session without a desktop, such as a script's, has none): the command line keeps
+// nothing there, and its standard error carries its own lines only.
+QtMessageHandler QtMessages = nullptr;
+
+void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
+        return;
+    }
+    QtMessages(type, context, message);
+}
+
 }  // namespace
 
 bool IsCommandLine(int argc, char** argv) {
@@ -320,6 +332,7 @@ int RunCommandLine(int argc, char** argv) {
     if (chartNeeded) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    QtMessages = qInstallMessageHandler(FilterQtMessages);
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     std::unique_ptr<QCoreApplication> app;

@@ -12,7 +12,10 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QLabel>
@@ -146,6 +149,9 @@ const TSaver Savers[] = {
     {"table", [](TFormKelvaro& f) -> QFileDialog* { return Ui(f).SaveTableDialog; },
      [](TFormKelvaro& f) { Ui(f).ActionSaveTableCsv->trigger(); }, [](TFormKelvaro& f, const QString& n) { f.SaveTableCsv(n); },
      QStringLiteral("Не удалось сохранить таблицу в файл"), QStringLiteral("Количество данных,").toUtf8()},
+    {"report", [](TFormKelvaro& f) -> QFileDialog* { return Ui(f).SaveReportDialog; },
+     [](TFormKelvaro& f) { Ui(f).ActionSaveReport->trigger(); }, [](TFormKelvaro& f, const QString& n) { f.SaveReport(n); },
+     QStringLiteral("Не удалось сохранить отчёт в файл"), QByteArray("%PDF-")},
 };
 
 bool StartsWith(const QString& path, const QByteArray& magic) {
@@ -377,6 +383,108 @@ TEST_F(ExportTest, VectorFormatsHaveTheSameRefusals) {
         EXPECT_EQ(ReadBytes("keep"), (std::vector<unsigned char>{'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't'}));
         EXPECT_EQ(FilesHere(), before);
     }
+}
+
+// Whether text has a line with fields one after the other, blanks between them.
+bool HasRow(const QString& text, const QStringList& fields) {
+    QStringList escaped;
+    for (const QString& field : fields) {
+        escaped << QRegularExpression::escape(field);
+    }
+    return QRegularExpression(QStringLiteral("(^|\\s)") + escaped.join(QStringLiteral("\\s+")) + QStringLiteral("(\\s|$)"),
+                              QRegularExpression::MultilineOption)
+        .match(text)
+        .hasMatch();
+}
+
+// The chart menu ends in "Сохранить отчёт…" and "Печать…" (Ctrl+P), after a separator.
+TEST_F(ExportTest, ReportEntriesEndTheChartMenu) {
+    TFormKelvaro& form = CreateForm();
+    const QList<QAction*> entries = Ui(form).ChartMenu->actions();
+    ASSERT_GE(entries.size(), 4);
+    EXPECT_EQ(entries[entries.size() - 4], Ui(form).ActionSortSteps);
+    EXPECT_TRUE(entries[entries.size() - 3]->isSeparator());
+    EXPECT_EQ(entries[entries.size() - 2], Ui(form).ActionSaveReport);
+    EXPECT_EQ(entries.last(), Ui(form).ActionPrint);
+    EXPECT_EQ(Ui(form).ActionSaveReport->text(), QStringLiteral("Сохранить отчёт…"));
+    EXPECT_EQ(Ui(form).ActionPrint->text(), QStringLiteral("Печать…"));
+    EXPECT_EQ(Ui(form).ActionPrint->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_TRUE(form.actions().contains(Ui(form).ActionPrint));  // anywhere in the window
+}
+
+// The report of two runs kept side by side: the program, the machine, the settings and
+// each run's method, the chart drawn on the first page, every row of the table with
+// every column, its header again on the page it runs on to, and the models. The
+// printer's pages hold the same.
+TEST_F(ExportTest, ReportHoldsTheRunsChartAndTable) {
+    if (!HasTool("pdftotext") || !HasTool("pdftoppm")) {
+        GTEST_SKIP() << "pdftotext and pdftoppm (poppler-utils) are not installed";
+    }
+    TFormKelvaro& form = CreateShownForm();
+    Ui(form).SpinEditStep->SetValue(10);
+    Ui(form).SpinEditTestsCount->SetValue(40);
+    Ui(form).ActionKeepRuns->setChecked(true);
+    RunToEnd(form);
+    TMethodChoice choice;
+    choice.Method.Ways = 4;
+    choice.Seed = 7;
+    choice.SeedFromClock = false;
+    form.SetMethodChoice(choice);
+    RunToEnd(form);
+    ASSERT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+    form.SaveReport(QStringLiteral("report.pdf"));
+    ASSERT_TRUE(StartsWith(QStringLiteral("report.pdf"), QByteArray("%PDF-")));
+
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setResolution(96);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QDir::current().absoluteFilePath(QStringLiteral("printed.pdf")));
+    form.PrintReport(printer);
+
+    for (const char* file : {"report.pdf", "printed.pdf"}) {
+        SCOPED_TRACE(file);
+        const QString text = PdfText(QString::fromUtf8(file));
+        for (const QString& fact : {QStringLiteral("Отчёт о серии испытаний"), QStringLiteral("Программа: kelvaro "),
+                                    QStringLiteral("Процессор: "), QStringLiteral("Ядер: "),
+                                    QStringLiteral("Ядро системы: "), QStringLiteral("Рабочая папка: "),
+                                    QStringLiteral("Шаг тестов: 10, количество тестов: 40"),
+                                    QStringLiteral("Метод: 4 пути, случайные"), QStringLiteral("Начальное число: 7"),
+                                    QStringLiteral("— 2 пути, случайные"), QStringLiteral("Число операций: Теоретическое значение, log₄ n"),
+                                    QStringLiteral("Модель вызовов: 4 пути")}) {
+            EXPECT_TRUE(text.contains(fact)) << fact.toStdString() << "\n" << text.toStdString();
+        }
+        const QStringList rows = form.RunChart().AllRuns().ToText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(rows.size(), 81);
+        for (const QString& row : rows.mid(1)) {
+            EXPECT_TRUE(HasRow(text, row.split(QLatin1Char('\t')))) << row.toStdString();
+        }
+        const QList<QImage> pages = PdfPages(QString::fromUtf8(file), 50);
+        ASSERT_GE(pages.size(), 2);
+        EXPECT_TRUE(HasColour(pages[0], Red));  // the chart's measured points, drawn
+        EXPECT_TRUE(HasColour(pages[0], Purple));
+        const auto second = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"),
+                                                                  QStringLiteral("-l"), QStringLiteral("2"),
+                                                                  QString::fromUtf8(file), QStringLiteral("-")});
+        ASSERT_TRUE(second);
+        EXPECT_TRUE(QString::fromUtf8(*second).contains(QStringLiteral("Метод"))) << "the header again";
+    }
+}
+
+// Ctrl+P opens the system's print dialog; cancelled, nothing is printed.
+TEST_F(ExportTest, CtrlPOpensThePrintDialog) {
+    TFormKelvaro& form = CreateShownForm();
+    bool shown = false;
+    QTimer::singleShot(0, &form, [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.findChild<QPrintDialog*>() != nullptr; }));
+        auto* dialog = form.findChild<QPrintDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }));
+        shown = true;
+        dialog->reject();
+    });
+    QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 
 // The data file is never replaced by a picture, whatever the path that leads to it;

@@ -93,12 +93,15 @@ public:
         for (;;) {
             widths.assign(std::size_t(columns), 0);
             const QFontMetricsF metrics(font, &Device_);
+            QFont boldFont = font;
+            boldFont.setBold(true);
+            const QFontMetricsF boldMetrics(boldFont, &Device_);
             for (std::size_t r = 0; r < rows.size(); ++r) {
                 for (int c = 0; c < columns && c < rows[r].size(); ++c) {
                     double width = 0;
-                    if (r == 0) {  // the header wraps: its longest word counts
+                    if (r == 0) {  // the header wraps, in bold: its longest word counts
                         for (const QString& word : rows[r][c].split(QLatin1Char(' '))) {
-                            width = std::max(width, metrics.horizontalAdvance(word));
+                            width = std::max(width, boldMetrics.horizontalAdvance(word) + 1);
                         }
                     } else {
                         width = metrics.horizontalAdvance(rows[r][c]);
