@@ -13,6 +13,7 @@ packages=(
   dpkg-dev file desktop-file-utils appstream  # the package and the checks of what is installed
   lintian man-db                              # the package's policy check, the manual page's
   weston qt6-wayland xvfb xauth x11-utils     # the window on a headless compositor and X server
+  poppler-utils                               # pdftotext, pdftoppm: the tests read the PDFs back
 )
 # --run (what scripts/run.sh says to use without a display) asks for xvfb and xauth: the
 # list above has them already.
