@@ -138,9 +138,10 @@ const std::vector<TOption>& Options() {
              c.Settings.Method.Ways = ways;
              return error;
          }},
-        {"runs", "straight|natural|memory|replacement",
-         QT_TRANSLATE_NOOP("CommandLine", "начальные серии: прямое слияние, естественные серии, сортировка в памяти, "
-                                          "выбор с замещением (straight)"),
+        {"runs", "KIND",
+         QT_TRANSLATE_NOOP("CommandLine", "начальные серии: straight (прямое слияние), natural (естественные серии), "
+                                          "memory (сортировка в памяти), replacement (выбор с замещением); "
+                                          "по умолчанию straight"),
          [](TCommand& c, const QString& name, const QString& value) {
              return ReadWord(name, value, RunsWords, c.Settings.Method.Runs);
          }},
@@ -152,8 +153,9 @@ const std::vector<TOption>& Options() {
          [](TCommand& c, const QString& name, const QString& value) {
              return ReadNumber(name, value, kelvaro::MinBlock, kelvaro::MaxBlock, c.Settings.Method.Block);
          }},
-        {"data", "random|ascending|nearly-sorted|few-distinct|descending",
-         QT_TRANSLATE_NOOP("CommandLine", "данные тестов (random)"),
+        {"data", "KIND",
+         QT_TRANSLATE_NOOP("CommandLine", "данные тестов: random, ascending, nearly-sorted, few-distinct, descending "
+                                          "(random)"),
          [](TCommand& c, const QString& name, const QString& value) {
              return ReadWord(name, value, DataWords, c.Settings.Shape);
          }},
@@ -179,7 +181,8 @@ const std::vector<TOption>& Options() {
              c.Chart = value;
              return QString();
          }},
-        {"view", "passes|calls|bytes|time", QT_TRANSLATE_NOOP("CommandLine", "что показывает график (passes)"),
+        {"view", "VIEW",
+         QT_TRANSLATE_NOOP("CommandLine", "что показывает график: passes, calls, bytes, time (passes)"),
          [](TCommand& c, const QString& name, const QString& value) { return ReadWord(name, value, ViewWords, c.View); }},
         {"report", "FILE.pdf", QT_TRANSLATE_NOOP("CommandLine", "отчёт в PDF: машина, настройки, график, таблица, модели"),
          [](TCommand& c, const QString&, const QString& value) {

@@ -75,20 +75,12 @@
         <translation>merge ways (2)</translation>
     </message>
     <message>
-        <source>начальные серии: прямое слияние, естественные серии, сортировка в памяти, выбор с замещением (straight)</source>
-        <translation>initial runs: straight merge, natural runs, sorted in memory, replacement selection (straight)</translation>
-    </message>
-    <message>
         <source>память двух последних способов, значений (1024)</source>
         <translation>memory of the last two, values (1024)</translation>
     </message>
     <message>
         <source>блок чтений и записей, значений (1)</source>
         <translation>block of reads and writes, values (1)</translation>
-    </message>
-    <message>
-        <source>данные тестов (random)</source>
-        <translation>the data of the tests (random)</translation>
     </message>
     <message>
         <source>начальное число от 0 до 2147483647: тест i заполняется из N и i, одни и те же данные для любого метода (по умолчанию — из часов)</source>
@@ -101,10 +93,6 @@
     <message>
         <source>график в файл .bmp, .png, .svg или .pdf</source>
         <translation>the chart to a .bmp, .png, .svg or .pdf file</translation>
-    </message>
-    <message>
-        <source>что показывает график (passes)</source>
-        <translation>what the chart shows (passes)</translation>
     </message>
     <message>
         <source>отчёт в PDF: машина, настройки, график, таблица, модели</source>
@@ -137,6 +125,18 @@
     <message>
         <source>лишний аргумент «%1»</source>
         <translation>unexpected argument “%1”</translation>
+    </message>
+    <message>
+        <source>начальные серии: straight (прямое слияние), natural (естественные серии), memory (сортировка в памяти), replacement (выбор с замещением); по умолчанию straight</source>
+        <translation>initial runs: straight (straight merge), natural (natural runs), memory (sorted in memory), replacement (replacement selection); straight by default</translation>
+    </message>
+    <message>
+        <source>данные тестов: random, ascending, nearly-sorted, few-distinct, descending (random)</source>
+        <translation>the data of the tests: random, ascending, nearly-sorted, few-distinct, descending (random)</translation>
+    </message>
+    <message>
+        <source>что показывает график: passes, calls, bytes, time (passes)</source>
+        <translation>what the chart shows: passes, calls, bytes, time (passes)</translation>
     </message>
 </context>
 <context>
