@@ -396,4 +396,3 @@ void TChart::SaveToFile(const QString& path, TPictureFormat format) {
     }
     SaveWhole(path, bytes, SaveFailText());
 }
-
