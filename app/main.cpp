@@ -1,5 +1,7 @@
-// The program: the application object, the one window, the message loop.
+// The program: the application object, the one window, the message loop; or, with
+// options, the tests run from the command line.
 #include "ApplicationId.h"
+#include "CommandLine.h"
 #include "DisplayProbe.h"
 #include "Icons.h"
 #include "Posix.h"
@@ -21,7 +23,11 @@ bool IsSet(const char* name) {
 
 }  // namespace
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
+    // With options, the tests run without a window and need no display.
+    if (IsCommandLine(argc, argv)) {
+        return RunCommandLine(argc, argv);
+    }
     // With no X11 or Wayland display that answers (and no platform chosen by hand) Qt
     // would abort with its plugin diagnostics: say in one line what is missing instead.
     std::optional<TDisplayProbe> display;
@@ -38,7 +44,7 @@ int main(int, char** argv) {
     }
     // A file size limit ends a run in a write error, the window and its results kept.
     kelvaro::IgnoreFileSizeSignal();
-    // The program takes no command line: Qt gets the program name only.
+    // The window takes no arguments: Qt gets the program name only.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);

@@ -14,6 +14,7 @@ packages=(
   lintian man-db                              # the package's policy check, the manual page's
   weston qt6-wayland xvfb xauth x11-utils     # the window on a headless compositor and X server
   libhwy-dev                                  # Highway's VQSort, the sort of a chunk in memory
+  poppler-utils                               # pdftotext, pdftoppm: the tests read the PDFs back
 )
 # One list for building, testing and running alike (xvfb and xauth, for a window with no
 # display, among them). --bench adds what bench/peer_bench needs beside the build; the

@@ -24,4 +24,11 @@ std::uint32_t ClockSeed() {
     return static_cast<std::uint32_t>(ns);
 }
 
+std::uint32_t TestSeed(std::uint32_t number, std::int32_t test) {
+    std::uint64_t z = (std::uint64_t(number) << 32 | std::uint32_t(test)) + 0x9E3779B97F4A7C15u;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return static_cast<std::uint32_t>(z ^ (z >> 31));
+}
+
 }  // namespace kelvaro

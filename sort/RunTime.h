@@ -19,6 +19,12 @@ std::int64_t Ceil(long double x);
 // Low 32 bits of the monotonic clock in nanoseconds.
 std::uint32_t ClockSeed();
 
+// The seed of test (1, 2, ...) of a run given the starting number: a mix of the two
+// (SplitMix64's finaliser), so that every test's fill, and every run's with the same
+// number, starts from the same state whatever the method, while neighbouring tests
+// and numbers start far apart.
+std::uint32_t TestSeed(std::uint32_t number, std::int32_t test);
+
 // The 32-bit linear congruential generator of the test data:
 // seed <- seed * 134775813 + 1 (mod 2^32); value <- high 32 bits of seed * range.
 class TRandom {

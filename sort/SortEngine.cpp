@@ -529,11 +529,19 @@ void RefuseLinkedProgramFiles(int ways, const std::string& folder) {
 // Unsigned, so 10 n can't overflow.
 std::uint32_t RandomDataRange(std::int32_t n) { return n > 0 ? std::uint32_t(n) * 10u : 0u; }
 
-void FillData(TFileStream& stream, std::int32_t n, TDataShape shape, std::int32_t block, TSortObserver* observer) {
+void FillData(TFileStream& stream, std::int32_t n, TDataShape shape, std::int32_t block, TSortObserver* observer,
+              std::optional<std::uint32_t> seed) {
     TRandom random;
+    const auto start = [&] {
+        if (seed) {
+            random.Seed = *seed;
+        } else {
+            random.Randomize();
+        }
+    };
     switch (shape) {
     case TDataShape::Random: {
-        random.Randomize();
+        start();
         const std::uint32_t range = RandomDataRange(n);
         Fill(stream, n, block, observer, [&](std::int32_t) { return static_cast<std::int32_t>(random.Next(range)); });
         return;
@@ -546,7 +554,7 @@ void FillData(TFileStream& stream, std::int32_t n, TDataShape shape, std::int32_
         return;
     case TDataShape::NearlySorted: {
         // A swap starts at one place in 200, so that about 1 % of the values move.
-        random.Randomize();
+        start();
         bool swapped = false;  // the value before went one place up: this one goes down
         Fill(stream, n, block, observer, [&](std::int32_t k) {
             if (swapped) {
@@ -562,7 +570,7 @@ void FillData(TFileStream& stream, std::int32_t n, TDataShape shape, std::int32_
         return;
     }
     case TDataShape::FewDistinct:
-        random.Randomize();
+        start();
         Fill(stream, n, block, observer, [&](std::int32_t) { return static_cast<std::int32_t>(random.Next(10)); });
         return;
     }

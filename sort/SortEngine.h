@@ -13,6 +13,7 @@
 #include "SortMethod.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,9 +115,10 @@ void FillWorstData(TFileStream& stream, std::int32_t n, TSortObserver* observer 
 
 // Rewrites the stream with n values of shape (FillRandomData's for Random,
 // FillWorstData's for Descending), written through a buffer of block values, one write
-// call a block; otherwise as FillRandomData.
+// call a block; otherwise as FillRandomData. The shapes drawn by TRandom start from
+// seed when one is given (the same seed, the same values), else from the clock.
 void FillData(TFileStream& stream, std::int32_t n, TDataShape shape, std::int32_t block = 1,
-              TSortObserver* observer = nullptr);
+              TSortObserver* observer = nullptr, std::optional<std::uint32_t> seed = std::nullopt);
 
 // What a sort made: its merge passes and the initial runs it formed.
 struct TSortResult {

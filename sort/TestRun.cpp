@@ -42,7 +42,7 @@ TTestRow RunTest(TFileStream& data, std::int32_t n, bool worst, const TTestProgr
 }
 
 TTestRow RunTest(TFileStream& data, std::int32_t n, TDataShape shape, const TSortMethod& method,
-                 const TTestProgress& progress) {
+                 const TTestProgress& progress, std::optional<std::uint32_t> fillSeed) {
     CheckSortMethod(method);  // before the data file is touched
     TTestObserver observer(progress);
     TTestRow row;
@@ -52,7 +52,7 @@ TTestRow RunTest(TFileStream& data, std::int32_t n, TDataShape shape, const TSor
     const auto started = std::chrono::steady_clock::now();
     const std::uint64_t calls = data.Calls();
     const std::uint64_t bytes = data.Bytes();
-    FillData(data, n, shape, method.Block, &observer);
+    FillData(data, n, shape, method.Block, &observer, fillSeed);
     observer.SortStarts(data.Calls() - calls);
     const TSortResult sorted = SortWithMethod(data, method, &observer);
     row.Passes = sorted.Passes;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 
 namespace kelvaro {
 
@@ -50,8 +51,9 @@ using TTestProgress = std::function<void(std::uint64_t callsSoFar)>;
 TTestRow RunTest(TFileStream& data, std::int32_t n, bool worst, const TTestProgress& progress = {});
 
 // The same with data of shape, filled and sorted by method (SortWithMethod), the row
-// naming both and the initial runs formed.
+// naming both and the initial runs formed. The fill starts from fillSeed when given
+// (FillData), else from the clock.
 TTestRow RunTest(TFileStream& data, std::int32_t n, TDataShape shape, const TSortMethod& method,
-                 const TTestProgress& progress = {});
+                 const TTestProgress& progress = {}, std::optional<std::uint32_t> fillSeed = std::nullopt);
 
 }  // namespace kelvaro

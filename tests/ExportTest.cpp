@@ -10,6 +10,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QSvgRenderer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <pwd.h>
 #include <set>
 #include <sys/socket.h>
@@ -140,6 +149,9 @@ const TSaver Savers[] = {
     {"table", [](TFormKelvaro& f) -> QFileDialog* { return Ui(f).SaveTableDialog; },
      [](TFormKelvaro& f) { Ui(f).ActionSaveTableCsv->trigger(); }, [](TFormKelvaro& f, const QString& n) { f.SaveTableCsv(n); },
      QStringLiteral("Не удалось сохранить таблицу в файл"), QStringLiteral("Количество данных,").toUtf8()},
+    {"report", [](TFormKelvaro& f) -> QFileDialog* { return Ui(f).SaveReportDialog; },
+     [](TFormKelvaro& f) { Ui(f).ActionSaveReport->trigger(); }, [](TFormKelvaro& f, const QString& n) { f.SaveReport(n); },
+     QStringLiteral("Не удалось сохранить отчёт в файл"), QByteArray("%PDF-")},
 };
 
 bool StartsWith(const QString& path, const QByteArray& magic) {
@@ -187,7 +199,11 @@ TEST_F(ExportTest, ButtonSavesToExactlyTheChosenName) {
     const struct {
         const char* typed;
         const char* written;
-    } cases[] = {{"chart", "chart"}, {"picture.png", "picture.png"}, {"replace.bmp", "replace.bmp"}};
+        const char* format;  // what is written: the extension's format, else the filter's (BMP)
+    } cases[] = {{"chart", "chart", "BMP"},
+                 {"picture.png", "picture.png", "PNG"},
+                 {"replace.bmp", "replace.bmp", "BMP"},
+                 {"photo.jpg", "photo.jpg", "BMP"}};
     for (const auto& c : cases) {
         ClickExport(form, [&](TSavePictureDialog* dialog) {
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -195,8 +211,8 @@ TEST_F(ExportTest, ButtonSavesToExactlyTheChosenName) {
             name->setText(QString::fromUtf8(c.typed));  // as typed into the name field
             static_cast<QDialog*>(dialog)->accept();
         });
-        EXPECT_TRUE(IsBmpFile(QString::fromUtf8(c.written))) << c.written;  // BMP whatever the extension
-        EXPECT_EQ(QImage(QString::fromUtf8(c.written), "BMP").size(), QSize(832, 470)) << c.written;
+        EXPECT_EQ(QImageReader(QString::fromUtf8(c.written)).format(), QByteArray(c.format).toLower()) << c.written;
+        EXPECT_EQ(QImage(QString::fromUtf8(c.written), c.format).size(), QSize(832, 470)) << c.written;
     }
     EXPECT_FALSE(QFile::exists(QStringLiteral("chart.bmp")));  // no extension added
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
@@ -224,6 +240,251 @@ TEST_F(ExportTest, FailedSaveIsAnErrorAndLeavesTheOldFile) {
                                              QString::fromLocal8Bit(std::strerror(EFBIG)))});
     EXPECT_EQ(ReadBytes("keep.bmp"), (std::vector<unsigned char>{'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't'}));
     EXPECT_EQ(FilesHere(), before);  // no half-written file left beside it
+}
+
+// What a program (pdftotext, pdftoppm) makes of args, or none when it can't be run.
+std::optional<QByteArray> RunTool(const QString& program, const QStringList& args) {
+    QProcess tool;
+    tool.start(program, args);
+    if (!tool.waitForFinished(120000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        return std::nullopt;
+    }
+    return tool.readAllStandardOutput();
+}
+bool HasTool(const char* name) { return !QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty(); }
+
+// The text of a PDF file, by pdftotext.
+QString PdfText(const QString& path) {
+    const auto text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    return text ? QString::fromUtf8(*text) : QString();
+}
+// The pages of a PDF file drawn at dpi, by pdftoppm.
+QList<QImage> PdfPages(const QString& path, int dpi) {
+    QList<QImage> pages;
+    const QString prefix = QDir::current().absoluteFilePath(QStringLiteral("page"));
+    if (RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), path,
+                                            prefix})) {
+        for (const QString& file : QDir::current().entryList({QStringLiteral("page-*.png")}, QDir::Files, QDir::Name)) {
+            pages << QImage(file);
+            QFile::remove(file);
+        }
+    }
+    return pages;
+}
+
+// Each format saves the chart as it stands and opens back as it: BMP and PNG of its
+// pixels, SVG and PDF as vector graphics of its size whose texts are text.
+TEST_F(ExportTest, EachFormatOpensBackAsTheChart) {
+    TFormKelvaro& form = CreateShownForm();
+    RunToEnd(form);
+    const QRect plot = form.RunChart().Chart()->axisRect()->rect();
+    const QString axis = QStringLiteral("Количество данных");
+    form.SaveChart(QStringLiteral("chart.bmp"), TPictureFormat::Bmp);
+    form.SaveChart(QStringLiteral("chart.png"), TPictureFormat::Png);
+    EXPECT_TRUE(IsBmpFile(QStringLiteral("chart.bmp")));
+    EXPECT_TRUE(StartsWith(QStringLiteral("chart.png"), QByteArray("\x89PNG\r\n")));
+    const QImage png(QStringLiteral("chart.png"), "PNG");
+    EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), QImage(QStringLiteral("chart.bmp")).convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(HasColour(png, Red, plot));
+    EXPECT_TRUE(HasColour(png, Purple, plot));
+
+    form.SaveChart(QStringLiteral("chart.svg"), TPictureFormat::Svg);
+    QSvgRenderer svg(QStringLiteral("chart.svg"));
+    ASSERT_TRUE(svg.isValid());
+    EXPECT_EQ(svg.viewBox(), QRect(0, 0, 832, 470));
+    QImage drawn(832, 470, QImage::Format_RGB32);
+    drawn.fill(Qt::black);
+    {
+        QPainter painter(&drawn);
+        svg.render(&painter);
+    }
+    EXPECT_TRUE(HasColour(drawn, Red, plot));
+    EXPECT_TRUE(HasColour(drawn, Purple, plot));
+    EXPECT_TRUE(HasColour(drawn, Qt::white));
+    const QString svgText = QString::fromUtf8(QByteArray(reinterpret_cast<const char*>(ReadBytes("chart.svg").data()),
+                                                         qsizetype(ReadBytes("chart.svg").size())));
+    EXPECT_TRUE(svgText.contains(axis)) << "the axis label is text";
+    EXPECT_FALSE(svgText.contains(QStringLiteral("<image"))) << "no picture of pixels inside";
+
+    form.SaveChart(QStringLiteral("chart.pdf"), TPictureFormat::Pdf);
+    EXPECT_TRUE(StartsWith(QStringLiteral("chart.pdf"), QByteArray("%PDF-")));
+    if (!HasTool("pdftotext") || !HasTool("pdftoppm")) {
+        GTEST_SKIP() << "pdftotext and pdftoppm (poppler-utils) are not installed";
+    }
+    const QString text = PdfText(QStringLiteral("chart.pdf"));
+    EXPECT_TRUE(text.contains(axis)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Быстрая сортировка. Серия испытаний."))) << text.toStdString();
+    const QList<QImage> pages = PdfPages(QStringLiteral("chart.pdf"), 72);  // a point a pixel: the chart's size
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0].size(), QSize(832, 470));
+    EXPECT_TRUE(HasColour(pages[0], Red, plot));
+    EXPECT_TRUE(HasColour(pages[0], Purple, plot));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+// The dialog's filter chooses the format of a name without one of the four extensions;
+// an extension of one goes before the filter.
+TEST_F(ExportTest, FilterOrExtensionChoosesTheFormat) {
+    TFormKelvaro& form = CreateShownForm();
+    const struct {
+        int filter;
+        const char* typed;
+        QByteArray magic;
+    } cases[] = {{1, "by filter", QByteArray("\x89PNG")},       {2, "vector", QByteArray("<?xml")},
+                 {3, "document", QByteArray("%PDF-")},          {3, "named.png", QByteArray("\x89PNG")},
+                 {1, "named.PDF", QByteArray("%PDF-")},          {0, "named.svg", QByteArray("<?xml")},
+                 {2, "other.jpg", QByteArray("<?xml")}};
+    for (const auto& c : cases) {
+        ClickExport(form, [&](TSavePictureDialog* dialog) {
+            dialog->selectNameFilter(dialog->nameFilters().value(c.filter));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(QString::fromUtf8(c.typed));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        EXPECT_TRUE(StartsWith(QString::fromUtf8(c.typed), c.magic)) << c.typed;
+    }
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+// The vector formats are refused where a BMP is: the program's files, a node that is
+// no regular file, a write cut short (the old file kept, nothing left beside it).
+TEST_F(ExportTest, VectorFormatsHaveTheSameRefusals) {
+    TFormKelvaro& form = CreateShownForm();
+    Ui(form).SpinEditTestsCount->SetValue(2);
+    RunToEnd(form);
+    ASSERT_EQ(::mkfifo("pipe", 0644), 0);
+    const QString failText = QStringLiteral("Не удалось сохранить график в файл");
+    for (const TPictureFormat format : {TPictureFormat::Svg, TPictureFormat::Pdf}) {
+        const struct {
+            const char* target;
+            const char* reason;
+        } cases[] = {{"TestFile.txt", "файл используется программой"},
+                     {"TempFile1.txt", "это временный файл программы"},
+                     {"pipe", "это именованный канал, а не обычный файл"}};
+        for (const auto& c : cases) {
+            Messages.clear();
+            RunGuarded(&form, [&] { form.SaveChart(QString::fromUtf8(c.target), format); });
+            EXPECT_EQ(Messages, QStringList{QStringLiteral("%1 \"%2\": %3")
+                                                .arg(failText, QDir::current().absoluteFilePath(QString::fromUtf8(c.target)),
+                                                     QString::fromUtf8(c.reason))})
+                << c.target;
+        }
+        Messages.clear();
+        WriteBytes("keep", "old content");
+        const QStringList before = FilesHere();
+        {
+            TFileSizeLimit limit(1024);
+            RunGuarded(&form, [&] { form.SaveChart(QStringLiteral("keep"), format); });
+        }
+        EXPECT_EQ(Messages, QStringList{QStringLiteral("%1 \"%2\": %3")
+                                            .arg(failText, QDir::current().absoluteFilePath(QStringLiteral("keep")),
+                                                 QString::fromLocal8Bit(std::strerror(EFBIG)))});
+        EXPECT_EQ(ReadBytes("keep"), (std::vector<unsigned char>{'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't'}));
+        EXPECT_EQ(FilesHere(), before);
+    }
+}
+
+// Whether text has a line with fields one after the other, blanks between them.
+bool HasRow(const QString& text, const QStringList& fields) {
+    QStringList escaped;
+    for (const QString& field : fields) {
+        escaped << QRegularExpression::escape(field);
+    }
+    return QRegularExpression(QStringLiteral("(^|\\s)") + escaped.join(QStringLiteral("\\s+")) + QStringLiteral("(\\s|$)"),
+                              QRegularExpression::MultilineOption)
+        .match(text)
+        .hasMatch();
+}
+
+// The chart menu ends in "Сохранить отчёт…" and "Печать…" (Ctrl+P), after a separator.
+TEST_F(ExportTest, ReportEntriesEndTheChartMenu) {
+    TFormKelvaro& form = CreateForm();
+    const QList<QAction*> entries = Ui(form).ChartMenu->actions();
+    ASSERT_GE(entries.size(), 4);
+    EXPECT_EQ(entries[entries.size() - 4], Ui(form).ActionSortSteps);
+    EXPECT_TRUE(entries[entries.size() - 3]->isSeparator());
+    EXPECT_EQ(entries[entries.size() - 2], Ui(form).ActionSaveReport);
+    EXPECT_EQ(entries.last(), Ui(form).ActionPrint);
+    EXPECT_EQ(Ui(form).ActionSaveReport->text(), QStringLiteral("Сохранить отчёт…"));
+    EXPECT_EQ(Ui(form).ActionPrint->text(), QStringLiteral("Печать…"));
+    EXPECT_EQ(Ui(form).ActionPrint->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_TRUE(form.actions().contains(Ui(form).ActionPrint));  // anywhere in the window
+}
+
+// The report of two runs kept side by side: the program, the machine, the settings and
+// each run's method, the chart drawn on the first page, every row of the table with
+// every column, its header again on the page it runs on to, and the models. The
+// printer's pages hold the same.
+TEST_F(ExportTest, ReportHoldsTheRunsChartAndTable) {
+    if (!HasTool("pdftotext") || !HasTool("pdftoppm")) {
+        GTEST_SKIP() << "pdftotext and pdftoppm (poppler-utils) are not installed";
+    }
+    TFormKelvaro& form = CreateShownForm();
+    Ui(form).SpinEditStep->SetValue(10);
+    Ui(form).SpinEditTestsCount->SetValue(40);
+    Ui(form).ActionKeepRuns->setChecked(true);
+    RunToEnd(form);
+    TMethodChoice choice;
+    choice.Method.Ways = 4;
+    choice.Seed = 7;
+    choice.SeedFromClock = false;
+    form.SetMethodChoice(choice);
+    RunToEnd(form);
+    ASSERT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+    form.SaveReport(QStringLiteral("report.pdf"));
+    ASSERT_TRUE(StartsWith(QStringLiteral("report.pdf"), QByteArray("%PDF-")));
+
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setResolution(96);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QDir::current().absoluteFilePath(QStringLiteral("printed.pdf")));
+    form.PrintReport(printer);
+
+    for (const char* file : {"report.pdf", "printed.pdf"}) {
+        SCOPED_TRACE(file);
+        const QString text = PdfText(QString::fromUtf8(file));
+        for (const QString& fact : {QStringLiteral("Отчёт о серии испытаний"), QStringLiteral("Программа: kelvaro "),
+                                    QStringLiteral("Процессор: "), QStringLiteral("Ядер: "),
+                                    QStringLiteral("Ядро системы: "), QStringLiteral("Рабочая папка: "),
+                                    QStringLiteral("Шаг тестов: 10, количество тестов: 40"),
+                                    QStringLiteral("Метод: 4 пути, случайные"), QStringLiteral("Начальное число: 7"),
+                                    QStringLiteral("— 2 пути, случайные"), QStringLiteral("Число операций: Теоретическое значение, log₄ n"),
+                                    QStringLiteral("Модель вызовов: 4 пути")}) {
+            EXPECT_TRUE(text.contains(fact)) << fact.toStdString() << "\n" << text.toStdString();
+        }
+        const QStringList rows = form.RunChart().AllRuns().ToText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(rows.size(), 81);
+        for (const QString& row : rows.mid(1)) {
+            EXPECT_TRUE(HasRow(text, row.split(QLatin1Char('\t')))) << row.toStdString();
+        }
+        const QList<QImage> pages = PdfPages(QString::fromUtf8(file), 50);
+        ASSERT_GE(pages.size(), 2);
+        EXPECT_TRUE(HasColour(pages[0], Red));  // the chart's measured points, drawn
+        EXPECT_TRUE(HasColour(pages[0], Purple));
+        const auto second = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"),
+                                                                  QStringLiteral("-l"), QStringLiteral("2"),
+                                                                  QString::fromUtf8(file), QStringLiteral("-")});
+        ASSERT_TRUE(second);
+        EXPECT_TRUE(QString::fromUtf8(*second).contains(QStringLiteral("Метод"))) << "the header again";
+    }
+}
+
+// Ctrl+P opens the system's print dialog; cancelled, nothing is printed.
+TEST_F(ExportTest, CtrlPOpensThePrintDialog) {
+    TFormKelvaro& form = CreateShownForm();
+    bool shown = false;
+    QTimer::singleShot(0, &form, [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.findChild<QPrintDialog*>() != nullptr; }));
+        auto* dialog = form.findChild<QPrintDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }));
+        shown = true;
+        dialog->reject();
+    });
+    QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 
 // The data file is never replaced by a picture, whatever the path that leads to it;
@@ -553,7 +814,10 @@ TEST_F(ExportTest, DialogSettingsAndPreview) {
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-        EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Bitmap file (*.bmp)")});
+        EXPECT_EQ(dialog->nameFilters(),
+                  (QStringList{QStringLiteral("Bitmap file (*.bmp)"), QStringLiteral("Рисунок PNG (*.png)"),
+                               QStringLiteral("Векторный рисунок SVG (*.svg)"), QStringLiteral("Документ PDF (*.pdf)")}));
+        EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("Bitmap file (*.bmp)"));
         EXPECT_TRUE(dialog->defaultSuffix().isEmpty());
         EXPECT_TRUE(dialog->isModal());
         EXPECT_TRUE(dialog->isSizeGripEnabled());

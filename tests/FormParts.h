@@ -42,12 +42,15 @@ struct TFormParts {
     QMenu* ChartMenu;
     QAction* ActionSortMethod;
     QAction* ActionSortSteps;
+    QAction* ActionSaveReport;
+    QAction* ActionPrint;
     QCheckBox* CheckBoxWorstData;
     TSortStepWindow* SortStepWindow;  // none before it is first opened
     QList<QAction*> ActionsChartView;  // the entries of ChartViewMenu, in the order of AllChartViews
     // The save dialogs while they are open, none otherwise.
     TSavePictureDialog* SavePictureDialogChart;
     TSaveDialog* SaveTableDialog;
+    TSaveDialog* SaveReportDialog;
 };
 
 // The parts of form as they stand now (a dialog only while it is open).
@@ -75,10 +78,13 @@ inline TFormParts Ui(const TFormKelvaro& form) {
     KELVARO_FIND(QMenu, ChartMenu);
     KELVARO_FIND(QAction, ActionSortMethod);
     KELVARO_FIND(QAction, ActionSortSteps);
+    KELVARO_FIND(QAction, ActionSaveReport);
+    KELVARO_FIND(QAction, ActionPrint);
     KELVARO_FIND(QCheckBox, CheckBoxWorstData);
     parts.SortStepWindow = form.findChild<TSortStepWindow*>();
     KELVARO_FIND(TSavePictureDialog, SavePictureDialogChart);
     KELVARO_FIND(TSaveDialog, SaveTableDialog);
+    KELVARO_FIND(TSaveDialog, SaveReportDialog);
 #undef KELVARO_FIND
     if (parts.ChartViewMenu != nullptr) {
         parts.ActionsChartView = parts.ChartViewMenu->actions();

@@ -382,7 +382,8 @@ TEST_F(FormTest, ChartMenuEntriesAndWhenTheyApply) {
     EXPECT_EQ(entries, (QStringList{QStringLiteral("Копировать таблицу"), QStringLiteral("Сохранить таблицу в CSV…"),
                                     QStringLiteral("—"), QStringLiteral("Логарифмическая шкала"), QStringLiteral("Показать всё"),
                                     QStringLiteral("Показывать"), QStringLiteral("Оставлять прошлые серии"),
-                                    QStringLiteral("—"), QStringLiteral("Метод сортировки…"), QStringLiteral("Ход сортировки…")}));
+                                    QStringLiteral("—"), QStringLiteral("Метод сортировки…"), QStringLiteral("Ход сортировки…"),
+                                    QStringLiteral("—"), QStringLiteral("Сохранить отчёт…"), QStringLiteral("Печать…")}));
     EXPECT_TRUE(Ui(form).ActionLogScale->isCheckable());
     EXPECT_EQ(form.RunChart().Chart()->contextMenuPolicy(), Qt::CustomContextMenu);
     QTimer::singleShot(0, &form, [&] {

@@ -83,7 +83,7 @@ done
 man=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$share/man/man1/kelvaro.1.gz" 2>"$work/man.err") ||
   fail "man: $(cat "$work/man.err")"
 [[ ! -s "$work/man.err" ]] || fail "man warns: $(cat "$work/man.err")"
-for words in "NAME" "kelvaro - measure" "takes no options" "TestFile.txt" "TempFile1.txt" "TempFile2.txt" \
+for words in "NAME" "kelvaro - measure" "--seed N" "--report FILE.pdf" "TestFile.txt" "TempFile1.txt" "TempFile2.txt" \
              "little-endian" "exclusive lock" ".cache/kelvaro" "XDG_CACHE_HOME" "kelvaro $version"; do
   grep -qF -- "$words" <<<"$man" || fail "the manual page lacks \"$words\""
 done

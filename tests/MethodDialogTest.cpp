@@ -14,12 +14,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QFormLayout>
+#include <QLabel>
 #include <QSettings>
 #include <QTimer>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
+#include <optional>
+#include <vector>
 
 namespace kelvaro::test {
 namespace {
@@ -69,7 +73,8 @@ TEST_F(MethodDialogTest, FieldsInTabOrderMemoryOnlyForTheMemoryFormations) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Метод сортировки"));
         EXPECT_EQ(dialog.focusWidget(), dialog.SpinWays);  // the field that has focus in the dialog
         QWidget* expected[] = {dialog.ComboScheme, dialog.ComboRuns, dialog.SpinMemory, dialog.SpinBlock,
-                               dialog.ComboData, dialog.Buttons->button(QDialogButtonBox::Ok)};
+                               dialog.ComboData, dialog.CheckSeedClock,
+                               dialog.Buttons->button(QDialogButtonBox::Ok)};
         // the memory field is off for straight runs: Tab passes over it then
         dialog.ComboRuns->setCurrentIndex(int(TInitialRuns::InMemory));
         // The focus chain Tab follows: the widgets that take focus by Tab, in order.
@@ -531,6 +536,86 @@ TEST_F(MethodDialogTest, KeptRunsShowInTheLegendTheTableAndTheCsv) {
     EXPECT_TRUE(form.RunChart().KeptRuns().IsEmpty());
     EXPECT_EQ(form.RunChart().Measured()->Graph()->name(), QStringLiteral("Результаты опытов"));
     EXPECT_FALSE(form.RunChart().AllRuns().ToText().contains(QStringLiteral("Метод")));
+}
+
+// "Начальное число" with "из часов" at the end of the dialog: the clock by default, the
+// number off then; a number chosen is kept across starts and named in the title and
+// in a kept run's legend entry.
+TEST_F(MethodDialogTest, StartingNumberRowAndItsChoiceKept) {
+    CreateShownForm();
+    InDialog([&](TMethodDialog& dialog) {
+        auto* form = dialog.findChild<QFormLayout*>();
+        ASSERT_NE(form, nullptr);
+        const int last = form->rowCount() - 1;
+        auto* label = qobject_cast<QLabel*>(form->itemAt(last, QFormLayout::LabelRole)->widget());
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QStringLiteral("Начальное число"));
+        EXPECT_EQ(dialog.CheckSeedClock->text(), QStringLiteral("из часов"));
+        EXPECT_TRUE(dialog.CheckSeedClock->isChecked());
+        EXPECT_FALSE(dialog.SpinSeed->isEnabled());
+        EXPECT_EQ(dialog.SpinSeed->minimum(), 0);
+        EXPECT_EQ(dialog.SpinSeed->maximum(), 2147483647);
+        QTest::mouseClick(dialog.CheckSeedClock, Qt::LeftButton, {}, QPoint(4, dialog.CheckSeedClock->height() / 2));
+        EXPECT_TRUE(dialog.SpinSeed->isEnabled());
+        dialog.SpinSeed->setValue(7);
+        QTest::keyClick(dialog.SpinSeed, Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_FALSE(Form->MethodChoice().SeedFromClock);
+    EXPECT_EQ(Form->MethodChoice().Seed, 7);
+    EXPECT_EQ(Form->MethodChoice().FillNumber(), std::optional<std::uint32_t>(7));
+    EXPECT_EQ(Title(), QStringLiteral("Быстрая сортировка. Серия испытаний.\n2-путевое слияние, начальное число 7"));
+    Form.reset();
+    TFormKelvaro& form = CreateForm();
+    EXPECT_EQ(form.MethodChoice().FillNumber(), std::optional<std::uint32_t>(7));
+    Ui(form).SpinEditTestsCount->SetValue(2);
+    Ui(form).ActionKeepRuns->setChecked(true);
+    RunToEnd(form);
+    RunToEnd(form);
+    ASSERT_EQ(form.RunChart().KeptRuns().Runs().size(), 1u);
+    EXPECT_EQ(form.RunChart().KeptRuns().Runs()[0].Name, QStringLiteral("2 пути, случайные, начальное число 7"));
+    // The clock again: the number stays in the field for the next time.
+    InDialog([&](TMethodDialog& dialog) {
+        EXPECT_EQ(dialog.SpinSeed->value(), 7);
+        EXPECT_TRUE(dialog.SpinSeed->isEnabled());
+        dialog.CheckSeedClock->setChecked(false);
+        dialog.CheckSeedClock->setChecked(true);
+        EXPECT_FALSE(dialog.SpinSeed->isEnabled());
+        dialog.Buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_TRUE(form.MethodChoice().IsDefault());
+    EXPECT_EQ(form.MethodChoice().Seed, 7);
+    EXPECT_EQ(Title(), QStringLiteral("Быстрая сортировка. Серия испытаний."));
+}
+
+// The window's runs with one number sort the same data whatever the method: the data
+// file after each run holds the last test's values sorted, the same for every method;
+// from the clock, two runs' values differ.
+TEST_F(MethodDialogTest, RunsWithOneNumberSortTheSameData) {
+    TFormKelvaro& form = CreateForm();
+    Ui(form).SpinEditStep->SetValue(500);
+    Ui(form).SpinEditTestsCount->SetValue(3);
+    std::vector<std::vector<std::int32_t>> sorted;
+    for (const TMethodChoice& method : {Choice(2), Choice(4), Choice(3, TInitialRuns::Replacement, 64, 8),
+                                        Choice(5, TInitialRuns::Natural)}) {
+        TMethodChoice choice = method;
+        choice.Seed = 7;
+        choice.SeedFromClock = false;
+        form.SetMethodChoice(choice);
+        RunToEnd(form);
+        ASSERT_EQ(form.RunChart().Table().Rows().size(), 3u);
+        sorted.push_back(ReadValues(DataFileName));
+        ASSERT_EQ(sorted.back().size(), 1500u);
+        EXPECT_EQ(sorted.back(), sorted.front()) << method.Method.Ways << " ways";
+    }
+    std::vector<std::vector<std::int32_t>> clock;
+    for (int run = 0; run < 2; ++run) {
+        form.SetMethodChoice(Choice(2));
+        RunToEnd(form);
+        clock.push_back(ReadValues(DataFileName));
+    }
+    EXPECT_NE(clock[0], clock[1]);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 
 }  // namespace

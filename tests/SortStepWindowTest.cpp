@@ -462,12 +462,12 @@ class SortStepFormTest : public FormFixture {};
 TEST_F(SortStepFormTest, MenuEntryOpensOneWindowBesideTheMainOne) {
     TFormKelvaro& form = CreateShownForm();
     const QList<QAction*> entries = Ui(form).ChartMenu->actions();
-    ASSERT_GE(entries.size(), 3);
-    // The last entries: a separator, the method's dialog, then this window.
-    EXPECT_EQ(entries.last(), Ui(form).ActionSortSteps);
+    // A separator, the method's dialog, then this window (the report's entries follow).
+    const qsizetype at = entries.indexOf(Ui(form).ActionSortSteps);
+    ASSERT_GE(at, 2);
     EXPECT_EQ(Ui(form).ActionSortSteps->text(), QStringLiteral("Ход сортировки…"));
-    EXPECT_EQ(entries[entries.size() - 2], Ui(form).ActionSortMethod);
-    EXPECT_TRUE(entries[entries.size() - 3]->isSeparator());
+    EXPECT_EQ(entries[at - 1], Ui(form).ActionSortMethod);
+    EXPECT_TRUE(entries[at - 2]->isSeparator());
     EXPECT_EQ(Ui(form).SortStepWindow, nullptr);  // made when first opened
     const std::vector<unsigned char> data = ReadBytes("TestFile.txt");
 

@@ -65,6 +65,89 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>шаг тестов: тест i сортирует N·i значений (100)</source>
+        <translation>the step: test i sorts N·i values (100)</translation>
+    </message>
+    <message>
+        <source>количество тестов (10)</source>
+        <translation>the number of tests (10)</translation>
+    </message>
+    <message>
+        <source>худший вариант: данные N, N − 1, …, 1</source>
+        <translation>worst case: the data N, N − 1, …, 1</translation>
+    </message>
+    <message>
+        <source>путей слияния (2)</source>
+        <translation>merge ways (2)</translation>
+    </message>
+    <message>
+        <source>память двух последних способов, значений (1024)</source>
+        <translation>memory of the last two, values (1024)</translation>
+    </message>
+    <message>
+        <source>блок чтений и записей, значений (1)</source>
+        <translation>block of reads and writes, values (1)</translation>
+    </message>
+    <message>
+        <source>начальное число от 0 до 2147483647: тест i заполняется из N и i, одни и те же данные для любого метода (по умолчанию — из часов)</source>
+        <translation>starting number from 0 to 2147483647: test i is filled from N and i, the same data for every method (by default, from the clock)</translation>
+    </message>
+    <message>
+        <source>таблица испытаний в CSV (- — на стандартный вывод)</source>
+        <translation>the table of the tests as CSV (- for standard output)</translation>
+    </message>
+    <message>
+        <source>график в файл .bmp, .png, .svg или .pdf</source>
+        <translation>the chart to a .bmp, .png, .svg or .pdf file</translation>
+    </message>
+    <message>
+        <source>отчёт в PDF: машина, настройки, график, таблица, модели</source>
+        <translation>a PDF report: the machine, the settings, the chart, the table, the models</translation>
+    </message>
+    <message>
+        <source>--%1: «%2» — не одно из %3</source>
+        <translation>--%1: “%2” is not one of %3</translation>
+    </message>
+    <message>
+        <source>--%1: «%2» — не целое число</source>
+        <translation>--%1: “%2” is not a whole number</translation>
+    </message>
+    <message>
+        <source>--%1: введите число от %2 до %3</source>
+        <translation>--%1: enter a number from %2 to %3</translation>
+    </message>
+    <message>
+        <source>--%1: «%2» — имя не кончается на .bmp, .png, .svg или .pdf</source>
+        <translation>--%1: “%2” does not end in .bmp, .png, .svg or .pdf</translation>
+    </message>
+    <message>
+        <source>Не удалось вывести таблицу: %1</source>
+        <translation>Could not write the table: %1</translation>
+    </message>
+    <message>
+        <source>Испытания внешней сортировки без окна: тест i заполняет файл TestFile.txt в текущей папке значениями числом шаг·i и сортирует его, строка журнала на тест.</source>
+        <translation>Tests of an external sort with no window: test i fills the file TestFile.txt in the current folder with step·i values and sorts it, one log line a test.</translation>
+    </message>
+    <message>
+        <source>лишний аргумент «%1»</source>
+        <translation>unexpected argument “%1”</translation>
+    </message>
+    <message>
+        <source>начальные серии: straight (прямое слияние), natural (естественные серии), memory (сортировка в памяти), replacement (выбор с замещением); по умолчанию straight</source>
+        <translation>initial runs: straight (straight merge), natural (natural runs), memory (sorted in memory), replacement (replacement selection); straight by default</translation>
+    </message>
+    <message>
+        <source>данные тестов: random, ascending, nearly-sorted, few-distinct, descending (random)</source>
+        <translation>the data of the tests: random, ascending, nearly-sorted, few-distinct, descending (random)</translation>
+    </message>
+    <message>
+        <source>что показывает график: passes, calls, bytes, time (passes)</source>
+        <translation>what the chart shows: passes, calls, bytes, time (passes)</translation>
+    </message>
+</context>
+<context>
     <name>DiskSpace</name>
     <message>
         <source> (целыми блоками по %1)</source>
@@ -217,20 +300,8 @@
         <translation>bytes</translation>
     </message>
     <message>
-        <source>M ≥ n: все значения в памяти, одна серия, слияния нет</source>
-        <translation>M ≥ n: every value in memory, one run, no merge</translation>
-    </message>
-    <message>
-        <source>не удалось создать папку &quot;%1&quot;</source>
-        <translation>could not create the folder &quot;%1&quot;</translation>
-    </message>
-    <message>
-        <source>файл не записан</source>
-        <translation>the file was not written</translation>
-    </message>
-    <message>
-        <source>Выбранный метод действует до конца работы программы, но не будет сохранён: файл настроек &quot;%1&quot; не удалось записать (%2)</source>
-        <translation>The method chosen holds until the program ends but will not be kept: the settings file &quot;%1&quot; could not be written (%2)</translation>
+        <source>, начальное число %1</source>
+        <translation>, starting number %1</translation>
     </message>
     <message>
         <source>сбалансированное слияние</source>
@@ -261,6 +332,10 @@
         <translation>Cascade merge</translation>
     </message>
     <message>
+        <source>M ≥ n: все значения в памяти, одна серия, слияния нет</source>
+        <translation>M ≥ n: every value in memory, one run, no merge</translation>
+    </message>
+    <message>
         <source>Модель фаз: </source>
         <translation>Phases model: </translation>
     </message>
@@ -279,6 +354,18 @@ phases = %2</translation>
 копий = %2</source>
         <translation>n = %1
 copies = %2</translation>
+    </message>
+    <message>
+        <source>не удалось создать папку &quot;%1&quot;</source>
+        <translation>could not create the folder &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>файл не записан</source>
+        <translation>the file was not written</translation>
+    </message>
+    <message>
+        <source>Выбранный метод действует до конца работы программы, но не будет сохранён: файл настроек &quot;%1&quot; не удалось записать (%2)</source>
+        <translation>The method chosen holds until the program ends but will not be kept: the settings file &quot;%1&quot; could not be written (%2)</translation>
     </message>
 </context>
 <context>
@@ -353,6 +440,89 @@ copies = %2</translation>
     <message>
         <source>Тест %1 из %2 · %3</source>
         <translation>Test %1 of %2 · %3</translation>
+    </message>
+</context>
+<context>
+    <name>Report</name>
+    <message>
+        <source>Не удалось сохранить отчёт в файл</source>
+        <translation>Could not save the report to the file</translation>
+    </message>
+    <message>
+        <source>не удалось узнать</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>Процессор: %1</source>
+        <translation>Processor: %1</translation>
+    </message>
+    <message>
+        <source>Ядер: %1</source>
+        <translation>Cores: %1</translation>
+    </message>
+    <message>
+        <source>Ядро системы: %1 %2</source>
+        <translation>Kernel: %1 %2</translation>
+    </message>
+    <message>
+        <source>Рабочая папка: %1, файловая система %2, свободно %3</source>
+        <translation>Working folder: %1, file system %2, %3 free</translation>
+    </message>
+    <message>
+        <source>Рабочая папка: %1, файловая система: %2</source>
+        <translation>Working folder: %1, file system: %2</translation>
+    </message>
+    <message>
+        <source>Отчёт о серии испытаний</source>
+        <translation>Report of a series of tests</translation>
+    </message>
+    <message>
+        <source>Программа: kelvaro %1</source>
+        <translation>Program: kelvaro %1</translation>
+    </message>
+    <message>
+        <source>Дата: %1</source>
+        <translation>Date: %1</translation>
+    </message>
+    <message>
+        <source>Настройки</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Шаг тестов: %1, количество тестов: %2</source>
+        <translation>Step: %1, number of tests: %2</translation>
+    </message>
+    <message>
+        <source>Метод: %1</source>
+        <translation>Method: %1</translation>
+    </message>
+    <message>
+        <source>Начальное число: %1</source>
+        <translation>Starting number: %1</translation>
+    </message>
+    <message>
+        <source>Начальное число: из часов</source>
+        <translation>Starting number: from the clock</translation>
+    </message>
+    <message>
+        <source>Прошлые серии:</source>
+        <translation>Earlier series:</translation>
+    </message>
+    <message>
+        <source>График: %1</source>
+        <translation>Chart: %1</translation>
+    </message>
+    <message>
+        <source>Модели</source>
+        <translation>Models</translation>
+    </message>
+    <message>
+        <source>Таблица испытаний</source>
+        <translation>Table of the tests</translation>
+    </message>
+    <message>
+        <source>Испытаний ещё не было.</source>
+        <translation>No tests yet.</translation>
     </message>
 </context>
 <context>
@@ -440,7 +610,7 @@ copies = %2</translation>
     <name>TFormKelvaro</name>
     <message>
         <source>Быстрая сортировка</source>
-        <translation>External merge sort</translation>
+        <translation>Quick sort</translation>
     </message>
     <message>
         <source>Копировать таблицу</source>
@@ -464,7 +634,7 @@ copies = %2</translation>
     </message>
     <message>
         <source>Быстрая сортировка. Серия испытаний.</source>
-        <translation>External merge sort. A series of tests.</translation>
+        <translation>Quick sort. A series of tests.</translation>
     </message>
     <message>
         <source>Количество данных</source>
@@ -530,6 +700,30 @@ copies = %2</translation>
         <source>Ход сортировки…</source>
         <translation>Sort step by step…</translation>
     </message>
+    <message>
+        <source>Сохранить отчёт…</source>
+        <translation>Save report…</translation>
+    </message>
+    <message>
+        <source>Печать…</source>
+        <translation>Print…</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Отчёт.pdf</source>
+        <translation>Report.pdf</translation>
+    </message>
+    <message>
+        <source>Не удалось напечатать отчёт</source>
+        <translation>Could not print the report</translation>
+    </message>
+    <message>
+        <source>Отчёт о серии испытаний</source>
+        <translation>Report of a series of tests</translation>
+    </message>
 </context>
 <context>
     <name>TMethodDialog</name>
@@ -562,6 +756,14 @@ copies = %2</translation>
         <translation>Data</translation>
     </message>
     <message>
+        <source>из часов</source>
+        <translation>from the clock</translation>
+    </message>
+    <message>
+        <source>Начальное число</source>
+        <translation>Starting number</translation>
+    </message>
+    <message>
         <source>Схема слияния</source>
         <translation>Merge scheme</translation>
     </message>
@@ -586,6 +788,18 @@ copies = %2</translation>
     <message>
         <source>График.bmp</source>
         <translation>Chart.bmp</translation>
+    </message>
+    <message>
+        <source>Рисунок PNG (*.png)</source>
+        <translation>PNG picture (*.png)</translation>
+    </message>
+    <message>
+        <source>Векторный рисунок SVG (*.svg)</source>
+        <translation>SVG vector picture (*.svg)</translation>
+    </message>
+    <message>
+        <source>Документ PDF (*.pdf)</source>
+        <translation>PDF document (*.pdf)</translation>
     </message>
 </context>
 <context>
@@ -809,21 +1023,6 @@ copies = %2</translation>
         <translation>%1 calls/s</translation>
     </message>
     <message numerus="yes">
-        <source>Проход %1 из %2 · %n серий · вызов %3 из %4</source>
-        <translation>
-            <numerusform>Pass %1 of %2 · %n run · call %3 of %4</numerusform>
-            <numerusform>Pass %1 of %2 · %n runs · call %3 of %4</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source> · память M = %1, четверть значений</source>
-        <translation> · memory M = %1, a quarter of the values</translation>
-    </message>
-    <message>
-        <source>%1 &quot;%2&quot;: формат «%3» не поддерживается, выберите .png, .bmp или .jpg</source>
-        <translation>%1 &quot;%2&quot;: the format “%3” is not supported; choose .png, .bmp or .jpg</translation>
-    </message>
-    <message numerus="yes">
         <source>Распределение · %n серий · вызов %1 из %2</source>
         <translation>
             <numerusform>Distribution · %n run · call %1 of %2</numerusform>
@@ -841,9 +1040,24 @@ copies = %2</translation>
             <numerusform>Phase %1 of %2 · %n runs · call %3 of %4</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Проход %1 из %2 · %n серий · вызов %3 из %4</source>
+        <translation>
+            <numerusform>Pass %1 of %2 · %n run · call %3 of %4</numerusform>
+            <numerusform>Pass %1 of %2 · %n runs · call %3 of %4</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source> · память M = %1, четверть значений</source>
+        <translation> · memory M = %1, a quarter of the values</translation>
+    </message>
     <message>
         <source>Копирование</source>
         <translation>Copy</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot;: формат «%3» не поддерживается, выберите .png, .bmp или .jpg</source>
+        <translation>%1 &quot;%2&quot;: the format “%3” is not supported; choose .png, .bmp or .jpg</translation>
     </message>
 </context>
 <context>

@@ -4,8 +4,14 @@
 #include "FunctionSeries.h"
 #include "SaveWhole.h"
 
+#include <QBuffer>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -317,7 +323,76 @@ void TChart::SelectionAccepted(const QRect& rect, QMouseEvent*) {
 
 QString TChart::SaveFailText() { return tr("Не удалось сохранить график в файл"); }
 
-void TChart::SaveToBitmapFile(const QString& path) {
+void TChart::SaveToBitmapFile(const QString& path) { SaveToFile(path, TPictureFormat::Bmp); }
+
+std::optional<TPictureFormat> PictureFormatOf(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("bmp")) {
+        return TPictureFormat::Bmp;
+    }
+    if (suffix == QLatin1String("png")) {
+        return TPictureFormat::Png;
+    }
+    if (suffix == QLatin1String("svg")) {
+        return TPictureFormat::Svg;
+    }
+    if (suffix == QLatin1String("pdf")) {
+        return TPictureFormat::Pdf;
+    }
+    return std::nullopt;
+}
+
+void TChart::PaintVector(QCPPainter& painter) {
+    painter.save();
+    painter.setMode(QCPPainter::pmVectorized);
+    painter.setMode(QCPPainter::pmNoCaching);
+    toPainter(&painter, width(), height());
+    painter.restore();
+}
+
+void TChart::SaveToFile(const QString& path, TPictureFormat format) {
     FitAxes();
-    SaveImage(path, toPixmap(width(), height()).toImage(), "bmp", SaveFailText());
+    switch (format) {
+    case TPictureFormat::Bmp:
+    case TPictureFormat::Png:
+        SaveImage(path, toPixmap(width(), height()).toImage(), format == TPictureFormat::Bmp ? "bmp" : "png",
+                  SaveFailText());
+        return;
+    case TPictureFormat::Svg:
+    case TPictureFormat::Pdf:
+        break;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    bool drawn = false;
+    if (format == TPictureFormat::Svg) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(size());
+        svg.setViewBox(QRect(QPoint(0, 0), size()));
+        QCPPainter painter;
+        if (painter.begin(&svg)) {
+            PaintVector(painter);
+            drawn = painter.end();
+        }
+    } else {
+        // One page of the chart's size, a point a pixel.
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(72);
+        pdf.setPageSize(QPageSize(QSizeF(width(), height()), QPageSize::Point, QString(), QPageSize::ExactMatch));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QCPPainter painter;
+        if (painter.begin(&pdf)) {
+            PaintVector(painter);
+            drawn = painter.end();
+        }
+    }
+    if (!drawn || bytes.isEmpty()) {
+        throw std::runtime_error(QStringLiteral("%1 \"%2\": %3")
+                                     .arg(SaveFailText(), QFileInfo(path).absoluteFilePath(),
+                                          QCoreApplication::translate("SaveWhole", "не удалось нарисовать изображение"))
+                                     .toStdString());
+    }
+    SaveWhole(path, bytes, SaveFailText());
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,14 @@ private:
     QCPRange Values_;
 };
 
+// The file formats the chart is saved in: pictures of its pixels (BMP, PNG) and
+// vector graphics (SVG, PDF).
+enum class TPictureFormat { Bmp, Png, Svg, Pdf };
+
+// The format a file name's extension names (".bmp", ".png", ".svg", ".pdf", in any
+// case); none for another extension or none at all.
+std::optional<TPictureFormat> PictureFormatOf(const QString& path);
+
 class TChart : public QCustomPlot {
     Q_OBJECT
 public:
@@ -116,6 +125,13 @@ public:
     // replacing any file of that name only once the new one is complete.
     // Throws std::runtime_error "<SaveFailText()> \"<full path>\": <reason>".
     void SaveToBitmapFile(const QString& path);
+    // The same in format: BMP as SaveToBitmapFile, PNG of the same pixels, SVG or PDF
+    // as vector graphics of the chart's size (a PDF of one page that size), each
+    // written whole or not at all (SaveWhole), with the same errors.
+    void SaveToFile(const QString& path, TPictureFormat format);
+    // Draws the chart as vector graphics at its current size onto painter, from the
+    // painter's origin in its own units (a page scales it by its transformation).
+    void PaintVector(QCPPainter& painter);
     // How every message of a failed save of the chart starts.
     static QString SaveFailText();
 

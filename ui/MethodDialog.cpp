@@ -4,6 +4,7 @@
 
 #include <QFormLayout>
 #include <QKeyEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -87,7 +88,22 @@ TMethodDialog::TMethodDialog(QWidget* parent) : QDialog(parent) {
     setTabOrder(SpinBlock, ComboData);
     setTabOrder(ComboData, Buttons->button(QDialogButtonBox::Ok));
     setTabOrder(Buttons->button(QDialogButtonBox::Ok), Buttons->button(QDialogButtonBox::Cancel));
+    BuildSeedRow(form);
     SetChoice(TMethodChoice{});
+}
+
+void TMethodDialog::BuildSeedRow(QFormLayout* form) {
+    SpinSeed = Spin(this, 0, MaxSeed);
+    SpinSeed->setObjectName(QStringLiteral("SpinSeed"));
+    CheckSeedClock = new QCheckBox(tr("из часов"), this);
+    CheckSeedClock->setObjectName(QStringLiteral("CheckSeedClock"));
+    auto* row = new QHBoxLayout;
+    row->addWidget(SpinSeed, 1);
+    row->addWidget(CheckSeedClock);
+    form->addRow(tr("Начальное число"), row);
+    connect(CheckSeedClock, &QCheckBox::toggled, SpinSeed, [this](bool clock) { SpinSeed->setEnabled(!clock); });
+    setTabOrder(ComboData, SpinSeed);
+    setTabOrder(SpinSeed, CheckSeedClock);
 }
 
 void TMethodDialog::SetChoice(const TMethodChoice& choice) {
@@ -100,6 +116,9 @@ void TMethodDialog::SetChoice(const TMethodChoice& choice) {
     const auto at = std::find(std::begin(DialogShapes), std::end(DialogShapes), choice.Shape);
     ComboData->setCurrentIndex(at == std::end(DialogShapes) ? 0 : int(at - std::begin(DialogShapes)));
     RunsChanged();
+    SpinSeed->setValue(choice.Seed);
+    CheckSeedClock->setChecked(choice.SeedFromClock);
+    SpinSeed->setEnabled(!choice.SeedFromClock);
     SpinWays->setFocus();
     SpinWays->selectAll();
 }
@@ -112,6 +131,8 @@ TMethodChoice TMethodDialog::Choice() const {
     choice.Method.Memory = SpinMemory->value();
     choice.Method.Block = SpinBlock->value();
     choice.Shape = DialogShapes[std::clamp(ComboData->currentIndex(), 0, int(std::size(DialogShapes)) - 1)];
+    choice.Seed = SpinSeed->value();
+    choice.SeedFromClock = CheckSeedClock->isChecked();
     return choice;
 }
 

@@ -1,9 +1,11 @@
 // The dialog "Метод сортировки": the merge ways, the merge scheme, the initial runs,
-// the memory of the two memory formations, the block and the data of the tests.
+// the memory of the two memory formations, the block, the data of the tests and their
+// starting number.
 #pragma once
 
 #include "MethodTexts.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -33,9 +35,14 @@ public:
     QSpinBox* SpinBlock;
     QComboBox* ComboData;
     QDialogButtonBox* Buttons;
+    // "Начальное число" and its "из часов" box; the number is disabled while the box is on.
+    QSpinBox* SpinSeed;
+    QCheckBox* CheckSeedClock;
 
 private:
     QFormLayout* Form_;  // the fields, each on a row under its label
+    // The row "Начальное число" at the end of form.
+    void BuildSeedRow(QFormLayout* form);
     // The memory field is enabled for the two formations that use it.
     void RunsChanged();
     // The ways' range is the scheme's.

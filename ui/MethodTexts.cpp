@@ -163,20 +163,24 @@ QString MethodTitle(const TMethodChoice& choice) {
     if (choice.Shape != TDataShape::Random) {
         line += QCoreApplication::translate("MethodTexts", ", данные: ") + ShapeInLine(choice.Shape);
     }
-    return line;
+    return line + NumberInLine(choice.FillNumber());
 }
 
 QString MemoryHoldsAllText() {
     return QCoreApplication::translate("MethodTexts", "M ≥ n: все значения в памяти, одна серия, слияния нет");
 }
 
-QString RunName(const TSortMethod& method, TDataShape shape) {
+QString NumberInLine(std::optional<std::uint32_t> number) {
+    return number ? QCoreApplication::translate("MethodTexts", ", начальное число %1").arg(*number) : QString();
+}
+
+QString RunName(const TSortMethod& method, TDataShape shape, std::optional<std::uint32_t> number) {
     QString name = SchemeBefore(method) + Ways(method.Ways);
     const QString runs = RunsInLine(method);
     if (!runs.isEmpty()) {
         name += QStringLiteral(", ") + runs;
     }
-    return name + BlockInLine(method) + QStringLiteral(", ") + ShapeInLine(shape);
+    return name + BlockInLine(method) + QStringLiteral(", ") + ShapeInLine(shape) + NumberInLine(number);
 }
 
 bool IsPlainRow(const kelvaro::TTestRow& row) {
@@ -297,6 +301,8 @@ QString SettingsWriteReason(const QString& path) {
 
 }  // namespace
 
+QString PassesFormula(const TSortMethod& method) { return LogName(method.Ways) + RunsFormula(method); }
+
 TMethodChoice LoadMethodChoice() {
     const QSettings settings(QStringLiteral("kelvaro"), QStringLiteral("kelvaro"));
     const TSortMethod defaults;
@@ -311,6 +317,8 @@ TMethodChoice LoadMethodChoice() {
     if (choice.Method.Ways > kelvaro::MaxWaysOf(choice.Method.Scheme)) {
         choice.Method.Ways = defaults.Ways;  // more ways than the scheme's files allow
     }
+    choice.SeedFromClock = settings.value(QStringLiteral("method/seedFromClock"), true).toBool();
+    choice.Seed = KeptSetting(settings, "method/seed", 0, 0, MaxSeed);
     choice.Shape = DialogShapes[KeptSetting(settings, "method/data", 0, 0, int(std::size(DialogShapes)) - 1)];
     return choice;
 }
@@ -324,6 +332,8 @@ QString SaveMethodChoice(const TMethodChoice& choice) {
     settings.setValue(QStringLiteral("method/scheme"), int(choice.Method.Scheme));
     const auto at = std::find(std::begin(DialogShapes), std::end(DialogShapes), choice.Shape);
     settings.setValue(QStringLiteral("method/data"), int(at - std::begin(DialogShapes)));
+    settings.setValue(QStringLiteral("method/seedFromClock"), choice.SeedFromClock);
+    settings.setValue(QStringLiteral("method/seed"), choice.Seed);
     settings.sync();
     if (settings.status() == QSettings::NoError) {
         return QString();

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 
 // What the dialog chooses: the method and the data of the tests (the worst-case box
@@ -16,10 +17,24 @@
 struct TMethodChoice {
     kelvaro::TSortMethod Method;
     kelvaro::TDataShape Shape = kelvaro::TDataShape::Random;
+    // "Начальное число" and "из часов": the fills reseed from the clock (the default),
+    // or test i's fill starts from kelvaro::TestSeed(Seed, i), the same data for every
+    // method. The number is kept while the clock is chosen.
+    std::int32_t Seed = 0;
+    bool SeedFromClock = true;
 
-    bool IsDefault() const { return Method.IsDefault() && Shape == kelvaro::TDataShape::Random; }
-    bool operator==(const TMethodChoice& other) const { return Method == other.Method && Shape == other.Shape; }
+    // The starting number of the fills, none while they seed from the clock.
+    std::optional<std::uint32_t> FillNumber() const {
+        return SeedFromClock ? std::nullopt : std::optional<std::uint32_t>(std::uint32_t(Seed));
+    }
+    bool IsDefault() const { return Method.IsDefault() && Shape == kelvaro::TDataShape::Random && SeedFromClock; }
+    bool operator==(const TMethodChoice& other) const {
+        return Method == other.Method && Shape == other.Shape && FillNumber() == other.FillNumber();
+    }
 };
+
+// The highest starting number the dialog takes: 2^31 - 1.
+inline constexpr std::int32_t MaxSeed = 2147483647;
 
 // The dialog's entries of the initial runs, in the order of TInitialRuns.
 QStringList InitialRunsNames();
@@ -41,8 +56,11 @@ QString MethodTitle(const TMethodChoice& choice);
 QString MemoryHoldsAllText();
 // A run's legend entry and the table's method column: "2 пути, случайные",
 // "4 пути, сортировка в памяти (M = 1024), блок 64, по возрастанию", "многофазное
-// слияние, 2 пути, случайные".
-QString RunName(const kelvaro::TSortMethod& method, kelvaro::TDataShape shape);
+// слияние, 2 пути, случайные"; with a starting number, "…, начальное число 7" after them.
+QString RunName(const kelvaro::TSortMethod& method, kelvaro::TDataShape shape,
+                std::optional<std::uint32_t> number = std::nullopt);
+// ", начальное число 7" for a number, empty for none.
+QString NumberInLine(std::optional<std::uint32_t> number);
 // Whether a row is of today's default sort (the default method on random or
 // descending data), which the table shows without the method columns.
 bool IsPlainRow(const kelvaro::TTestRow& row);
@@ -58,6 +76,8 @@ TModel MethodViewModel(TChartView view, const std::optional<kelvaro::TNLogNFit>&
 QString MethodModelTitle(TChartView view, const std::optional<kelvaro::TNLogNFit>& fit,
                          const kelvaro::TSortMethod& method);
 QString MethodModelTooltip(TChartView view, std::int64_t n, double value, const kelvaro::TSortMethod& method);
+// The passes' model for method as a formula: "log₂ n", "log₄(n/2M)".
+QString PassesFormula(const kelvaro::TSortMethod& method);
 
 // The choice kept in the program's settings (QSettings): each setting its default when
 // none is kept or what is kept is no whole number in the setting's range.

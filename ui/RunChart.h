@@ -67,6 +67,7 @@ public:
     // What the title's second line and the model describe: the run on the chart, or the
     // method chosen when there is none.
     const TMethodChoice& Shown() const { return RunBegun_ ? RunChoice_ : Choice_; }
+    const TMethodChoice& Method() const { return Choice_; }
 
     // The current run's rows, the runs kept beside it, and all of them with the method
     // columns when runs are kept: what the clipboard copy and the CSV file hold.

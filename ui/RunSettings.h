@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 // How a run reports its progress: at most one report per Interval during its tests;
@@ -29,6 +30,9 @@ struct TRunSettings {
     // The worst-case box as the run starts, for the checks (the worker reads it anew
     // for each test).
     bool WorstData = false;
+    // The fills' starting number: test i's fill starts from kelvaro::TestSeed(number, i);
+    // none, and every fill reseeds from the clock.
+    std::optional<std::uint32_t> FillNumber;
     TRunProgress Progress;
 };
 

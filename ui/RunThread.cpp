@@ -4,6 +4,7 @@
 #include "MethodModels.h"
 #include "Posix.h"
 #include "RunCost.h"
+#include "RunTime.h"
 #include "SortEngine.h"
 
 #include <future>
@@ -165,8 +166,13 @@ void TRunThread::Run(const TRunSettings& settings) {
             }
             const std::int32_t n = settings.Step * i;  // CheckRunSettings: the product fits
             const bool worst = WorstData_.load(std::memory_order_relaxed);
-            const kelvaro::TTestRow row = kelvaro::RunTest(
-                *FileStreamData, n, worst ? kelvaro::TDataShape::Descending : settings.Shape, settings.Method, progress);
+            std::optional<std::uint32_t> seed;
+            if (settings.FillNumber) {
+                seed = kelvaro::TestSeed(*settings.FillNumber, i);
+            }
+            const kelvaro::TTestRow row =
+                kelvaro::RunTest(*FileStreamData, n, worst ? kelvaro::TDataShape::Descending : settings.Shape,
+                                 settings.Method, progress, seed);
             doneBefore += row.Calls;
             emit TestDone(row);
         }

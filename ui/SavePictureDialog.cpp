@@ -5,13 +5,20 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <iterator>
 
 namespace {
 constexpr int PreviewSide = 180;
-}
+// The filters' formats, in the order of the filters.
+constexpr TPictureFormat FilterFormats[] = {TPictureFormat::Bmp, TPictureFormat::Png, TPictureFormat::Svg,
+                                            TPictureFormat::Pdf};
+}  // namespace
 
 TSavePictureDialog::TSavePictureDialog(QWidget* parent)
     : TSaveDialog(parent, tr("Bitmap file (*.bmp)"), tr("График.bmp")) {
+    setNameFilters({tr("Bitmap file (*.bmp)"), tr("Рисунок PNG (*.png)"), tr("Векторный рисунок SVG (*.svg)"),
+                    tr("Документ PDF (*.pdf)")});
+    selectNameFilter(nameFilters().front());
 
     auto* pane = new QFrame(this);
     pane->setObjectName(QStringLiteral("PreviewPane"));
@@ -38,6 +45,11 @@ TSavePictureDialog::TSavePictureDialog(QWidget* parent)
             PreviewCaption_->clear();
         }
     });
+}
+
+TPictureFormat TSavePictureDialog::FilterFormat() const {
+    const int index = int(nameFilters().indexOf(selectedNameFilter()));
+    return index >= 0 && index < int(std::size(FilterFormats)) ? FilterFormats[index] : TPictureFormat::Bmp;
 }
 
 void TSavePictureDialog::ShowPreview(const QString& path) {

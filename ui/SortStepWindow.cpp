@@ -2,6 +2,7 @@
 
 #include "ErrorBoundary.h"
 #include "NumberText.h"
+#include "RunTime.h"
 #include "SaveDialog.h"
 #include "SaveWhole.h"
 #include "SortEngine.h"
@@ -461,9 +462,15 @@ void TSortStepWindow::MakeData() {
     // The worst case overrides the data chosen; the title then names the method alone.
     if (worst) {
         choice.Shape = kelvaro::TDataShape::Random;
+        choice.SeedFromClock = true;
         kelvaro::FillData(data, n, kelvaro::TDataShape::Descending);
     } else {
-        kelvaro::FillData(data, n, choice.Shape);
+        // With a starting number, the values of a run's first test of n values.
+        std::optional<std::uint32_t> seed;
+        if (const auto number = choice.FillNumber()) {
+            seed = kelvaro::TestSeed(*number, 1);
+        }
+        kelvaro::FillData(data, n, choice.Shape, 1, nullptr, seed);
     }
     Record_ = kelvaro::RecordSort(data, folder, choice.Method);
     // Many temp files: taller, so that each row keeps bars one can read, as far as the

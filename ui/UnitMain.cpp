@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScopeGuard>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -206,6 +208,15 @@ void TFormKelvaro::BuildChartMenu() {
     ActionSortSteps->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     addAction(ActionSortSteps);  // Ctrl+T anywhere in the window, not only in the menu
     connect(ActionSortSteps, &QAction::triggered, this, Guarded(this, &TFormKelvaro::ShowSortSteps));
+    ChartMenu->addSeparator();
+    ActionSaveReport = ChartMenu->addAction(tr("Сохранить отчёт…"));
+    ActionSaveReport->setObjectName(QStringLiteral("ActionSaveReport"));
+    connect(ActionSaveReport, &QAction::triggered, this, Guarded(this, &TFormKelvaro::SaveReportClick));
+    ActionPrint = ChartMenu->addAction(tr("Печать…"));
+    ActionPrint->setObjectName(QStringLiteral("ActionPrint"));
+    ActionPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    addAction(ActionPrint);  // Ctrl+P anywhere in the window
+    connect(ActionPrint, &QAction::triggered, this, Guarded(this, &TFormKelvaro::PrintClick));
     connect(ActionCopyTable, &QAction::triggered, this, Guarded(this, &TFormKelvaro::CopyTable));
     connect(ActionSaveTableCsv, &QAction::triggered, this, Guarded(this, &TFormKelvaro::SaveTableCsvClick));
     connect(ActionLogScale, &QAction::toggled, this, Guarded(this, ChartMain, &TChart::SetLogarithmicX));
@@ -317,6 +328,7 @@ void TFormKelvaro::ButtoStartTestClick() {
     settings.Method = Choice_.Method;
     settings.Shape = Choice_.Shape;
     settings.WorstData = CheckBoxWorstData->isChecked();
+    settings.FillNumber = Choice_.FillNumber();
     settings.Progress = Options_.Progress;
     // Refused before the last run's results and files are touched.
     CheckRun(settings, Options_);
@@ -337,7 +349,8 @@ void TFormKelvaro::ButtoStartTestClick() {
     if (CheckBoxWorstData->isChecked()) {
         run.Shape = kelvaro::TDataShape::Descending;
     }
-    Chart_->BeginRun(ActionKeepRuns->isChecked(), RunName(run.Method, run.Shape), Step, TestsCount, run);
+    Chart_->BeginRun(ActionKeepRuns->isChecked(), RunName(run.Method, run.Shape, run.FillNumber()), Step, TestsCount,
+                     run);
 }
 
 void TFormKelvaro::StopRun() {
@@ -361,9 +374,11 @@ void TFormKelvaro::ShowRunning(bool running) {
 }
 
 void TFormKelvaro::TestDone(const TTestRow& row) {
-    MemoData->appendPlainText(tr("Количество операций: %1").arg(row.Passes));
+    MemoData->appendPlainText(LogLine(row));
     Chart_->AddTest(row, CheckBoxEnableAnimation->isChecked());
 }
+
+QString TFormKelvaro::LogLine(const TTestRow& row) { return tr("Количество операций: %1").arg(row.Passes); }
 
 void TFormKelvaro::RunProgress(int test, int tests, quint64 callsSoFar, quint64 runCalls) {
     if (!Running_ || ProgressRun->isHidden()) {
@@ -420,9 +435,12 @@ QString ChooseOnce(Dialog* dialog, QPointer<Dialog>& open, QString& folder) {
 void TFormKelvaro::BitBtnSaveChartBmpClick() {
     auto* dialog = new TSavePictureDialog(this);
     dialog->setObjectName(QStringLiteral("SavePictureDialogChart"));
+    // The filter chosen, read as the dialog is answered (it goes once answered).
+    TPictureFormat filter = TPictureFormat::Bmp;
+    connect(dialog, &QDialog::accepted, dialog, [dialog, &filter] { filter = dialog->FilterFormat(); });
     const QString file = ChooseOnce(dialog, SavePictureDialogChart, ChartDialogFolder_);
     if (!file.isEmpty()) {
-        SaveChartBmp(file);
+        SaveChart(file, PictureFormatOf(file).value_or(filter));
     }
 }
 
@@ -430,9 +448,11 @@ void TFormKelvaro::RefuseProgramFiles(const QString& FileName, const QString& fa
     RefuseProgramFile(FileName, failText, [this](const std::string& path) { return Worker_->IsDataFile(path); });
 }
 
-void TFormKelvaro::SaveChartBmp(const QString& FileName) {
+void TFormKelvaro::SaveChartBmp(const QString& FileName) { SaveChart(FileName, TPictureFormat::Bmp); }
+
+void TFormKelvaro::SaveChart(const QString& FileName, TPictureFormat format) {
     RefuseProgramFiles(FileName, TChart::SaveFailText());
-    ChartMain->SaveToBitmapFile(FileName);
+    ChartMain->SaveToFile(FileName, format);
 }
 
 void TFormKelvaro::CopyTable() { QApplication::clipboard()->setText(Chart_->AllRuns().ToText()); }
@@ -473,6 +493,47 @@ void TFormKelvaro::SaveTableCsvClick() {
     const QString file = ChooseOnce(dialog, SaveTableDialog, TableDialogFolder_);
     if (!file.isEmpty()) {
         SaveTableCsv(file);
+    }
+}
+
+TReportRun TFormKelvaro::ReportRun() const {
+    TReportRun run;
+    run.Step = SpinEditStep->Value();
+    run.TestsCount = SpinEditTestsCount->Value();
+    run.WorstData = CheckBoxWorstData->isChecked();
+    return run;
+}
+
+void TFormKelvaro::SaveReport(const QString& FileName) {
+    const QString failText = ReportFailText();
+    RefuseProgramFiles(FileName, failText);
+    SaveWhole(FileName, ReportPdf(*Chart_, ReportRun(), FileName, failText), failText);
+}
+
+void TFormKelvaro::SaveReportClick() {
+    auto* dialog = new TSaveDialog(this, tr("PDF (*.pdf)"), tr("Отчёт.pdf"));
+    dialog->setObjectName(QStringLiteral("SaveReportDialog"));
+    const QString file = ChooseOnce(dialog, SaveReportDialog, ReportDialogFolder_);
+    if (!file.isEmpty()) {
+        SaveReport(file);
+    }
+}
+
+void TFormKelvaro::PrintReport(QPagedPaintDevice& printer) {
+    if (!PaintReport(printer, *Chart_, ReportRun())) {
+        throw std::runtime_error(tr("Не удалось напечатать отчёт").toStdString());
+    }
+}
+
+void TFormKelvaro::PrintClick() {
+    // At 96 dpi, the chart's pixels: the report is drawn in them (Report.h).
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setResolution(96);
+    printer.setDocName(tr("Отчёт о серии испытаний"));
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
+    if (dialog.exec() == QDialog::Accepted) {
+        PrintReport(printer);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "FileStream.h"
 #include "MethodTexts.h"
 #include "Panel.h"
+#include "Report.h"
 #include "RunChart.h"
 #include "RunSettings.h"
 #include "RunThread.h"
@@ -26,6 +27,7 @@
 #include <memory>
 #include <optional>
 
+class QPagedPaintDevice;
 class TMethodDialog;
 class TSavePictureDialog;
 class TSortStepWindow;
@@ -65,8 +67,13 @@ public:
     // The menu entry: the dialog, then its choice.
     void SortMethodClick();
 
-    // The export button: save dialog, then the chart as a BMP file.
+    // The export button: save dialog, then the chart as a file of the format chosen
+    // (BMP, the default filter, PNG, SVG or PDF).
     void BitBtnSaveChartBmpClick();
+
+    // The run log's line of a test: "Количество операций: 7" (the command line prints
+    // the same).
+    static QString LogLine(const TTestRow& row);
 
     // The engine's generators and sort under the window's names; they use no state of
     // the window (a run's worker calls the engine itself, see RunThread.h).
@@ -76,6 +83,13 @@ public:
 
     // Writes the chart as it stands to FileName in BMP format.
     void SaveChartBmp(const QString& FileName);
+    // The same in format (the export dialog's: its filter's, or the name's extension's).
+    void SaveChart(const QString& FileName, TPictureFormat format);
+
+    // The report of the run (Report.h) to FileName as a PDF, whole or not at all, with
+    // the refusals of every save; and onto printer's pages.
+    void SaveReport(const QString& FileName);
+    void PrintReport(QPagedPaintDevice& printer);
 
     // Every run's table on the chart (TRunChart::AllRuns) to the clipboard as
     // tab-separated text.
@@ -112,6 +126,9 @@ private:
     QMenu* ChartMenu;
     QAction* ActionSortMethod;
     QAction* ActionSortSteps;
+    // After them: "Сохранить отчёт…" and "Печать…" (Ctrl+P).
+    QAction* ActionSaveReport;
+    QAction* ActionPrint;
     QCheckBox* CheckBoxWorstData;
     TSortStepWindow* SortStepWindow = nullptr;
     TPanel* Panel1;
@@ -141,6 +158,7 @@ private:
     QAction* ActionKeepRuns;   // "Оставлять прошлые серии"
     TMethodDialog* MethodDialog = nullptr;  // made when first asked for
     QPointer<TSaveDialog> SaveTableDialog;  // the table's save dialog while it is open
+    QPointer<TSaveDialog> SaveReportDialog;  // the report's save dialog while it is open
 
     // The start button ("Остановить") or Esc during a run: asks the worker to stop.
     // The tests done keep their lines, points and rows.
@@ -149,6 +167,11 @@ private:
     void ButtoStartTestToggle();
     // The chart's context menu entry "Сохранить таблицу в CSV…": dialog, then the file.
     void SaveTableCsvClick();
+    // "Сохранить отчёт…": dialog, then the file; "Печать…": the print dialog, then the pages.
+    void SaveReportClick();
+    void PrintClick();
+    // What the report says of the run: the step and tests shown, the worst-case box.
+    TReportRun ReportRun() const;
     // The mouse over the chart: HoverText as its tooltip, or none.
     void ChartMouseMove(QMouseEvent* event);
     // The export button on the chart.
@@ -184,6 +207,7 @@ private:
     // The folder where each save dialog was left, for the next one to open there.
     QString ChartDialogFolder_;
     QString TableDialogFolder_;
+    QString ReportDialogFolder_;
     TMethodChoice Choice_;
     bool SettingsUnsavedShown_ = false;  // the settings that could not be written were named once
 };

@@ -1,0 +1,485 @@
+#include "CommandLine.h"
+
+#include "Chart.h"
+#include "MethodTexts.h"
+#include "Posix.h"
+#include "ProgramFiles.h"
+#include "Report.h"
+#include "RunChart.h"
+#include "RunChecks.h"
+#include "RunSettings.h"
+#include "RunTable.h"
+#include "RunThread.h"
+#include "SaveWhole.h"
+#include "Translation.h"
+#include "UnitMain.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <QWidget>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+#ifndef KELVARO_VERSION
+#define KELVARO_VERSION "0"
+#endif
+
+namespace {
+
+QString Text(const char* text) { return QCoreApplication::translate("CommandLine", text); }
+
+// What the options ask for.
+struct TCommand {
+    TRunSettings Settings;
+    bool WorstData = false;
+    std::optional<QString> Csv;
+    std::optional<QString> Chart;
+    std::optional<QString> Report;
+    TChartView View = TChartView::Passes;
+};
+
+// A word of an option's value and what it stands for.
+template <class Value>
+struct TWord {
+    const char* Word;
+    Value Stands;
+};
+
+const TWord<kelvaro::TInitialRuns> RunsWords[] = {{"straight", kelvaro::TInitialRuns::Straight},
+                                                  {"natural", kelvaro::TInitialRuns::Natural},
+                                                  {"memory", kelvaro::TInitialRuns::InMemory},
+                                                  {"replacement", kelvaro::TInitialRuns::Replacement}};
+const TWord<kelvaro::TDataShape> DataWords[] = {{"random", kelvaro::TDataShape::Random},
+                                                {"ascending", kelvaro::TDataShape::Ascending},
+                                                {"nearly-sorted", kelvaro::TDataShape::NearlySorted},
+                                                {"few-distinct", kelvaro::TDataShape::FewDistinct},
+                                                {"descending", kelvaro::TDataShape::Descending}};
+const TWord<TChartView> ViewWords[] = {{"passes", TChartView::Passes},
+                                       {"calls", TChartView::Calls},
+                                       {"bytes", TChartView::Bytes},
+                                       {"time", TChartView::Time}};
+
+// The words of a table, "a|b|c", for the help.
+template <class Value, std::size_t N>
+QString Words(const TWord<Value> (&words)[N]) {
+    QStringList list;
+    for (const auto& word : words) {
+        list << QString::fromLatin1(word.Word);
+    }
+    return list.join(QLatin1Char('|'));
+}
+
+// Reads value as one of words into to; the error's message otherwise, empty on success.
+template <class Value, std::size_t N>
+QString ReadWord(const QString& option, const QString& value, const TWord<Value> (&words)[N], Value& to) {
+    for (const auto& word : words) {
+        if (value == QLatin1String(word.Word)) {
+            to = word.Stands;
+            return QString();
+        }
+    }
+    return QCoreApplication::translate("CommandLine", "--%1: «%2» — не одно из %3").arg(option, value, Words(words));
+}
+
+// Reads value as a whole number of low ... high into to.
+QString ReadNumber(const QString& option, const QString& value, qint64 low, qint64 high, std::int32_t& to) {
+    bool ok = false;
+    const qint64 number = value.trimmed().toLongLong(&ok);
+    if (!ok) {
+        return QCoreApplication::translate("CommandLine", "--%1: «%2» — не целое число").arg(option, value);
+    }
+    if (number < low || number > high) {
+        return QCoreApplication::translate("CommandLine", "--%1: введите число от %2 до %3").arg(option).arg(low).arg(high);
+    }
+    to = std::int32_t(number);
+    return QString();
+}
+
+// One option of the program: its name, the name of its value (none for a flag), its
+// help, and what it does to the command (the error's message, empty on success).
+struct TOption {
+    const char* Name;
+    const char* ValueName;
+    const char* Help;
+    std::function<QString(TCommand&, const QString& name, const QString& value)> Apply;
+};
+
+const std::vector<TOption>& Options() {
+    constexpr qint64 Int32Max = 2147483647;
+    static const std::vector<TOption> options = {
+        {"step", "N", QT_TRANSLATE_NOOP("CommandLine", "шаг тестов: тест i сортирует N·i значений (100)"),
+         [](TCommand& c, const QString& name, const QString& value) {
+             return ReadNumber(name, value, -Int32Max - 1, Int32Max, c.Settings.Step);
+         }},
+        {"tests", "N", QT_TRANSLATE_NOOP("CommandLine", "количество тестов (10)"),
+         [](TCommand& c, const QString& name, const QString& value) {
+             return ReadNumber(name, value, -Int32Max - 1, Int32Max, c.Settings.TestsCount);
+         }},
+        {"worst", nullptr, QT_TRANSLATE_NOOP("CommandLine", "худший вариант: данные N, N − 1, …, 1"),
+         [](TCommand& c, const QString&, const QString&) {
+             c.WorstData = true;
+             return QString();
+         }},
+        {"ways", "K", QT_TRANSLATE_NOOP("CommandLine", "путей слияния (2)"),
+         [](TCommand& c, const QString& name, const QString& value) {
+             std::int32_t ways = 0;
+             QString error = ReadNumber(name, value, kelvaro::MinWays, kelvaro::MaxWays, ways);
+             c.Settings.Method.Ways = ways;
+             return error;
+         }},
+        {"runs", "KIND",
+         QT_TRANSLATE_NOOP("CommandLine", "начальные серии: straight (прямое слияние), natural (естественные серии), "
+                                          "memory (сортировка в памяти), replacement (выбор с замещением); "
+                                          "по умолчанию straight"),
+         [](TCommand& c, const QString& name, const QString& value) {
+             return ReadWord(name, value, RunsWords, c.Settings.Method.Runs);
+         }},
+        {"memory", "M", QT_TRANSLATE_NOOP("CommandLine", "память двух последних способов, значений (1024)"),
+         [](TCommand& c, const QString& name, const QString& value) {
+             return ReadNumber(name, value, kelvaro::MinMemory, kelvaro::MaxMemory, c.Settings.Method.Memory);
+         }},
+        {"block", "B", QT_TRANSLATE_NOOP("CommandLine", "блок чтений и записей, значений (1)"),
+         [](TCommand& c, const QString& name, const QString& value) {
+             return ReadNumber(name, value, kelvaro::MinBlock, kelvaro::MaxBlock, c.Settings.Method.Block);
+         }},
+        {"data", "KIND",
+         QT_TRANSLATE_NOOP("CommandLine", "данные тестов: random, ascending, nearly-sorted, few-distinct, descending "
+                                          "(random)"),
+         [](TCommand& c, const QString& name, const QString& value) {
+             return ReadWord(name, value, DataWords, c.Settings.Shape);
+         }},
+        {"seed", "N",
+         QT_TRANSLATE_NOOP("CommandLine", "начальное число от 0 до 2147483647: тест i заполняется из N и i, "
+                                          "одни и те же данные для любого метода (по умолчанию — из часов)"),
+         [](TCommand& c, const QString& name, const QString& value) {
+             std::int32_t seed = 0;
+             const QString error = ReadNumber(name, value, 0, MaxSeed, seed);
+             c.Settings.FillNumber = std::uint32_t(seed);
+             return error;
+         }},
+        {"csv", "FILE", QT_TRANSLATE_NOOP("CommandLine", "таблица испытаний в CSV (- — на стандартный вывод)"),
+         [](TCommand& c, const QString&, const QString& value) {
+             c.Csv = value;
+             return QString();
+         }},
+        {"chart", "FILE", QT_TRANSLATE_NOOP("CommandLine", "график в файл .bmp, .png, .svg или .pdf"),
+         [](TCommand& c, const QString& name, const QString& value) {
+             if (!PictureFormatOf(value)) {
+                 return QCoreApplication::translate("CommandLine", "--%1: «%2» — имя не кончается на .bmp, .png, .svg или .pdf").arg(name, value);
+             }
+             c.Chart = value;
+             return QString();
+         }},
+        {"view", "VIEW",
+         QT_TRANSLATE_NOOP("CommandLine", "что показывает график: passes, calls, bytes, time (passes)"),
+         [](TCommand& c, const QString& name, const QString& value) { return ReadWord(name, value, ViewWords, c.View); }},
+        {"report", "FILE.pdf", QT_TRANSLATE_NOOP("CommandLine", "отчёт в PDF: машина, настройки, график, таблица, модели"),
+         [](TCommand& c, const QString&, const QString& value) {
+             c.Report = value;
+             return QString();
+         }},
+    };
+    return options;
+}
+
+// Whether the options need a chart drawn (and so Qt's widgets, on the offscreen platform).
+bool NeedsChart(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        for (const char* name : {"--chart", "--report"}) {
+            const std::size_t length = std::strlen(name);
+            if (std::strncmp(argv[i], name, length) == 0 && (argv[i][length] == '\0' || argv[i][length] == '=')) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A message on one line of standard error, after the program's name.
+void Complain(const QString& message) {
+    QString line = message;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    std::fprintf(stderr, "kelvaro: %s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+// The end of the write side of the stop signals' pipe; the handler only writes a byte.
+int StopSignalFd = -1;
+
+extern "C" void StopSignalHandler(int) {
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(StopSignalFd, &byte, 1);
+    errno = saved;
+}
+
+// SIGINT and SIGTERM ask the run to stop while this lives; the default comes back after.
+class TStopSignals {
+public:
+    explicit TStopSignals(std::function<void()> stop) {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, Fds_) != 0) {
+            Fds_[0] = Fds_[1] = -1;
+            return;
+        }
+        StopSignalFd = Fds_[1];
+        Notifier_ = std::make_unique<QSocketNotifier>(Fds_[0], QSocketNotifier::Read);
+        QObject::connect(Notifier_.get(), &QSocketNotifier::activated, Notifier_.get(), [this, stop] {
+            char bytes[16];
+            while (::read(Fds_[0], bytes, sizeof bytes) > 0) {
+            }
+            Stopped = true;
+            stop();
+        });
+        struct sigaction action {};
+        action.sa_handler = StopSignalHandler;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (const int signal : {SIGINT, SIGTERM}) {
+            ::sigaction(signal, &action, nullptr);
+        }
+    }
+    ~TStopSignals() {
+        for (const int signal : {SIGINT, SIGTERM}) {
+            std::signal(signal, SIG_DFL);
+        }
+        Notifier_.reset();
+        StopSignalFd = -1;
+        for (const int fd : Fds_) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    }
+    TStopSignals(const TStopSignals&) = delete;
+    TStopSignals& operator=(const TStopSignals&) = delete;
+
+    bool Stopped = false;
+
+private:
+    int Fds_[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> Notifier_;
+};
+
+// Writes what the command asks for of the run's results; throws std::runtime_error
+// with the message of the first that fails.
+void WriteResults(const TCommand& command, const TRunTable& table, TRunChart* chart, TRunThread& worker) {
+    const auto isDataFile = [&worker](const std::string& path) { return worker.IsDataFile(path); };
+    if (command.Csv) {
+        const QByteArray csv = table.ToCsv();
+        if (*command.Csv == QLatin1String("-")) {
+            if (std::fwrite(csv.constData(), 1, std::size_t(csv.size()), stdout) != std::size_t(csv.size()) ||
+                std::fflush(stdout) != 0) {
+                throw std::runtime_error(
+                    QCoreApplication::translate("CommandLine", "Не удалось вывести таблицу: %1").arg(QString::fromLocal8Bit(std::strerror(errno))).toStdString());
+            }
+        } else {
+            const QString failText = QCoreApplication::translate("TFormKelvaro", "Не удалось сохранить таблицу в файл");
+            RefuseProgramFile(*command.Csv, failText, isDataFile);
+            SaveWhole(*command.Csv, csv, failText);
+        }
+    }
+    if (chart != nullptr && command.Chart) {
+        RefuseProgramFile(*command.Chart, TChart::SaveFailText(), isDataFile);
+        chart->Chart()->SaveToFile(*command.Chart, *PictureFormatOf(*command.Chart));
+    }
+    if (chart != nullptr && command.Report) {
+        TReportRun run;
+        run.Step = command.Settings.Step;
+        run.TestsCount = command.Settings.TestsCount;
+        run.WorstData = command.WorstData;
+        RefuseProgramFile(*command.Report, ReportFailText(), isDataFile);
+        SaveWhole(*command.Report, ReportPdf(*chart, run, *command.Report, ReportFailText()), ReportFailText());
+    }
+}
+
+// Qt's messages as they would go, but for its note that XDG_RUNTIME_DIR is unset (a
+// session without a desktop, such as a script's, has none): the command line keeps
+// nothing there, and its standard error carries its own lines only.
+QtMessageHandler QtMessages = nullptr;
+
+void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
+        return;
+    }
+    QtMessages(type, context, message);
+}
+
+}  // namespace
+
+bool IsCommandLine(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strncmp(arg, "--", 2) == 0 || std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "-?") == 0 ||
+            std::strcmp(arg, "-v") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int RunCommandLine(int argc, char** argv) {
+    const bool chartNeeded = NeedsChart(argc, argv);
+    // A chart is drawn by Qt's widgets: on the offscreen platform, so that no display
+    // is ever needed or touched. Without one, no GUI at all.
+    if (chartNeeded) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QtMessages = qInstallMessageHandler(FilterQtMessages);
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    std::unique_ptr<QCoreApplication> app;
+    if (chartNeeded) {
+        app = std::make_unique<QApplication>(qtArgc, qtArgv);
+    } else {
+        app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("kelvaro"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KELVARO_VERSION));
+    InstallTranslations(*app);
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QCoreApplication::translate("CommandLine", "Испытания внешней сортировки без окна: тест i заполняет файл TestFile.txt в текущей папке "
+             "значениями числом шаг·i и сортирует его, строка журнала на тест."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    for (const TOption& option : Options()) {
+        const QString name = QString::fromLatin1(option.Name);
+        if (option.ValueName != nullptr) {
+            parser.addOption(QCommandLineOption(name, Text(option.Help), QString::fromLatin1(option.ValueName)));
+        } else {
+            parser.addOption(QCommandLineOption(name, Text(option.Help)));
+        }
+    }
+    if (!parser.parse(arguments)) {
+        Complain(parser.errorText());
+        return 2;
+    }
+    if (parser.isSet(help)) {
+        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("kelvaro %s\n", KELVARO_VERSION);
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        Complain(QCoreApplication::translate("CommandLine", "лишний аргумент «%1»").arg(parser.positionalArguments().front()));
+        return 2;
+    }
+    TCommand command;
+    command.Settings.Step = 100;
+    command.Settings.TestsCount = 10;
+    command.Settings.Progress.Show = false;
+    for (const TOption& option : Options()) {
+        const QString name = QString::fromLatin1(option.Name);
+        if (!parser.isSet(name)) {
+            continue;
+        }
+        const QStringList values = option.ValueName != nullptr ? parser.values(name) : QStringList{QString()};
+        const QString error = option.Apply(command, name, values.last());
+        if (!error.isEmpty()) {
+            Complain(error);
+            return 2;
+        }
+    }
+    if (command.WorstData) {
+        command.Settings.Shape = kelvaro::TDataShape::Descending;
+    }
+
+    // A file size limit ends a run in a write error, as in the window.
+    kelvaro::IgnoreFileSizeSignal();
+    TRunThread worker;
+    const QString created = worker.CreateDataFile(false);
+    if (!created.isEmpty()) {
+        Complain(created);
+        return 1;
+    }
+    try {
+        CheckRun(command.Settings, TRunOptions{});
+    } catch (const std::exception& refused) {
+        Complain(QString::fromStdString(refused.what()));
+        return 1;
+    }
+
+    std::unique_ptr<QWidget> host;
+    TRunChart* chart = nullptr;
+    if (chartNeeded) {
+        TMethodChoice choice;
+        choice.Method = command.Settings.Method;
+        choice.Shape = command.WorstData ? kelvaro::TDataShape::Random : command.Settings.Shape;
+        if (command.Settings.FillNumber) {
+            choice.SeedFromClock = false;
+            choice.Seed = std::int32_t(*command.Settings.FillNumber);
+        }
+        host = std::make_unique<QWidget>();
+        host->resize(834, 643);  // the window's size: its chart's picture
+        chart = new TRunChart(host.get(), choice);
+        chart->Chart()->setGeometry(1, 1, 832, 470);
+        chart->Reset(1, command.Settings.Step, command.Settings.TestsCount);
+        chart->ShowView(command.View);
+        chart->BeginRun(false, RunName(command.Settings.Method, command.Settings.Shape, command.Settings.FillNumber),
+                        command.Settings.Step, command.Settings.TestsCount);
+    }
+
+    FILE* log = command.Csv && *command.Csv == QLatin1String("-") ? stderr : stdout;
+    TRunTable table;
+    QString runError;
+    QEventLoop loop;
+    QObject::connect(
+        &worker, &TRunThread::TestDone, &loop,
+        [&](const kelvaro::TTestRow& row) {
+            std::fprintf(log, "%s\n", TFormKelvaro::LogLine(row).toLocal8Bit().constData());
+            std::fflush(log);
+            table.Add(row);
+            if (chart != nullptr) {
+                try {
+                    chart->AddTest(row, false);
+                } catch (const std::exception& failed) {
+                    runError = QString::fromStdString(failed.what());
+                    worker.Stop();
+                }
+            }
+        },
+        Qt::QueuedConnection);
+    QObject::connect(
+        &worker, &TRunThread::RunEnded, &loop,
+        [&](const QString& error, bool) {
+            if (runError.isEmpty()) {
+                runError = error;
+            }
+            loop.quit();
+        },
+        Qt::QueuedConnection);
+    TStopSignals stopSignals([&worker] { worker.Stop(); });
+    worker.StartRun(command.Settings);
+    loop.exec();
+
+    int status = stopSignals.Stopped ? 130 : 0;
+    if (!runError.isEmpty()) {
+        Complain(runError);
+        status = 1;
+    }
+    try {
+        WriteResults(command, table, chart, worker);
+    } catch (const std::exception& failed) {
+        Complain(QString::fromStdString(failed.what()));
+        status = 1;
+    }
+    return status;
+}

@@ -1,0 +1,38 @@
+// The report of a run to hand in: one document (a PDF file, or the pages of a printer)
+// with the program and the machine, the run's settings and methods, the chart in its
+// current view, the table with every column, and each view's model.
+#pragma once
+
+#include "RunChart.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class QPagedPaintDevice;
+
+// What the report says of the run beyond its chart: the settings it was started with.
+struct TReportRun {
+    std::int32_t Step = 0;
+    std::int32_t TestsCount = 0;
+    bool WorstData = false;  // the worst-case box: descending data whatever the choice
+};
+
+// The machine's lines of the report: the processor, its cores, the kernel, and the file
+// system of folder with its free space. A fact that can't be told says so.
+QStringList MachineLines(const QString& folder);
+
+// Paints the report of chart's runs onto device (a QPdfWriter or a QPrinter), page
+// after page: the facts and settings, the chart as vector graphics scaled to the
+// page's width, the models, then the table (AllRuns, every column), its header again on
+// each page it runs on to. Returns false when the device can't be painted on.
+bool PaintReport(QPagedPaintDevice& device, TRunChart& chart, const TReportRun& run);
+
+// The report as a PDF file's bytes (A4, in the interface's language). Throws
+// std::runtime_error "<failText> \"<full path of path>\": <reason>" when it can't be
+// drawn.
+QByteArray ReportPdf(TRunChart& chart, const TReportRun& run, const QString& path, const QString& failText);
+
+// How every message of a failed save of the report starts.
+QString ReportFailText();
