@@ -60,6 +60,10 @@ const TWord<kelvaro::TInitialRuns> RunsWords[] = {{"straight", kelvaro::TInitial
                                                   {"natural", kelvaro::TInitialRuns::Natural},
                                                   {"memory", kelvaro::TInitialRuns::InMemory},
                                                   {"replacement", kelvaro::TInitialRuns::Replacement}};
+const TWord<kelvaro::TMergeScheme> SchemeWords[] = {{"two-phase", kelvaro::TMergeScheme::TwoPhase},
+                                                    {"balanced", kelvaro::TMergeScheme::Balanced},
+                                                    {"polyphase", kelvaro::TMergeScheme::Polyphase},
+                                                    {"cascade", kelvaro::TMergeScheme::Cascade}};
 const TWord<kelvaro::TDataShape> DataWords[] = {{"random", kelvaro::TDataShape::Random},
                                                 {"ascending", kelvaro::TDataShape::Ascending},
                                                 {"nearly-sorted", kelvaro::TDataShape::NearlySorted},
@@ -68,7 +72,8 @@ const TWord<kelvaro::TDataShape> DataWords[] = {{"random", kelvaro::TDataShape::
 const TWord<TChartView> ViewWords[] = {{"passes", TChartView::Passes},
                                        {"calls", TChartView::Calls},
                                        {"bytes", TChartView::Bytes},
-                                       {"time", TChartView::Time}};
+                                       {"time", TChartView::Time},
+                                       {"copies", TChartView::Copies}};
 
 // The words of a table, "a|b|c", for the help.
 template <class Value, std::size_t N>
@@ -138,6 +143,13 @@ const std::vector<TOption>& Options() {
              c.Settings.Method.Ways = ways;
              return error;
          }},
+        {"scheme", "KIND",
+         QT_TRANSLATE_NOOP("CommandLine", "схема слияния: two-phase (двухфазное, до 16 путей), balanced "
+                                          "(сбалансированное, до 8 путей), polyphase (многофазное), cascade "
+                                          "(каскадное); по умолчанию two-phase"),
+         [](TCommand& c, const QString& name, const QString& value) {
+             return ReadWord(name, value, SchemeWords, c.Settings.Method.Scheme);
+         }},
         {"runs", "KIND",
          QT_TRANSLATE_NOOP("CommandLine", "начальные серии: straight (прямое слияние), natural (естественные серии), "
                                           "memory (сортировка в памяти), replacement (выбор с замещением); "
@@ -182,7 +194,7 @@ const std::vector<TOption>& Options() {
              return QString();
          }},
         {"view", "VIEW",
-         QT_TRANSLATE_NOOP("CommandLine", "что показывает график: passes, calls, bytes, time (passes)"),
+         QT_TRANSLATE_NOOP("CommandLine", "что показывает график: passes, calls, bytes, time, copies (passes)"),
          [](TCommand& c, const QString& name, const QString& value) { return ReadWord(name, value, ViewWords, c.View); }},
         {"report", "FILE.pdf", QT_TRANSLATE_NOOP("CommandLine", "отчёт в PDF: машина, настройки, график, таблица, модели"),
          [](TCommand& c, const QString&, const QString& value) {
