@@ -74,24 +74,31 @@ void Reserve(std::vector<T>& values, std::uint64_t count) {
     }
 }
 
-// The ascending runs the data file holds, found by reading it once.
-TRunLengths NaturalRuns(TFileStream& data, std::uint64_t n, std::int32_t block, TTicker& ticker) {
+// The ascending runs the data file holds, found by reading it once: each value after
+// the first compared with the one before it, added to compared.
+TRunLengths NaturalRuns(TFileStream& data, std::uint64_t n, std::int32_t block, TTicker& ticker,
+                        std::uint64_t& compared) {
     data.SeekStart();
     TBlockReader reader(data, block);
     std::vector<std::uint64_t> lengths;
     std::int32_t last = 0;
     std::uint64_t inRun = 0;
+    std::uint64_t comparisons = 0;
     for (std::uint64_t k = 0; k < n; ++k) {
         const std::int32_t value = reader.Next();
-        if (inRun > 0 && value < last) {
-            lengths.push_back(inRun);
-            inRun = 0;
+        if (inRun > 0) {
+            ++comparisons;
+            if (value < last) {
+                lengths.push_back(inRun);
+                inRun = 0;
+            }
         }
         ++inRun;
         last = value;
         ticker.Value();
     }
     lengths.push_back(inRun);
+    compared += comparisons;
     return TRunLengths::Listed(std::move(lengths));
 }
 
@@ -124,9 +131,11 @@ TRunLengths RunsSortedInMemory(TFileStream& data, std::uint64_t n, std::uint64_t
 }
 
 // Replacement selection through a heap of memory values, its runs written back over
-// the data file: the output never overtakes what has been read.
+// the data file: the output never overtakes what has been read. Adds to compared the
+// heap's comparisons and the one that puts each value read after the first memory into
+// the current run or the next.
 TRunLengths RunsByReplacement(TFileStream& data, std::uint64_t n, std::uint64_t memory, std::int32_t block,
-                              TTicker& ticker) {
+                              TTicker& ticker, std::uint64_t& compared) {
     // A heap entry: its run in the high half, the value in the low one, its sign bit
     // flipped so that the unsigned order is the values' order.
     const auto key = [](std::uint64_t run, std::int32_t value) {
@@ -143,7 +152,11 @@ TRunLengths RunsByReplacement(TFileStream& data, std::uint64_t n, std::uint64_t 
         heap.push_back(key(0, reader.Next()));
         ticker.Value();
     }
-    const std::greater<std::uint64_t> later;
+    std::uint64_t comparisons = 0;
+    const auto later = [&comparisons](std::uint64_t a, std::uint64_t b) {
+        ++comparisons;
+        return a > b;
+    };
     std::make_heap(heap.begin(), heap.end(), later);
     std::vector<std::uint64_t> lengths;
     std::uint64_t run = 0;
@@ -165,6 +178,7 @@ TRunLengths RunsByReplacement(TFileStream& data, std::uint64_t n, std::uint64_t 
         if (read < n) {
             const std::int32_t next = reader.Next();
             ++read;
+            ++comparisons;
             heap.push_back(key(next >= value ? run : run + 1, next));
             std::push_heap(heap.begin(), heap.end(), later);
             ticker.Value();
@@ -172,19 +186,22 @@ TRunLengths RunsByReplacement(TFileStream& data, std::uint64_t n, std::uint64_t 
     }
     lengths.push_back(inRun);
     writer.Flush();
+    compared += comparisons;
     return TRunLengths::Listed(std::move(lengths));
 }
 
+// The initial runs of method, the key comparisons their formation makes added to
+// compared (none for the sort of a chunk in memory, one step of its own).
 TRunLengths FormRuns(TFileStream& data, std::uint64_t n, const TSortMethod& method, TTicker& ticker,
-                     TSortObserver* observer) {
+                     TSortObserver* observer, std::uint64_t& compared) {
     const auto memory = std::uint64_t(method.Memory);
     switch (method.Runs) {
     case TInitialRuns::Natural:
-        return NaturalRuns(data, n, method.Block, ticker);
+        return NaturalRuns(data, n, method.Block, ticker, compared);
     case TInitialRuns::InMemory:
         return RunsSortedInMemory(data, n, memory, method.Block, ticker, observer);
     case TInitialRuns::Replacement:
-        return RunsByReplacement(data, n, memory, method.Block, ticker);
+        return RunsByReplacement(data, n, memory, method.Block, ticker, compared);
     case TInitialRuns::Straight:
         break;
     }
@@ -229,8 +246,10 @@ std::vector<std::uint64_t> Distribute(TFileStream& data, std::vector<TFileStream
 // Merges the runs back over the data file, k at a time, one from each temp file, in
 // ascending order; on equal values the temp file of the higher index goes first. Each
 // temp file is read one value ahead: the read after its last value finds its end.
-void Merge(TFileStream& data, std::vector<TFileStream>& temps, const TRunLengths& runs,
-           const std::vector<std::uint64_t>& dealt, std::uint64_t n, std::int32_t block, TTicker& ticker) {
+// Returns the comparisons of two keys the selection made: each value written, one fewer
+// than the runs of its group still in the merge.
+std::uint64_t Merge(TFileStream& data, std::vector<TFileStream>& temps, const TRunLengths& runs,
+                    const std::vector<std::uint64_t>& dealt, std::uint64_t n, std::int32_t block, TTicker& ticker) {
     const std::size_t ways = temps.size();
     data.SeekStart();
     for (TFileStream& temp : temps) {
@@ -257,17 +276,21 @@ void Merge(TFileStream& data, std::vector<TFileStream>& temps, const TRunLengths
     std::vector<std::uint64_t> inRun(ways);  // values of each file's current run still to merge
     std::uint64_t inGroup = 0;
     std::uint64_t group = 0;
+    std::uint64_t live = 0;  // the group's runs not yet merged to their end
+    std::uint64_t comparisons = 0;
     const std::uint64_t runCount = runs.Count();
     const auto loadGroup = [&] {
         for (std::size_t i = 0; i < ways; ++i) {
             const std::uint64_t j = group * ways + i;
             inRun[i] = j < runCount ? runs.Length(j) : 0;
             inGroup += inRun[i];
+            live += inRun[i] != 0 ? 1 : 0;
         }
         ++group;
     };
     loadGroup();
     for (std::uint64_t k = 0; k < n; ++k) {
+        comparisons += live - 1;  // the scan below compares each live run's key with the best so far
         std::size_t best = ways;
         for (std::size_t i = 0; i < ways; ++i) {
             if (inRun[i] != 0 && (best == ways || hand[i] <= hand[best])) {
@@ -277,13 +300,16 @@ void Merge(TFileStream& data, std::vector<TFileStream>& temps, const TRunLengths
         writer.Put(hand[best]);
         --left[best];
         readAhead(best);
-        --inRun[best];
+        if (--inRun[best] == 0) {
+            --live;
+        }
         if (--inGroup == 0) {
             loadGroup();
         }
         ticker.Value();
     }
     writer.Flush();
+    return comparisons;
 }
 
 // The sort's files as the tapes of a merge scheme (MergeScheme.h): every value moved
@@ -341,14 +367,18 @@ public:
         for (int i = 0; i < m; ++i) {
             readers[i] = &*Readers_[std::size_t(inputs[i].File)];
         }
+        std::uint64_t comparisons = 0;
         for (std::uint64_t merge = 0; merge < count; ++merge) {
             std::uint64_t total = 0;
+            std::uint64_t live = 0;  // the runs not yet merged to their end
             for (int i = 0; i < m; ++i) {
                 left[i] = inputs[i].Length;
                 hand[i] = readers[i]->Next();
                 total += left[i];
+                live += left[i] != 0 ? 1 : 0;
             }
             for (; total > 0; --total) {
+                comparisons += live - 1;  // each live run's key against the best so far
                 int best = -1;
                 for (int i = 0; i < m; ++i) {
                     if (left[i] != 0 && (best < 0 || hand[i] <= hand[best])) {
@@ -358,10 +388,13 @@ public:
                 writer.Put(hand[best]);
                 if (--left[best] > 0) {
                     hand[best] = readers[best]->Next();
+                } else {
+                    --live;
                 }
                 Moved();
             }
         }
+        Compared_ += comparisons;
     }
 
     void PhaseDone(std::int32_t phase) {
@@ -377,8 +410,10 @@ public:
         }
     }
 
-    // The values written to the files so far.
+    // The values written to the files so far, and the comparisons of two keys the
+    // merges made.
     std::uint64_t Written() const { return Written_; }
+    std::uint64_t Compared() const { return Compared_; }
 
 private:
     TFileStream& Stream(int file) { return file == 0 ? Data_ : Temps_[std::size_t(file - 1)]; }
@@ -395,6 +430,7 @@ private:
     std::vector<std::optional<TBlockReader>> Readers_;
     std::vector<std::optional<TBlockWriter>> Writers_;
     std::uint64_t Written_ = 0;
+    std::uint64_t Compared_ = 0;
 };
 
 // Reports the calls of a sort's files to a call observer while it lives: the data file
@@ -499,8 +535,8 @@ TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSort
         throw EZeroDivide();  // the logarithm of no values, as the pass count has it
     }
     TTicker ticker(observer, stream, &temps);
-    TRunLengths runs = FormRuns(stream, n, method, ticker, observer);
     TSortResult result;
+    TRunLengths runs = FormRuns(stream, n, method, ticker, observer, result.Comparisons);
     result.InitialRuns = runs.Count();
     if (observer != nullptr) {
         if (method.Runs != TInitialRuns::Straight) {
@@ -515,7 +551,7 @@ TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSort
         while (result.Passes < passCount) {
             ++result.Passes;
             const std::vector<std::uint64_t> dealt = Distribute(stream, temps, runs, method.Block, ticker);
-            Merge(stream, temps, runs, dealt, n, method.Block, ticker);
+            result.Comparisons += Merge(stream, temps, runs, dealt, n, method.Block, ticker);
             runs.MergeGroups(method.Ways);
             result.Written += 2 * n;
             ticker.Report();
@@ -527,6 +563,7 @@ TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSort
         TFileTapes tapes(stream, temps, method.Block, ticker, observer);
         result.Passes = RunMergeScheme(method, RunGroupsOf(runs), tapes);
         result.Written += tapes.Written();
+        result.Comparisons += tapes.Compared();
     }
     if (observer != nullptr) {
         std::uint64_t calls = 0;

@@ -58,6 +58,7 @@ TTestRow RunTest(TFileStream& data, std::int32_t n, TDataShape shape, const TSor
     row.Passes = sorted.Passes;
     row.InitialRuns = sorted.InitialRuns;
     row.Written = sorted.Written;
+    row.Comparisons = sorted.Comparisons;
     row.Milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     row.Calls = data.Calls() - calls + observer.TempCalls;
     row.Bytes = data.Bytes() - bytes + observer.TempBytes;

@@ -27,7 +27,8 @@ struct TTestRow {
     std::uint64_t Bytes = 0;   // the bytes those calls moved
     double Milliseconds = 0;   // the fill and the sort
     std::uint64_t InitialRuns = 0;  // the runs the sort formed before its first pass
-    std::uint64_t Written = 0;      // the values the sort wrote (its copies of the data: Written / N)
+    std::uint64_t Written = 0;      // the values the sort wrote, its moves M (its copies of the data: Written / N)
+    std::uint64_t Comparisons = 0;  // the sort's comparisons C of two keys (TSortResult's)
     TSortMethod Method;             // how it was sorted
     TDataShape Shape = TDataShape::Random;  // what it was filled with
 };
