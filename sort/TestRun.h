@@ -8,6 +8,7 @@
 #pragma once
 
 #include "FileStream.h"
+#include "RunHistogram.h"
 #include "SortMethod.h"
 
 #include <cstdint>
@@ -51,8 +52,9 @@ using TTestProgress = std::function<void(std::uint64_t callsSoFar)>;
 TTestRow RunTest(TFileStream& data, std::int32_t n, bool worst, const TTestProgress& progress = {});
 
 // The same with data of shape, filled and sorted by method (SortWithMethod), the row
-// naming both and the initial runs formed.
+// naming both and the initial runs formed; runLengths, when given, gets the histogram of
+// the initial runs' lengths.
 TTestRow RunTest(TFileStream& data, std::int32_t n, TDataShape shape, const TSortMethod& method,
-                 const TTestProgress& progress = {});
+                 const TTestProgress& progress = {}, TRunHistogram* runLengths = nullptr);
 
 }  // namespace kelvaro

@@ -163,6 +163,15 @@ TModel MethodViewModel(TChartView view, const std::optional<kelvaro::TNLogNFit>&
         return [method](std::int64_t n) {
             return double(kelvaro::TestCost(n, method, kelvaro::InitialRunsFor(n, method)).Bytes);
         };
+    case TChartView::Comparisons:
+        return [method](std::int64_t n) {
+            return double(kelvaro::TestCost(n, method, kelvaro::InitialRunsFor(n, method)).Comparisons);
+        };
+    case TChartView::Moves:
+        return [method](std::int64_t n) {
+            return double(kelvaro::TestCost(n, method, kelvaro::InitialRunsFor(n, method)).Written);
+        };
+    case TChartView::RunLengths:
     case TChartView::Time:
         break;
     }
@@ -180,6 +189,11 @@ QString MethodModelTitle(TChartView view, const std::optional<kelvaro::TNLogNFit
         return QCoreApplication::translate("MethodTexts", "Модель вызовов: ") + Ways(method.Ways) + BlockInLine(method);
     case TChartView::Bytes:
         return QCoreApplication::translate("MethodTexts", "Модель байтов: ") + Ways(method.Ways);
+    case TChartView::Comparisons:
+        return QCoreApplication::translate("MethodTexts", "Граница сравнений сверху: ") + Ways(method.Ways);
+    case TChartView::Moves:
+        return QCoreApplication::translate("MethodTexts", "Модель пересылок: ") + Ways(method.Ways);
+    case TChartView::RunLengths:
     case TChartView::Time:
         break;
     }
@@ -199,11 +213,21 @@ QString MethodModelTooltip(TChartView view, std::int64_t n, double value, const 
         }
         return text;
     }
-    return QStringLiteral("n = %1\n%2 = %3")
-        .arg(n)
-        .arg(view == TChartView::Calls ? QCoreApplication::translate("MethodTexts", "вызовы")
-                                       : QCoreApplication::translate("MethodTexts", "байты"),
-             QString::number(value, 'f', 0));
+    if (view == TChartView::Comparisons) {
+        return QCoreApplication::translate(
+                   "MethodTexts",
+                   "n = %1\nсравнения ≤ %2\n(граница сверху: не больше k − 1 сравнений на каждое значение "
+                   "слияния и сравнения образования серий)")
+            .arg(n)
+            .arg(QString::number(value, 'f', 0));
+    }
+    QString quantity = QCoreApplication::translate("MethodTexts", "байты");
+    if (view == TChartView::Calls) {
+        quantity = QCoreApplication::translate("MethodTexts", "вызовы");
+    } else if (view == TChartView::Moves) {
+        quantity = QCoreApplication::translate("MethodTexts", "пересылки");
+    }
+    return QStringLiteral("n = %1\n%2 = %3").arg(n).arg(quantity, QString::number(value, 'f', 0));
 }
 
 TMethodChoice LoadMethodChoice() {

@@ -22,7 +22,8 @@ public:
     bool IsEmpty() const { return Rows_.empty(); }
     const std::vector<TTestRow>& Rows() const { return Rows_; }
 
-    // "Количество данных", "Число операций", "Чтений и записей", "Байт", "Время, мс".
+    // "Количество данных", "Число операций", "Чтений и записей", "Байт", "Время, мс",
+    // "Сравнений" (the key comparisons C), "Пересылок" (the moves M: values written).
     static QStringList Header();
     // A row's fields for the CSV file: whole numbers without group separators, the
     // time with three decimals and a point, so that any spreadsheet reads them.
@@ -33,7 +34,8 @@ public:
     static QStringList TextFields(const TTestRow& row);
 
     // A row for the chart's tooltip, one field a line after the quantity it is:
-    // "Количество данных: 500", ..., "Время: 16,057 мс"; then the initial runs and the
+    // "Количество данных: 500", ..., "Время: 16,057 мс", "Сравнений: 4488",
+    // "Пересылок: 9000"; then the initial runs and the
     // method, for a row of another method than the default.
     static QString Tooltip(const TTestRow& row);
 
