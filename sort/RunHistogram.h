@@ -27,6 +27,9 @@ struct TRunHistogram {
     std::uint64_t Longest = 0;
     std::uint64_t Width = 1;
     std::vector<std::uint64_t> Counts;
+    // The method that formed the runs, and the data it formed them of (RunTest's).
+    TSortMethod Method;
+    TDataShape Shape = TDataShape::Random;
 
     // The mean length of all runs, and of the runs after the first (0 when there are none).
     double Mean() const { return Runs > 0 ? double(Values) / double(Runs) : 0.0; }

@@ -62,6 +62,10 @@ TTestRow RunTest(TFileStream& data, std::int32_t n, TDataShape shape, const TSor
     FillData(data, n, shape, method.Block, &observer);
     observer.SortStarts(data.Calls() - calls);
     const TSortResult sorted = SortWithMethod(data, method, &observer);
+    if (runLengths != nullptr) {
+        runLengths->Method = method;
+        runLengths->Shape = shape;
+    }
     row.Passes = sorted.Passes;
     row.InitialRuns = sorted.InitialRuns;
     row.Written = sorted.Written;

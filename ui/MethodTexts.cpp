@@ -230,6 +230,43 @@ QString MethodModelTooltip(TChartView view, std::int64_t n, double value, const 
     return QStringLiteral("n = %1\n%2 = %3").arg(n).arg(quantity, QString::number(value, 'f', 0));
 }
 
+QString RunLengthsTitle(const kelvaro::TRunHistogram& runs) {
+    if (runs.Method.UsesMemory()) {
+        const double memory = runs.Method.Memory;
+        return QCoreApplication::translate("MethodTexts", "Серии последнего опыта: %1, первая %2M, остальные в среднем %3M")
+            .arg(runs.Runs)
+            .arg(DecimalComma(double(runs.First) / memory, 2), DecimalComma(runs.MeanAfterFirst() / memory, 2));
+    }
+    return QCoreApplication::translate("MethodTexts", "Серии последнего опыта: %1, средняя длина %2")
+        .arg(runs.Runs)
+        .arg(DecimalComma(runs.Mean(), 2));
+}
+
+QString RunLengthsTheoryTitle(const TSortMethod& method) {
+    switch (method.Runs) {
+    case TInitialRuns::Replacement:
+        return QCoreApplication::translate("MethodTexts",
+                                           "Теория для случайных данных: первая ≈ (e − 1)M, остальные в среднем 2M");
+    case TInitialRuns::Natural:
+        return QCoreApplication::translate("MethodTexts", "Теория для случайных данных: средняя длина 2");
+    case TInitialRuns::InMemory:
+        return QCoreApplication::translate("MethodTexts", "Теория: все серии по M, последняя — остаток");
+    case TInitialRuns::Straight:
+        break;
+    }
+    return QCoreApplication::translate("MethodTexts", "Теория: все серии длиной 1");
+}
+
+QString RunLengthsBinText(const kelvaro::TRunHistogram& runs, std::uint64_t bin) {
+    const std::uint64_t from = bin * runs.Width + 1;
+    const std::uint64_t to = from + runs.Width - 1;
+    const quint64 count = bin < runs.Counts.size() ? runs.Counts[bin] : 0;
+    if (from == to) {
+        return QCoreApplication::translate("MethodTexts", "Длина %1: серий %2").arg(from).arg(count);
+    }
+    return QCoreApplication::translate("MethodTexts", "Длины %1 … %2: серий %3").arg(from).arg(to).arg(count);
+}
+
 TMethodChoice LoadMethodChoice() {
     QSettings settings(QStringLiteral("kelvaro"), QStringLiteral("kelvaro"));
     TMethodChoice choice;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ChartViews.h"
+#include "RunHistogram.h"
 #include "SortMethod.h"
 #include "TestRun.h"
 
@@ -50,6 +51,14 @@ TModel MethodViewModel(TChartView view, const std::optional<kelvaro::TNLogNFit>&
 QString MethodModelTitle(TChartView view, const std::optional<kelvaro::TNLogNFit>& fit,
                          const kelvaro::TSortMethod& method);
 QString MethodModelTooltip(TChartView view, std::int64_t n, double value, const kelvaro::TSortMethod& method);
+
+// The run lengths' view: the legend entry of a test's histogram, "Серии последнего
+// опыта: 499, первая 1,74M, остальные в среднем 2,01M" (in units of M for the two
+// memory formations, else "..., средняя длина 2,00"); the theory's entry for the method;
+// the tooltip of bin of runs.
+QString RunLengthsTitle(const kelvaro::TRunHistogram& runs);
+QString RunLengthsTheoryTitle(const kelvaro::TSortMethod& method);
+QString RunLengthsBinText(const kelvaro::TRunHistogram& runs, std::uint64_t bin);
 
 // The choice kept in the program's settings (QSettings), the default when none is
 // kept or what is kept is out of range.

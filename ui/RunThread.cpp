@@ -12,7 +12,7 @@
 #include <vector>
 
 TRunThread::TRunThread(QObject* parent) : QObject(parent) {
-    static const int registered = qRegisterMetaType<kelvaro::TTestRow>();
+    static const int registered = qRegisterMetaType<kelvaro::TTestRow>() + qRegisterMetaType<kelvaro::TRunHistogram>();
     (void)registered;
     StartThread();  // a failure shows when the data file is asked for
 }
@@ -165,9 +165,12 @@ void TRunThread::Run(const TRunSettings& settings) {
             }
             const std::int32_t n = settings.Step * i;  // CheckRunSettings: the product fits
             const bool worst = WorstData_.load(std::memory_order_relaxed);
-            const kelvaro::TTestRow row = kelvaro::RunTest(
-                *FileStreamData, n, worst ? kelvaro::TDataShape::Descending : settings.Shape, settings.Method, progress);
+            kelvaro::TRunHistogram runs;
+            const kelvaro::TTestRow row =
+                kelvaro::RunTest(*FileStreamData, n, worst ? kelvaro::TDataShape::Descending : settings.Shape,
+                                 settings.Method, progress, &runs);
             doneBefore += row.Calls;
+            emit RunLengths(runs);
             emit TestDone(row);
         }
     } catch (const kelvaro::ERunStopped&) {
