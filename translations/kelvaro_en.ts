@@ -55,6 +55,52 @@
         <source>Оценка: %1 мкс · %2 (отклонение %3 %)</source>
         <translation>Estimate: %1 µs · %2 (deviation %3 %)</translation>
     </message>
+    <message>
+        <source>Сравнения</source>
+        <translation>Comparisons</translation>
+    </message>
+    <message>
+        <source>Сравнения в опытах</source>
+        <translation>Comparisons in the tests</translation>
+    </message>
+    <message>
+        <source>Пересылки</source>
+        <translation>Moves</translation>
+    </message>
+    <message>
+        <source>Пересылки в опытах</source>
+        <translation>Moves in the tests</translation>
+    </message>
+    <message>
+        <source>Длины серий</source>
+        <translation>Run lengths</translation>
+    </message>
+    <message>
+        <source>Серии последнего опыта</source>
+        <translation>Runs of the last test</translation>
+    </message>
+    <message>
+        <source>Граница сверху: C ≤ %1</source>
+        <translation>Upper bound: C ≤ %1</translation>
+    </message>
+    <message>
+        <source>n = %1
+C ≤ %2 = %3 (граница сверху)</source>
+        <translation>n = %1
+C ≤ %2 = %3 (upper bound)</translation>
+    </message>
+    <message>
+        <source>Длина серии, M</source>
+        <translation>Run length, M</translation>
+    </message>
+    <message>
+        <source>Длина серии, значений</source>
+        <translation>Run length, values</translation>
+    </message>
+    <message>
+        <source>Число серий</source>
+        <translation>Number of runs</translation>
+    </message>
 </context>
 <context>
     <name>DiskSpace</name>
@@ -197,6 +243,58 @@
         <source>байты</source>
         <translation>bytes</translation>
     </message>
+    <message>
+        <source>Граница сравнений сверху: </source>
+        <translation>Upper bound of comparisons: </translation>
+    </message>
+    <message>
+        <source>Модель пересылок: </source>
+        <translation>Model of moves: </translation>
+    </message>
+    <message>
+        <source>n = %1
+сравнения ≤ %2
+(граница сверху: не больше k − 1 сравнений на каждое значение слияния и сравнения образования серий)</source>
+        <translation>n = %1
+comparisons ≤ %2
+(upper bound: at most k − 1 comparisons for each value merged, and those of the run formation)</translation>
+    </message>
+    <message>
+        <source>пересылки</source>
+        <translation>moves</translation>
+    </message>
+    <message>
+        <source>Серии последнего опыта: %1, первая %2M, остальные в среднем %3M</source>
+        <translation>Runs of the last test: %1, the first %2M, the others %3M on average</translation>
+    </message>
+    <message>
+        <source>Серии последнего опыта: %1, средняя длина %2</source>
+        <translation>Runs of the last test: %1, mean length %2</translation>
+    </message>
+    <message>
+        <source>Теория для случайных данных: первая ≈ (e − 1)M, остальные в среднем 2M</source>
+        <translation>Theory for random data: the first ≈ (e − 1)M, the others 2M on average</translation>
+    </message>
+    <message>
+        <source>Теория для случайных данных: средняя длина 2</source>
+        <translation>Theory for random data: mean length 2</translation>
+    </message>
+    <message>
+        <source>Теория: все серии по M, последняя — остаток</source>
+        <translation>Theory: every run M, the last what is left</translation>
+    </message>
+    <message>
+        <source>Теория: все серии длиной 1</source>
+        <translation>Theory: every run of length 1</translation>
+    </message>
+    <message>
+        <source>Длина %1: серий %2</source>
+        <translation>Length %1: %2 runs</translation>
+    </message>
+    <message>
+        <source>Длины %1 … %2: серий %3</source>
+        <translation>Lengths %1 … %2: %3 runs</translation>
+    </message>
 </context>
 <context>
     <name>NumberText</name>
@@ -302,6 +400,18 @@
     <message>
         <source>Метод</source>
         <translation>Method</translation>
+    </message>
+    <message>
+        <source>Сравнений</source>
+        <translation>Comparisons</translation>
+    </message>
+    <message>
+        <source>Пересылок</source>
+        <translation>Moves</translation>
+    </message>
+    <message>
+        <source> (без сортировки в памяти: она не считается)</source>
+        <translation> (the sort in memory aside: it isn't counted)</translation>
     </message>
 </context>
 <context>
@@ -527,6 +637,10 @@
     <message>
         <source>в руке %1</source>
         <translation>%1 in hand</translation>
+    </message>
+    <message>
+        <source>в руке %1, из них следующей серии %2</source>
+        <translation>in hand %1, of them the next run's %2</translation>
     </message>
 </context>
 <context>
@@ -769,6 +883,10 @@
     <message>
         <source>Неизвестный способ образования начальных серий</source>
         <translation>Unknown way of forming the initial runs</translation>
+    </message>
+    <message>
+        <source>Неизвестная схема слияния</source>
+        <translation>Unknown merge scheme</translation>
     </message>
 </context>
 </TS>
