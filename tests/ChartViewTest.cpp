@@ -298,9 +298,8 @@ TEST_F(ChartViewTest, RunLengthsShowTheLastTestsHistogramBesideTheTheory) {
         EXPECT_EQ(chart.Measured()->YValue(std::int64_t(b) + 1), double(runs.Counts[b]));
     }
     EXPECT_EQ(chart.Measured()->Title(), RunLengthsTitle(runs));
-    EXPECT_TRUE(chart.Measured()->Title().startsWith(QStringLiteral("Серии последнего опыта: %1, первая ").arg(runs.Runs)));
-    EXPECT_EQ(chart.Model()->Title(),
-              QStringLiteral("Теория для случайных данных: первая ≈ (e − 1)M, остальные в среднем 2M"));
+    EXPECT_TRUE(chart.Measured()->Title().startsWith(QStringLiteral("Последний опыт: серий %1, первая ").arg(runs.Runs)));
+    EXPECT_EQ(chart.Model()->Title(), QStringLiteral("Теория на случайных: первая ≈ (e − 1)M, далее 2M"));
     EXPECT_EQ(chart.Model()->Count(), 0);
     ASSERT_NE(chart.Theory(), nullptr);
     ASSERT_EQ(chart.Theory()->Count(), 4);

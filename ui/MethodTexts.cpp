@@ -233,11 +233,11 @@ QString MethodModelTooltip(TChartView view, std::int64_t n, double value, const 
 QString RunLengthsTitle(const kelvaro::TRunHistogram& runs) {
     if (runs.Method.UsesMemory()) {
         const double memory = runs.Method.Memory;
-        return QCoreApplication::translate("MethodTexts", "Серии последнего опыта: %1, первая %2M, остальные в среднем %3M")
+        return QCoreApplication::translate("MethodTexts", "Последний опыт: серий %1, первая %2M, далее %3M")
             .arg(runs.Runs)
             .arg(DecimalComma(double(runs.First) / memory, 2), DecimalComma(runs.MeanAfterFirst() / memory, 2));
     }
-    return QCoreApplication::translate("MethodTexts", "Серии последнего опыта: %1, средняя длина %2")
+    return QCoreApplication::translate("MethodTexts", "Последний опыт: серий %1, средняя длина %2")
         .arg(runs.Runs)
         .arg(DecimalComma(runs.Mean(), 2));
 }
@@ -245,10 +245,9 @@ QString RunLengthsTitle(const kelvaro::TRunHistogram& runs) {
 QString RunLengthsTheoryTitle(const TSortMethod& method) {
     switch (method.Runs) {
     case TInitialRuns::Replacement:
-        return QCoreApplication::translate("MethodTexts",
-                                           "Теория для случайных данных: первая ≈ (e − 1)M, остальные в среднем 2M");
+        return QCoreApplication::translate("MethodTexts", "Теория на случайных: первая ≈ (e − 1)M, далее 2M");
     case TInitialRuns::Natural:
-        return QCoreApplication::translate("MethodTexts", "Теория для случайных данных: средняя длина 2");
+        return QCoreApplication::translate("MethodTexts", "Теория на случайных: средняя длина 2");
     case TInitialRuns::InMemory:
         return QCoreApplication::translate("MethodTexts", "Теория: все серии по M, последняя — остаток");
     case TInitialRuns::Straight:

@@ -7,6 +7,13 @@
 // The chart's texts keep the translation context of the window, where they were first
 // written, so that their translations stay where they are.
 
+namespace {
+
+// The measured points' marker in the views over the data counts.
+QCPScatterStyle MeasuredScatter() { return QCPScatterStyle(QCPScatterStyle::ssStar, 7); }
+
+}  // namespace
+
 TRunChart::TRunChart(QWidget* parent, const TMethodChoice& choice)
     : QObject(parent), Chart_(new TChart(parent)), KeptRuns_(Chart_), Choice_(choice) {
     TChart* chart = Chart_;
@@ -44,7 +51,7 @@ TRunChart::TRunChart(QWidget* parent, const TMethodChoice& choice)
     chart->plotLayout()->setRowStretchFactor(2, 0.001);
 
     Measured_ = chart->AddLineSeries(MeasuredTitle(View_), QColor(Qt::red));
-    Measured_->Graph()->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssStar, 7));
+    Measured_->Graph()->setScatterStyle(MeasuredScatter());
     Model_ = chart->AddFunctionSeries(ModelTitle(View_, std::nullopt), QColor(0x80, 0x00, 0x80),
                                       ViewModel(View_, std::nullopt));
     QPen wide = Model_->pen();
@@ -143,6 +150,8 @@ void TRunChart::Apply() {
     if (Theory_ != nullptr) {
         Theory_->Clear();
     }
+    Measured_->Graph()->setLineStyle(QCPGraph::lsLine);
+    Measured_->Graph()->setScatterStyle(MeasuredScatter());
     Chart_->xAxis->setLabel(QCoreApplication::translate("TFormKelvaro", "Количество данных"));
     const std::optional<kelvaro::TNLogNFit> fit = View_ == TChartView::Time ? TimeFit() : std::nullopt;
     Chart_->yAxis->setLabel(ViewName(View_));
@@ -193,6 +202,9 @@ void TRunChart::ApplyRunLengths() {
     }
     Theory_->Clear();
     Measured_->Clear();
+    // Bars' outlines: each bin's count level across its width.
+    Measured_->Graph()->setLineStyle(QCPGraph::lsStepCenter);
+    Measured_->Graph()->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
     Model_->Clear();  // its legend entry names the theory, drawn by Theory_
     KeptRuns_.Apply(View_);
     Model_->setName(RunLengthsTheoryTitle(method));
