@@ -7,7 +7,6 @@
 #include "Texts.h"
 
 #include <algorithm>
-#include <functional>
 #include <new>
 #include <optional>
 

@@ -264,22 +264,6 @@ comparisons ≤ %2
         <translation>moves</translation>
     </message>
     <message>
-        <source>Серии последнего опыта: %1, первая %2M, остальные в среднем %3M</source>
-        <translation>Runs of the last test: %1, the first %2M, the others %3M on average</translation>
-    </message>
-    <message>
-        <source>Серии последнего опыта: %1, средняя длина %2</source>
-        <translation>Runs of the last test: %1, mean length %2</translation>
-    </message>
-    <message>
-        <source>Теория для случайных данных: первая ≈ (e − 1)M, остальные в среднем 2M</source>
-        <translation>Theory for random data: the first ≈ (e − 1)M, the others 2M on average</translation>
-    </message>
-    <message>
-        <source>Теория для случайных данных: средняя длина 2</source>
-        <translation>Theory for random data: mean length 2</translation>
-    </message>
-    <message>
         <source>Теория: все серии по M, последняя — остаток</source>
         <translation>Theory: every run M, the last what is left</translation>
     </message>
@@ -294,6 +278,22 @@ comparisons ≤ %2
     <message>
         <source>Длины %1 … %2: серий %3</source>
         <translation>Lengths %1 … %2: %3 runs</translation>
+    </message>
+    <message>
+        <source>Последний опыт: серий %1, первая %2M, далее %3M</source>
+        <translation>Last test: %1 runs, the first %2M, then %3M</translation>
+    </message>
+    <message>
+        <source>Последний опыт: серий %1, средняя длина %2</source>
+        <translation>Last test: %1 runs, mean length %2</translation>
+    </message>
+    <message>
+        <source>Теория на случайных: первая ≈ (e − 1)M, далее 2M</source>
+        <translation>Theory on random data: the first ≈ (e − 1)M, then 2M</translation>
+    </message>
+    <message>
+        <source>Теория на случайных: средняя длина 2</source>
+        <translation>Theory on random data: mean length 2</translation>
     </message>
 </context>
 <context>
@@ -411,7 +411,7 @@ comparisons ≤ %2
     </message>
     <message>
         <source> (без сортировки в памяти: она не считается)</source>
-        <translation> (the sort in memory aside: it isn't counted)</translation>
+        <translation> (the sort in memory aside: it isn&apos;t counted)</translation>
     </message>
 </context>
 <context>
@@ -640,7 +640,7 @@ comparisons ≤ %2
     </message>
     <message>
         <source>в руке %1, из них следующей серии %2</source>
-        <translation>in hand %1, of them the next run's %2</translation>
+        <translation>in hand %1, of them the next run&apos;s %2</translation>
     </message>
 </context>
 <context>
