@@ -273,19 +273,19 @@ comparisons ≤ %2
     </message>
     <message>
         <source>Длина %1: серий %2</source>
-        <translation>Length %1: %2 runs</translation>
+        <translation>Length %1, runs: %2</translation>
     </message>
     <message>
         <source>Длины %1 … %2: серий %3</source>
-        <translation>Lengths %1 … %2: %3 runs</translation>
+        <translation>Lengths %1 … %2, runs: %3</translation>
     </message>
     <message>
         <source>Последний опыт: серий %1, первая %2M, далее %3M</source>
-        <translation>Last test: %1 runs, the first %2M, then %3M</translation>
+        <translation>Last test, runs: %1, the first %2M, then %3M</translation>
     </message>
     <message>
         <source>Последний опыт: серий %1, средняя длина %2</source>
-        <translation>Last test: %1 runs, mean length %2</translation>
+        <translation>Last test, runs: %1, mean length %2</translation>
     </message>
     <message>
         <source>Теория на случайных: первая ≈ (e − 1)M, далее 2M</source>
