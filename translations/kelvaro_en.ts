@@ -639,8 +639,12 @@ comparisons ≤ %2
         <translation>%1 in hand</translation>
     </message>
     <message>
-        <source>в руке %1, из них следующей серии %2</source>
-        <translation>in hand %1, of them the next run&apos;s %2</translation>
+        <source>в руке %1 + %2</source>
+        <translation>in hand %1 + %2</translation>
+    </message>
+    <message>
+        <source>в руке, следующая серия</source>
+        <translation>in hand, the next run</translation>
     </message>
 </context>
 <context>

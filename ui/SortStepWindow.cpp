@@ -231,10 +231,11 @@ void TSortStepView::PaintNumber(QPainter& painter, const QRect& bar, std::int32_
 void TSortStepView::PaintMemoryRow(QPainter& painter) const {
     const int row = Files();
     const TRowGeometry geometry = Row(row);
+    // Replacement selection's values of the next run counted apart: "в руке 3 + 1".
     const auto next = std::count(State_.NextRun.begin(), State_.NextRun.end(), true);
     PaintRowFrame(painter, row,
                   next == 0 ? tr("в руке %1").arg(State_.InHand.size())
-                            : tr("в руке %1, из них следующей серии %2").arg(State_.InHand.size()).arg(next));
+                            : tr("в руке %1 + %2").arg(qsizetype(State_.InHand.size()) - next).arg(next));
     const bool numbers = geometry.Numbers && NumbersFit();
     for (std::size_t i = 0; i < State_.InHand.size(); ++i) {
         const QRect bar = BarRect(row, std::int64_t(i));
@@ -274,6 +275,11 @@ void TSortStepView::PaintLegend(QPainter& painter) const {
     painter.drawRect(swatch.translated(x, 0).adjusted(1, 1, -1, -1));
     x += side + 6;
     text(tr("в руке (прочитано, не записано)"));
+    if (Method_.Runs == kelvaro::TInitialRuns::Replacement) {
+        painter.fillRect(swatch.translated(x, 0), NextRunFill);
+        x += side + 6;
+        text(tr("в руке, следующая серия"));
+    }
     QPainterPath mark;
     mark.moveTo(x + side / 2.0, top + 2);
     mark.lineTo(x, top + side);
