@@ -78,6 +78,16 @@ std::uint64_t PassCalls(std::uint64_t n, std::uint64_t block, const std::vector<
     return calls;
 }
 
+// floor(log2 x) for x >= 1, 0 for 0.
+std::uint64_t FloorLog2(std::uint64_t x) {
+    std::uint64_t log = 0;
+    while (x > 1) {
+        x >>= 1;
+        ++log;
+    }
+    return log;
+}
+
 // The values a formation writes back over the data file.
 std::uint64_t FormationWrites(std::uint64_t n, const TSortMethod& method) { return method.UsesMemory() ? n : 0; }
 
@@ -113,7 +123,14 @@ public:
         Bytes += 4 * values;
     }
     void Deal(int, std::uint64_t, std::uint64_t) {}
-    void Merge(const TMergeInput*, int, int, std::uint64_t) {}
+    // Each value of a merge of m runs: at most m - 1 comparisons.
+    void Merge(const TMergeInput* inputs, int m, int, std::uint64_t count) {
+        std::uint64_t values = 0;
+        for (int i = 0; i < m; ++i) {
+            values += inputs[i].Length;
+        }
+        Comparisons += std::uint64_t(m - 1) * values * count;
+    }
     void StepBegins(TSchemeStep, const std::vector<int>&, const std::vector<TTape>&) {}
     void PhaseDone(std::int32_t) {}
     void CopyDone() {}
@@ -121,6 +138,7 @@ public:
     std::uint64_t Calls = 0;
     std::uint64_t Bytes = 0;
     std::uint64_t Written = 0;
+    std::uint64_t Comparisons = 0;  // the merges' bound
     std::int64_t Disk = 0;  // the most the files took at once
 
 private:
@@ -160,10 +178,35 @@ TMethodCost SchemeCost(std::uint64_t n, const TSortMethod& method, const std::ve
     cost.Calls = Blocks(n, std::uint64_t(method.Block)) + FormationCalls(n, method) + tapes.Calls;
     cost.Bytes = 4 * n + FormationBytes(n, method) + tapes.Bytes;
     cost.Written = FormationWrites(n, method) + tapes.Written;
+    cost.Comparisons = FormationComparisons(n, method) + tapes.Comparisons;
     return cost;
 }
 
+// The two-phase scheme's bound: k - 1 comparisons for each value of each pass.
+std::uint64_t TwoPhaseComparisons(std::uint64_t n, const TSortMethod& method, std::int32_t passes) {
+    return FormationComparisons(n, method) + std::uint64_t(method.Ways - 1) * n * std::uint64_t(passes);
+}
+
 }  // namespace
+
+std::uint64_t FormationComparisons(std::uint64_t n, const TSortMethod& method) {
+    if (n < 1) {
+        return 0;
+    }
+    switch (method.Runs) {
+    case TInitialRuns::Natural:
+        return n - 1;
+    case TInitialRuns::Replacement: {
+        const std::uint64_t m = std::min(n, std::uint64_t(method.Memory));
+        const std::uint64_t log = FloorLog2(m);
+        return 3 * m + 2 * log * n + (log + 1) * (n - m);
+    }
+    case TInitialRuns::Straight:
+    case TInitialRuns::InMemory:
+        break;
+    }
+    return 0;
+}
 
 std::uint64_t InitialRunsFor(std::int64_t n, const TSortMethod& method) {
     if (n < 1) {
@@ -202,6 +245,7 @@ TMethodCost TestCost(std::uint64_t n, const TSortMethod& method, const TRunLengt
     cost.Bytes = 4 * n + FormationBytes(n, method);
     cost.Passes = MergePasses(initialRuns.Count(), method.Ways);
     cost.Written = FormationWrites(n, method) + 2 * n * std::uint64_t(cost.Passes);
+    cost.Comparisons = TwoPhaseComparisons(n, method, cost.Passes);
     TRunLengths runs = initialRuns;
     for (std::int32_t pass = 0; pass < cost.Passes; ++pass) {
         cost.Calls += PassCalls(n, block, Dealt(n, runs, method.Ways));
@@ -241,6 +285,7 @@ TMethodCost TestCost(std::int64_t n, const TSortMethod& method, std::uint64_t in
                  std::uint64_t(cost.Passes) * PassCalls(values, block, even);
     cost.Bytes = 4 * values + FormationBytes(values, method) + std::uint64_t(cost.Passes) * 16 * values;
     cost.Written = FormationWrites(values, method) + 2 * values * std::uint64_t(cost.Passes);
+    cost.Comparisons = TwoPhaseComparisons(values, method, cost.Passes);
     return cost;
 }
 

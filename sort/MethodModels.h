@@ -18,8 +18,20 @@ struct TMethodCost {
     std::int32_t Passes = 0;     // the passes, or the scheme's merge phases
     std::uint64_t Calls = 0;
     std::uint64_t Bytes = 0;
-    std::uint64_t Written = 0;   // the values the sort writes (copies of the data: Written / n)
+    std::uint64_t Written = 0;   // the values the sort writes, its moves M (copies of the data: Written / n)
+    // A bound on the sort's comparisons C of two keys (TSortResult's), reached only
+    // where no run of a merge ends before the others: each value a merge of m runs
+    // writes, m - 1 comparisons (k - 1 for every value of each pass of the two-phase
+    // scheme), and the formation's: n - 1 for the natural runs' scan (exact); for
+    // replacement selection with a heap of m = min(M, n) values, 3m to build it,
+    // 2 floor(log2 m) for each value taken from it and floor(log2 m) + 1 for each of the
+    // n - m values put in (the heap's and its run's choice); none for the sort of a
+    // chunk in memory, whose comparisons aren't counted.
+    std::uint64_t Comparisons = 0;
 };
+
+// TMethodCost's bound on the comparisons the formation of the initial runs of n values makes.
+std::uint64_t FormationComparisons(std::uint64_t n, const TSortMethod& method);
 
 // The initial runs of n values where the data doesn't enter: n straight runs,
 // ceil(n / M) sorted in memory; for the two others, what random data gives on average:

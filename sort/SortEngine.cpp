@@ -103,24 +103,31 @@ void Reserve(std::vector<T>& values, std::uint64_t count) {
     }
 }
 
-// The ascending runs the data file holds, found by reading it once.
-TRunLengths NaturalRuns(TFileStream& data, std::uint64_t n, std::int32_t block, TTicker& ticker) {
+// The ascending runs the data file holds, found by reading it once: each value after
+// the first compared with the one before it, added to compared.
+TRunLengths NaturalRuns(TFileStream& data, std::uint64_t n, std::int32_t block, TTicker& ticker,
+                        std::uint64_t& compared) {
     data.SeekStart();
     TBlockReader reader(data, block);
     std::vector<std::uint64_t> lengths;
     std::int32_t last = 0;
     std::uint64_t inRun = 0;
+    std::uint64_t comparisons = 0;
     for (std::uint64_t k = 0; k < n; ++k) {
         const std::int32_t value = reader.Next();
-        if (inRun > 0 && value < last) {
-            lengths.push_back(inRun);
-            inRun = 0;
+        if (inRun > 0) {
+            ++comparisons;
+            if (value < last) {
+                lengths.push_back(inRun);
+                inRun = 0;
+            }
         }
         ++inRun;
         last = value;
         ticker.Value();
     }
     lengths.push_back(inRun);
+    compared += comparisons;
     return TRunLengths::Listed(std::move(lengths));
 }
 
@@ -161,9 +168,11 @@ TRunLengths RunsSortedInMemory(TFileStream& data, std::uint64_t n, std::uint64_t
 }
 
 // Replacement selection through a heap of memory values, its runs written back over
-// the data file: the output never overtakes what has been read.
+// the data file: the output never overtakes what has been read. Adds to compared the
+// heap's comparisons and the one that puts each value read after the first memory into
+// the current run or the next.
 TRunLengths RunsByReplacement(TFileStream& data, std::uint64_t n, std::uint64_t memory, std::int32_t block,
-                              TTicker& ticker) {
+                              TTicker& ticker, std::uint64_t& compared) {
     // A heap entry: its run in the high half, the value in the low one, its sign bit
     // flipped so that the unsigned order is the values' order.
     const auto key = [](std::uint64_t run, std::int32_t value) {
@@ -180,7 +189,11 @@ TRunLengths RunsByReplacement(TFileStream& data, std::uint64_t n, std::uint64_t 
         heap.push_back(key(0, reader.Next()));
         ticker.Value();
     }
-    const std::greater<std::uint64_t> later;
+    std::uint64_t comparisons = 0;
+    const auto later = [&comparisons](std::uint64_t a, std::uint64_t b) {
+        ++comparisons;
+        return a > b;
+    };
     std::make_heap(heap.begin(), heap.end(), later);
     std::vector<std::uint64_t> lengths;
     std::uint64_t run = 0;
@@ -202,6 +215,7 @@ TRunLengths RunsByReplacement(TFileStream& data, std::uint64_t n, std::uint64_t 
         if (read < n) {
             const std::int32_t next = reader.Next();
             ++read;
+            ++comparisons;
             heap.push_back(key(next >= value ? run : run + 1, next));
             std::push_heap(heap.begin(), heap.end(), later);
             ticker.Value();
@@ -209,19 +223,22 @@ TRunLengths RunsByReplacement(TFileStream& data, std::uint64_t n, std::uint64_t 
     }
     lengths.push_back(inRun);
     writer.Flush();
+    compared += comparisons;
     return TRunLengths::Listed(std::move(lengths));
 }
 
+// The initial runs of method, the key comparisons their formation makes added to
+// compared (none for the sort of a chunk in memory, one step of its own).
 TRunLengths FormRuns(TFileStream& data, std::uint64_t n, const TSortMethod& method, TTicker& ticker,
-                     TSortObserver* observer) {
+                     TSortObserver* observer, std::uint64_t& compared) {
     const auto memory = std::uint64_t(method.Memory);
     switch (method.Runs) {
     case TInitialRuns::Natural:
-        return NaturalRuns(data, n, method.Block, ticker);
+        return NaturalRuns(data, n, method.Block, ticker, compared);
     case TInitialRuns::InMemory:
         return RunsSortedInMemory(data, n, memory, method.Block, ticker, observer);
     case TInitialRuns::Replacement:
-        return RunsByReplacement(data, n, memory, method.Block, ticker);
+        return RunsByReplacement(data, n, memory, method.Block, ticker, compared);
     case TInitialRuns::Straight:
         break;
     }
@@ -268,8 +285,10 @@ std::vector<std::uint64_t> Distribute(TFileStream& data, std::vector<TFileStream
 // Merges the runs back over the data file, k at a time, one from each temp file, in
 // ascending order; on equal values the temp file of the higher index goes first. Each
 // temp file is read one value ahead: the read after its last value finds its end.
-void Merge(TFileStream& data, std::vector<TFileStream>& temps, const TRunLengths& runs,
-           const std::vector<std::uint64_t>& dealt, std::uint64_t n, std::int32_t block, TTicker& ticker) {
+// Returns the comparisons of two keys the selection made (the tree of losers': at most
+// ceil(log2 k) a value).
+std::uint64_t Merge(TFileStream& data, std::vector<TFileStream>& temps, const TRunLengths& runs,
+                    const std::vector<std::uint64_t>& dealt, std::uint64_t n, std::int32_t block, TTicker& ticker) {
     const std::size_t ways = temps.size();
     data.SeekStart();
     for (TFileStream& temp : temps) {
@@ -327,6 +346,7 @@ void Merge(TFileStream& data, std::vector<TFileStream>& temps, const TRunLengths
         ticker.Value();
     }
     writer.Flush();
+    return tree.Comparisons();
 }
 
 // The sort's files as the tapes of a merge scheme (MergeScheme.h): every value moved
@@ -448,8 +468,10 @@ public:
         }
     }
 
-    // The values written to the files so far.
+    // The values written to the files so far, and the comparisons of two keys the
+    // merges made.
     std::uint64_t Written() const { return Written_; }
+    std::uint64_t Compared() const { return Tree_.Comparisons(); }
 
 private:
     TFileStream& Stream(int file) { return file == 0 ? Data_ : Temps_[std::size_t(file - 1)]; }
@@ -474,6 +496,7 @@ private:
     std::vector<std::uint64_t> Read_;  // the values read from each file since it was rewound
     TLoserTree Tree_{MaxWays};          // the selection of each merge, over its m inputs
     std::uint64_t Written_ = 0;
+    std::uint64_t Compared_ = 0;
 };
 
 // Reports the calls of a sort's files to a call observer while it lives: the data file
@@ -605,8 +628,8 @@ TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSort
         throw EZeroDivide();  // the logarithm of no values, as the pass count has it
     }
     TTicker ticker(observer, stream, &temps);
-    TRunLengths runs = FormRuns(stream, n, method, ticker, observer);
     TSortResult result;
+    TRunLengths runs = FormRuns(stream, n, method, ticker, observer, result.Comparisons);
     result.InitialRuns = runs.Count();
     if (observer != nullptr) {
         if (method.Runs != TInitialRuns::Straight) {
@@ -621,7 +644,7 @@ TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSort
         while (result.Passes < passCount) {
             ++result.Passes;
             const std::vector<std::uint64_t> dealt = Distribute(stream, temps, runs, method.Block, ticker);
-            Merge(stream, temps, runs, dealt, n, method.Block, ticker);
+            result.Comparisons += Merge(stream, temps, runs, dealt, n, method.Block, ticker);
             runs.MergeGroups(method.Ways);
             result.Written += 2 * n;
             ticker.Report();
@@ -633,6 +656,7 @@ TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSort
         TFileTapes tapes(stream, temps, method.Block, ticker, observer);
         result.Passes = RunMergeScheme(method, RunGroupsOf(runs), tapes);
         result.Written += tapes.Written();
+        result.Comparisons += tapes.Compared();
     }
     if (observer != nullptr) {
         std::uint64_t calls = 0;

@@ -120,11 +120,17 @@ void FillWorstData(TFileStream& stream, std::int32_t n, TSortObserver* observer 
 void FillData(TFileStream& stream, std::int32_t n, TDataShape shape, std::int32_t block = 1,
               TSortObserver* observer = nullptr, std::optional<std::uint32_t> seed = std::nullopt);
 
-// What a sort made: its merge passes and the initial runs it formed.
+// What a sort made: its merge passes, the initial runs it formed, its moves and its
+// comparisons.
 struct TSortResult {
     std::int32_t Passes = 0;        // the passes, or a distribution's merge phases
     std::uint64_t InitialRuns = 0;
-    std::uint64_t Written = 0;      // the values written to the files, the fill's aside
+    std::uint64_t Written = 0;      // the values written to the files, the fill's aside: the moves M
+    // The comparisons C of two keys: the merges' selection (only of two runs both still
+    // in the merge), replacement selection's heap and its choice of each value's run,
+    // and the natural runs' scan (n - 1). The sort of a chunk in memory is one step whose
+    // comparisons are not counted.
+    std::uint64_t Comparisons = 0;
 };
 
 // Sorts the stream's values in place into ascending order by merging through the

@@ -28,7 +28,7 @@ bool TSortState::operator==(const TSortState& other) const {
     return Step == other.Step && CallsDone == other.CallsDone && Pass == other.Pass &&
            RunLength == other.RunLength && RunCount == other.RunCount && Phase == other.Phase &&
            Contents == other.Contents && Positions == other.Positions && InHand == other.InHand &&
-           Calls == other.Calls && Moved == other.Moved && MovedFrom == other.MovedFrom &&
+           NextRun == other.NextRun && Calls == other.Calls && Moved == other.Moved && MovedFrom == other.MovedFrom &&
            MovedTo == other.MovedTo && Runs == other.Runs && DataWritten == other.DataWritten &&
            Dummies == other.Dummies && Outputs == other.Outputs;
 }
@@ -273,6 +273,10 @@ void TSortRecord::Apply(TSnapshot& state, std::size_t index, TMoves& moves) cons
             if (file == 0) {
                 state.DataWritten = std::max(state.DataWritten, to + 1);
             }
+            if (formation) {
+                state.FormationWrote = true;
+                state.FormationLast = value;
+            }
             auto taken = state.InHand.end();
             if (formation) {
                 taken = TakenFromMemory(state.InHand, value);
@@ -436,6 +440,11 @@ TSortState TSortRecord::StateAt(std::int64_t step) const {
     result.Contents = std::move(state.Contents);
     result.Positions = std::move(state.Positions);
     result.InHand = std::move(state.InHand);
+    if (Method_.Runs == TInitialRuns::Replacement && result.Phase == TSortPhase::Formation && state.FormationWrote) {
+        for (const TValueAt& hand : result.InHand) {
+            result.NextRun.push_back(hand.Value < state.FormationLast);
+        }
+    }
     result.DataWritten = state.DataWritten;
     return result;
 }

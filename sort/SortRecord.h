@@ -66,6 +66,12 @@ struct TSortState {
     // Values read and not written back yet, where they were read, in the order memory
     // holds them (a chunk sorted in memory in its sorted order).
     std::vector<TValueAt> InHand;
+    // While replacement selection forms its runs: whether each value of InHand goes into
+    // the run after the one being written, being below the last value written (every
+    // value of the heap above it belongs to the current run, every one below it to the
+    // next). Empty otherwise. Exact with blocks of one value; with larger blocks the
+    // values of a block read ahead count as held.
+    std::vector<bool> NextRun;
     std::vector<TSortCall> Calls;  // the step's calls: its rewinds and truncations, then its step
     std::vector<std::int32_t> Moved;   // the values the step moved, in the order it moved them
     std::vector<TValueAt> MovedFrom;   // where each was read (none for a read at the end)
@@ -151,6 +157,9 @@ private:
         std::vector<TValueAt> InHand;
         std::int64_t DataWritten = 0;
         std::int32_t Pass = 0;  // the pass the calls from here on are in; 0 while runs form
+        // The last value the formation wrote, once it has written one.
+        bool FormationWrote = false;
+        std::int32_t FormationLast = 0;
     };
     // What one call moved, for the state of its step.
     struct TMoves {

@@ -12,7 +12,8 @@ namespace {
 // start, and the temp files' cost.
 class TTestObserver : public TSortObserver {
 public:
-    explicit TTestObserver(const TTestProgress& progress) : Progress_(progress) {}
+    TTestObserver(const TTestProgress& progress, TRunHistogram* runLengths)
+        : Progress_(progress), RunLengths_(runLengths) {}
 
     // The fill's calls, added to the sort's progress from here on.
     void SortStarts(std::uint64_t fillCalls) { FillCalls_ = fillCalls; }
@@ -20,6 +21,11 @@ public:
     void Progress(std::uint64_t callsSoFar) override {
         if (Progress_) {
             Progress_(FillCalls_ + callsSoFar);
+        }
+    }
+    void RunsFormed(const TRunLengths& runs) override {
+        if (RunLengths_ != nullptr) {
+            *RunLengths_ = TRunHistogram::Of(runs);
         }
     }
     void TempFilesDone(std::uint64_t calls, std::uint64_t bytes) override {
@@ -32,6 +38,7 @@ public:
 
 private:
     const TTestProgress& Progress_;
+    TRunHistogram* RunLengths_;
     std::uint64_t FillCalls_ = 0;
 };
 
@@ -42,9 +49,10 @@ TTestRow RunTest(TFileStream& data, std::int32_t n, bool worst, const TTestProgr
 }
 
 TTestRow RunTest(TFileStream& data, std::int32_t n, TDataShape shape, const TSortMethod& method,
-                 const TTestProgress& progress, std::optional<std::uint32_t> fillSeed) {
+                 const TTestProgress& progress, std::optional<std::uint32_t> fillSeed,
+                 TRunHistogram* runLengths) {
     CheckSortMethod(method);  // before the data file is touched
-    TTestObserver observer(progress);
+    TTestObserver observer(progress, runLengths);
     TTestRow row;
     row.N = n;
     row.Method = method;
@@ -55,9 +63,14 @@ TTestRow RunTest(TFileStream& data, std::int32_t n, TDataShape shape, const TSor
     FillData(data, n, shape, method.Block, &observer, fillSeed);
     observer.SortStarts(data.Calls() - calls);
     const TSortResult sorted = SortWithMethod(data, method, &observer);
+    if (runLengths != nullptr) {
+        runLengths->Method = method;
+        runLengths->Shape = shape;
+    }
     row.Passes = sorted.Passes;
     row.InitialRuns = sorted.InitialRuns;
     row.Written = sorted.Written;
+    row.Comparisons = sorted.Comparisons;
     row.Milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     row.Calls = data.Calls() - calls + observer.TempCalls;
     row.Bytes = data.Bytes() - bytes + observer.TempBytes;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "FileStream.h"
+#include "RunHistogram.h"
 #include "SortMethod.h"
 
 #include <cstdint>
@@ -28,7 +29,8 @@ struct TTestRow {
     std::uint64_t Bytes = 0;   // the bytes those calls moved
     double Milliseconds = 0;   // the fill and the sort
     std::uint64_t InitialRuns = 0;  // the runs the sort formed before its first pass
-    std::uint64_t Written = 0;      // the values the sort wrote (its copies of the data: Written / N)
+    std::uint64_t Written = 0;      // the values the sort wrote, its moves M (its copies of the data: Written / N)
+    std::uint64_t Comparisons = 0;  // the sort's comparisons C of two keys (TSortResult's)
     TSortMethod Method;             // how it was sorted
     TDataShape Shape = TDataShape::Random;  // what it was filled with
 };
@@ -52,8 +54,10 @@ TTestRow RunTest(TFileStream& data, std::int32_t n, bool worst, const TTestProgr
 
 // The same with data of shape, filled and sorted by method (SortWithMethod), the row
 // naming both and the initial runs formed. The fill starts from fillSeed when given
-// (FillData), else from the clock.
+// (FillData), else from the clock; runLengths, when given, gets the histogram of the
+// initial runs' lengths.
 TTestRow RunTest(TFileStream& data, std::int32_t n, TDataShape shape, const TSortMethod& method,
-                 const TTestProgress& progress = {}, std::optional<std::uint32_t> fillSeed = std::nullopt);
+                 const TTestProgress& progress = {}, std::optional<std::uint32_t> fillSeed = std::nullopt,
+                 TRunHistogram* runLengths = nullptr);
 
 }  // namespace kelvaro

@@ -79,9 +79,11 @@ TEST_F(ChartRunTest, TooltipAtAMeasuredPointIsItsTestsRow) {
     };
     const TTestRow& row = form.RunChart().Table().Rows()[4];
     EXPECT_EQ(form.RunChart().HoverText(pixel(500, 9) + QPoint(2, -1)),
-              QStringLiteral("Количество данных: 500\nЧисло операций: 9\nЧтений и записей: %1\nБайт: %2\nВремя: %3 мс")
+              QStringLiteral("Количество данных: 500\nЧисло операций: 9\nЧтений и записей: %1\nБайт: %2\nВремя: %3 мс\n"
+                             "Сравнений: %4\nПересылок: 9000")
                   .arg(row.Calls).arg(row.Bytes)
-                  .arg(QString::number(row.Milliseconds, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(','))));
+                  .arg(QString::number(row.Milliseconds, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(',')))
+                  .arg(row.Comparisons));
     EXPECT_EQ(form.RunChart().HoverText(pixel(0, 0)), QStringLiteral("n = 0"));  // the origin is no test: the curve's
     const QString curve = form.RunChart().HoverText(pixel(50, std::log2(50.0)));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^n = (4[6-9]|5[0-4])\nlog₂ n = [0-9],[0-9]{3}$")).match(curve).hasMatch())

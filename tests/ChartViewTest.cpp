@@ -32,8 +32,8 @@ protected:
             const double n = row.N;
             const double calls = double(TestCalls(row.N));
             const double bytes = double(TestBytes(row.N));
-            const double measured[] = {double(row.Passes), double(row.Calls), double(row.Bytes), row.Milliseconds,
-                                       row.Copies()};
+            const double measured[] = {double(row.Passes),      double(row.Calls),   double(row.Bytes), row.Milliseconds,
+                                       row.Copies(),            double(row.Comparisons), double(row.Written)};
             EXPECT_EQ(Form->RunChart().Measured()->XValue(std::int64_t(k) + 1), n);
             EXPECT_EQ(Form->RunChart().Measured()->YValue(std::int64_t(k) + 1), measured[int(view)]) << "N = " << n;
             // The curve at the test's n (its index in the domain 0, 1, 2, ...).
@@ -51,6 +51,17 @@ protected:
                 EXPECT_EQ(model, bytes) << "N = " << n;
                 EXPECT_EQ(model, double(row.Bytes));
                 break;
+            case TChartView::Comparisons:  // a bound: n ceil(log2 n), reached by none of these
+                EXPECT_EQ(model, n * std::ceil(std::log2(n))) << "N = " << n;
+                EXPECT_LE(double(row.Comparisons), model) << "N = " << n;
+                break;
+            case TChartView::Moves:  // exact: each pass writes every value twice
+                EXPECT_EQ(model, 2 * n * std::ceil(std::log2(n))) << "N = " << n;
+                EXPECT_EQ(model, double(row.Written));
+                break;
+            case TChartView::RunLengths:
+                ADD_FAILURE() << "no curve over the data counts";
+                break;
             case TChartView::Time: {
                 TNLogNFit fit;
                 ASSERT_TRUE(FitNLog2N(rows, fit));
@@ -66,9 +77,9 @@ protected:
     }
 };
 
-// The submenu after "Показать всё": five entries, one checked at a time, the passes
+// The submenu after "Показать всё": eight entries, one checked at a time, the passes
 // first and chosen.
-TEST_F(ChartViewTest, MenuOffersFiveExclusiveViews) {
+TEST_F(ChartViewTest, MenuOffersEightExclusiveViews) {
     TFormKelvaro& form = CreateForm();
     const QList<QAction*> entries = Ui(form).ChartMenu->actions();
     const int showAll = entries.indexOf(Ui(form).ActionShowAll);
@@ -85,7 +96,8 @@ TEST_F(ChartViewTest, MenuOffersFiveExclusiveViews) {
     }
     EXPECT_EQ(texts, (QStringList{QStringLiteral("Число операций"), QStringLiteral("Чтения и записи"),
                                   QStringLiteral("Байты"), QStringLiteral("Время, мс"),
-                                  QStringLiteral("Копий данных")}));
+                                  QStringLiteral("Копий данных"), QStringLiteral("Сравнения"),
+                                  QStringLiteral("Пересылки"), QStringLiteral("Длины серий")}));
     EXPECT_TRUE(Entry(TChartView::Passes)->isChecked());
     EXPECT_EQ(form.ChartView(), TChartView::Passes);
     Entry(TChartView::Bytes)->trigger();
@@ -109,6 +121,8 @@ TEST_F(ChartViewTest, EachViewPlotsTheTableBesideItsModel) {
         {TChartView::Bytes, "Байты", "Байты в опытах", "Модель: 4n + 16n⌈log₂ n⌉"},
         {TChartView::Time, "Время, мс", "Время опытов, мс", nullptr},
         {TChartView::Copies, "Копий данных", "Копии данных в опытах", "Модель: 2⌈log₂ n⌉"},
+        {TChartView::Comparisons, "Сравнения", "Сравнения в опытах", "Граница сверху: C ≤ n⌈log₂ n⌉"},
+        {TChartView::Moves, "Пересылки", "Пересылки в опытах", "Модель: 2n⌈log₂ n⌉"},
     };
     TFormKelvaro& form = CreateForm();
     for (auto [step, worst] : {std::pair{1, false}, {100, false}, {100, true}}) {
@@ -240,6 +254,8 @@ TEST_F(ChartViewTest, TooltipOnTheModelGivesItsValue) {
         {TChartView::Calls, QStringLiteral("n = 450\nn + ⌈log₂ n⌉(4n + 2) = 16668")},
         {TChartView::Bytes, QStringLiteral("n = 450\n4n + 16n⌈log₂ n⌉ = 66600")},
         {TChartView::Passes, QStringLiteral("n = 450\nlog₂ n = 8,814")},
+        {TChartView::Comparisons, QStringLiteral("n = 450\nC ≤ n⌈log₂ n⌉ = 4050 (граница сверху)")},
+        {TChartView::Moves, QStringLiteral("n = 450\n2n⌈log₂ n⌉ = 8100")},
     };
     for (const Case& c : cases) {
         form.ShowChartView(c.view);
@@ -256,6 +272,67 @@ TEST_F(ChartViewTest, TooltipOnTheModelGivesItsValue) {
         EXPECT_EQ(ModelTooltip(c.view, 450, form.RunChart().Model()->YValue(450)), c.text);
         EXPECT_EQ(ModelTooltip(c.view, 0, 0), QStringLiteral("n = 0"));
     }
+}
+
+// The run lengths' view: the last test's histogram of initial runs in units of M for
+// replacement selection, beside the theory's lines at (e - 1)M and 2M; the tooltip on a
+// bin; back in the passes' view, the chart as before.
+TEST_F(ChartViewTest, RunLengthsShowTheLastTestsHistogramBesideTheTheory) {
+    TFormKelvaro& form = CreateForm();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TMethodChoice choice;
+    choice.Method.Runs = TInitialRuns::Replacement;
+    choice.Method.Memory = 10;
+    form.SetMethodChoice(choice);
+    Ui(form).SpinEditStep->SetValue(1000);
+    Ui(form).SpinEditTestsCount->SetValue(3);
+    RunToEnd(form);
+    ASSERT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+    TRunChart& chart = form.RunChart();
+    ASSERT_TRUE(chart.RunLengths());
+    const TRunHistogram& runs = *chart.RunLengths();
+    EXPECT_EQ(runs.Values, 3000u);
+    EXPECT_EQ(runs.Runs, chart.Table().Rows().back().InitialRuns);
+    form.ShowChartView(TChartView::RunLengths);
+    EXPECT_EQ(chart.Chart()->xAxis->label(), QStringLiteral("Длина серии, M"));
+    EXPECT_EQ(chart.Chart()->yAxis->label(), QStringLiteral("Число серий"));
+    ASSERT_EQ(chart.Measured()->Count(), std::int64_t(runs.Counts.size()) + 2);
+    const double width = double(runs.Width);
+    for (std::size_t b = 0; b < runs.Counts.size(); ++b) {
+        EXPECT_DOUBLE_EQ(chart.Measured()->XValue(std::int64_t(b) + 1), (double(b) * width + (width + 1) / 2) / 10);
+        EXPECT_EQ(chart.Measured()->YValue(std::int64_t(b) + 1), double(runs.Counts[b]));
+    }
+    EXPECT_EQ(chart.Measured()->Title(), RunLengthsTitle(runs));
+    EXPECT_TRUE(chart.Measured()->Title().startsWith(QStringLiteral("Последний опыт: серий %1, первая ").arg(runs.Runs)));
+    EXPECT_EQ(chart.Model()->Title(), QStringLiteral("Теория на случайных: первая ≈ (e − 1)M, далее 2M"));
+    EXPECT_EQ(chart.Model()->Count(), 0);
+    ASSERT_NE(chart.Theory(), nullptr);
+    ASSERT_EQ(chart.Theory()->Count(), 4);
+    EXPECT_NEAR(chart.Theory()->XValue(0), std::exp(1.0) - 1, 1e-9);
+    EXPECT_EQ(chart.Theory()->XValue(3), 2);
+    // About 3000 / 20 runs: the mean after the first near 2M.
+    EXPECT_NEAR(runs.MeanAfterFirst(), 20, 4);
+    // The tooltip of the highest bin.
+    chart.Chart()->Repaint();
+    const auto most = std::max_element(runs.Counts.begin(), runs.Counts.end());
+    const auto bin = std::size_t(most - runs.Counts.begin());
+    const QPoint at(int(std::lround(chart.Chart()->xAxis->coordToPixel(chart.Measured()->XValue(std::int64_t(bin) + 1)))),
+                    int(std::lround(chart.Chart()->yAxis->coordToPixel(double(*most)))));
+    EXPECT_EQ(chart.HoverText(at), RunLengthsBinText(runs, bin));
+    EXPECT_TRUE(chart.HoverText(at).endsWith(QStringLiteral(": серий %1").arg(*most))) << chart.HoverText(at).toStdString();
+
+    form.ShowChartView(TChartView::Passes);
+    EXPECT_EQ(chart.Chart()->xAxis->label(), QStringLiteral("Количество данных"));
+    EXPECT_EQ(chart.Theory()->Count(), 0);
+    EXPECT_EQ(chart.Chart()->legend->itemCount(), 2);
+    EXPECT_EQ(chart.Measured()->Count(), std::int64_t(chart.Table().Rows().size()) + 1);  // the origin and the tests
+    // A new run starts with no histogram until its first test.
+    Ui(form).SpinEditTestsCount->SetValue(1);
+    form.SetMethodChoice(TMethodChoice{});
+    RunToEnd(form);
+    ASSERT_TRUE(chart.RunLengths());
+    EXPECT_EQ(chart.RunLengths()->Counts, std::vector<std::uint64_t>{1000});  // straight runs of one
 }
 
 }  // namespace

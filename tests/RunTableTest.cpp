@@ -64,26 +64,34 @@ TEST(RunTableForms, TextCsvAndTooltipOfFixedRows) {
     first.N = 500, first.Passes = 9, first.Calls = 18518, first.Bytes = 74000, first.Milliseconds = 16.0566;
     TTestRow second;
     second.N = 1000, second.Passes = 10, second.Calls = 41020, second.Bytes = 164000, second.Milliseconds = 1234.5;
-    first.Written = 9000;  // two copies a pass
-    second.Written = 20000;
+    first.Comparisons = 3845, first.Written = 9000;  // two copies a pass
+    second.Comparisons = 8709, second.Written = 20000;
     table.Add(first);
     table.Add(second);
     EXPECT_EQ(table.ToText(),
-              QStringLiteral("Количество данных\tЧисло операций\tЧтений и записей\tБайт\tВремя, мс\tФаз\tКопий данных\n"
-                             "500\t9\t18518\t74000\t16,057\t9\t18,00\n"
-                             "1000\t10\t41020\t164000\t1234,500\t10\t20,00\n"));
+              QStringLiteral("Количество данных\tЧисло операций\tЧтений и записей\tБайт\tВремя, мс\tФаз\tКопий данных\t"
+                             "Сравнений\tПересылок\n"
+                             "500\t9\t18518\t74000\t16,057\t9\t18,00\t3845\t9000\n"
+                             "1000\t10\t41020\t164000\t1234,500\t10\t20,00\t8709\t20000\n"));
     EXPECT_EQ(table.ToCsv(),
-              QStringLiteral("Количество данных,Число операций,Чтений и записей,Байт,\"Время, мс\",Фаз,Копий данных\r\n"
-                             "500,9,18518,74000,16.057,9,18.00\r\n"
-                             "1000,10,41020,164000,1234.500,10,20.00\r\n")
+              QStringLiteral("Количество данных,Число операций,Чтений и записей,Байт,\"Время, мс\",Фаз,Копий данных,"
+                             "Сравнений,Пересылок\r\n"
+                             "500,9,18518,74000,16.057,9,18.00,3845,9000\r\n"
+                             "1000,10,41020,164000,1234.500,10,20.00,8709,20000\r\n")
                   .toUtf8());
     EXPECT_EQ(TRunTable::Tooltip(first), QStringLiteral("Количество данных: 500\nЧисло операций: 9\nЧтений и записей: "
                                                         "18518\nБайт: 74000\nВремя: 16,057 мс\nФаз: 9\n"
-                                                        "Копий данных: 18,00"));
+                                                        "Копий данных: 18,00\nСравнений: 3845\nПересылок: 9000"));
+    // The chunks' sort in memory is one step, its comparisons not counted: the tooltip says so.
+    TTestRow inMemory = first;
+    inMemory.Method.Runs = kelvaro::TInitialRuns::InMemory;
+    EXPECT_TRUE(TRunTable::Tooltip(inMemory).contains(
+        QStringLiteral("\nСравнений: 3845 (без сортировки в памяти: она не считается)\nПересылок: 9000\n")));
     table.Clear();
     EXPECT_TRUE(table.IsEmpty());
     EXPECT_EQ(table.ToCsv(),
-              QStringLiteral("Количество данных,Число операций,Чтений и записей,Байт,\"Время, мс\",Фаз,Копий данных\r\n")
+              QStringLiteral("Количество данных,Число операций,Чтений и записей,Байт,\"Время, мс\",Фаз,Копий данных,"
+                             "Сравнений,Пересылок\r\n")
                   .toUtf8());
 }
 
@@ -93,17 +101,19 @@ TEST_F(RunTableTest, ClipboardTextAndCsvFile) {
     RunToEnd(form);
     form.CopyTable();
     QString text = QStringLiteral("Количество данных\tЧисло операций\tЧтений и записей\tБайт\tВремя, мс\tФаз\t"
-                                  "Копий данных\n");
+                                  "Копий данных\tСравнений\tПересылок\n");
     QString csv = QStringLiteral("Количество данных,Число операций,Чтений и записей,Байт,\"Время, мс\",Фаз,"
-                                 "Копий данных\r\n");
+                                 "Копий данных,Сравнений,Пересылок\r\n");
     ASSERT_EQ(form.RunChart().Table().Rows().size(), 3u);
     for (const TTestRow& row : form.RunChart().Table().Rows()) {
         // The default sort writes the data twice a pass.
         EXPECT_EQ(row.Written, 2 * std::uint64_t(row.N) * std::uint64_t(row.Passes));
-        text += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%2\t%6,00\n").arg(row.N).arg(row.Passes).arg(row.Calls).arg(row.Bytes)
-                    .arg(WithComma(row.Milliseconds)).arg(2 * row.Passes);
-        csv += QStringLiteral("%1,%2,%3,%4,%5,%2,%6.00\r\n").arg(row.N).arg(row.Passes).arg(row.Calls).arg(row.Bytes)
-                   .arg(QString::number(row.Milliseconds, 'f', 3)).arg(2 * row.Passes);
+        text += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%2\t%6,00\t%7\t%8\n").arg(row.N).arg(row.Passes).arg(row.Calls)
+                    .arg(row.Bytes).arg(WithComma(row.Milliseconds)).arg(2 * row.Passes).arg(row.Comparisons)
+                    .arg(row.Written);
+        csv += QStringLiteral("%1,%2,%3,%4,%5,%2,%6.00,%7,%8\r\n").arg(row.N).arg(row.Passes).arg(row.Calls)
+                   .arg(row.Bytes).arg(QString::number(row.Milliseconds, 'f', 3)).arg(2 * row.Passes)
+                   .arg(row.Comparisons).arg(row.Written);
     }
     EXPECT_EQ(QApplication::clipboard()->text(), text);
 

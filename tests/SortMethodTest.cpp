@@ -551,3 +551,116 @@ TEST_F(SortMethodTest, ShortBlockWriteIsAnError) {
 
 }  // namespace
 }  // namespace kelvaro
+
+namespace kelvaro {
+namespace {
+
+// The bytes a sort writes to its files, the data file's and the temp files' together.
+struct TWrittenBytes : TSortObserver, TFileCallObserver {
+    TFileCallObserver* CallObserver() override { return this; }
+    void FileCall(int, TFileCall call, std::int64_t, std::int32_t, int bytes) override {
+        if (call == TFileCall::Write) Bytes += std::uint64_t(bytes);
+    }
+    std::optional<TRunLengths> Runs;
+    void RunsFormed(const TRunLengths& runs) override { Runs = runs; }
+    std::uint64_t Bytes = 0;
+};
+
+// Position i of 2^bits holds i with its bits reversed: every merge of the straight
+// two-way sort takes its two runs in turn to their last values.
+Values BitReversed(int bits) {
+    Values values(std::size_t(1) << bits);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        std::size_t r = 0;
+        for (int b = 0; b < bits; ++b) r |= ((i >> b) & 1u) << (bits - 1 - b);
+        values[i] = std::int32_t(r);
+    }
+    return values;
+}
+
+}  // namespace
+
+// C and M counted by hand, pass by pass. The two-way straight merge of 27, 18, 12:
+// pass 1 merges 27 with 18 (one comparison, then 27 alone) and copies 12; pass 2
+// merges 18, 27 with 12 (one comparison, then 18 and 27 alone): C = 2, and each pass
+// writes the 3 values twice, M = 12. Runs of L against runs of L whose values all lie
+// below them take L comparisons: 16 descending values, 8 a pass, C = 32. The
+// bit-reversed 16 interleave at every merge, 2L - 1 each: 8 + 12 + 14 + 15 = 49.
+TEST_F(SortMethodTest, ComparisonsAndMovesCountedByHand) {
+    Values descending16(16);
+    for (int k = 0; k < 16; ++k) descending16[std::size_t(k)] = 16 - k;
+    const struct {
+        TSortMethod method;
+        Values values;
+        std::uint64_t comparisons, moves;
+    } cases[] = {
+        {TSortMethod{}, {27, 18, 12}, 2, 12},
+        {TSortMethod{}, {5}, 0, 0},
+        {TSortMethod{}, {2, 1}, 1, 4},
+        {TSortMethod{}, {1, 2, 3}, 3, 12},  // 1 with 2; then 1 and 2 each with 3
+        {TSortMethod{}, descending16, 32, 128},
+        {TSortMethod{}, BitReversed(4), 49, 128},
+        {Method(3), {3, 2, 1}, 3, 6},  // 1 of three, 2 of two, 3 alone
+        // The scan's 4, then 0 1 2 3 each against the other run's head, 5 alone.
+        {Method(2, TInitialRuns::Natural), {1, 2, 3, 0, 5}, 8, 10},
+        // Sorted in memory, uncounted: the chunks' write back, then 1 with 0 ... 3 with 4.
+        {Method(2, TInitialRuns::InMemory, 2), {3, 1, 4, 0}, 3, 12},
+    };
+    for (const auto& c : cases) {
+        Load(c.values);
+        const TSortResult result = SortWithMethod(Data, c.method);
+        EXPECT_EQ(result.Comparisons, c.comparisons) << testing::PrintToString(c.values);
+        EXPECT_EQ(result.Written, c.moves) << testing::PrintToString(c.values);
+        Values sorted = c.values;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(ReadValues(DataFileName), sorted);
+    }
+}
+
+// Every method and scheme on every shape: the moves are the bytes written / 4 and the
+// model's, and the comparisons never exceed the model's bound; the straight two-way
+// merge's bound is n ceil(log2 n).
+TEST_F(SortMethodTest, MovesAreTheBytesWrittenAndComparisonsStayWithinTheBound) {
+    std::vector<TSortMethod> methods = SomeMethods();
+    for (const TMergeScheme scheme : {TMergeScheme::Balanced, TMergeScheme::Polyphase, TMergeScheme::Cascade}) {
+        for (TSortMethod method : {Method(2), Method(3, TInitialRuns::Replacement, 50, 64), Method(5, TInitialRuns::Natural)}) {
+            method.Scheme = scheme;
+            methods.push_back(method);
+        }
+    }
+    for (const TSortMethod& method : methods) {
+        for (const TDataShape shape : AllShapes) {
+            for (std::int32_t n : {1, 2, 3, 100, 700}) {
+                const std::string what = testing::PrintToString(method) + ", scheme " + std::to_string(int(method.Scheme)) +
+                                         ", shape " + std::to_string(int(shape)) + ", N = " + std::to_string(n);
+                FillData(Data, n, shape, method.Block);
+                TWrittenBytes written;
+                const TSortResult result = SortWithMethod(Data, method, &written);
+                EXPECT_EQ(result.Written * 4, written.Bytes) << what;
+                ASSERT_TRUE(written.Runs) << what;
+                const TMethodCost cost = TestCost(std::uint64_t(n), method, *written.Runs);
+                EXPECT_EQ(result.Written, cost.Written) << what;
+                EXPECT_LE(result.Comparisons, cost.Comparisons) << what;
+                if (method.IsDefault()) {
+                    EXPECT_LE(result.Comparisons, std::uint64_t(n) * std::uint64_t(CeilLog(std::uint64_t(n), 2))) << what;
+                    EXPECT_EQ(cost.Comparisons, std::uint64_t(n) * std::uint64_t(CeilLog(std::uint64_t(n), 2))) << what;
+                }
+                if (method.Runs == TInitialRuns::Natural && shape == TDataShape::Ascending) {
+                    EXPECT_EQ(result.Comparisons, std::uint64_t(n - 1)) << what << ": one run, the scan's alone";
+                }
+            }
+        }
+    }
+}
+
+// The bound is the count where no run of a merge ends before the others: the
+// bit-reversed values' merges of the two-way sort come within one a merge of it.
+TEST_F(SortMethodTest, ComparisonBoundOfTheStraightMergeIsNearlyReached) {
+    Load(BitReversed(10));
+    const TSortResult result = SortWithMethod(Data, TSortMethod{});
+    // n log2 n - n + 1: every merge of 2L values 2L - 1.
+    EXPECT_EQ(result.Comparisons, 1024u * 10u - 1024u + 1u);
+    EXPECT_EQ(TestCost(std::int64_t(1024), TSortMethod{}, 1024).Comparisons, 1024u * 10u);
+}
+
+}  // namespace kelvaro

@@ -486,5 +486,40 @@ TEST_F(SortRecordTest, EqualValuesInABlockLeaveFromWhereTheSortTookThem) {
                                                          {2, 2, 2}, {1, 2, 2}, {2, 3, 2}, {1, 3, 2}}));
 }
 
+// Replacement selection with M = 3 on 5 1 4 2 0 6 3, worked by hand: the heap takes
+// 5 1 4; 1 out, 2 in (not below 1: this run); 2 out, 0 in (below 2: the next run); 4
+// out, 6 in; 5 out, 3 in (next); 6 out, and the run is over: 0 and 3 make the next.
+// What memory holds after each step, in the order read, and which of it is the next run's.
+TEST_F(SortRecordTest, ReplacementSelectionMarksTheNextRunsValuesInHand) {
+    Load({5, 1, 4, 2, 0, 6, 3});
+    const TSortRecord record = RecordSort(Data, std::string(), Method(2, TInitialRuns::Replacement, 3, 1));
+    ASSERT_EQ(record.FormationSteps(), 14);
+    const struct {
+        Values hand;
+        std::vector<bool> next;
+    } steps[] = {
+        {{5}, {}},           {{5, 1}, {}},        {{5, 1, 4}, {}},     {{5, 4}, {false, false}},  // W1
+        {{5, 4, 2}, {false, false, false}},                                                   // R2
+        {{5, 4}, {false, false}},                                                             // W2
+        {{5, 4, 0}, {false, false, true}},                                                    // R0
+        {{5, 0}, {false, true}},                                                              // W4
+        {{5, 0, 6}, {false, true, false}},                                                    // R6
+        {{0, 6}, {true, false}},                                                              // W5
+        {{0, 6, 3}, {true, false, true}},                                                     // R3
+        {{0, 3}, {true, true}},                                                               // W6: the run is over
+        {{3}, {false}},                                                                       // W0: the next begins
+        {{}, {}},                                                                             // W3
+    };
+    for (std::int64_t step = 1; step <= 14; ++step) {
+        const TSortState state = record.StateAt(step);
+        Values hand;
+        for (const TValueAt& at : state.InHand) hand.push_back(at.Value);
+        EXPECT_EQ(hand, steps[step - 1].hand) << "step " << step;
+        EXPECT_EQ(state.NextRun, steps[step - 1].next) << "step " << step;
+    }
+    EXPECT_TRUE(record.StateAt(15).NextRun.empty());  // the merge's hand is no heap
+    EXPECT_EQ(record.PassRuns(0).Count(), 2u);
+}
+
 }  // namespace
 }  // namespace kelvaro

@@ -430,6 +430,33 @@ TEST_F(SortStepWindowTest, PictureFormatFollowsTheExtension) {
     }
 }
 
+// Replacement selection on 16 ... 1 with M = 4: every value read once the first is
+// written lies below it and goes into the next run; memory's row fills those in their
+// own colour, the others as any value in hand.
+TEST_F(SortStepWindowTest, ReplacementSelectionsNextRunIsMarkedInMemory) {
+    Worst = true;
+    Choice = Choosing(2, TInitialRuns::Replacement, 4, 1);
+    TSortStepWindow& window = Opened();
+    const QRgb inHand = QColor(150, 200, 150).rgb() & 0xFFFFFF;
+    const QRgb nextRun = QColor(170, 190, 235).rgb() & 0xFFFFFF;
+    int marked = 0;
+    for (std::int64_t step = 1; step <= window.Record().FormationSteps(); ++step) {
+        window.SetStep(step);
+        const TSortState& state = ViewOf(window)->State();
+        const QImage view = ViewOf(window)->grab().toImage();
+        for (std::size_t i = 0; i < state.InHand.size(); ++i) {
+            if (state.InHand[i].Value < 4) continue;  // a bar too low to look inside
+            const bool next = i < state.NextRun.size() && state.NextRun[i];
+            EXPECT_EQ(BarPixel(view, 3, std::int64_t(i)), next ? nextRun : inHand) << "step " << step << ", " << i;
+            marked += next;
+        }
+    }
+    EXPECT_GT(marked, 10);
+    window.SetStep(window.Record().FormationSteps() + 1);
+    EXPECT_TRUE(ViewOf(window)->State().NextRun.empty());
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
 TEST_F(SortStepWindowTest, SixteenWaysFitTheirRowsIntoTheWindow) {
     Choice = Choosing(16, TInitialRuns::Straight, 1024, 1);
     TSortStepWindow& window = Opened();

@@ -63,6 +63,52 @@
         <source>Копии данных в опытах</source>
         <translation>Copies of the data in the tests</translation>
     </message>
+    <message>
+        <source>Сравнения</source>
+        <translation>Comparisons</translation>
+    </message>
+    <message>
+        <source>Сравнения в опытах</source>
+        <translation>Comparisons in the tests</translation>
+    </message>
+    <message>
+        <source>Пересылки</source>
+        <translation>Moves</translation>
+    </message>
+    <message>
+        <source>Пересылки в опытах</source>
+        <translation>Moves in the tests</translation>
+    </message>
+    <message>
+        <source>Длины серий</source>
+        <translation>Run lengths</translation>
+    </message>
+    <message>
+        <source>Серии последнего опыта</source>
+        <translation>Runs of the last test</translation>
+    </message>
+    <message>
+        <source>Граница сверху: C ≤ %1</source>
+        <translation>Upper bound: C ≤ %1</translation>
+    </message>
+    <message>
+        <source>n = %1
+C ≤ %2 = %3 (граница сверху)</source>
+        <translation>n = %1
+C ≤ %2 = %3 (upper bound)</translation>
+    </message>
+    <message>
+        <source>Длина серии, M</source>
+        <translation>Run length, M</translation>
+    </message>
+    <message>
+        <source>Длина серии, значений</source>
+        <translation>Run length, values</translation>
+    </message>
+    <message>
+        <source>Число серий</source>
+        <translation>Number of runs</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -143,8 +189,12 @@
         <translation>the data of the tests: random, ascending, nearly-sorted, few-distinct, descending (random)</translation>
     </message>
     <message>
-        <source>что показывает график: passes, calls, bytes, time (passes)</source>
-        <translation>what the chart shows: passes, calls, bytes, time (passes)</translation>
+        <source>схема слияния: two-phase (двухфазное, до 16 путей), balanced (сбалансированное, до 8 путей), polyphase (многофазное), cascade (каскадное); по умолчанию two-phase</source>
+        <translation>merge scheme: two-phase (up to 16 ways), balanced (up to 8 ways), polyphase, cascade; two-phase by default</translation>
+    </message>
+    <message>
+        <source>что показывает график: passes, calls, bytes, time, copies (passes)</source>
+        <translation>what the chart shows: passes, calls, bytes, time, copies (passes)</translation>
     </message>
 </context>
 <context>
@@ -367,6 +417,58 @@ copies = %2</translation>
         <source>Выбранный метод действует до конца работы программы, но не будет сохранён: файл настроек &quot;%1&quot; не удалось записать (%2)</source>
         <translation>The method chosen holds until the program ends but will not be kept: the settings file &quot;%1&quot; could not be written (%2)</translation>
     </message>
+    <message>
+        <source>Граница сравнений сверху: </source>
+        <translation>Upper bound of comparisons: </translation>
+    </message>
+    <message>
+        <source>Модель пересылок: </source>
+        <translation>Model of moves: </translation>
+    </message>
+    <message>
+        <source>n = %1
+сравнения ≤ %2
+(граница сверху: не больше k − 1 сравнений на каждое значение слияния и сравнения образования серий)</source>
+        <translation>n = %1
+comparisons ≤ %2
+(upper bound: at most k − 1 comparisons for each value merged, and those of the run formation)</translation>
+    </message>
+    <message>
+        <source>пересылки</source>
+        <translation>moves</translation>
+    </message>
+    <message>
+        <source>Последний опыт: серий %1, первая %2M, далее %3M</source>
+        <translation>Last test, runs: %1, the first %2M, then %3M</translation>
+    </message>
+    <message>
+        <source>Последний опыт: серий %1, средняя длина %2</source>
+        <translation>Last test, runs: %1, mean length %2</translation>
+    </message>
+    <message>
+        <source>Теория на случайных: первая ≈ (e − 1)M, далее 2M</source>
+        <translation>Theory on random data: the first ≈ (e − 1)M, then 2M</translation>
+    </message>
+    <message>
+        <source>Теория на случайных: средняя длина 2</source>
+        <translation>Theory on random data: mean length 2</translation>
+    </message>
+    <message>
+        <source>Теория: все серии по M, последняя — остаток</source>
+        <translation>Theory: every run M, the last what is left</translation>
+    </message>
+    <message>
+        <source>Теория: все серии длиной 1</source>
+        <translation>Theory: every run of length 1</translation>
+    </message>
+    <message>
+        <source>Длина %1: серий %2</source>
+        <translation>Length %1, runs: %2</translation>
+    </message>
+    <message>
+        <source>Длины %1 … %2: серий %3</source>
+        <translation>Lengths %1 … %2, runs: %3</translation>
+    </message>
 </context>
 <context>
     <name>NumberText</name>
@@ -566,6 +668,18 @@ copies = %2</translation>
     <message>
         <source>Копий данных</source>
         <translation>Copies of the data</translation>
+    </message>
+    <message>
+        <source>Сравнений</source>
+        <translation>Comparisons</translation>
+    </message>
+    <message>
+        <source>Пересылок</source>
+        <translation>Moves</translation>
+    </message>
+    <message>
+        <source> (без сортировки в памяти: она не считается)</source>
+        <translation> (the sort in memory aside: it isn&apos;t counted)</translation>
     </message>
 </context>
 <context>
@@ -847,6 +961,14 @@ copies = %2</translation>
     <message>
         <source>, фиктивных %1</source>
         <translation>, dummy %1</translation>
+    </message>
+    <message>
+        <source>в руке %1 + %2</source>
+        <translation>in hand %1 + %2</translation>
+    </message>
+    <message>
+        <source>в руке, следующая серия</source>
+        <translation>in hand, the next run</translation>
     </message>
 </context>
 <context>

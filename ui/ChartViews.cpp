@@ -31,6 +31,9 @@ const TViewTexts& TextsOf(TChartView view) {
         {QT_TRANSLATE_NOOP("ChartViews", "Байты"), QT_TRANSLATE_NOOP("ChartViews", "Байты в опытах")},
         {QT_TRANSLATE_NOOP("ChartViews", "Время, мс"), QT_TRANSLATE_NOOP("ChartViews", "Время опытов, мс")},
         {QT_TRANSLATE_NOOP("ChartViews", "Копий данных"), QT_TRANSLATE_NOOP("ChartViews", "Копии данных в опытах")},
+        {QT_TRANSLATE_NOOP("ChartViews", "Сравнения"), QT_TRANSLATE_NOOP("ChartViews", "Сравнения в опытах")},
+        {QT_TRANSLATE_NOOP("ChartViews", "Пересылки"), QT_TRANSLATE_NOOP("ChartViews", "Пересылки в опытах")},
+        {QT_TRANSLATE_NOOP("ChartViews", "Длины серий"), QT_TRANSLATE_NOOP("ChartViews", "Серии последнего опыта")},
     };
     return texts[int(view)];
 }
@@ -51,6 +54,12 @@ double MeasuredValue(TChartView view, const kelvaro::TTestRow& row) {
         return double(row.Bytes);
     case TChartView::Copies:
         return row.Copies();
+    case TChartView::Comparisons:
+        return double(row.Comparisons);
+    case TChartView::Moves:
+        return double(row.Written);
+    case TChartView::RunLengths:
+        return 0;
     case TChartView::Time:
         break;
     }
@@ -67,6 +76,15 @@ TModel ViewModel(TChartView view, const std::optional<kelvaro::TNLogNFit>& fit) 
         return [](std::int64_t n) { return double(kelvaro::TestBytes(n)); };
     case TChartView::Copies:  // every pass writes the data twice
         return [](std::int64_t n) { return n < 1 ? 0.0 : 2.0 * kelvaro::MergePasses(std::uint64_t(n), 2); };
+    case TChartView::Comparisons:
+    case TChartView::Moves: {
+        const double times = view == TChartView::Moves ? 2 : 1;
+        return [times](std::int64_t n) {
+            return n < 1 ? 0.0 : times * double(n) * double(kelvaro::Ceil(kelvaro::Log2(static_cast<long double>(n))));
+        };
+    }
+    case TChartView::RunLengths:
+        return {};
     case TChartView::Time:
         break;
     }
@@ -85,9 +103,14 @@ QString NLog2NText() { return QStringLiteral("n·log₂ n"); }
 // The models' formulas, in the order of TChartView, as both the legend and the
 // curve's tooltip write them; the time's is c times its complexity.
 QString Formula(TChartView view) {
-    static const QString formulas[] = {QStringLiteral("log₂ n"), QStringLiteral("n + ⌈log₂ n⌉(4n + 2)"),
-                                       QStringLiteral("4n + 16n⌈log₂ n⌉"), QStringLiteral("c · ") + NLog2NText(),
-                                       QStringLiteral("2⌈log₂ n⌉")};
+    static const QString formulas[] = {QStringLiteral("log₂ n"),
+                                       QStringLiteral("n + ⌈log₂ n⌉(4n + 2)"),
+                                       QStringLiteral("4n + 16n⌈log₂ n⌉"),
+                                       QStringLiteral("c · ") + NLog2NText(),
+                                       QStringLiteral("2⌈log₂ n⌉"),
+                                       QStringLiteral("n⌈log₂ n⌉"),
+                                       QStringLiteral("2n⌈log₂ n⌉"),
+                                       QString()};
     return formulas[int(view)];
 }
 
@@ -100,7 +123,12 @@ QString ModelTitle(TChartView view, const std::optional<kelvaro::TNLogNFit>& fit
     case TChartView::Calls:
     case TChartView::Bytes:
     case TChartView::Copies:
+    case TChartView::Moves:
         return QCoreApplication::translate("ChartViews", "Модель: %1").arg(Formula(view));
+    case TChartView::Comparisons:
+        return QCoreApplication::translate("ChartViews", "Граница сверху: C ≤ %1").arg(Formula(view));
+    case TChartView::RunLengths:
+        return QString();
     case TChartView::Time:
         break;
     }
@@ -122,8 +150,14 @@ QString ModelTooltip(TChartView view, std::int64_t n, double value) {
         break;
     case TChartView::Calls:
     case TChartView::Bytes:
+    case TChartView::Moves:
+    case TChartView::RunLengths:
         shown = QString::number(value, 'f', 0);
         break;
+    case TChartView::Comparisons:
+        return QCoreApplication::translate("ChartViews", "n = %1\nC ≤ %2 = %3 (граница сверху)")
+            .arg(n)
+            .arg(Formula(view), QString::number(value, 'f', 0));
     case TChartView::Time:
         shown = QCoreApplication::translate("ChartViews", "%1 мс").arg(DecimalComma(value, 3));
         break;

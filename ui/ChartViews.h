@@ -1,6 +1,7 @@
 // What the chart can show of a run: each test's passes (the default), system calls,
-// bytes, time or copies of the data, beside that quantity's model over the data counts
-// of the run.
+// bytes, time, copies of the data, key comparisons or moves, beside that quantity's
+// model over the data counts of the run; or the lengths of the initial runs of the
+// run's last test.
 #pragma once
 
 #include "RunCost.h"
@@ -15,14 +16,20 @@
 class TLineSeries;
 
 // In the order of the chart's menu, which the views' texts follow.
-enum class TChartView { Passes, Calls, Bytes, Time, Copies };
+enum class TChartView { Passes, Calls, Bytes, Time, Copies, Comparisons, Moves, RunLengths };
 
 // Every view, in the order of the chart's menu.
-inline constexpr TChartView AllChartViews[] = {TChartView::Passes, TChartView::Calls, TChartView::Bytes,
-                                               TChartView::Time, TChartView::Copies};
+inline constexpr TChartView AllChartViews[] = {TChartView::Passes,      TChartView::Calls, TChartView::Bytes,
+                                               TChartView::Time,        TChartView::Copies,
+                                               TChartView::Comparisons, TChartView::Moves,
+                                               TChartView::RunLengths};
 
 // Whether the view counts whole things (all but the time and the copies of the data).
 inline bool CountsWholeThings(TChartView view) { return view != TChartView::Time && view != TChartView::Copies; }
+
+// Whether the view plots a quantity of each test over the data counts (every view but
+// the run lengths' histogram).
+inline bool IsCurveView(TChartView view) { return view != TChartView::RunLengths; }
 
 // The view's entry in the chart's menu, which is also its y axis label.
 QString ViewName(TChartView view);
@@ -30,12 +37,13 @@ QString ViewName(TChartView view);
 // The legend's entry of the measured series.
 QString MeasuredTitle(TChartView view);
 
-// A test's measured value in the view.
+// A test's measured value in the view (0 for the run lengths, no quantity of a test).
 double MeasuredValue(TChartView view, const kelvaro::TTestRow& row);
 
 // The model of the view as a function of the data count n >= 0, increasing in n.
 // The time's model is c n log2 n, c fitted to the run's tests (fit); with no fit
-// there is no model (an empty function).
+// there is no model (an empty function). The comparisons' is the bound n ceil(log2 n)
+// of the straight two-way merge, the moves' 2n ceil(log2 n); the run lengths have none.
 using TModel = std::function<double(std::int64_t n)>;
 TModel ViewModel(TChartView view, const std::optional<kelvaro::TNLogNFit>& fit);
 

@@ -35,7 +35,7 @@ void TKeptRuns::Apply(TChartView view) {
     for (std::size_t i = 0; i < Series_.size(); ++i) {
         TLineSeries* series = Series_[i];
         series->Clear();
-        if (i >= Runs_.size()) {
+        if (i >= Runs_.size() || !IsCurveView(view)) {
             series->Graph()->removeFromLegend();
             continue;
         }

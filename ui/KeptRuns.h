@@ -30,7 +30,8 @@ public:
     bool IsEmpty() const { return Runs_.empty(); }
     const std::deque<TRun>& Runs() const { return Runs_; }
 
-    // Shows every kept run's points as view shows them, each series named by its run.
+    // Shows every kept run's points as view shows them, each series named by its run;
+    // none in a view that isn't a curve over the data counts (IsCurveView).
     void Apply(TChartView view);
     // The row of a kept run's point within near pixels of pos, or none.
     const kelvaro::TTestRow* RowAt(const QPoint& pos, double near) const;

@@ -212,6 +212,11 @@ TModel MethodViewModel(TChartView view, const std::optional<kelvaro::TNLogNFit>&
         return [cost](std::int64_t n) { return double(cost(n).Bytes); };
     case TChartView::Copies:
         return [cost](std::int64_t n) { return n < 1 ? 0.0 : double(cost(n).Written) / double(n); };
+    case TChartView::Comparisons:
+        return [cost](std::int64_t n) { return double(cost(n).Comparisons); };
+    case TChartView::Moves:
+        return [cost](std::int64_t n) { return double(cost(n).Written); };
+    case TChartView::RunLengths:
     case TChartView::Time:
         break;
     }
@@ -235,6 +240,13 @@ QString MethodModelTitle(TChartView view, const std::optional<kelvaro::TNLogNFit
         return QCoreApplication::translate("MethodTexts", "Модель байтов: ") + SchemeBefore(method) + Ways(method.Ways);
     case TChartView::Copies:
         return QCoreApplication::translate("MethodTexts", "Модель копий: ") + SchemeBefore(method) + Ways(method.Ways);
+    case TChartView::Comparisons:
+        return QCoreApplication::translate("MethodTexts", "Граница сравнений сверху: ") + SchemeBefore(method) +
+               Ways(method.Ways);
+    case TChartView::Moves:
+        return QCoreApplication::translate("MethodTexts", "Модель пересылок: ") + SchemeBefore(method) +
+               Ways(method.Ways);
+    case TChartView::RunLengths:
     case TChartView::Time:
         break;
     }
@@ -267,11 +279,57 @@ QString MethodModelTooltip(TChartView view, std::int64_t n, double value, const 
         }
         return text;
     }
-    return QStringLiteral("n = %1\n%2 = %3")
-        .arg(n)
-        .arg(view == TChartView::Calls ? QCoreApplication::translate("MethodTexts", "вызовы")
-                                       : QCoreApplication::translate("MethodTexts", "байты"),
-             QString::number(value, 'f', 0));
+    if (view == TChartView::Comparisons) {
+        return QCoreApplication::translate(
+                   "MethodTexts",
+                   "n = %1\nсравнения ≤ %2\n(граница сверху: не больше k − 1 сравнений на каждое значение "
+                   "слияния и сравнения образования серий)")
+            .arg(n)
+            .arg(QString::number(value, 'f', 0));
+    }
+    QString quantity = QCoreApplication::translate("MethodTexts", "байты");
+    if (view == TChartView::Calls) {
+        quantity = QCoreApplication::translate("MethodTexts", "вызовы");
+    } else if (view == TChartView::Moves) {
+        quantity = QCoreApplication::translate("MethodTexts", "пересылки");
+    }
+    return QStringLiteral("n = %1\n%2 = %3").arg(n).arg(quantity, QString::number(value, 'f', 0));
+}
+
+QString RunLengthsTitle(const kelvaro::TRunHistogram& runs) {
+    if (runs.Method.UsesMemory()) {
+        const double memory = runs.Method.Memory;
+        return QCoreApplication::translate("MethodTexts", "Последний опыт: серий %1, первая %2M, далее %3M")
+            .arg(runs.Runs)
+            .arg(DecimalComma(double(runs.First) / memory, 2), DecimalComma(runs.MeanAfterFirst() / memory, 2));
+    }
+    return QCoreApplication::translate("MethodTexts", "Последний опыт: серий %1, средняя длина %2")
+        .arg(runs.Runs)
+        .arg(DecimalComma(runs.Mean(), 2));
+}
+
+QString RunLengthsTheoryTitle(const TSortMethod& method) {
+    switch (method.Runs) {
+    case TInitialRuns::Replacement:
+        return QCoreApplication::translate("MethodTexts", "Теория на случайных: первая ≈ (e − 1)M, далее 2M");
+    case TInitialRuns::Natural:
+        return QCoreApplication::translate("MethodTexts", "Теория на случайных: средняя длина 2");
+    case TInitialRuns::InMemory:
+        return QCoreApplication::translate("MethodTexts", "Теория: все серии по M, последняя — остаток");
+    case TInitialRuns::Straight:
+        break;
+    }
+    return QCoreApplication::translate("MethodTexts", "Теория: все серии длиной 1");
+}
+
+QString RunLengthsBinText(const kelvaro::TRunHistogram& runs, std::uint64_t bin) {
+    const std::uint64_t from = bin * runs.Width + 1;
+    const std::uint64_t to = from + runs.Width - 1;
+    const quint64 count = bin < runs.Counts.size() ? runs.Counts[bin] : 0;
+    if (from == to) {
+        return QCoreApplication::translate("MethodTexts", "Длина %1: серий %2").arg(from).arg(count);
+    }
+    return QCoreApplication::translate("MethodTexts", "Длины %1 … %2: серий %3").arg(from).arg(to).arg(count);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ChartViews.h"
+#include "RunHistogram.h"
 #include "SortMethod.h"
 #include "TestRun.h"
 
@@ -78,6 +79,15 @@ QString MethodModelTitle(TChartView view, const std::optional<kelvaro::TNLogNFit
 QString MethodModelTooltip(TChartView view, std::int64_t n, double value, const kelvaro::TSortMethod& method);
 // The passes' model for method as a formula: "log₂ n", "log₄(n/2M)".
 QString PassesFormula(const kelvaro::TSortMethod& method);
+
+// The run lengths' view: the legend entry of a test's histogram, "Последний опыт:
+// серий 499, первая 1,74M, далее 2,01M" (the first run and the mean of the others, in
+// units of M for the two memory formations, else "..., средняя длина 2,00"); the
+// theory's entry for the method, what random data gives on average ("Теория на
+// случайных: первая ≈ (e − 1)M, далее 2M"); the tooltip of bin of runs.
+QString RunLengthsTitle(const kelvaro::TRunHistogram& runs);
+QString RunLengthsTheoryTitle(const kelvaro::TSortMethod& method);
+QString RunLengthsBinText(const kelvaro::TRunHistogram& runs, std::uint64_t bin);
 
 // The choice kept in the program's settings (QSettings): each setting its default when
 // none is kept or what is kept is no whole number in the setting's range.

@@ -8,6 +8,13 @@
 // The chart's texts keep the translation context of the window, where they were first
 // written, so that their translations stay where they are.
 
+namespace {
+
+// The measured points' marker in the views over the data counts.
+QCPScatterStyle MeasuredScatter() { return QCPScatterStyle(QCPScatterStyle::ssStar, 7); }
+
+}  // namespace
+
 TRunChart::TRunChart(QWidget* parent, const TMethodChoice& choice)
     : QObject(parent), Chart_(new TChart(parent)), KeptRuns_(Chart_), Choice_(choice) {
     TChart* chart = Chart_;
@@ -45,7 +52,7 @@ TRunChart::TRunChart(QWidget* parent, const TMethodChoice& choice)
     chart->plotLayout()->setRowStretchFactor(2, 0.001);
 
     Measured_ = chart->AddLineSeries(MeasuredTitle(View_), QColor(Qt::red));
-    Measured_->Graph()->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssStar, 7));
+    Measured_->Graph()->setScatterStyle(MeasuredScatter());
     Model_ = chart->AddFunctionSeries(ModelTitle(View_, std::nullopt), QColor(0x80, 0x00, 0x80),
                                       ViewModel(View_, std::nullopt));
     QPen wide = Model_->pen();
@@ -121,6 +128,7 @@ void TRunChart::BeginRun(bool keep, const QString& runName, std::int32_t Step, s
     RunName_ = runName;
     RunChoice_ = run;
     Table_.Clear();
+    RunLengths_.reset();
     Reset(1, Step, TestsCount);
     RunBegun_ = true;
     ApplyTitle();
@@ -133,7 +141,9 @@ void TRunChart::AddTest(const TTestRow& row, bool animate) {
         RunChoice_.Shape = row.Shape;  // the worst-case box changed during the run
         ApplyTitle();
     }
-    if (View_ == TChartView::Time) {
+    if (!IsCurveView(View_)) {
+        // The run lengths came with SetRunLengths.
+    } else if (View_ == TChartView::Time) {
         Apply();  // the fit takes the new test in
     } else {
         Measured_->AddXY(row.N, MeasuredValue(View_, row));  // the next point, as PlotRun has it
@@ -165,7 +175,24 @@ void TRunChart::SetMethod(const TMethodChoice& choice) {
     Chart_->Repaint();
 }
 
+void TRunChart::SetRunLengths(const kelvaro::TRunHistogram& runs) {
+    RunLengths_ = runs;
+    if (!IsCurveView(View_)) {
+        Apply();
+    }
+}
+
 void TRunChart::Apply() {
+    if (!IsCurveView(View_)) {
+        ApplyRunLengths();
+        return;
+    }
+    if (Theory_ != nullptr) {
+        Theory_->Clear();
+    }
+    Measured_->Graph()->setLineStyle(QCPGraph::lsLine);
+    Measured_->Graph()->setScatterStyle(MeasuredScatter());
+    Chart_->xAxis->setLabel(QCoreApplication::translate("TFormKelvaro", "Количество данных"));
     const std::optional<kelvaro::TNLogNFit> fit = View_ == TChartView::Time ? TimeFit() : std::nullopt;
     Chart_->yAxis->setLabel(ViewName(View_));
     Chart_->SetWholeValues(CountsWholeThings(View_));
@@ -194,6 +221,65 @@ void TRunChart::ApplyTitle() {
     title->setText(line.isEmpty() ? text : text + QLatin1Char('\n') + line);
 }
 
+double TRunChart::LengthKey(double values) const {
+    const kelvaro::TSortMethod& method = RunLengths_ ? RunLengths_->Method : Shown().Method;
+    return method.UsesMemory() ? values / method.Memory : values;
+}
+
+void TRunChart::ApplyRunLengths() {
+    const kelvaro::TSortMethod method = RunLengths_ ? RunLengths_->Method : Shown().Method;
+    const bool inMemory = method.UsesMemory();
+    Chart_->xAxis->setLabel(inMemory ? QCoreApplication::translate("ChartViews", "Длина серии, M")
+                                     : QCoreApplication::translate("ChartViews", "Длина серии, значений"));
+    Chart_->yAxis->setLabel(QCoreApplication::translate("ChartViews", "Число серий"));
+    Chart_->SetWholeValues(true);
+    Chart_->SetEmptyKeys(LengthKey(2 * kelvaro::ExpectedRunLength(method)));
+    if (Theory_ == nullptr) {
+        Theory_ = Chart_->AddLineSeries(QString(), Model_->pen().color());
+        Theory_->Graph()->setPen(Model_->pen());
+        Theory_->Graph()->removeFromLegend();
+    }
+    Theory_->Clear();
+    Measured_->Clear();
+    // Bars' outlines: each bin's count level across its width.
+    Measured_->Graph()->setLineStyle(QCPGraph::lsStepCenter);
+    Measured_->Graph()->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
+    Model_->Clear();  // its legend entry names the theory, drawn by Theory_
+    KeptRuns_.Apply(View_);
+    Model_->setName(RunLengthsTheoryTitle(method));
+    if (!RunLengths_ || RunLengths_->Runs == 0) {
+        Measured_->Graph()->setName(MeasuredTitle(View_));
+    } else {
+        // The histogram as a polygon over the bins' middles, from 0 at the first bin's
+        // start to 0 after the last one's end.
+        const kelvaro::TRunHistogram& runs = *RunLengths_;
+        const double width = double(runs.Width);
+        Measured_->Graph()->setName(RunLengthsTitle(runs));
+        std::uint64_t most = 0;
+        Measured_->AddXY(LengthKey(0), 0);
+        for (std::size_t b = 0; b < runs.Counts.size(); ++b) {
+            Measured_->AddXY(LengthKey(double(b) * width + (width + 1) / 2), double(runs.Counts[b]));
+            most = std::max(most, runs.Counts[b]);
+        }
+        Measured_->AddXY(LengthKey(double(runs.Counts.size()) * width + 1), 0);
+        // The mean theory expects of the runs after the first, a line as high as the
+        // histogram; for replacement selection, the first run's too.
+        // The points go in by their keys, those of one key in the order added: down the
+        // first run's line, along the axis, up the mean's.
+        if (method.Runs == kelvaro::TInitialRuns::Replacement) {
+            const double first = LengthKey(kelvaro::ExpectedFirstRunLength(method));
+            Theory_->AddXY(first, double(most));
+            Theory_->AddXY(first, 0);
+        }
+        const double expected = LengthKey(kelvaro::ExpectedRunLength(method));
+        Theory_->AddXY(expected, 0);
+        Theory_->AddXY(expected, double(most));
+    }
+    Chart_->legend->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    Chart_->legend->setMaximumSize(Chart_->legend->minimumOuterSizeHint());
+    Chart_->Repaint();
+}
+
 TRunTable TRunChart::AllRuns() const {
     TRunTable all;
     for (const TKeptRuns::TRun& run : KeptRuns_.Runs()) {
@@ -210,6 +296,16 @@ TRunTable TRunChart::AllRuns() const {
 
 QString TRunChart::HoverText(const QPoint& pos) const {
     constexpr double nearEnough = 6;  // pixels
+    if (!IsCurveView(View_)) {
+        // A bin of the histogram: its lengths and its runs (the first and last points
+        // close the polygon on the axis).
+        const auto [point, distance] = Measured_->NearestPoint(pos);
+        if (!RunLengths_ || point < 1 || point > std::int64_t(RunLengths_->Counts.size()) || distance > nearEnough) {
+            return QString();
+        }
+        const std::uint64_t bin = std::uint64_t(point - 1);
+        return RunLengthsBinText(*RunLengths_, bin);
+    }
     const auto [measured, measuredDistance] = Measured_->NearestPoint(pos);
     if (measured >= 0 && measuredDistance <= nearEnough) {
         const std::int64_t row = RowOfPoint(measured, Table_.Rows().size());

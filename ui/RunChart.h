@@ -83,6 +83,13 @@ public:
     // The time's fit to the tests done; none before the first test.
     std::optional<kelvaro::TNLogNFit> TimeFit() const;
 
+    // A test's initial runs: the run lengths' view shows the last test's (the current
+    // run's; none before its first test), redrawn now when it is the view shown.
+    void SetRunLengths(const kelvaro::TRunHistogram& runs);
+    const std::optional<kelvaro::TRunHistogram>& RunLengths() const { return RunLengths_; }
+    // The run lengths' theory drawn beside the histogram: made when first shown.
+    TLineSeries* Theory() const { return Theory_; }
+
 private:
     // The series, titles, axis label and model as the view shows them, and the measured
     // points again from the table once a run has begun.
@@ -93,6 +100,11 @@ private:
     // the window; one row, as designed, while they fit in it.
     void FitLegend();
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Apply's part for the run lengths' view: the histogram and its theory.
+    void ApplyRunLengths();
+    // The x value the run lengths' view plots a length of values at: in units of M for
+    // the two memory formations.
+    double LengthKey(double values) const;
 
     TChart* Chart_;
     TLineSeries* Measured_;
@@ -108,4 +120,6 @@ private:
     // The model's domain as the last reset set it: 1 ... CurveLast_ by CurveIncrement_.
     std::int64_t CurveLast_ = 0;
     std::int64_t CurveIncrement_ = 1;
+    std::optional<kelvaro::TRunHistogram> RunLengths_;  // the current run's last test's
+    TLineSeries* Theory_ = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -17,6 +18,10 @@ const char* const Quantities[] = {
 constexpr int TimeField = 4;
 constexpr int CopiesField = 6;
 const char* const TimeUnit = QT_TRANSLATE_NOOP("RunTable", "мс");
+// The counts after the time: the key comparisons C and the moves M.
+const char* const CountQuantities[] = {QT_TRANSLATE_NOOP("RunTable", "Сравнений"),
+                                       QT_TRANSLATE_NOOP("RunTable", "Пересылок")};
+const char* const InMemoryUncounted = QT_TRANSLATE_NOOP("RunTable", " (без сортировки в памяти: она не считается)");
 // The method's fields, after the time.
 const char* const MethodQuantities[] = {QT_TRANSLATE_NOOP("RunTable", "Серий в начале"),
                                         QT_TRANSLATE_NOOP("RunTable", "Метод")};
@@ -37,13 +42,17 @@ QStringList TRunTable::Header() {
         header << Text(quantity);
     }
     header[TimeField] += QStringLiteral(", ") + Text(TimeUnit);
+    for (const char* quantity : CountQuantities) {
+        header << Text(quantity);
+    }
     return header;
 }
 
 QStringList TRunTable::Fields(const TTestRow& row) {
     return {QString::number(row.N),      QString::number(row.Passes), QString::number(row.Calls),
             QString::number(row.Bytes),  QString::number(row.Milliseconds, 'f', 3),
-            QString::number(row.Passes), QString::number(row.Copies(), 'f', 2)};
+            QString::number(row.Passes), QString::number(row.Copies(), 'f', 2),
+            QString::number(row.Comparisons), QString::number(row.Written)};
 }
 
 QStringList TRunTable::TextFields(const TTestRow& row) {
@@ -56,10 +65,18 @@ QStringList TRunTable::TextFields(const TTestRow& row) {
 QString TRunTable::Tooltip(const TTestRow& row) {
     const QStringList fields = TextFields(row);
     QStringList lines;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
+    const qsizetype quantities = qsizetype(std::size(Quantities));
+    for (qsizetype i = 0; i < quantities; ++i) {
         lines << Text(Quantities[i]) + QStringLiteral(": ") + fields[i];
     }
     lines[TimeField] += QLatin1Char(' ') + Text(TimeUnit);
+    for (qsizetype i = quantities; i < fields.size(); ++i) {
+        lines << Text(CountQuantities[i - quantities]) + QStringLiteral(": ") + fields[i];
+    }
+    if (row.Method.Runs == kelvaro::TInitialRuns::InMemory) {
+        // The comparisons' line: the chunks' sort in memory is one step of its own.
+        lines[quantities] += Text(InMemoryUncounted);
+    }
     if (!IsPlainRow(row)) {
         const QStringList method = MethodFields(row);
         for (qsizetype i = 0; i < method.size(); ++i) {

@@ -25,6 +25,7 @@ public:
     // "Количество данных", "Число операций", "Чтений и записей", "Байт", "Время, мс",
     // "Фаз" (the passes, or a distribution's merge phases), "Копий данных" (the values
     // the sort wrote over the values, two decimals).
+    // "Сравнений" (the key comparisons C), "Пересылок" (the moves M: values written).
     static QStringList Header();
     // A row's fields for the CSV file: whole numbers without group separators, the
     // time with three decimals and a point, so that any spreadsheet reads them.
@@ -35,7 +36,8 @@ public:
     static QStringList TextFields(const TTestRow& row);
 
     // A row for the chart's tooltip, one field a line after the quantity it is:
-    // "Количество данных: 500", ..., "Время: 16,057 мс"; then the initial runs and the
+    // "Количество данных: 500", ..., "Время: 16,057 мс", "Сравнений: 4488",
+    // "Пересылок: 9000"; then the initial runs and the
     // method, for a row of another method than the default.
     static QString Tooltip(const TTestRow& row);
 

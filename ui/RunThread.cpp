@@ -13,7 +13,7 @@
 #include <vector>
 
 TRunThread::TRunThread(QObject* parent) : QObject(parent) {
-    static const int registered = qRegisterMetaType<kelvaro::TTestRow>();
+    static const int registered = qRegisterMetaType<kelvaro::TTestRow>() + qRegisterMetaType<kelvaro::TRunHistogram>();
     (void)registered;
     StartThread();  // a failure shows when the data file is asked for
 }
@@ -170,10 +170,12 @@ void TRunThread::Run(const TRunSettings& settings) {
             if (settings.FillNumber) {
                 seed = kelvaro::TestSeed(*settings.FillNumber, i);
             }
+            kelvaro::TRunHistogram runs;
             const kelvaro::TTestRow row =
                 kelvaro::RunTest(*FileStreamData, n, worst ? kelvaro::TDataShape::Descending : settings.Shape,
-                                 settings.Method, progress, seed);
+                                 settings.Method, progress, seed, &runs);
             doneBefore += row.Calls;
+            emit RunLengths(runs);
             emit TestDone(row);
         }
     } catch (const kelvaro::ERunStopped&) {

@@ -81,6 +81,8 @@ public:
     long WorkerThreadId() const { return WorkerTid_.load(); }
 
 signals:
+    // A test's initial runs, just before its TestDone.
+    void RunLengths(const kelvaro::TRunHistogram& runs);
     // A test is done, with its figures.
     void TestDone(const kelvaro::TTestRow& row);
     // Test test of tests has made the run's callsSoFar calls of runCalls in all.
@@ -115,3 +117,4 @@ private:
 };
 
 Q_DECLARE_METATYPE(kelvaro::TTestRow)
+Q_DECLARE_METATYPE(kelvaro::TRunHistogram)

@@ -38,6 +38,7 @@ QString FileLabel(int file) {
 const QColor MovedColour(200, 0, 0);
 const QColor InHandColour(0, 120, 0);
 const QColor InHandFill(150, 200, 150);  // the values memory holds
+const QColor NextRunFill(170, 190, 235);  // those of them that go into the next run
 const QColor MarkColour(40, 40, 40);
 const QColor GuideColour(190, 190, 190);
 constexpr int Margin = 8;
@@ -253,11 +254,16 @@ void TSortStepView::PaintNumber(QPainter& painter, const QRect& bar, std::int32_
 void TSortStepView::PaintMemoryRow(QPainter& painter) const {
     const int row = Files();
     const TRowGeometry geometry = Row(row);
-    PaintRowFrame(painter, row, tr("в руке %1").arg(State_.InHand.size()));
+    // Replacement selection's values of the next run counted apart: "в руке 3 + 1".
+    const auto next = std::count(State_.NextRun.begin(), State_.NextRun.end(), true);
+    PaintRowFrame(painter, row,
+                  next == 0 ? tr("в руке %1").arg(State_.InHand.size())
+                            : tr("в руке %1 + %2").arg(qsizetype(State_.InHand.size()) - next).arg(next));
     const bool numbers = geometry.Numbers && NumbersFit();
     for (std::size_t i = 0; i < State_.InHand.size(); ++i) {
         const QRect bar = BarRect(row, std::int64_t(i));
-        painter.fillRect(bar, InHandFill);
+        const bool nextRun = i < State_.NextRun.size() && State_.NextRun[i];
+        painter.fillRect(bar, nextRun ? NextRunFill : InHandFill);
         if (numbers) {
             PaintNumber(painter, bar, State_.InHand[i].Value, Qt::black);
         }
@@ -292,6 +298,11 @@ void TSortStepView::PaintLegend(QPainter& painter) const {
     painter.drawRect(swatch.translated(x, 0).adjusted(1, 1, -1, -1));
     x += side + 6;
     text(tr("в руке (прочитано, не записано)"));
+    if (Method_.Runs == kelvaro::TInitialRuns::Replacement) {
+        painter.fillRect(swatch.translated(x, 0), NextRunFill);
+        x += side + 6;
+        text(tr("в руке, следующая серия"));
+    }
     QPainterPath mark;
     mark.moveTo(x + side / 2.0, top + 2);
     mark.lineTo(x, top + side);

@@ -104,6 +104,8 @@ TFormKelvaro::TFormKelvaro(QWidget* parent) : QWidget(parent) {
     connect(ButtoStartTest, &QPushButton::clicked, this, Guarded(this, &TFormKelvaro::ButtoStartTestToggle));
     ButtoStartTest->installEventFilter(this);
     // The worker's reports, queued into this thread in the order they were sent.
+    connect(Worker_.get(), &TRunThread::RunLengths, Chart_, Guarded(this, Chart_, &TRunChart::SetRunLengths),
+            Qt::QueuedConnection);
     connect(Worker_.get(), &TRunThread::TestDone, this, Guarded(this, &TFormKelvaro::TestDone), Qt::QueuedConnection);
     connect(Worker_.get(), &TRunThread::Progress, this, Guarded(this, &TFormKelvaro::RunProgress),
             Qt::QueuedConnection);
