@@ -438,7 +438,8 @@ TEST(MethodModels, DefaultIsTodaysModelAndKWaysAddKAPass) {
     }
     EXPECT_EQ(TestCost(0, TSortMethod{}, 0).Calls, 0u);
     EXPECT_EQ(InitialRunsFor(1000, Method(2, TInitialRuns::InMemory, 64)), 16u);
-    EXPECT_EQ(InitialRunsFor(1000, Method(2, TInitialRuns::Replacement, 64)), 7u);
+    // a first run of about (e - 1) M, then 2M each: 1 + ceil((1000 - 109.97) / 128)
+    EXPECT_EQ(InitialRunsFor(1000, Method(2, TInitialRuns::Replacement, 64)), 8u);
     EXPECT_EQ(InitialRunsFor(1000, Method(2, TInitialRuns::Natural)), 500u);
 }
 
