@@ -63,11 +63,6 @@ struct TWatcher : TSortObserver {
 
 class MergeSchemeTest : public ::testing::Test {
 protected:
-    void Load(const Values& values) {
-        Data.Truncate();
-        Data.SeekStart();
-        for (std::int32_t v : values) ASSERT_EQ(Data.Write(v), 4);
-    }
     test::TTempDir Dir;
     TFileStream Data{DataFileName};
 };
