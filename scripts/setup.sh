@@ -23,7 +23,7 @@ for arg in "$@"; do
   if [[ "$arg" == --bench ]]; then
     packages+=(libstxxl-dev)
   else
-    echo "scripts/setup.sh не принимает параметра $arg (только --bench)" >&2
+    echo "scripts/setup.sh не принимает параметров, кроме --bench (получено: $arg)" >&2
     exit 2
   fi
 done

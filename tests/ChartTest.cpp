@@ -80,7 +80,7 @@ TEST_F(ChartRunTest, TooltipAtAMeasuredPointIsItsTestsRow) {
     const TTestRow& row = form.RunChart().Table().Rows()[4];
     EXPECT_EQ(form.RunChart().HoverText(pixel(500, 9) + QPoint(2, -1)),
               QStringLiteral("Количество данных: 500\nЧисло операций: 9\nЧтений и записей: %1\nБайт: %2\nВремя: %3 мс\n"
-                             "Сравнений: %4\nПересылок: 9000")
+                             "Фаз: 9\nКопий данных: 18,00\nСравнений: %4\nПересылок: 9000")
                   .arg(row.Calls).arg(row.Bytes)
                   .arg(QString::number(row.Milliseconds, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(',')))
                   .arg(row.Comparisons));

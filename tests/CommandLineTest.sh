@@ -33,9 +33,9 @@ expected=$(for i in $(seq 1 10); do
 done)
 [[ "$(cat out)" == "$expected" ]] || fail "log lines: $(cat out)"
 [[ $(wc -l <out.csv) -eq 11 ]] || fail "CSV lines: $(cat out.csv)"
-[[ "$(head -n 1 out.csv)" == $'Количество данных,Число операций,Чтений и записей,Байт,"Время, мс",Серий в начале,Метод\r' ]] ||
+[[ "$(head -n 1 out.csv)" == $'Количество данных,Число операций,Чтений и записей,Байт,"Время, мс",Фаз,Копий данных,Сравнений,Пересылок,Серий в начале,Метод\r' ]] ||
   fail "CSV header: $(head -n 1 out.csv)"
-[[ "$(sed -n 2p out.csv)" =~ ^100,4,[0-9]+,[0-9]+,[0-9.]+,100,\"4\ пути,\ случайные\"$'\r'$ ]] ||
+[[ "$(sed -n 2p out.csv)" =~ ^100,4,[0-9]+,[0-9]+,[0-9.]+,4,[0-9.]+,[0-9]+,[0-9]+,100,\"4\ пути,\ случайные\"$'\r'$ ]] ||
   fail "CSV row 1: $(sed -n 2p out.csv)"
 [[ "$(head -c 5 out.pdf)" == "%PDF-" ]] || fail "the report is no PDF"
 if ((have_poppler)); then

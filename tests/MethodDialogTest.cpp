@@ -585,6 +585,9 @@ TEST_F(MethodDialogTest, StartingNumberRowAndItsChoiceKept) {
     });
     EXPECT_TRUE(form.MethodChoice().IsDefault());
     EXPECT_EQ(form.MethodChoice().Seed, 7);
+    // The title names the run on the chart, sorted from the number, until the next run.
+    EXPECT_EQ(Title(), QStringLiteral("Быстрая сортировка. Серия испытаний.\n2-путевое слияние, начальное число 7"));
+    RunToEnd(form);
     EXPECT_EQ(Title(), QStringLiteral("Быстрая сортировка. Серия испытаний."));
 }
 

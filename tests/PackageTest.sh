@@ -10,11 +10,12 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # hardening-no-fortify-functions: of the functions lintian counts (those with a
-# fortified variant), the binary calls readlinkat only, into a buffer of known size,
-# which _FORTIFY_SOURCE checks at compile time, so no __readlinkat_chk is left for
-# lintian to see (the sort's reads and writes go through syscall). Checked below.
+# fortified variant), the binary calls readlinkat and read only (the command line's
+# read of its signal socket), each into a buffer of known size, which _FORTIFY_SOURCE
+# checks at compile time, so no __read_chk is left for lintian to see (the sort's
+# reads and writes go through syscall). Checked below.
 allowed=(hardening-no-fortify-functions)
-fortifiable=(readlinkat)
+fortifiable=(read readlinkat)
 
 # cpack installs from the build too, but must leave the record of a real install alone.
 record() { cat "$build/install_manifest.txt" 2>/dev/null || echo "(none)"; }
@@ -47,7 +48,9 @@ binary="$work/root/usr/bin/kelvaro"
 # The English translation, where the program looks for it beside its prefix's bin.
 qm="$work/root/usr/share/kelvaro/translations/kelvaro_en.qm"
 [[ -s "$qm" ]] || fail "the package has no /usr/share/kelvaro/translations/kelvaro_en.qm"
-if readelf -dW "$binary" | grep -q 'NEEDED.*libQt6Svg'; then fail "the program links Qt Svg"; fi
+# Qt SVG's generator writes the chart's SVG export: the program links it, and Depends
+# names its package through the shared libraries as well as for the icon engine.
+readelf -dW "$binary" | grep -q 'NEEDED.*libQt6Svg' || fail "the program doesn't link Qt Svg, which the SVG export needs"
 # The imports lintian counts for the tag allowed above: exactly the ones named there.
 counted=$(nm -D --undefined-only "$binary" | awk '{ sub(/@.*/, "", $2); print $2 }' |
           grep -Fxf /usr/share/lintian/data/binaries/hardened-functions | sort | tr '\n' ' ')

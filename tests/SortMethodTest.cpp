@@ -269,7 +269,8 @@ Values FixedData(int shape, std::int32_t n) {
 // The calls and bytes of every method's sort of every shape, and its progress between
 // them, recorded from the merge that scans all k heads for each value and moves each
 // value alone: a faster selection or copy must leave each of them exactly as it was,
-// ties and all.
+// ties and all. (The in-memory formations' progress was recorded again once it came to
+// report during a chunk's reads; their calls and bytes stayed as they were.)
 TEST_F(SortMethodTest, EveryMethodMakesTheSameCallsAndBytesAsTheHeadScan) {
     struct Case {
         TSortMethod method;
@@ -282,19 +283,19 @@ TEST_F(SortMethodTest, EveryMethodMakesTheSameCallsAndBytesAsTheHeadScan) {
         {Method(2, TInitialRuns::Natural), 0x4088b82fdf689044ull},
         {Method(5, TInitialRuns::Natural, 1024, 7), 0x50ab405de1d0d30full},
         {Method(16, TInitialRuns::Natural, 1024, 3), 0x18c678a5ddfb6173ull},
-        {Method(2, TInitialRuns::InMemory, 10), 0x1dc2f1a9656c99edull},
-        {Method(4, TInitialRuns::InMemory, 33, 8), 0x878b055e204cf746ull},
-        {Method(16, TInitialRuns::InMemory, 1 << 20, 65536), 0x86917e36bc48cbedull},
-        {Method(16, TInitialRuns::InMemory, 16, 16), 0xb088eb558458647full},
+        {Method(2, TInitialRuns::InMemory, 10), 0xc494278fd0c7c955ull},
+        {Method(4, TInitialRuns::InMemory, 33, 8), 0xa03789a6b15acc56ull},
+        {Method(16, TInitialRuns::InMemory, 1 << 20, 65536), 0xf0a97b57976c2425ull},
+        {Method(16, TInitialRuns::InMemory, 16, 16), 0x4853f708f82ef49full},
         {Method(2, TInitialRuns::Replacement, 2), 0xfd0b839e027a33d0ull},
         {Method(3, TInitialRuns::Replacement, 50, 64), 0xdc147da309b0ea9eull},
         {Method(11, TInitialRuns::Replacement, 3, 5), 0xb28f093ad154be75ull},
     };
     const std::uint64_t eachK[] = {
-        0xdcef39bf816b622aull, 0x7cf9164beb6a3319ull, 0xfa7be7949c7b14aull, 0xe9f9e681083ebd34ull,
-        0x66a49173b84ea764ull, 0x8013cab8cf8103afull, 0x55a9afa494388c98ull, 0xb028c6d3b1ec2b79ull,
-        0xcfe72c78af982102ull, 0xff1ab636b5c78f57ull, 0x74a502d08431f991ull, 0x1ea86e23f9d34853ull,
-        0x7c5db136ef35ad77ull, 0xa904913996324cffull, 0x2026dd1b3e8032a8ull};
+        0xbd74be0ca4564fe6ull, 0x7f4550336c31b9f9ull, 0xcaf6c6592ae94beaull, 0x2368ee24e5fc97e8ull,
+        0x4516ee0e205fcd38ull, 0xd7c12b926b278fefull, 0xa536d26a76335bf4ull, 0xfa751c397168b121ull,
+        0x526cdc3b5c6c52aeull, 0x3069a2ef5e58e47bull, 0x575d216e00218701ull, 0x92ac5bbaacf84dd7ull,
+        0xa885530a2c71f8d3ull, 0xf859bfc250889433ull, 0xbe5b97277f1c73e4ull};
     for (int k = MinWays; k <= MaxWays; ++k) {
         cases.push_back({Method(k, TInitialRuns::InMemory, 3, 4), eachK[k - MinWays]});
     }
@@ -601,7 +602,9 @@ TEST_F(SortMethodTest, ComparisonsAndMovesCountedByHand) {
         {TSortMethod{}, {1, 2, 3}, 3, 12},  // 1 with 2; then 1 and 2 each with 3
         {TSortMethod{}, descending16, 32, 128},
         {TSortMethod{}, BitReversed(4), 49, 128},
-        {Method(3), {3, 2, 1}, 3, 6},  // 1 of three, 2 of two, 3 alone
+        // The tree of losers over three: 3 against 2, then 2 against 1; once 1 and 2
+        // have gone, no two live heads meet again (a scan of the heads would make 3).
+        {Method(3), {3, 2, 1}, 2, 6},
         // The scan's 4, then 0 1 2 3 each against the other run's head, 5 alone.
         {Method(2, TInitialRuns::Natural), {1, 2, 3, 0, 5}, 8, 10},
         // Sorted in memory, uncounted: the chunks' write back, then 1 with 0 ... 3 with 4.

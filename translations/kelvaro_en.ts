@@ -724,7 +724,7 @@ comparisons ≤ %2
     <name>TFormKelvaro</name>
     <message>
         <source>Быстрая сортировка</source>
-        <translation>Quick sort</translation>
+        <translation>External merge sort</translation>
     </message>
     <message>
         <source>Копировать таблицу</source>
@@ -748,7 +748,7 @@ comparisons ≤ %2
     </message>
     <message>
         <source>Быстрая сортировка. Серия испытаний.</source>
-        <translation>Quick sort. A series of tests.</translation>
+        <translation>External merge sort. A series of tests.</translation>
     </message>
     <message>
         <source>Количество данных</source>

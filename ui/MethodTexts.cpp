@@ -147,8 +147,9 @@ QStringList DataShapeNames() {
 }
 
 QString MethodTitle(const TMethodChoice& choice) {
-    // Today's sort, on random data or the worst case, is what the title's first line says.
-    if (choice.Method.IsDefault() &&
+    // Today's sort, on random data or the worst case, is what the title's first line says
+    // (unless its data come from a starting number).
+    if (choice.Method.IsDefault() && !choice.FillNumber() &&
         (choice.Shape == TDataShape::Random || choice.Shape == TDataShape::Descending)) {
         return QString();
     }
