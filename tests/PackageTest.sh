@@ -59,7 +59,7 @@ counted=$(nm -D --undefined-only "$binary" | awk '{ sub(/@.*/, "", $2); print $2
 lintian --no-cfg --pedantic --display-info --fail-on none "$deb" >"$work/lintian.out" 2>"$work/lintian.err" ||
   fail "lintian failed to run: $(cat "$work/lintian.err")"
 cat "$work/lintian.out"
-bad=$(grep -E '^[EWIPX]: ' "$work/lintian.out" | while read -r kind package tag rest; do
+bad=$({ grep -E '^[EWIPX]: ' "$work/lintian.out" || true; } | while read -r kind package tag rest; do
   case "$kind" in
     E:|W:) echo "$kind $tag $rest" ;;
     *) [[ " ${allowed[*]} " == *" $tag "* ]] || echo "$kind $tag $rest" ;;
