@@ -360,7 +360,10 @@ QString SettingsWriteReason(const QString& path) {
 
 }  // namespace
 
-QString PassesFormula(const TSortMethod& method) { return LogName(method.Ways) + RunsFormula(method); }
+QString PassesFormula(const TSortMethod& method) {
+    // A scheme beside the two-phase one has its phases from its own distribution, no formula.
+    return method.Scheme == TMergeScheme::TwoPhase ? LogName(method.Ways) + RunsFormula(method) : QString();
+}
 
 TMethodChoice LoadMethodChoice() {
     const QSettings settings(QStringLiteral("kelvaro"), QStringLiteral("kelvaro"));

@@ -77,7 +77,8 @@ TModel MethodViewModel(TChartView view, const std::optional<kelvaro::TNLogNFit>&
 QString MethodModelTitle(TChartView view, const std::optional<kelvaro::TNLogNFit>& fit,
                          const kelvaro::TSortMethod& method);
 QString MethodModelTooltip(TChartView view, std::int64_t n, double value, const kelvaro::TSortMethod& method);
-// The passes' model for method as a formula: "log₂ n", "log₄(n/2M)".
+// The passes' model for method as a formula: "log₂ n", "log₄(n/M)"; empty for a scheme
+// beside the two-phase one, whose phases come from its own distribution.
 QString PassesFormula(const kelvaro::TSortMethod& method);
 
 // The run lengths' view: the legend entry of a test's histogram, "Последний опыт:

@@ -244,8 +244,8 @@ bool PaintReport(QPagedPaintDevice& device, TRunChart& chart, const TReportRun& 
     const auto fit = chart.TimeFit();
     for (const TChartView view : AllChartViews) {
         QString model = MethodModelTitle(view, fit, choice.Method);
-        if (view == TChartView::Passes) {
-            model += QStringLiteral(", ") + PassesFormula(choice.Method);
+        if (const QString formula = PassesFormula(choice.Method); view == TChartView::Passes && !formula.isEmpty()) {
+            model += QStringLiteral(", ") + formula;
         }
         pages.Paragraph(ViewName(view) + QStringLiteral(": ") + model, body);
     }
