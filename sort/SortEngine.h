@@ -33,7 +33,6 @@ enum class TSchemeStep : std::uint8_t { Distribution, Merge, Copy, Done };
 struct TTapeRuns {
     std::uint64_t Dummies = 0;
     std::vector<std::uint64_t> Lengths;
-    bool operator==(const TTapeRuns& other) const { return Dummies == other.Dummies && Lengths == other.Lengths; }
 };
 
 // Refuses a symbolic link in the place of one of the program's own files in folder (the
