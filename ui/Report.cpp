@@ -247,7 +247,9 @@ bool PaintReport(QPagedPaintDevice& device, TRunChart& chart, const TReportRun& 
         if (const QString formula = PassesFormula(choice.Method); view == TChartView::Passes && !formula.isEmpty()) {
             model += QStringLiteral(", ") + formula;
         }
-        pages.Paragraph(ViewName(view) + QStringLiteral(": ") + model, body);
+        if (!model.isEmpty()) {  // the run lengths' histogram has a theory, not a model over n
+            pages.Paragraph(ViewName(view) + QStringLiteral(": ") + model, body);
+        }
     }
     pages.Space(line / 2);
 
