@@ -120,6 +120,17 @@ struct TOption {
     std::function<QString(TCommand&, const QString& name, const QString& value)> Apply;
 };
 
+// The options that read a word into the command.
+QString ReadScheme(TCommand& c, const QString& name, const QString& value) {
+    return ReadWord(name, value, SchemeWords, c.Settings.Method.Scheme);
+}
+QString ReadRuns(TCommand& c, const QString& name, const QString& value) {
+    return ReadWord(name, value, RunsWords, c.Settings.Method.Runs);
+}
+QString ReadData(TCommand& c, const QString& name, const QString& value) {
+    return ReadWord(name, value, DataWords, c.Settings.Shape);
+}
+
 const std::vector<TOption>& Options() {
     constexpr qint64 Int32Max = 2147483647;
     static const std::vector<TOption> options = {
@@ -147,16 +158,12 @@ const std::vector<TOption>& Options() {
          QT_TRANSLATE_NOOP("CommandLine", "схема слияния: two-phase (двухфазное, до 16 путей), balanced "
                                           "(сбалансированное, до 8 путей), polyphase (многофазное), cascade "
                                           "(каскадное); по умолчанию two-phase"),
-         [](TCommand& c, const QString& name, const QString& value) {
-             return ReadWord(name, value, SchemeWords, c.Settings.Method.Scheme);
-         }},
+         ReadScheme},
         {"runs", "KIND",
          QT_TRANSLATE_NOOP("CommandLine", "начальные серии: straight (прямое слияние), natural (естественные серии), "
                                           "memory (сортировка в памяти), replacement (выбор с замещением); "
                                           "по умолчанию straight"),
-         [](TCommand& c, const QString& name, const QString& value) {
-             return ReadWord(name, value, RunsWords, c.Settings.Method.Runs);
-         }},
+         ReadRuns},
         {"memory", "M", QT_TRANSLATE_NOOP("CommandLine", "память двух последних способов, значений (1024)"),
          [](TCommand& c, const QString& name, const QString& value) {
              return ReadNumber(name, value, kelvaro::MinMemory, kelvaro::MaxMemory, c.Settings.Method.Memory);
@@ -168,9 +175,7 @@ const std::vector<TOption>& Options() {
         {"data", "KIND",
          QT_TRANSLATE_NOOP("CommandLine", "данные тестов: random, ascending, nearly-sorted, few-distinct, descending "
                                           "(random)"),
-         [](TCommand& c, const QString& name, const QString& value) {
-             return ReadWord(name, value, DataWords, c.Settings.Shape);
-         }},
+         ReadData},
         {"seed", "N",
          QT_TRANSLATE_NOOP("CommandLine", "начальное число от 0 до 2147483647: тест i заполняется из N и i, "
                                           "одни и те же данные для любого метода (по умолчанию — из часов)"),
@@ -471,7 +476,7 @@ int RunCommandLine(int argc, char** argv) {
         Qt::QueuedConnection);
     QObject::connect(
         &worker, &TRunThread::RunEnded, &loop,
-        [&](const QString& error, bool) {
+        [&](const QString& error) {
             if (runError.isEmpty()) {
                 runError = error;
             }

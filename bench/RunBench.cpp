@@ -127,7 +127,8 @@ private:
                 kelvaro::TFileStream data(kelvaro::DataFileName);
                 const auto start = Clock::now();
                 for (std::int32_t i = 1; i <= request.Tests; ++i) {
-                    kelvaro::RunTest(data, request.Step * i, false, [](std::uint64_t) {});
+                    kelvaro::RunTest(data, request.Step * i, kelvaro::TDataShape::Random, kelvaro::TSortMethod{},
+                                     [](std::uint64_t) {});
                 }
                 seconds = Seconds(start);
             }

@@ -4,6 +4,7 @@
 #include "Texts.h"
 
 #include <cerrno>
+#include <iterator>
 
 namespace kelvaro {
 
@@ -11,21 +12,18 @@ ETextError::ETextError(const char* format, std::vector<std::string> args)
     : ESortError(FillText(format, args)), Format_(format), Args_(std::move(args)) {}
 
 const char* FileErrorFormat(TFileOp op) {
-    switch (op) {
-    case TFileOp::Create:
-        return KELVARO_TRANSLATE_NOOP("kelvaro", "Не удалось создать файл \"%1\": %2");
-    case TFileOp::Read:
-        return KELVARO_TRANSLATE_NOOP("kelvaro", "Ошибка чтения файла \"%1\": %2");
-    case TFileOp::Write:
-        return KELVARO_TRANSLATE_NOOP("kelvaro", "Ошибка записи в файл \"%1\": %2");
-    case TFileOp::Truncate:
-        return KELVARO_TRANSLATE_NOOP("kelvaro", "Не удалось изменить размер файла \"%1\": %2");
-    case TFileOp::Size:
-        return KELVARO_TRANSLATE_NOOP("kelvaro", "Не удалось узнать размер файла \"%1\": %2");
-    case TFileOp::Seek:
-        return KELVARO_TRANSLATE_NOOP("kelvaro", "Ошибка перемещения по файлу \"%1\": %2");
-    }
-    return KELVARO_TRANSLATE_NOOP("kelvaro", "Ошибка файла \"%1\": %2");
+    // In the order of TFileOp.
+    static const char* const formats[] = {
+        KELVARO_TRANSLATE_NOOP("kelvaro", "Не удалось создать файл \"%1\": %2"),
+        KELVARO_TRANSLATE_NOOP("kelvaro", "Ошибка чтения файла \"%1\": %2"),
+        KELVARO_TRANSLATE_NOOP("kelvaro", "Ошибка записи в файл \"%1\": %2"),
+        KELVARO_TRANSLATE_NOOP("kelvaro", "Не удалось изменить размер файла \"%1\": %2"),
+        KELVARO_TRANSLATE_NOOP("kelvaro", "Не удалось узнать размер файла \"%1\": %2"),
+        KELVARO_TRANSLATE_NOOP("kelvaro", "Ошибка перемещения по файлу \"%1\": %2"),
+    };
+    const auto index = std::size_t(op);
+    return index < std::size(formats) ? formats[index]
+                                      : KELVARO_TRANSLATE_NOOP("kelvaro", "Ошибка файла \"%1\": %2");
 }
 
 const char* FileErrorOwnReason(TFileOp op, int error) {

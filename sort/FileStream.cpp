@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -111,60 +112,53 @@ void TFileStream::SeekStart() {
     }
 }
 
-int TFileStream::Read(std::int32_t& value) {
-    LastError_ = 0;
-    unsigned char bytes[4];
-    const ssize_t got = RetryOnInterrupt([&] {
+template <class Call>
+ssize_t TFileStream::Counted(Call call) {
+    const ssize_t result = RetryOnInterrupt([&] {
         ++Calls_;
-        return ReadCall(Fd_, bytes, sizeof bytes);
+        return call();
     });
-    if (got < 0) {
+    if (result < 0) {
         LastError_ = errno;
-        if (__builtin_expect(CallObserver_ != nullptr, 0)) {
-            ReportCall(TFileCall::Read, 0, 0);
-        }
-        return 0;
+        return -1;
     }
-    Bytes_ += std::uint64_t(got);
+    Bytes_ += std::uint64_t(result);
+    return result;
+}
+
+ssize_t TFileStream::ReadOnce(unsigned char* bytes, std::size_t size) {
+    LastError_ = 0;
+    return Counted([&] { return ReadCall(Fd_, bytes, size); });
+}
+
+int TFileStream::Read(std::int32_t& value) {
+    unsigned char bytes[4];
+    const ssize_t got = ReadOnce(bytes, sizeof bytes);
     if (got == 4) {
         value = DecodeValue(bytes);
     }
     if (__builtin_expect(CallObserver_ != nullptr, 0)) {
-        ReportCall(TFileCall::Read, got == 4 ? value : 0, got);
+        ReportCall(TFileCall::Read, got == 4 ? value : 0, std::max<ssize_t>(got, 0));
     }
-    return static_cast<int>(got);
+    return static_cast<int>(std::max<ssize_t>(got, 0));
+}
+
+ssize_t TFileStream::WriteWhole(const unsigned char* bytes, std::size_t size) {
+    LastError_ = 0;
+    ssize_t done = Counted([&] { return WriteCall(Fd_, bytes, size); });
+    if (done >= 0 && std::size_t(done) < size) {
+        // A short write: the file reached a size limit or the disk filled up. Asking
+        // for the rest once more either completes the bytes or yields the reason.
+        const ssize_t more = Counted([&] { return WriteCall(Fd_, bytes + done, size - std::size_t(done)); });
+        done += std::max<ssize_t>(more, 0);
+    }
+    return done;
 }
 
 int TFileStream::Write(std::int32_t value) {
-    LastError_ = 0;
     unsigned char bytes[4];
     EncodeValue(value, bytes);
-    ssize_t done = RetryOnInterrupt([&] {
-        ++Calls_;
-        return WriteCall(Fd_, bytes, sizeof bytes);
-    });
-    if (done < 0) {
-        LastError_ = errno;
-        if (__builtin_expect(CallObserver_ != nullptr, 0)) {
-            ReportCall(TFileCall::Write, value, 0);
-        }
-        return 0;
-    }
-    Bytes_ += std::uint64_t(done);
-    if (done < 4) {
-        // A short write: the file reached a size limit or the disk filled up. Asking
-        // for the rest once more either completes the value or yields the reason.
-        const ssize_t more = RetryOnInterrupt([&] {
-            ++Calls_;
-            return WriteCall(Fd_, bytes + done, sizeof bytes - done);
-        });
-        if (more < 0) {
-            LastError_ = errno;
-        } else {
-            done += more;
-            Bytes_ += std::uint64_t(more);
-        }
-    }
+    const ssize_t done = std::max<ssize_t>(WriteWhole(bytes, sizeof bytes), 0);
     if (__builtin_expect(CallObserver_ != nullptr, 0)) {
         ReportCall(TFileCall::Write, value, done);
     }
@@ -172,16 +166,7 @@ int TFileStream::Write(std::int32_t value) {
 }
 
 std::int64_t TFileStream::Read(unsigned char* bytes, std::size_t size) {
-    LastError_ = 0;
-    ssize_t got = RetryOnInterrupt([&] {
-        ++Calls_;
-        return ReadCall(Fd_, bytes, size);
-    });
-    if (got < 0) {
-        LastError_ = errno;
-        got = 0;
-    }
-    Bytes_ += std::uint64_t(got);
+    const ssize_t got = std::max<ssize_t>(ReadOnce(bytes, size), 0);
     if (__builtin_expect(CallObserver_ != nullptr, 0)) {
         ReportBlock(TFileCall::Read, bytes, got);
     }
@@ -189,28 +174,9 @@ std::int64_t TFileStream::Read(unsigned char* bytes, std::size_t size) {
 }
 
 std::int64_t TFileStream::Write(const unsigned char* bytes, std::size_t size) {
-    LastError_ = 0;
-    ssize_t done = RetryOnInterrupt([&] {
-        ++Calls_;
-        return WriteCall(Fd_, bytes, size);
-    });
+    const ssize_t done = WriteWhole(bytes, size);
     if (done < 0) {
-        LastError_ = errno;
-        return 0;
-    }
-    Bytes_ += std::uint64_t(done);
-    if (std::size_t(done) < size) {
-        // As for one value: once more for the rest completes it or yields the reason.
-        const ssize_t more = RetryOnInterrupt([&] {
-            ++Calls_;
-            return WriteCall(Fd_, bytes + done, size - std::size_t(done));
-        });
-        if (more < 0) {
-            LastError_ = errno;
-        } else {
-            done += more;
-            Bytes_ += std::uint64_t(more);
-        }
+        return 0;  // no call moved anything: nothing to tell the observer
     }
     if (__builtin_expect(CallObserver_ != nullptr, 0)) {
         ReportBlock(TFileCall::Write, bytes, done);

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "Posix.h"
+#include "System.h"
 
 #include <cstddef>
+#include <sys/types.h>
 #include <cstdint>
 #include <string>
 
@@ -146,10 +148,18 @@ public:
     // a call costs one pointer test more. Throws EFileError (Seek); detaching (nullptr)
     // never throws.
     void SetCallObserver(TFileCallObserver* observer, int file);
-    TFileCallObserver* CallObserver() const { return CallObserver_; }
-    int ObservedFile() const { return ObservedFile_; }
 
 private:
+    // One call (a read or a write), retried on EINTR and counted with its bytes: its
+    // result, -1 when it failed (its errno in LastError_).
+    template <class Call>
+    ssize_t Counted(Call call);
+    // One read call of up to size bytes: the bytes read, -1 when it failed (its errno
+    // in LastError_).
+    ssize_t ReadOnce(unsigned char* bytes, std::size_t size);
+    // One write call of size bytes and, after a short write, one more for the rest;
+    // the bytes written, -1 when the first call failed (its errno in LastError_).
+    ssize_t WriteWhole(const unsigned char* bytes, std::size_t size);
     // Tells the call observer of a call that moved bytes (or none) at the position
     // followed since it was attached, and moves that position on. Out of line and
     // cold: the calls of an unobserved stream keep their code as tight as before.

@@ -4,7 +4,6 @@
 #include "RunCost.h"
 #include "SortEngine.h"
 
-#include <filesystem>
 
 #include <algorithm>
 #include <cmath>
@@ -332,27 +331,23 @@ std::uint64_t RunCalls(std::int32_t step, std::int32_t testsCount, const TSortMe
 }
 
 std::int64_t RunDiskBytesNeeded(std::int32_t step, std::int32_t testsCount, const TSortMethod& method,
-                                std::int64_t blockBytes) {
+                                std::int64_t blockBytes, const THeldFiles& held) {
     if (method.Scheme == TMergeScheme::TwoPhase) {
-        return RunDiskBytesNeeded(step, testsCount, method.Ways, blockBytes);
+        return RunDiskBytesNeeded(step, testsCount, method.Ways, blockBytes, held);
     }
     if (step < 1 || testsCount < 1) {
         return 0;
     }
     const std::int64_t block = std::max<std::int64_t>(1, blockBytes);
-    const auto inFile = [block](const std::string& path) {
-        std::error_code error;
-        const std::uintmax_t size = std::filesystem::file_size(path, error);
-        return error ? std::int64_t(0) : (std::int64_t(size) + block - 1) / block * block;
-    };
-    std::vector<std::int64_t> held;
-    std::int64_t heldTemp = 0;
-    for (int i = 1; i <= TempFilesOf(method.Scheme, method.Ways); ++i) {
-        held.push_back(inFile(TempFileName(i)));
-        heldTemp += held.back();
+    const auto inBlocks = [block](std::int64_t bytes) { return (bytes + block - 1) / block * block; };
+    std::vector<std::int64_t> heldTemp;
+    std::int64_t heldAll = 0;
+    for (int i = 0; i < TempFilesOf(method.Scheme, method.Ways); ++i) {
+        heldTemp.push_back(std::size_t(i) < held.Temp.size() ? inBlocks(held.Temp[std::size_t(i)]) : 0);
+        heldAll += heldTemp.back();
     }
     const std::int64_t n = std::int64_t(step) * testsCount;
-    return SchemeDiskBytes(n, method, block, held) - inFile(DataFileName) - heldTemp;
+    return SchemeDiskBytes(n, method, block, heldTemp) - inBlocks(held.Data) - heldAll;
 }
 
 }  // namespace kelvaro

@@ -7,6 +7,7 @@
 // Threading: pure functions, safe on any thread.
 #pragma once
 
+#include "RunCost.h"
 #include "SortMethod.h"
 
 #include <cstdint>
@@ -66,9 +67,10 @@ std::int64_t SchemeDiskBytes(std::int64_t n, const TSortMethod& method, std::int
                              const std::vector<std::int64_t>& held);
 
 // RunDiskBytesNeeded's figure for a run sorted by method through its scheme's temp
-// files (for the two-phase scheme, RunCost.h's with method.Ways).
+// files (for the two-phase scheme, RunCost.h's with method.Ways), with what the files
+// hold (held) before it.
 std::int64_t RunDiskBytesNeeded(std::int32_t step, std::int32_t testsCount, const TSortMethod& method,
-                                std::int64_t blockBytes);
+                                std::int64_t blockBytes, const THeldFiles& held = THeldFiles());
 
 // The calls of a run of testsCount tests of step, 2 step, ... values under method, for
 // the progress bar: for the default method RunCost.h's exact RunCalls; otherwise the

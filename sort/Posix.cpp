@@ -6,12 +6,7 @@
 #include <sched.h>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <limits>
 #include <string>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -26,48 +21,11 @@ std::string AbsolutePath(const std::string& path) {
     return error ? path : absolute.string();
 }
 
-bool FileIdOf(const std::string& path, TFileId& id) {
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0) {
-        return false;
-    }
-    id = TFileId{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino)};
-    return true;
-}
-
-TFreeSpace FreeSpace(const std::string& path) {
-    struct statvfs info;
-    if (::statvfs(path.c_str(), &info) != 0) {
-        return {};
-    }
-    return {std::int64_t(info.f_bavail) * std::int64_t(info.f_frsize), std::max<std::int64_t>(1, info.f_frsize)};
-}
-
 void IgnoreFileSizeSignal() {
     struct sigaction ignore = {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGXFSZ, &ignore, nullptr);
-}
-
-std::int64_t AvailableMemoryBytes() {
-    std::int64_t available = -1;
-    std::ifstream info("/proc/meminfo");
-    std::string name;
-    long long kib = 0;
-    while (info >> name >> kib) {  // "MemAvailable: 1234 kB", a line each
-        if (name == "MemAvailable:") {
-            available = std::int64_t(kib) * 1024;
-            break;
-        }
-        info.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    }
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
-        const auto cap = std::int64_t(limit.rlim_cur);
-        available = available < 0 ? cap : std::min(available, cap);
-    }
-    return available;
 }
 
 namespace {

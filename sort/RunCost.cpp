@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <string>
 
@@ -90,25 +89,19 @@ namespace {
 // Bytes rounded up to whole blocks.
 std::int64_t InBlocks(std::int64_t bytes, std::int64_t block) { return (bytes + block - 1) / block * block; }
 
-// What the file at path takes on the disk, in whole blocks; 0 when there is none.
-std::int64_t FileBlocks(const std::string& path, std::int64_t block) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    return error ? 0 : InBlocks(std::int64_t(size), block);
-}
-
 }  // namespace
 
-std::int64_t RunDiskBytesNeeded(std::int32_t step, std::int32_t testsCount, int ways, std::int64_t blockBytes) {
+std::int64_t RunDiskBytesNeeded(std::int32_t step, std::int32_t testsCount, int ways, std::int64_t blockBytes,
+                                const THeldFiles& held) {
     if (step < 1 || testsCount < 1) {
         return 0;
     }
     const std::int64_t block = std::max<std::int64_t>(1, blockBytes);
     const std::int64_t n = std::int64_t(step) * testsCount;
-    const std::int64_t heldData = FileBlocks(DataFileName, block);
+    const std::int64_t heldData = InBlocks(held.Data, block);
     std::int64_t heldTemp = 0;
-    for (int i = 1; i <= ways; ++i) {
-        heldTemp += FileBlocks(TempFileName(i), block);
+    for (std::size_t i = 0; i < held.Temp.size() && i < std::size_t(std::max(ways, 0)); ++i) {
+        heldTemp += InBlocks(held.Temp[i], block);
     }
     // However a pass deals the values out, the temp files' blocks add up to those of
     // one file of them all, and at most one more for each further file that ends in a

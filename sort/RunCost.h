@@ -3,8 +3,7 @@
 // fit of the tests' times to n log2 n; and the checks of a run's settings before
 // anything changes. The other methods' models are MethodModels.h, beside this one.
 //
-// Threading: pure functions, safe on any thread; RunDiskBytesNeeded only asks the file
-// system for sizes.
+// Threading: pure functions, safe on any thread.
 #pragma once
 
 #include "TestRun.h"
@@ -42,15 +41,22 @@ bool FitNLog2N(const std::vector<TTestRow>& rows, TNLogNFit& fit);
 // value to sort (step < 1).
 std::uint64_t RunCalls(std::int32_t step, std::int32_t testsCount);
 
-// The disk space a run still needs beyond what the data file and the temp files in
-// the current folder take now, each file taking whole blocks of blockBytes (1 counts
-// bytes): its largest test fills the data file with its values, 4 bytes each, while
-// the ways temp files still hold what they hold, then deals the values out over them.
-// In bytes the temp files then hold 4 bytes a value; in blocks each of them may end
-// in a block of its own, so up to ways - 1 blocks more than the values fill. 0 or less
-// when nothing more is needed (no test has a value: step or testsCount < 1).
-std::int64_t RunDiskBytesNeeded(std::int32_t step, std::int32_t testsCount, int ways = 2,
-                                std::int64_t blockBytes = 1);
+// What the data file and the temp files hold as a run is asked for, in bytes, 0 for a
+// file that isn't there: the data file, and TempFile1.txt, TempFile2.txt, ... in turn.
+struct THeldFiles {
+    std::int64_t Data = 0;
+    std::vector<std::int64_t> Temp;
+};
+
+// The disk space a run still needs beyond what the data file and the temp files take
+// now (held), each file taking whole blocks of blockBytes (1 counts bytes): its largest
+// test fills the data file with its values, 4 bytes each, while the ways temp files
+// still hold what they hold, then deals the values out over them. In bytes the temp
+// files then hold 4 bytes a value; in blocks each of them may end in a block of its
+// own, so up to ways - 1 blocks more than the values fill. 0 or less when nothing more
+// is needed (no test has a value: step or testsCount < 1).
+std::int64_t RunDiskBytesNeeded(std::int32_t step, std::int32_t testsCount, int ways, std::int64_t blockBytes,
+                                const THeldFiles& held = THeldFiles());
 
 // Refuses settings whose run can't be made: a product step * testsCount beyond a
 // signed 32-bit integer (ETextError, its message for the user naming both

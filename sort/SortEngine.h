@@ -1,4 +1,6 @@
-// Test data generators and the straight two-way merge sort of the data file.
+// Test data generators and the external merge sort of the data file: k ways, four
+// formations of the initial runs, four merge schemes; by default straight two-way
+// merging through two temp files.
 //
 // The data file and the sort's temp files hold a plain sequence of signed 32-bit
 // values, 4 bytes little-endian each, from offset 0, with nothing else in them.
@@ -152,13 +154,13 @@ struct TSortResult {
 TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSortObserver* observer = nullptr,
                            const std::string& tempFolder = std::string());
 
-// Sorts the stream's values in place into ascending order by straight merging through
-// the temp files in tempFolder (the current directory when empty), and returns the
-// passes made:
-// ceil(log2 N / log2 ways) for N values. Every pass deals runs of L = 1, 2, 4, ...
-// values out to the temp files alternately and merges them back in pairs; equal
-// values come from temp file 2 first. The temp files stay on disk with the last
-// distribution. Only ways = 2 is supported.
+// The default method's sort (SortWithMethod with TSortMethod()), by its own name:
+// sorts the stream's values in place into ascending order by straight two-way merging
+// through the two temp files in tempFolder (the current directory when empty), and
+// returns the passes made, ceil(log2 N) for N values. Every pass deals runs of L = 1,
+// 2, 4, ... values out to the temp files alternately and merges them back in pairs;
+// equal values come from temp file 2 first. The temp files stay on disk with the last
+// distribution. ways other than 2 is refused (ETextError; SortWithMethod takes k ways).
 // Throws EZeroDivide for an empty file (after the temp files are created), and
 // EFileError when a temp file can't be created or a value can't be moved whole.
 // Every temp file is closed again on each way out. observer, when given, hears of

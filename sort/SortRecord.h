@@ -24,7 +24,8 @@ struct TSortCall {
     bool InMemory = false;      // the values in hand sorted in memory: no file call (File -1)
     std::int32_t Bytes = 0;     // the bytes moved: 4 a value, fewer at the end of the file; for
                                 // InMemory, 4 for each value sorted
-    // The call's values in the record's Values(), from First on: Bytes / 4 of them.
+    // Where the call's values start among those the record keeps of its calls: Bytes / 4
+    // of them from First on.
     std::uint32_t First = 0;
     std::int64_t Count() const { return Bytes / 4; }
     bool IsStep() const { return InMemory || Kind == TFileCall::Read || Kind == TFileCall::Write; }
@@ -117,8 +118,6 @@ public:
     const std::vector<std::int32_t>& Data() const { return Data_; }
     const TSortMethod& Method() const { return Method_; }
     const std::vector<TSortCall>& Calls() const { return Calls_; }
-    // The values the calls moved; a call's are Values()[First ... First + Count() - 1].
-    const std::vector<std::int32_t>& Values() const { return Values_; }
     // The data file and the temp files.
     int Files() const { return Files_; }
     // The steps in all (read and write calls, and the sorts in memory), the read and

@@ -44,14 +44,9 @@ private:
 
 }  // namespace
 
-TTestRow RunTest(TFileStream& data, std::int32_t n, bool worst, const TTestProgress& progress) {
-    return RunTest(data, n, worst ? TDataShape::Descending : TDataShape::Random, TSortMethod{}, progress);
-}
-
 TTestRow RunTest(TFileStream& data, std::int32_t n, TDataShape shape, const TSortMethod& method,
                  const TTestProgress& progress, std::optional<std::uint32_t> fillSeed,
                  TRunHistogram* runLengths) {
-    CheckSortMethod(method);  // before the data file is touched
     TTestObserver observer(progress, runLengths);
     TTestRow row;
     row.N = n;

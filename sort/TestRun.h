@@ -47,15 +47,13 @@ public:
 // the test there.
 using TTestProgress = std::function<void(std::uint64_t callsSoFar)>;
 
-// One test: fills data with n values (n, n - 1, ..., 1 when worst, else random), sorts
-// it, and returns its figures, timed on the steady clock from the fill's start to the
-// sort's end. Throws what the fill or the sort throws, and whatever progress throws.
-TTestRow RunTest(TFileStream& data, std::int32_t n, bool worst, const TTestProgress& progress = {});
-
-// The same with data of shape, filled and sorted by method (SortWithMethod), the row
-// naming both and the initial runs formed. The fill starts from fillSeed when given
-// (FillData), else from the clock; runLengths, when given, gets the histogram of the
-// initial runs' lengths.
+// One test: fills data with n values of shape (FillData: from fillSeed when given, else
+// from the clock), sorts it by method (SortWithMethod), and returns its figures, the
+// row naming the method, the shape and the initial runs formed, timed on the steady
+// clock from the fill's start to the sort's end; runLengths, when given, gets the
+// histogram of the initial runs' lengths. method is one CheckSortMethod passes (the
+// side that starts a run checks it). Throws what the fill or the sort throws, and
+// whatever progress throws.
 TTestRow RunTest(TFileStream& data, std::int32_t n, TDataShape shape, const TSortMethod& method,
                  const TTestProgress& progress = {}, std::optional<std::uint32_t> fillSeed = std::nullopt,
                  TRunHistogram* runLengths = nullptr);

@@ -2,6 +2,7 @@
 // calls of as many single values, byte for byte, and the block buffers are aligned.
 #include "BlockFile.h"
 #include "Errors.h"
+#include "SortFixture.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,9 @@
 namespace kelvaro {
 namespace {
 
-using Values = std::vector<std::int32_t>;
+using test::DataFileTest;
+using test::Method;
+using test::Values;
 
 // Every call a stream makes: its kind, position and the bytes it moved.
 struct TCallLog : TFileCallObserver {
@@ -38,16 +41,14 @@ Values Sequence(std::size_t n) {
     return values;
 }
 
-class BlockFileTest : public ::testing::Test {
+class BlockFileTest : public DataFileTest {
 protected:
+    BlockFileTest() : DataFileTest("blocks.bin") {}
+    // The file holds values, its position at their start.
     void Load(const Values& values) {
-        Data.Truncate();
-        Data.SeekStart();
-        for (std::int32_t v : values) ASSERT_EQ(Data.Write(v), 4);
+        DataFileTest::Load(values);
         Data.SeekStart();
     }
-    test::TTempDir Dir;
-    TFileStream Data{"blocks.bin"};
 };
 
 // pre values one by one, then count of them at once, against all one by one.

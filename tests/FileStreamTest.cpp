@@ -87,9 +87,9 @@ TEST_F(FileStreamTest, KnowsWhetherAPathStillLeadsToIt) {
     EXPECT_FALSE(stream.IsAtPath("other"));
     EXPECT_FALSE(stream.IsAtPath("missing"));
     TFileId there;
-    ASSERT_TRUE(FileIdOf("link", there));
+    ASSERT_TRUE(MachineSystem().FileIdOf("link", there));
     EXPECT_EQ(stream.Id(), there);
-    EXPECT_FALSE(FileIdOf("missing", there));
+    EXPECT_FALSE(MachineSystem().FileIdOf("missing", there));
 
     ASSERT_EQ(::rename("other", "f.bin"), 0);  // replaced from outside
     EXPECT_FALSE(stream.StillAtPath());

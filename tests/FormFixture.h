@@ -48,11 +48,15 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
         return *Form;
     }
-    // The window's runs from now on see free bytes on the disk, as probe gives them.
-    void SetFreeSpace(TFreeSpaceProbe probe) {
-        TRunOptions options = Form->RunOptions();
-        options.FreeSpaceProbe = std::move(probe);
-        Form->SetRunOptions(options);
+    // The window's runs from now on see free bytes on the disk, as free gives them.
+    void SetFreeSpace(std::function<kelvaro::TFreeSpace(const std::string& path)> free) {
+        Machine.Free = std::move(free);
+        UseGivenMachine();
+    }
+    // The window's runs from now on see bytes of memory that can be had.
+    void SetFreeMemory(std::int64_t bytes) {
+        Machine.Memory = [bytes] { return bytes; };
+        UseGivenMachine();
     }
     // The window's runs from now on report their progress at most once an interval.
     void SetProgressInterval(std::chrono::steady_clock::duration interval) {
@@ -67,7 +71,15 @@ protected:
 
     TTempDir Dir;
     QStringList Messages;
+    TGivenSystem Machine;  // before the window, which asks it until it goes
     std::unique_ptr<TFormKelvaro> Form;
+
+private:
+    void UseGivenMachine() {
+        TRunOptions options = Form->RunOptions();
+        options.System = &Machine;
+        Form->SetRunOptions(options);
+    }
 };
 
 }  // namespace kelvaro::test

@@ -53,7 +53,7 @@ TEST_F(FormTest, StartsWithTheTheoreticalCurveAndAnEmptyDataFile) {
     EXPECT_EQ(form.RunChart().Model()->Title(), QStringLiteral("Теоретическое значение"));
     EXPECT_EQ(form.RunChart().Chart()->legend->itemCount(), 2);
     EXPECT_TRUE(LogLines().isEmpty());
-    ASSERT_TRUE(form.Worker()->HasDataFile());
+    ASSERT_TRUE(form.Worker()->IsDataFile("TestFile.txt"));
     EXPECT_EQ(ReadBytes("TestFile.txt").size(), 0u);
 }
 
@@ -225,7 +225,7 @@ TEST_F(FormTest, DataFileHeldByAnotherCopy) {
     const QString inUse = QStringLiteral("Не удалось создать файл \"%1/TestFile.txt\": файл используется другим процессом")
                               .arg(QString::fromStdString(Dir.Path()));
     EXPECT_EQ(Messages, QStringList{inUse});
-    EXPECT_FALSE(form.Worker()->HasDataFile());
+    EXPECT_FALSE(form.Worker()->IsDataFile("TestFile.txt"));
     ExpectTheoreticalCurve(*form.RunChart().Model(), 1000);  // the window opened with its chart drawn
 
     // A run tries once more to create the file; while it is held nothing changes.
@@ -642,7 +642,7 @@ TEST_F(FormFixture, RunThatCantFitOnTheDiskChangesNothing) {
     Ui(form).SpinEditTestsCount->SetValue(2);
     RunToEnd(form);
     const Points measured = PointsOf(*form.RunChart().Measured());
-    const TFreeSpace realFree = kelvaro::FreeSpace(".");
+    const TFreeSpace realFree = kelvaro::MachineSystem().FreeSpace(".");
     EXPECT_GT(realFree.Bytes, 0);
     EXPECT_GE(realFree.BlockBytes, 512);
 
@@ -704,8 +704,8 @@ TEST_F(FormFixture, DiskCheckCountsTheRealDisksBlocks) {
     });
     ASSERT_EQ(::chdir("disk"), 0);
     WriteBytes("other file", std::string(8192, 'f'));  // 56 KiB left
-    ASSERT_EQ(kelvaro::FreeSpace(".").Bytes, 56 * 1024);
-    ASSERT_EQ(kelvaro::FreeSpace(".").BlockBytes, 4096);
+    ASSERT_EQ(kelvaro::MachineSystem().FreeSpace(".").Bytes, 56 * 1024);
+    ASSERT_EQ(kelvaro::MachineSystem().FreeSpace(".").BlockBytes, 4096);
     TFormKelvaro& form = CreateForm();
     ASSERT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
     Ui(form).SpinEditTestsCount->SetValue(1);

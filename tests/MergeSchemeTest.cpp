@@ -6,6 +6,7 @@
 #include "MethodModels.h"
 #include "SortEngine.h"
 #include "TestRun.h"
+#include "SortFixture.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,9 @@ namespace kelvaro {
 namespace {
 
 using test::ReadValues;
-using Values = std::vector<std::int32_t>;
+using test::DataFileTest;
+using test::Method;
+using test::Values;
 using Counts = std::vector<std::uint64_t>;
 
 constexpr TMergeScheme AllSchemes[] = {TMergeScheme::TwoPhase, TMergeScheme::Balanced, TMergeScheme::Polyphase,
@@ -30,11 +33,6 @@ constexpr TInitialRuns AllRuns[] = {TInitialRuns::Straight, TInitialRuns::Natura
                                     TInitialRuns::Replacement};
 constexpr TDataShape AllShapes[] = {TDataShape::Random, TDataShape::Descending, TDataShape::Ascending,
                                     TDataShape::NearlySorted, TDataShape::FewDistinct};
-
-TSortMethod Method(TMergeScheme scheme, int ways, TInitialRuns runs = TInitialRuns::Straight,
-                   std::int32_t memory = 1024, std::int32_t block = 1) {
-    return TSortMethod{ways, runs, memory, block, scheme};
-}
 
 std::string Name(const TSortMethod& m) {
     static const char* const schemes[] = {"two-phase", "balanced", "polyphase", "cascade"};
@@ -61,11 +59,7 @@ struct TWatcher : TSortObserver {
     std::optional<TRunLengths> Runs;
 };
 
-class MergeSchemeTest : public ::testing::Test {
-protected:
-    test::TTempDir Dir;
-    TFileStream Data{DataFileName};
-};
+class MergeSchemeTest : public DataFileTest {};
 
 TEST(MergeSchemeLevels, PolyphasePerfectDistributions) {
     const Counts two[] = {{1, 0}, {1, 1}, {2, 1}, {3, 2}, {5, 3}, {8, 5}, {13, 8}};

@@ -354,9 +354,7 @@ TEST_F(MethodDialogTest, NaturalRunsLengthsMustFitTheMemory) {
     for (const auto& c : cases) {
         Messages.clear();
         TFormKelvaro& form = CreateForm();
-        TRunOptions options = form.RunOptions();
-        options.FreeMemoryProbe = [free = c.Free] { return free; };
-        form.SetRunOptions(options);
+        SetFreeMemory(c.Free);
         form.SetMethodChoice(Choice(2, TInitialRuns::Natural, 1024, 1, c.Shape));
         Ui(form).SpinEditStep->SetValue(1000);
         Ui(form).SpinEditTestsCount->SetValue(1);
@@ -486,9 +484,7 @@ TEST_F(MethodDialogTest, PolyphaseRunLogsItsPhases) {
 
 TEST_F(MethodDialogTest, MemoryThatCantBeHadIsRefused) {
     TFormKelvaro& form = CreateForm();
-    TRunOptions options = form.RunOptions();
-    options.FreeMemoryProbe = [] { return std::int64_t(1000); };
-    form.SetRunOptions(options);
+    SetFreeMemory(1000);
     form.SetMethodChoice(Choice(2, TInitialRuns::InMemory, 1 << 20));
     RunToEnd(form);
     ASSERT_EQ(Messages.size(), 1);

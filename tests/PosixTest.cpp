@@ -1,17 +1,20 @@
 #include "Errors.h"
 #include "FileStream.h"
 #include "Posix.h"
+#include "System.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <climits>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <future>
 #include <thread>
@@ -64,10 +67,59 @@ TEST(PosixTest, PathsAndFreeSpace) {
     test::TTempDir dir;
     EXPECT_EQ(AbsolutePath("f.bin"), dir.Path() + "/f.bin");
     EXPECT_EQ(AbsolutePath("/a/b"), "/a/b");
-    EXPECT_GE(FreeSpace(".").Bytes, 0);
-    EXPECT_GE(FreeSpace(".").BlockBytes, 512);
-    EXPECT_EQ(FreeSpace("missing/folder").Bytes, -1);
-    EXPECT_EQ(FreeSpace("missing/folder").BlockBytes, 1);
+    EXPECT_GE(MachineSystem().FreeSpace(".").Bytes, 0);
+    EXPECT_GE(MachineSystem().FreeSpace(".").BlockBytes, 512);
+    EXPECT_EQ(MachineSystem().FreeSpace("missing/folder").Bytes, -1);
+    EXPECT_EQ(MachineSystem().FreeSpace("missing/folder").BlockBytes, 1);
+}
+
+// The machine's sizes are of regular files, through links; a temporary folder is the
+// program's alone and goes with all it holds, also after a move; one that can't be
+// made says why.
+TEST(SystemTest, FileSizesAndTempFolders) {
+    test::TTempDir dir;
+    const TSystem& machine = MachineSystem();
+    test::WriteBytes("data", std::string(1234, 'd'));
+    ASSERT_EQ(::symlink("data", "link"), 0);
+    ASSERT_EQ(::mkdir("folder", 0700), 0);
+    EXPECT_EQ(machine.FileSize("data"), 1234);
+    EXPECT_EQ(machine.FileSize("link"), 1234);
+    EXPECT_EQ(machine.FileSize("folder"), -1);
+    EXPECT_EQ(machine.FileSize("missing"), -1);
+    TFileId data, link;
+    ASSERT_TRUE(machine.FileIdOf("data", data));
+    ASSERT_TRUE(machine.FileIdOf("link", link));
+    EXPECT_EQ(data, link);
+
+    // TMPDIR as the test found it, again at its end.
+    struct TKeptTmpDir {
+        const char* was = std::getenv("TMPDIR");
+        std::string value = was != nullptr ? was : "";
+        ~TKeptTmpDir() { was != nullptr ? ::setenv("TMPDIR", value.c_str(), 1) : ::unsetenv("TMPDIR"); }
+    } kept;
+    ::setenv("TMPDIR", (dir.Path() + "/folder/").c_str(), 1);
+    std::string made;
+    {
+        TTempFolder first = machine.MakeTempFolder("kelvaro-");
+        ASSERT_FALSE(first.Path().empty()) << first.Error();
+        made = first.Path();
+        EXPECT_EQ(made.rfind(dir.Path() + "/folder/kelvaro-", 0), 0u) << made;
+        struct stat info;
+        ASSERT_EQ(::stat(made.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        test::WriteBytes(made + "/TestFile.txt", "1234");
+        ASSERT_EQ(::symlink((dir.Path() + "/data").c_str(), (made + "/to data").c_str()), 0);
+        TTempFolder moved = std::move(first);
+        EXPECT_TRUE(first.Path().empty());
+        EXPECT_EQ(moved.Path(), made);
+    }
+    EXPECT_NE(::access(made.c_str(), F_OK), 0);
+    EXPECT_EQ(machine.FileSize("data"), 1234);  // what a link inside led to stays
+
+    ::setenv("TMPDIR", (dir.Path() + "/missing").c_str(), 1);
+    const TTempFolder none = machine.MakeTempFolder("kelvaro-");
+    EXPECT_TRUE(none.Path().empty());
+    EXPECT_EQ(none.Error(), SystemErrorText(ENOENT));
 }
 
 // A write past a real file size limit, in a child that starts with the signal's

@@ -43,7 +43,6 @@ TEST(RunCostTest, RunCallsAreTheSumOfTheTestsCalls) {
 // the temp files, each of which may end in a block of its own; what the files take now
 // is reused.
 TEST(RunCostTest, DiskNeededInWholeBlocks) {
-    TTempDir dir;
     struct Case {
         std::int32_t step, tests;
         int ways;
@@ -65,15 +64,15 @@ TEST(RunCostTest, DiskNeededInWholeBlocks) {
         EXPECT_EQ(RunDiskBytesNeeded(c.step, c.tests, c.ways, c.block), c.needed)
             << c.step << " x " << c.tests << ", " << c.ways << " ways / " << c.block;
     }
-    WriteBytes(DataFileName, std::string(800, 'd'));
-    WriteBytes(TempFileName(1), std::string(400, 't'));
-    WriteBytes(TempFileName(2), std::string(400, 't'));
-    EXPECT_EQ(RunDiskBytesNeeded(1000, 10, 2, 1), 80000 - 1600);
-    EXPECT_EQ(RunDiskBytesNeeded(1000, 10, 2, 4096), 86016 - 3 * 4096);
+    const THeldFiles held{800, {400, 400}};
+    EXPECT_EQ(RunDiskBytesNeeded(1000, 10, 2, 1, held), 80000 - 1600);
+    EXPECT_EQ(RunDiskBytesNeeded(1000, 10, 2, 4096, held), 86016 - 3 * 4096);
     // Temp files larger than the run needs are still there while its first fill writes.
-    WriteBytes(TempFileName(1), std::string(100000, 't'));
-    EXPECT_EQ(RunDiskBytesNeeded(10, 1, 2, 1), 40 - 800);
-    EXPECT_EQ(RunDiskBytesNeeded(1000, 1, 2, 1), 4000 - 800);
+    const THeldFiles large{800, {100000, 400}};
+    EXPECT_EQ(RunDiskBytesNeeded(10, 1, 2, 1, large), 40 - 800);
+    EXPECT_EQ(RunDiskBytesNeeded(1000, 1, 2, 1, large), 4000 - 800);
+    // Only the run's ways count: a third file left by a 3-way run is not its to reuse.
+    EXPECT_EQ(RunDiskBytesNeeded(1000, 10, 2, 1, THeldFiles{800, {400, 400, 5000}}), 80000 - 1600);
 }
 
 // The fit of times to c n log2 n against least squares worked out by hand.

@@ -5,6 +5,7 @@
 #include "RunHistogram.h"
 #include "SortEngine.h"
 #include "TestRun.h"
+#include "SortFixture.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ struct TRunsOnly : TSortObserver {
     std::optional<TRunLengths> Runs;
 };
 
-class RunHistogramTest : public ::testing::Test {
+class RunHistogramTest : public test::DataFileTest {
 protected:
     // n values uniformly random in 0 ... 10n - 1 from seed, as the program's fill draws them.
     void FillSeeded(std::int32_t n, unsigned seed) {
@@ -52,18 +53,9 @@ protected:
         EXPECT_GT(h.Counts.at(h.BinOf(h.Longest)), 0u);
         EXPECT_GT(h.Counts.at(h.BinOf(h.First)), 0u);
     }
-
-    test::TTempDir Dir;
-    TFileStream Data{DataFileName};
 };
 
-TSortMethod Replacement(std::int32_t memory) {
-    TSortMethod method;
-    method.Runs = TInitialRuns::Replacement;
-    method.Memory = memory;
-    method.Block = 4096;
-    return method;
-}
+TSortMethod Replacement(std::int32_t memory) { return test::Method(2, TInitialRuns::Replacement, memory, 4096); }
 
 // M = 1000: on 10^6 random values (once) the runs after the first average 2M within
 // 2 %; the first run's length over ten seeds averages (e - 1) M within 5 %.

@@ -1,7 +1,9 @@
 // The run on its worker: the window stays free, a run can be stopped or closed, the
 // worker's errors reach the message box, and its files are its own.
 #include "FormFixture.h"
+#include "ErrorBoundary.h"
 #include "ProgressText.h"
+#include "RunChecks.h"
 
 #include "Errors.h"
 #include "FileStream.h"
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <map>
 #include <numeric>
 #include <optional>
@@ -310,9 +313,18 @@ TEST_F(RunThreadTest, WorkersDescriptorsAreItsOwn) {
     ASSERT_TRUE(progress.wait(10000));  // inside the sort, with its temp files open
     const std::string data = AbsolutePath(DataFileName);
     const std::map<int, std::string> ui = OpenFiles("/proc/thread-self/fd");
-    const std::map<int, std::string> worker =
-        OpenFiles("/proc/self/task/" + std::to_string(form.Worker()->WorkerThreadId()) + "/fd");
-    EXPECT_EQ(Holding(worker, data), 1);
+    // The worker: the one thread whose table holds the data file.
+    std::map<int, std::string> worker;
+    int holders = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        const std::map<int, std::string> files = OpenFiles(task.path().string() + "/fd");
+        if (Holding(files, data) > 0) {
+            EXPECT_EQ(Holding(files, data), 1);
+            worker = files;
+            ++holders;
+        }
+    }
+    EXPECT_EQ(holders, 1);
     const std::vector<std::string> own = {data, AbsolutePath(TempFileName(1)), AbsolutePath(TempFileName(2))};
     for (const std::string& name : own) {
         EXPECT_EQ(Holding(ui, name), 0) << name;
@@ -325,32 +337,20 @@ TEST_F(RunThreadTest, WorkersDescriptorsAreItsOwn) {
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 
-// The worker checks the settings it is given, whoever gives them: a product past 32 bits
-// or an unknown method ends the run at once with the refusal, no test made and the
-// data file as it was; the next run of good settings goes.
-TEST(RunThreadAlone, RefusesSettingsThatCantBeRun) {
+// The one check before a run, on the side that starts it, refuses settings that can't
+// be run: a product past 32 bits or an unknown method, before any file is touched;
+// the worker then runs the good settings it is given.
+TEST(RunThreadAlone, RunsTheSettingsTheCheckPasses) {
     TTempDir dir;
     TRunThread worker;
     ASSERT_TRUE(worker.CreateDataFile(false).isEmpty());
     WriteBytes(DataFileName, std::string(8, 'd'));
-    // The reports queued into this thread, as the window receives them.
-    QObject receiver;
-    int tests = 0;
-    std::vector<std::pair<QString, bool>> ends;
-    QObject::connect(&worker, &TRunThread::TestDone, &receiver, [&](const TTestRow&) { ++tests; },
-                     Qt::QueuedConnection);
-    QObject::connect(&worker, &TRunThread::RunEnded, &receiver,
-                     [&](const QString& error, bool stopped) { ends.emplace_back(error, stopped); },
-                     Qt::QueuedConnection);
-    const auto run = [&](std::int32_t step, std::int32_t testsCount, int ways) {
+    const auto settingsOf = [](std::int32_t step, std::int32_t testsCount, int ways) {
         TRunSettings settings;
         settings.Step = step;
         settings.TestsCount = testsCount;
         settings.Method.Ways = ways;
-        ends.clear();
-        worker.StartRun(settings);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !ends.empty(); }, 60000)) << "the run never ended";
-        return ends.empty() ? std::pair<QString, bool>() : ends.front();
+        return settings;
     };
     const struct {
         std::int32_t step, tests;
@@ -361,14 +361,29 @@ TEST(RunThreadAlone, RefusesSettingsThatCantBeRun) {
         {10, 2, 17, QStringLiteral("Число путей слияния должно быть от 2 до 16, задано 17")},
     };
     for (const auto& c : refused) {
-        const auto [error, stopped] = run(c.step, c.tests, c.ways);
+        QString error;
+        try {
+            CheckRun(settingsOf(c.step, c.tests, c.ways), TRunOptions{});
+        } catch (...) {
+            error = ErrorMessage(std::current_exception());
+        }
         EXPECT_TRUE(error.startsWith(c.message)) << error.toStdString();
-        EXPECT_FALSE(stopped);
     }
-    EXPECT_EQ(tests, 0);
     EXPECT_EQ(ReadBytes(DataFileName).size(), 8u);
-    const auto [error, stopped] = run(10, 2, 2);
-    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+
+    // The reports queued into this thread, as the window receives them.
+    QObject receiver;
+    int tests = 0;
+    std::vector<QString> ends;
+    QObject::connect(&worker, &TRunThread::TestDone, &receiver, [&](const TTestRow&) { ++tests; },
+                     Qt::QueuedConnection);
+    QObject::connect(&worker, &TRunThread::RunEnded, &receiver, [&](const QString& error) { ends.push_back(error); },
+                     Qt::QueuedConnection);
+    const TRunSettings good = settingsOf(10, 2, 2);
+    CheckRun(good, TRunOptions{});
+    worker.StartRun(good);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ends.empty(); }, 60000)) << "the run never ended";
+    EXPECT_TRUE(ends.front().isEmpty()) << ends.front().toStdString();
     EXPECT_EQ(tests, 2);
 }
 

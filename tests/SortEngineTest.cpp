@@ -2,6 +2,7 @@
 #include "SortEngine.h"
 #include "RunCost.h"
 #include "TestRun.h"
+#include "SortFixture.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,22 +24,13 @@ namespace kelvaro {
 namespace {
 
 using test::ReadValues;
-using Values = std::vector<std::int32_t>;
+using test::DataFileTest;
+using test::Method;
+using test::Values;
 
-class SortEngineTest : public ::testing::Test {
+class SortEngineTest : public DataFileTest {
 protected:
-    // Puts values into the data file through the stream.
-    void Load(const Values& values) {
-        Data.Truncate();
-        Data.SeekStart();
-        for (std::int32_t v : values) {
-            ASSERT_EQ(Data.Write(v), 4);
-        }
-    }
     std::string FullPath(const std::string& name) const { return Dir.Path() + "/" + name; }
-
-    test::TTempDir Dir;
-    TFileStream Data{DataFileName};
 };
 
 Values RandomValues(std::size_t n, std::int32_t low, std::int32_t high, unsigned seed) {

@@ -6,6 +6,7 @@
 #include "SortEngine.h"
 #include "RunCost.h"
 #include "TestRun.h"
+#include "SortFixture.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -32,12 +33,9 @@ void PrintTo(const TSortMethod& m, std::ostream* os) {
 namespace {
 
 using test::ReadValues;
-using Values = std::vector<std::int32_t>;
-
-TSortMethod Method(int ways, TInitialRuns runs = TInitialRuns::Straight, std::int32_t memory = 1024,
-                   std::int32_t block = 1) {
-    return TSortMethod{ways, runs, memory, block};
-}
+using test::DataFileTest;
+using test::Method;
+using test::Values;
 
 constexpr TDataShape AllShapes[] = {TDataShape::Random, TDataShape::Descending, TDataShape::Ascending,
                                     TDataShape::NearlySorted, TDataShape::FewDistinct};
@@ -88,16 +86,7 @@ struct TWatcher : TSortObserver {
     std::uint64_t TempBytes = 0;
 };
 
-class SortMethodTest : public ::testing::Test {
-protected:
-    void Load(const Values& values) {
-        Data.Truncate();
-        Data.SeekStart();
-        for (std::int32_t v : values) ASSERT_EQ(Data.Write(v), 4);
-    }
-    test::TTempDir Dir;
-    TFileStream Data{DataFileName};
-};
+class SortMethodTest : public DataFileTest {};
 
 TEST(SortMethodValue, MergePassesAreTheCeilingOfLogK) {
     for (int k : {2, 3, 4, 16}) {

@@ -1,4 +1,5 @@
 #include "SortRecord.h"
+#include "SortFixture.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,22 +23,11 @@ inline void PrintTo(const TValueAt& v, std::ostream* os) {
 namespace {
 
 using test::ReadValues;
-using Values = std::vector<std::int32_t>;
+using test::DataFileTest;
+using test::Method;
+using test::Values;
 
-class SortRecordTest : public ::testing::Test {
-protected:
-    // The data file holding values, its position at the end.
-    void Load(const Values& values) {
-        Data.Truncate();
-        Data.SeekStart();
-        for (std::int32_t v : values) {
-            WriteValue(Data, v);
-        }
-    }
-
-    test::TTempDir Dir;
-    TFileStream Data{DataFileName};
-};
+class SortRecordTest : public DataFileTest {};
 
 constexpr TFileCall R = TFileCall::Read;
 constexpr TFileCall W = TFileCall::Write;
@@ -83,8 +73,12 @@ TEST_F(SortRecordTest, RecordsEveryCallOfTheThreeValueSortAsWorkedByHand) {
     EXPECT_EQ(record.Steps(), 28);
     EXPECT_EQ(record.PassStart(2), 15);
     EXPECT_EQ(record.PassEnd(1), 14);
-    // The data stream reports nothing once the sort is over.
-    EXPECT_EQ(Data.CallObserver(), nullptr);
+    // The data stream reports nothing once the sort is over: its recorder is gone, and
+    // a call to it would be a use after its end (which the sanitizer build catches).
+    Data.SeekStart();
+    std::int32_t value = 0;
+    EXPECT_EQ(Data.Read(value), 4);
+    EXPECT_EQ(value, 12);
 }
 
 TEST_F(SortRecordTest, ReadsAndWritesNumberPassesTimesFourNPlusTwo) {
@@ -284,15 +278,6 @@ public:
     }
     std::int64_t Calls = 0;
 };
-
-TSortMethod Method(int ways, TInitialRuns runs, std::int32_t memory, std::int32_t block) {
-    TSortMethod method;
-    method.Ways = ways;
-    method.Runs = runs;
-    method.Memory = memory;
-    method.Block = block;
-    return method;
-}
 
 TEST_F(SortRecordTest, EveryMethodsRecordReplaysToTheFilesAndBackIsForward) {
     using I = TInitialRuns;

@@ -36,7 +36,8 @@ TEST(TestRunTest, RowsMatchTheModels) {
         EXPECT_EQ(TestBytes(c.n), c.bytes) << c.n;
         for (bool worst : {false, true}) {
             std::uint64_t lastProgress = 0;
-            const TTestRow row = RunTest(data, c.n, worst, [&](std::uint64_t done) { lastProgress = done; });
+            const TTestRow row = RunTest(data, c.n, worst ? TDataShape::Descending : TDataShape::Random, TSortMethod{},
+                                         [&](std::uint64_t done) { lastProgress = done; });
             EXPECT_EQ(row.N, c.n);
             EXPECT_EQ(row.Passes, c.passes) << c.n;
             EXPECT_EQ(row.Calls, c.calls) << c.n << (worst ? " worst" : " random");
@@ -57,7 +58,7 @@ TEST(TestRunTest, ProgressThatThrowsEndsTheTest) {
     TFileStream data(DataFileName);
     const int descriptors = OpenDescriptorCount();
     int reports = 0;
-    EXPECT_THROW(RunTest(data, 100000, false,
+    EXPECT_THROW(RunTest(data, 100000, TDataShape::Random, TSortMethod{},
                          [&](std::uint64_t) {
                              if (++reports == 3) throw ERunStopped();
                          }),

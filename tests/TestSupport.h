@@ -1,8 +1,12 @@
 // Helpers shared by the tests: a per-test temp directory, raw file access, a child
-// process that holds a file's lock, and a count of open descriptors.
+// process that holds a file's lock, a count of open descriptors, and a machine with
+// the disk and memory figures a test gives.
 #pragma once
 
+#include "System.h"
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -12,6 +16,19 @@ namespace kelvaro::test {
 
 // Makes a fresh directory under the system's temp folder and enters it; on
 // destruction goes back to the previous directory and removes the tree.
+// The machine, but with the free disk space and the memory a test gives: each answers
+// from its function when set, else from the machine.
+class TGivenSystem : public kelvaro::TSystem {
+public:
+    std::function<kelvaro::TFreeSpace(const std::string& path)> Free;
+    std::function<std::int64_t()> Memory;
+
+    kelvaro::TFreeSpace FreeSpace(const std::string& path) const override {
+        return Free ? Free(path) : TSystem::FreeSpace(path);
+    }
+    std::int64_t AvailableMemoryBytes() const override { return Memory ? Memory() : TSystem::AvailableMemoryBytes(); }
+};
+
 class TTempDir {
 public:
     TTempDir();

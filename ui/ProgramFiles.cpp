@@ -1,8 +1,8 @@
 #include "ProgramFiles.h"
 
-#include "Posix.h"
 #include "SortEngine.h"
 #include "SortMethod.h"
+#include "System.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,9 +22,10 @@ bool IsTempFile(const QString& path, int index) {
         target.fileName() == QString::fromStdString(name)) {
         return true;
     }
+    const kelvaro::TSystem& system = kelvaro::MachineSystem();
     kelvaro::TFileId there;
     kelvaro::TFileId temp;
-    return kelvaro::FileIdOf(QFile::encodeName(path).toStdString(), there) && kelvaro::FileIdOf(name, temp) &&
+    return system.FileIdOf(QFile::encodeName(path).toStdString(), there) && system.FileIdOf(name, temp) &&
            there == temp;
 }
 

@@ -13,20 +13,32 @@
 void CheckRun(const TRunSettings& settings, const TRunOptions& options) {
     kelvaro::CheckRunSettings(settings.Step, settings.TestsCount);
     kelvaro::CheckSortMethod(settings.Method);
-    CheckRunFitsDisk(settings.Step, settings.TestsCount, options.FreeSpaceProbe, settings.Method);
-    CheckRunFitsMemory(settings.Method, settings.Step, settings.TestsCount, options.FreeMemoryProbe,
+    const kelvaro::TSystem& system = options.System != nullptr ? *options.System : kelvaro::MachineSystem();
+    CheckRunFitsDisk(settings.Step, settings.TestsCount, system, settings.Method);
+    CheckRunFitsMemory(settings.Method, settings.Step, settings.TestsCount, system,
                        settings.WorstData ? kelvaro::TDataShape::Descending : settings.Shape);
     // before the data file is filled
     kelvaro::RefuseLinkedProgramFiles(kelvaro::TempFilesOf(settings.Method.Scheme, settings.Method.Ways));
 }
 
-void CheckRunFitsDisk(std::int32_t step, std::int32_t testsCount, const TFreeSpaceProbe& probe,
+kelvaro::THeldFiles HeldFiles(const kelvaro::TSystem& system, const kelvaro::TSortMethod& method) {
+    const auto held = [&system](const std::string& path) { return std::max<std::int64_t>(0, system.FileSize(path)); };
+    kelvaro::THeldFiles files;
+    files.Data = held(kelvaro::DataFileName);
+    for (int i = 1; i <= kelvaro::TempFilesOf(method.Scheme, method.Ways); ++i) {
+        files.Temp.push_back(held(kelvaro::TempFileName(i)));
+    }
+    return files;
+}
+
+void CheckRunFitsDisk(std::int32_t step, std::int32_t testsCount, const kelvaro::TSystem& system,
                       const kelvaro::TSortMethod& method) {
-    if (!probe || kelvaro::RunDiskBytesNeeded(step, testsCount, method, 1) <= 0) {
+    const kelvaro::THeldFiles held = HeldFiles(system, method);
+    if (kelvaro::RunDiskBytesNeeded(step, testsCount, method, 1, held) <= 0) {
         return;
     }
-    const kelvaro::TFreeSpace free = probe(".");
-    const std::int64_t needed = kelvaro::RunDiskBytesNeeded(step, testsCount, method, free.BlockBytes);
+    const kelvaro::TFreeSpace free = system.FreeSpace(".");
+    const std::int64_t needed = kelvaro::RunDiskBytesNeeded(step, testsCount, method, free.BlockBytes, held);
     if (free.Bytes >= 0 && needed > free.Bytes) {
         // Files take whole blocks: the figure says so where that counts.
         const QString blocks = free.BlockBytes > 1
@@ -60,8 +72,8 @@ std::uint64_t NaturalRunsAtMost(std::int64_t n, kelvaro::TDataShape shape) {
 }
 
 void CheckRunFitsMemory(const kelvaro::TSortMethod& method, std::int32_t step, std::int32_t testsCount,
-                        const std::function<std::int64_t()>& probe, kelvaro::TDataShape shape) {
-    if (step < 1 || testsCount < 1 || !probe) {
+                        const kelvaro::TSystem& system, kelvaro::TDataShape shape) {
+    if (step < 1 || testsCount < 1) {
         return;
     }
     if (method.Runs == kelvaro::TInitialRuns::Natural) {
@@ -69,7 +81,7 @@ void CheckRunFitsMemory(const kelvaro::TSortMethod& method, std::int32_t step, s
         const std::uint64_t runs = NaturalRunsAtMost(std::int64_t(step) * testsCount, shape);
         const auto needed = std::int64_t(8 * runs);
         const int count = int(runs);  // at most 2^31 - 1, the most values a test has
-        const std::int64_t free = probe();
+        const std::int64_t free = system.AvailableMemoryBytes();
         if (free >= 0 && needed > free) {
             throw std::runtime_error(
                 QCoreApplication::translate("MemoryCheck",
@@ -87,7 +99,7 @@ void CheckRunFitsMemory(const kelvaro::TSortMethod& method, std::int32_t step, s
     kelvaro::TSortMethod largest = method;
     largest.Memory = std::int32_t(std::min<std::int64_t>(method.Memory, std::int64_t(step) * testsCount));
     const auto needed = std::int64_t(kelvaro::MethodMemoryBytes(largest));
-    const std::int64_t free = probe();
+    const std::int64_t free = system.AvailableMemoryBytes();
     if (free >= 0 && needed > free) {
         throw std::runtime_error(
             QCoreApplication::translate("MemoryCheck",

@@ -3,8 +3,8 @@
 // otherwise by the tests and the benchmarks).
 #pragma once
 
-#include "Posix.h"
 #include "SortMethod.h"
+#include "System.h"
 
 #include <chrono>
 #include <cstdint>
@@ -19,8 +19,8 @@ struct TRunProgress {
     std::chrono::steady_clock::duration Interval = std::chrono::milliseconds(100);
 };
 
-// What a run is asked to do. Checked before the run touches anything (CheckRun in
-// RunChecks.h, and the worker's own CheckRunSettings and CheckSortMethod).
+// What a run is asked to do. Checked once, before the run touches anything, by the side
+// that starts it (CheckRun in RunChecks.h).
 struct TRunSettings {
     std::int32_t Step = 0;
     std::int32_t TestsCount = 0;
@@ -36,15 +36,11 @@ struct TRunSettings {
     TRunProgress Progress;
 };
 
-// The room on the file system of a path: its free bytes (-1 when that can't be told)
-// and its block.
-using TFreeSpaceProbe = std::function<kelvaro::TFreeSpace(const std::string& path)>;
-
 // What the window's runs are given beyond its controls; read as a run starts.
 struct TRunOptions {
     TRunProgress Progress;
-    // Where the free space before a run comes from: statvfs, or a test's own figures.
-    TFreeSpaceProbe FreeSpaceProbe = kelvaro::FreeSpace;
-    // The memory a run's formation of runs can have, in bytes; -1 when that can't be told.
-    std::function<std::int64_t()> FreeMemoryProbe = kelvaro::AvailableMemoryBytes;
+    // Where the checks before a run learn the free disk space, the memory that can be
+    // had and the files' sizes: the machine, or a test's own figures. Not owned; it
+    // outlives the runs.
+    const kelvaro::TSystem* System = &kelvaro::MachineSystem();
 };

@@ -7,9 +7,7 @@
 #include "RunTime.h"
 #include "SortEngine.h"
 
-#include <future>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 TRunThread::TRunThread(QObject* parent) : QObject(parent) {
@@ -42,39 +40,36 @@ QString TRunThread::StartThread() {
     return QString();
 }
 
-void TRunThread::Post(std::function<void()> job) {
-    {
-        const std::lock_guard<std::mutex> lock(Mutex_);
-        Jobs_.push_back(std::move(job));
-    }
-    Wake_.notify_one();
-}
-
 void TRunThread::ThreadMain() {
     // A descriptor table of the worker's own, before it opens any file (see its
     // invariant in Posix.h). Should unshare fail, the worker still runs, on the shared
     // table.
     kelvaro::UnshareDescriptorTable();
-    WorkerTid_.store(long(::gettid()));
+    std::unique_lock<std::mutex> lock(Mutex_);
     for (;;) {
-        std::function<void()> job;
-        {
-            std::unique_lock<std::mutex> lock(Mutex_);
-            Wake_.wait(lock, [this] { return Quit_ || !Jobs_.empty(); });
-            if (Quit_) {
-                break;
-            }
-            job = std::move(Jobs_.front());
-            Jobs_.pop_front();
+        Wake_.wait(lock, [this] { return Quit_ || (Create_ && !Create_->Done) || Run_; });
+        if (Quit_) {
+            break;
         }
-        job();  // every job catches its own errors
+        if (Create_ && !Create_->Done) {
+            const bool onlyIfGone = Create_->OnlyIfGone;
+            lock.unlock();
+            const QString error = OpenDataFile(onlyIfGone);
+            lock.lock();
+            Create_->Error = error;
+            Create_->Done = true;
+            Answered_.notify_all();
+            continue;
+        }
+        const TRunSettings settings = std::move(*Run_);
+        Run_.reset();
+        lock.unlock();
+        Run(settings);  // catches its own errors
+        lock.lock();
     }
+    DataFileId_.reset();
+    lock.unlock();
     FileStreamData.reset();  // closed here, in the table that holds it
-    {
-        const std::lock_guard<std::mutex> lock(Mutex_);
-        DataFileId_.reset();
-    }
-    WorkerTid_.store(0);
 }
 
 QString TRunThread::CreateDataFile(bool onlyIfGone) {
@@ -82,39 +77,33 @@ QString TRunThread::CreateDataFile(bool onlyIfGone) {
     if (!started.isEmpty()) {
         return started;
     }
-    // Shared with the job, so that neither side outlives what it touches.
-    auto done = std::make_shared<std::promise<QString>>();
-    std::future<QString> result = done->get_future();
-    Post([this, onlyIfGone, done] {
-        QString error;
-        try {
-            if (!onlyIfGone || !FileStreamData || !FileStreamData->StillAtPath()) {
-                auto created = std::make_unique<kelvaro::TFileStream>(kelvaro::DataFileName);
-                FileStreamData = std::move(created);
-                RecordDataFile();
-            }
-        } catch (...) {
-            error = ErrorMessage(std::current_exception());
+    std::unique_lock<std::mutex> lock(Mutex_);
+    Create_ = TCreateRequest{onlyIfGone, false, QString()};
+    Wake_.notify_one();
+    Answered_.wait(lock, [this] { return Create_->Done; });
+    const QString error = Create_->Error;
+    Create_.reset();
+    return error;
+}
+
+QString TRunThread::OpenDataFile(bool onlyIfGone) {
+    try {
+        if (!onlyIfGone || !FileStreamData || !FileStreamData->StillAtPath()) {
+            auto created = std::make_unique<kelvaro::TFileStream>(kelvaro::DataFileName);
+            FileStreamData = std::move(created);
+            const kelvaro::TFileId id = FileStreamData->Id();
+            const std::lock_guard<std::mutex> lock(Mutex_);
+            DataFileId_ = id;
         }
-        done->set_value(error);
-    });
-    return result.get();
-}
-
-void TRunThread::RecordDataFile() {
-    const kelvaro::TFileId id = FileStreamData->Id();
-    const std::lock_guard<std::mutex> lock(Mutex_);
-    DataFileId_ = id;
-}
-
-bool TRunThread::HasDataFile() const {
-    const std::lock_guard<std::mutex> lock(Mutex_);
-    return DataFileId_.has_value();
+    } catch (...) {
+        return ErrorMessage(std::current_exception());
+    }
+    return QString();
 }
 
 bool TRunThread::IsDataFile(const std::string& path) const {
     kelvaro::TFileId there;
-    if (!kelvaro::FileIdOf(path, there)) {
+    if (!kelvaro::MachineSystem().FileIdOf(path, there)) {
         return false;
     }
     const std::lock_guard<std::mutex> lock(Mutex_);
@@ -125,20 +114,21 @@ void TRunThread::StartRun(const TRunSettings& settings) {
     StopRequested_.store(false);
     const QString started = StartThread();
     if (!started.isEmpty()) {
-        emit RunEnded(started, false);
+        emit RunEnded(started);
         return;
     }
-    Post([this, settings] { Run(settings); });
+    {
+        const std::lock_guard<std::mutex> lock(Mutex_);
+        Run_ = settings;
+    }
+    Wake_.notify_one();
 }
 
 void TRunThread::Stop() { StopRequested_.store(true); }
 
 void TRunThread::Run(const TRunSettings& settings) {
     QString error;
-    bool stopped = false;
     try {
-        kelvaro::CheckRunSettings(settings.Step, settings.TestsCount);
-        kelvaro::CheckSortMethod(settings.Method);
         const std::uint64_t runCalls = kelvaro::RunCalls(settings.Step, settings.TestsCount, settings.Method);
         using Clock = std::chrono::steady_clock;
         Clock::time_point lastReport = Clock::now();
@@ -164,7 +154,7 @@ void TRunThread::Run(const TRunSettings& settings) {
             if (!FileStreamData) {
                 throw std::runtime_error(tr("Файл данных не открыт").toStdString());
             }
-            const std::int32_t n = settings.Step * i;  // CheckRunSettings: the product fits
+            const std::int32_t n = settings.Step * i;  // checked to fit before the run (CheckRun)
             const bool worst = WorstData_.load(std::memory_order_relaxed);
             std::optional<std::uint32_t> seed;
             if (settings.FillNumber) {
@@ -179,9 +169,9 @@ void TRunThread::Run(const TRunSettings& settings) {
             emit TestDone(row);
         }
     } catch (const kelvaro::ERunStopped&) {
-        stopped = true;
+        // a stop is no error: the tests done stay
     } catch (...) {
         error = ErrorMessage(std::current_exception());
     }
-    emit RunEnded(error, stopped);
+    emit RunEnded(error);
 }

@@ -10,9 +10,9 @@
 //   the kernel serves each of its reads and writes on its single-owner fast path. The
 //   data file's device and inode, which the window needs to refuse saves over it, are
 //   recorded under a lock when the file is created.
-// - Values shared between the threads: the job queue and the data file's identity
-//   (under Mutex_), the stop request and the worst-case flag (atomics). A run's
-//   settings are copied into its job.
+// - Values shared between the threads: the requests (a data file to open, a run to
+//   start, the quit) and the data file's identity (under Mutex_), the stop request and
+//   the worst-case flag (atomics). A run's settings are copied into its request.
 // - The signals are emitted on the worker thread: connect them queued, to receivers
 //   in the UI thread. They arrive in the order they were sent: every TestDone and
 //   Progress of a run before its RunEnded.
@@ -32,8 +32,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -56,9 +54,6 @@ public:
     // replaced from outside). The stream is replaced only once the new one is open.
     // Returns the error's message for the user, empty on success. Not during a run.
     QString CreateDataFile(bool onlyIfGone);
-    // Whether the data file is open: its identity is recorded from its creation until
-    // the worker closes it as it ends.
-    bool HasDataFile() const;
     // Whether path leads to the open data file (the same device and inode, through
     // any links).
     bool IsDataFile(const std::string& path) const;
@@ -66,19 +61,14 @@ public:
     // Starts a run of settings on the worker and returns at once: a TestDone per test,
     // Progress at most once per settings.Progress.Interval (none before the first
     // interval has passed: the window shows the run's start itself), and RunEnded once
-    // it is over. The worker checks the settings first (kelvaro::CheckRunSettings, so
-    // that every test's n = Step * i fits, and kelvaro::CheckSortMethod): a run they
-    // refuse ends at once in RunEnded with the refusal's message, no file touched. Not
-    // during a run.
+    // it is over. settings are ones CheckRun passed (so that every test's n = Step * i
+    // fits and the method is one the engine takes). Not during a run.
     void StartRun(const TRunSettings& settings);
     // Asks the current run to stop: it ends within a few thousand values moved, its
     // stopped test leaving no row. Does nothing when no run goes.
     void Stop();
     // The data of the tests from the next one on: worst case (n, n - 1, ..., 1) or random.
     void SetWorstData(bool on) { WorstData_.store(on, std::memory_order_relaxed); }
-
-    // The Linux thread id of the worker, 0 when it doesn't run.
-    long WorkerThreadId() const { return WorkerTid_.load(); }
 
 signals:
     // A test's initial runs, just before its TestDone.
@@ -87,30 +77,39 @@ signals:
     void TestDone(const kelvaro::TTestRow& row);
     // Test test of tests has made the run's callsSoFar calls of runCalls in all.
     void Progress(int test, int tests, quint64 callsSoFar, quint64 runCalls);
-    // The run is over: whole (error empty, stopped false), stopped on request, or
-    // ended by error, the message for the user.
-    void RunEnded(const QString& error, bool stopped);
+    // The run is over: whole or stopped on request (error empty), or ended by error,
+    // the message for the user.
+    void RunEnded(const QString& error);
 
 private:
     // Starts the worker thread unless it runs; returns the error's message, empty on
     // success. A thread that couldn't start is tried again by the next call.
     QString StartThread();
-    // Queues job for the worker.
-    void Post(std::function<void()> job);
+    // The worker's loop: the data file to open or the run asked for, until the quit.
     void ThreadMain();
+    // On the worker: opens the data file as CreateDataFile asks; the error's message,
+    // empty on success.
+    QString OpenDataFile(bool onlyIfGone);
     // On the worker: the run of settings, to its end.
     void Run(const TRunSettings& settings);
-    void RecordDataFile();
+
+    // The data file asked for, and the worker's answer once Done.
+    struct TCreateRequest {
+        bool OnlyIfGone = false;
+        bool Done = false;
+        QString Error;
+    };
 
     std::thread Thread_;
     mutable std::mutex Mutex_;
-    std::condition_variable Wake_;
-    std::deque<std::function<void()>> Jobs_;  // under Mutex_
-    bool Quit_ = false;                       // under Mutex_
+    std::condition_variable Wake_;      // the worker waits for a request or the quit
+    std::condition_variable Answered_;  // CreateDataFile waits for the worker's answer
+    std::optional<TCreateRequest> Create_;        // under Mutex_
+    std::optional<TRunSettings> Run_;             // under Mutex_: the run to start
+    bool Quit_ = false;                           // under Mutex_
     std::optional<kelvaro::TFileId> DataFileId_;  // under Mutex_
     std::atomic<bool> StopRequested_{false};
     std::atomic<bool> WorstData_{false};
-    std::atomic<long> WorkerTid_{0};
 
     // The worker thread's alone.
     std::unique_ptr<kelvaro::TFileStream> FileStreamData;

@@ -64,8 +64,7 @@ TFormKelvaro::TFormKelvaro(QWidget* parent) : QWidget(parent) {
     Panel1 = new TPanel(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Chart_ = new TRunChart(Panel1, Choice_);
-    ChartMain = Chart_->Chart();
-    FillLayout(Panel1)->addWidget(ChartMain);
+    FillLayout(Panel1)->addWidget(ChartMain());
     BuildChartButton();
 
     Panel3 = new TPanel(this);
@@ -156,9 +155,9 @@ bool TFormKelvaro::eventFilter(QObject* watched, QEvent* event) {
         ButtoStartTest->click();
         return true;
     }
-    if (watched == ChartMain && (key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 &&
+    if (watched == ChartMain() && (key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 &&
                                                                 key->modifiers() == Qt::ShiftModifier))) {
-        RunGuarded(this, [this] { PopupChartMenu(ChartMain->rect().center()); });
+        RunGuarded(this, [this] { PopupChartMenu(ChartMain()->rect().center()); });
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -173,7 +172,7 @@ void TFormKelvaro::closeEvent(QCloseEvent* event) {
 }
 
 void TFormKelvaro::BuildChartMenu() {
-    ChartMenu = new QMenu(ChartMain);
+    ChartMenu = new QMenu(ChartMain());
     ChartMenu->setObjectName(QStringLiteral("ChartMenu"));
     ActionCopyTable = ChartMenu->addAction(tr("Копировать таблицу"));
     ActionCopyTable->setObjectName(QStringLiteral("ActionCopyTable"));
@@ -221,25 +220,25 @@ void TFormKelvaro::BuildChartMenu() {
     connect(ActionPrint, &QAction::triggered, this, Guarded(this, &TFormKelvaro::PrintClick));
     connect(ActionCopyTable, &QAction::triggered, this, Guarded(this, &TFormKelvaro::CopyTable));
     connect(ActionSaveTableCsv, &QAction::triggered, this, Guarded(this, &TFormKelvaro::SaveTableCsvClick));
-    connect(ActionLogScale, &QAction::toggled, this, Guarded(this, ChartMain, &TChart::SetLogarithmicX));
-    connect(ActionShowAll, &QAction::triggered, this, Guarded(this, ChartMain, &TChart::ShowAll));
+    connect(ActionLogScale, &QAction::toggled, this, Guarded(this, ChartMain(), &TChart::SetLogarithmicX));
+    connect(ActionShowAll, &QAction::triggered, this, Guarded(this, ChartMain(), &TChart::ShowAll));
     // Enabled only when there is a table to take away.
     connect(ChartMenu, &QMenu::aboutToShow, this, Guarded(this, [this] {
                 const bool rows = !Chart_->Table().IsEmpty() || !Chart_->KeptRuns().IsEmpty();
                 ActionCopyTable->setEnabled(rows);
                 ActionSaveTableCsv->setEnabled(rows);
             }));
-    ChartMain->setContextMenuPolicy(Qt::CustomContextMenu);
+    ChartMain()->setContextMenuPolicy(Qt::CustomContextMenu);
     // The chart takes the focus by a click or Tab, and then opens its menu by the keyboard.
-    ChartMain->setFocusPolicy(Qt::StrongFocus);
-    ChartMain->installEventFilter(this);
-    connect(ChartMain, &QWidget::customContextMenuRequested, this, Guarded(this, &TFormKelvaro::PopupChartMenu));
+    ChartMain()->setFocusPolicy(Qt::StrongFocus);
+    ChartMain()->installEventFilter(this);
+    connect(ChartMain(), &QWidget::customContextMenuRequested, this, Guarded(this, &TFormKelvaro::PopupChartMenu));
 
-    ChartMain->setMouseTracking(true);
-    connect(ChartMain, &QCustomPlot::mouseMove, this, Guarded(this, &TFormKelvaro::ChartMouseMove));
+    ChartMain()->setMouseTracking(true);
+    connect(ChartMain(), &QCustomPlot::mouseMove, this, Guarded(this, &TFormKelvaro::ChartMouseMove));
 }
 
-void TFormKelvaro::PopupChartMenu(const QPoint& pos) { ChartMenu->popup(ChartMain->mapToGlobal(pos)); }
+void TFormKelvaro::PopupChartMenu(const QPoint& pos) { ChartMenu->popup(ChartMain()->mapToGlobal(pos)); }
 
 void TFormKelvaro::ShowSortSteps() {
     if (SortStepWindow == nullptr) {
@@ -255,7 +254,7 @@ void TFormKelvaro::ShowSortSteps() {
 }
 
 void TFormKelvaro::BuildChartButton() {
-    TChart* chart = ChartMain;
+    TChart* chart = ChartMain();
     // The export button lies on the chart and keeps its place from the chart's top left.
     BitBtnSaveChartBmp = Place(new QPushButton(chart), 792, 435, 32, 30);
     BitBtnSaveChartBmp->setObjectName(QStringLiteral("BitBtnSaveChartBmp"));
@@ -369,7 +368,7 @@ void TFormKelvaro::ShowRunning(bool running) {
     SpinEditTestsCount->setEnabled(!running);
     ActionSortMethod->setEnabled(!running);  // the run's chart is drawn for its own method
     // Without animation the new points show once the run is over.
-    ChartMain->HoldLive(running && !CheckBoxEnableAnimation->isChecked());
+    ChartMain()->HoldLive(running && !CheckBoxEnableAnimation->isChecked());
     if (!running) {
         ProgressRun->hide();
     }
@@ -398,19 +397,14 @@ void TFormKelvaro::RunProgress(int test, int tests, quint64 callsSoFar, quint64 
     ProgressRun->setValue(int(share * 1000));
 }
 
-void TFormKelvaro::RunEnded(const QString& error, bool stopped) {
-    (void)stopped;  // a stop is no error: the tests done simply stay
+TChart* TFormKelvaro::ChartMain() const { return Chart_->Chart(); }
+
+void TFormKelvaro::RunEnded(const QString& error) {
     ShowRunning(false);
     if (!error.isEmpty()) {
         ShowError(this, error);
     }
     emit RunFinished();
-}
-
-void TFormKelvaro::FillRandomData(kelvaro::TFileStream& stream, std::int32_t N) { kelvaro::FillRandomData(stream, N); }
-void TFormKelvaro::FillWorstData(kelvaro::TFileStream& stream, std::int32_t N) { kelvaro::FillWorstData(stream, N); }
-std::int32_t TFormKelvaro::SortKelvaro(kelvaro::TFileStream& stream, std::uint8_t Ways) {
-    return kelvaro::SortKelvaro(stream, Ways);
 }
 
 namespace {
@@ -430,6 +424,14 @@ QString ChooseOnce(Dialog* dialog, QPointer<Dialog>& open, QString& folder) {
     });
     open->RestoreFolder(folder);
     return open->ChosenFile();
+}
+
+// The same for a save dialog of filter and default name, named objectName while open.
+QString ChooseSaveFile(QWidget* parent, const QString& filter, const QString& name, const char* objectName,
+                       QPointer<TSaveDialog>& open, QString& folder) {
+    auto* dialog = new TSaveDialog(parent, filter, name);
+    dialog->setObjectName(QString::fromLatin1(objectName));
+    return ChooseOnce(dialog, open, folder);
 }
 
 }  // namespace
@@ -454,7 +456,7 @@ void TFormKelvaro::SaveChartBmp(const QString& FileName) { SaveChart(FileName, T
 
 void TFormKelvaro::SaveChart(const QString& FileName, TPictureFormat format) {
     RefuseProgramFiles(FileName, TChart::SaveFailText());
-    ChartMain->SaveToFile(FileName, format);
+    ChartMain()->SaveToFile(FileName, format);
 }
 
 void TFormKelvaro::CopyTable() { QApplication::clipboard()->setText(Chart_->AllRuns().ToText()); }
@@ -490,9 +492,8 @@ void TFormKelvaro::SaveTableCsv(const QString& FileName) {
 }
 
 void TFormKelvaro::SaveTableCsvClick() {
-    auto* dialog = new TSaveDialog(this, tr("CSV (*.csv)"), tr("Испытания.csv"));
-    dialog->setObjectName(QStringLiteral("SaveTableDialog"));
-    const QString file = ChooseOnce(dialog, SaveTableDialog, TableDialogFolder_);
+    const QString file = ChooseSaveFile(this, tr("CSV (*.csv)"), tr("Испытания.csv"), "SaveTableDialog",
+                                        SaveTableDialog, TableDialogFolder_);
     if (!file.isEmpty()) {
         SaveTableCsv(file);
     }
@@ -513,9 +514,8 @@ void TFormKelvaro::SaveReport(const QString& FileName) {
 }
 
 void TFormKelvaro::SaveReportClick() {
-    auto* dialog = new TSaveDialog(this, tr("PDF (*.pdf)"), tr("Отчёт.pdf"));
-    dialog->setObjectName(QStringLiteral("SaveReportDialog"));
-    const QString file = ChooseOnce(dialog, SaveReportDialog, ReportDialogFolder_);
+    const QString file = ChooseSaveFile(this, tr("PDF (*.pdf)"), tr("Отчёт.pdf"), "SaveReportDialog",
+                                        SaveReportDialog, ReportDialogFolder_);
     if (!file.isEmpty()) {
         SaveReport(file);
     }
@@ -544,6 +544,6 @@ void TFormKelvaro::ChartMouseMove(QMouseEvent* event) {
     if (text.isEmpty()) {
         QToolTip::hideText();
     } else {
-        QToolTip::showText(event->globalPosition().toPoint(), text, ChartMain);
+        QToolTip::showText(event->globalPosition().toPoint(), text, ChartMain());
     }
 }

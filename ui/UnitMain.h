@@ -75,12 +75,6 @@ public:
     // the same).
     static QString LogLine(const TTestRow& row);
 
-    // The engine's generators and sort under the window's names; they use no state of
-    // the window (a run's worker calls the engine itself, see RunThread.h).
-    void FillRandomData(kelvaro::TFileStream& stream, std::int32_t N);
-    void FillWorstData(kelvaro::TFileStream& stream, std::int32_t N);
-    std::int32_t SortKelvaro(kelvaro::TFileStream& stream, std::uint8_t Ways);
-
     // Writes the chart as it stands to FileName in BMP format.
     void SaveChartBmp(const QString& FileName);
     // The same in format (the export dialog's: its filter's, or the name's extension's).
@@ -132,7 +126,8 @@ private:
     QCheckBox* CheckBoxWorstData;
     TSortStepWindow* SortStepWindow = nullptr;
     TPanel* Panel1;
-    TChart* ChartMain;  // the run chart's (Chart_)
+    // The chart on Panel1: the run chart's widget (Chart_).
+    TChart* ChartMain() const;
     QPushButton* BitBtnSaveChartBmp;
     TPanel* Panel3;
     QPlainTextEdit* MemoData;
@@ -182,7 +177,7 @@ private:
     // What the window does with the worker's reports of a run.
     void TestDone(const TTestRow& row);
     void RunProgress(int test, int tests, quint64 callsSoFar, quint64 runCalls);
-    void RunEnded(const QString& error, bool stopped);
+    void RunEnded(const QString& error);
     // The control strip during a run and while idle.
     void ShowRunning(bool running);
     // A data file that couldn't be created, or that was removed or replaced from
