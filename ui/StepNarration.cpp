@@ -12,15 +12,6 @@ using kelvaro::TSortPhase;
 using kelvaro::TSortState;
 using kelvaro::TValueAt;
 
-namespace {
-
-// The translation context of the texts below.
-struct TNarration {
-    Q_DECLARE_TR_FUNCTIONS(StepNarration)
-};
-
-}  // namespace
-
 QString FileLabel(int file) {
     return QString::fromStdString(file == 0 ? std::string(kelvaro::DataFileName) : kelvaro::TempFileName(file));
 }
@@ -30,36 +21,40 @@ QString StatusText(const kelvaro::TSortRecord& record, const TSortState& state, 
     const int runs = int(state.RunCount);
     QString status;
     if (scheme != kelvaro::TMergeScheme::TwoPhase && state.Phase == TSortPhase::Distribution) {
-        status = TNarration::tr("Распределение · %n серий · вызов %1 из %2", nullptr, runs)
+        status = QCoreApplication::translate("StepNarration", "Распределение · %n серий · вызов %1 из %2", nullptr,
+                                             runs)
                      .arg(state.CallsDone)
                      .arg(record.CallSteps());
     } else if (scheme != kelvaro::TMergeScheme::TwoPhase && state.Phase == TSortPhase::Copy) {
-        status = TNarration::tr("Копирование в %1 · вызов %2 из %3")
+        status = QCoreApplication::translate("StepNarration", "Копирование в %1 · вызов %2 из %3")
                      .arg(FileLabel(0))
                      .arg(state.CallsDone)
                      .arg(record.CallSteps());
     } else if (!kelvaro::PhasesArePasses(scheme)) {
-        status = TNarration::tr("Фаза %1 из %2 · %n серий · вызов %3 из %4", nullptr, runs)
+        status = QCoreApplication::translate("StepNarration", "Фаза %1 из %2 · %n серий · вызов %3 из %4", nullptr,
+                                             runs)
                      .arg(std::min(state.Pass, record.Passes()))
                      .arg(record.Passes())
                      .arg(state.CallsDone)
                      .arg(record.CallSteps());
+    } else if (state.RunLength == 0) {  // the pass's runs come from the data
+        status = QCoreApplication::translate("StepNarration", "Проход %1 из %2 · %n серий · вызов %3 из %4", nullptr,
+                                             runs)
+                     .arg(state.Pass)
+                     .arg(record.Passes())
+                     .arg(state.CallsDone)
+                     .arg(record.CallSteps());
     } else {
-        status = state.RunLength == 0
-                     ? TNarration::tr("Проход %1 из %2 · %n серий · вызов %3 из %4", nullptr, runs)
-                           .arg(state.Pass)
-                           .arg(record.Passes())
-                           .arg(state.CallsDone)
-                           .arg(record.CallSteps())
-                     : TNarration::tr("Проход %1 из %2 · длина серии %3 · вызов %4 из %5")
-                           .arg(state.Pass)
-                           .arg(record.Passes())
-                           .arg(state.RunLength)
-                           .arg(state.CallsDone)
-                           .arg(record.CallSteps());
+        status = QCoreApplication::translate("StepNarration", "Проход %1 из %2 · длина серии %3 · вызов %4 из %5")
+                     .arg(state.Pass)
+                     .arg(record.Passes())
+                     .arg(state.RunLength)
+                     .arg(state.CallsDone)
+                     .arg(record.CallSteps());
     }
     if (quarterMemory) {
-        return status + TNarration::tr(" · память M = %1, четверть значений").arg(record.Method().Memory);
+        status += QCoreApplication::translate("StepNarration", " · память M = %1, четверть значений")
+                      .arg(record.Method().Memory);
     }
     return status;
 }
@@ -71,9 +66,9 @@ namespace {
 QString PhaseName(const kelvaro::TSortRecord& record, const TSortState& state) {
     switch (state.Phase) {
     case TSortPhase::Formation: return InitialRunsNames().value(int(record.Method().Runs));
-    case TSortPhase::Distribution: return TNarration::tr("Распределение");
-    case TSortPhase::Copy: return TNarration::tr("Копирование");
-    default: return TNarration::tr("Слияние");
+    case TSortPhase::Distribution: return QCoreApplication::translate("StepNarration", "Распределение");
+    case TSortPhase::Copy: return QCoreApplication::translate("StepNarration", "Копирование");
+    default: return QCoreApplication::translate("StepNarration", "Слияние");
     }
 }
 
@@ -92,12 +87,13 @@ QString MovedText(const TSortCall& call, const TSortState& state) {
             listed.append(QStringLiteral("…"));
         }
     }
-    return TNarration::tr("блок из %n значений: %1", nullptr, int(count)).arg(listed.join(QStringLiteral(", ")));
+    return QCoreApplication::translate("StepNarration", "блок из %n значений: %1", nullptr, int(count))
+        .arg(listed.join(QStringLiteral(", ")));
 }
 
-// The step's read or write: its phase, what it moved, from and to which file, and the
-// runs of the file its values are in (1, 2, ...) where a formation or a distribution
-// deals them.
+// The step's read or write: its phase, what it moved, from and to which file, and,
+// where a formation or a distribution deals them, the runs (1, 2, ...) of the file its
+// values are in.
 QString CallText(const kelvaro::TSortRecord& record, const TSortState& state) {
     const TSortCall& call = state.Calls.back();
     const QString phase = PhaseName(record, state);
@@ -109,24 +105,32 @@ QString CallText(const kelvaro::TSortRecord& record, const TSortState& state) {
     const std::int64_t last = first + std::int64_t(std::max<std::size_t>(1, count)) - 1;
     const auto lastRun = std::int64_t(state.RunOf(call.File, last)) + 1;
     const bool forming = state.Phase == TSortPhase::Formation;
-    if (call.Kind == TFileCall::Read && call.Bytes < 4) {
-        return TNarration::tr("%1: %2 прочитан до конца").arg(phase, file);
+    const bool reading = call.Kind == TFileCall::Read;
+    if (reading && call.Bytes < 4) {
+        return QCoreApplication::translate("StepNarration", "%1: %2 прочитан до конца").arg(phase, file);
     }
-    if (call.Kind == TFileCall::Read &&
-        (state.Phase == TSortPhase::Distribution ||
-         (forming && record.Method().Runs == kelvaro::TInitialRuns::Natural))) {
-        return lastRun != run
-                   ? TNarration::tr("%1: %2 из %3, серии %4–%5").arg(phase, moved, file).arg(run).arg(lastRun)
-                   : TNarration::tr("%1: %2 из %3, серия %4").arg(phase, moved, file).arg(run);
+    if (reading && (state.Phase == TSortPhase::Distribution ||
+                    (forming && record.Method().Runs == kelvaro::TInitialRuns::Natural))) {
+        return lastRun != run ? QCoreApplication::translate("StepNarration", "%1: %2 из %3, серии %4–%5")
+                                    .arg(phase, moved, file)
+                                    .arg(run)
+                                    .arg(lastRun)
+                              : QCoreApplication::translate("StepNarration", "%1: %2 из %3, серия %4")
+                                    .arg(phase, moved, file)
+                                    .arg(run);
     }
-    if (call.Kind == TFileCall::Read) {
-        return count > 1 ? TNarration::tr("%1: прочитан %2 из %3").arg(phase, moved, file)
-                         : TNarration::tr("%1: прочитано %2 из %3").arg(phase, moved, file);
+    if (reading) {
+        return count > 1 ? QCoreApplication::translate("StepNarration", "%1: прочитан %2 из %3").arg(phase, moved, file)
+                         : QCoreApplication::translate("StepNarration", "%1: прочитано %2 из %3").arg(phase, moved, file);
     }
     if (state.Phase == TSortPhase::Distribution || forming) {
-        return lastRun != run
-                   ? TNarration::tr("%1: %2 → %3, серии %4–%5").arg(phase, moved, file).arg(run).arg(lastRun)
-                   : TNarration::tr("%1: %2 → %3, серия %4").arg(phase, moved, file).arg(run);
+        return lastRun != run ? QCoreApplication::translate("StepNarration", "%1: %2 → %3, серии %4–%5")
+                                    .arg(phase, moved, file)
+                                    .arg(run)
+                                    .arg(lastRun)
+                              : QCoreApplication::translate("StepNarration", "%1: %2 → %3, серия %4")
+                                    .arg(phase, moved, file)
+                                    .arg(run);
     }
     if (!state.MovedFrom.empty()) {
         QStringList sources;
@@ -135,9 +139,10 @@ QString CallText(const kelvaro::TSortRecord& record, const TSortState& state) {
                 sources.append(FileLabel(from.File));
             }
         }
-        return TNarration::tr("%1: %2 из %3 → %4").arg(phase, moved, sources.join(QStringLiteral(", ")), file);
+        return QCoreApplication::translate("StepNarration", "%1: %2 из %3 → %4")
+            .arg(phase, moved, sources.join(QStringLiteral(", ")), file);
     }
-    return TNarration::tr("%1: %2 → %3").arg(phase, moved, file);
+    return QCoreApplication::translate("StepNarration", "%1: %2 → %3").arg(phase, moved, file);
 }
 
 // The rewinds, seeks and truncations that came before the step's read or write: a file
@@ -179,15 +184,19 @@ QStringList BeforeCall(const TSortState& state) {
         const TEntry& e = entries[i];
         const QString name = FileLabel(e.File);
         if (end - i >= 3) {
-            const QString range = TNarration::tr("%1 … %2").arg(name, FileLabel(entries[end - 1].File));
-            before.append(e.Kind == TBefore::Emptied ? TNarration::tr("%1 очищены").arg(range)
-                                                     : TNarration::tr("%1 с начала").arg(range));
+            const QString range =
+                QCoreApplication::translate("StepNarration", "%1 … %2").arg(name, FileLabel(entries[end - 1].File));
+            before.append(e.Kind == TBefore::Emptied
+                              ? QCoreApplication::translate("StepNarration", "%1 очищены").arg(range)
+                              : QCoreApplication::translate("StepNarration", "%1 с начала").arg(range));
             i = end;
             continue;
         }
-        before.append(e.Kind == TBefore::Emptied ? TNarration::tr("%1 очищен").arg(name)
-                      : e.Kind == TBefore::Moved ? TNarration::tr("%1 с позиции %2").arg(name).arg(e.At)
-                                                 : TNarration::tr("%1 с начала").arg(name));
+        before.append(e.Kind == TBefore::Emptied
+                          ? QCoreApplication::translate("StepNarration", "%1 очищен").arg(name)
+                      : e.Kind == TBefore::Moved
+                          ? QCoreApplication::translate("StepNarration", "%1 с позиции %2").arg(name).arg(e.At)
+                          : QCoreApplication::translate("StepNarration", "%1 с начала").arg(name));
         ++i;
     }
     return before;
@@ -197,11 +206,12 @@ QStringList BeforeCall(const TSortState& state) {
 
 QString OperationText(const kelvaro::TSortRecord& record, const TSortState& state) {
     if (state.Calls.empty()) {
-        return TNarration::tr("Перед сортировкой: данные в %1").arg(FileLabel(0));
+        return QCoreApplication::translate("StepNarration", "Перед сортировкой: данные в %1").arg(FileLabel(0));
     }
     const TSortCall& call = state.Calls.back();
     if (call.InMemory) {
-        return TNarration::tr("Сортировка в памяти: %n значений", nullptr, int(call.Count()));
+        return QCoreApplication::translate("StepNarration", "Сортировка в памяти: %n значений", nullptr,
+                                           int(call.Count()));
     }
     const QString text = CallText(record, state);
     const QStringList before = BeforeCall(state);
