@@ -70,9 +70,6 @@ public:
     void Pause();
     void TogglePlay();
     bool IsPlaying() const { return Timer_.isActive(); }
-    // Calls a second the slider's position gives: 1 at the left, the whole sort in two
-    // seconds at the right, evenly on a logarithmic scale between.
-    double CallsPerSecond() const;
 
     // The frame as it stands (the status, the operation and the rows).
     QImage FrameImage() const;
@@ -81,7 +78,6 @@ public:
     // writes is refused, and so is the program's data file; only over a regular file
     // (SaveWhole).
     void SaveFrame(const QString& FileName);
-    static QString SaveFailText();
 
 protected:
     // Space, Left, Right, PageUp, PageDown, Home and End, wherever the focus is in the
@@ -111,6 +107,11 @@ private:
     void BuildControls();
     // The save button: the program's save dialog, then the frame.
     void SavePictureClick();
+    // The start of the save's messages.
+    static QString SaveFailText();
+    // Calls a second the slider's position gives: 1 at the left, the whole sort in two
+    // seconds at the right, evenly on a logarithmic scale between.
+    double CallsPerSecond() const;
     // The step shown, again: the rows, the status and the operation, the play button.
     void ShowStep();
     // The play timer's interval and stride for the speed set.

@@ -104,6 +104,11 @@ QString CallText(const kelvaro::TSortRecord& record, const TSortState& state) {
     const auto run = std::int64_t(state.RunOf(call.File, first)) + 1;
     const std::int64_t last = first + std::int64_t(std::max<std::size_t>(1, count)) - 1;
     const auto lastRun = std::int64_t(state.RunOf(call.File, last)) + 1;
+    // The text of a call within one run, or of one across several.
+    const auto inRuns = [&](const QString& one, const QString& several) {
+        return lastRun != run ? several.arg(phase, moved, file).arg(run).arg(lastRun)
+                              : one.arg(phase, moved, file).arg(run);
+    };
     const bool forming = state.Phase == TSortPhase::Formation;
     const bool reading = call.Kind == TFileCall::Read;
     if (reading && call.Bytes < 4) {
@@ -111,26 +116,16 @@ QString CallText(const kelvaro::TSortRecord& record, const TSortState& state) {
     }
     if (reading && (state.Phase == TSortPhase::Distribution ||
                     (forming && record.Method().Runs == kelvaro::TInitialRuns::Natural))) {
-        return lastRun != run ? QCoreApplication::translate("StepNarration", "%1: %2 из %3, серии %4–%5")
-                                    .arg(phase, moved, file)
-                                    .arg(run)
-                                    .arg(lastRun)
-                              : QCoreApplication::translate("StepNarration", "%1: %2 из %3, серия %4")
-                                    .arg(phase, moved, file)
-                                    .arg(run);
+        return inRuns(QCoreApplication::translate("StepNarration", "%1: %2 из %3, серия %4"),
+                      QCoreApplication::translate("StepNarration", "%1: %2 из %3, серии %4–%5"));
     }
     if (reading) {
         return count > 1 ? QCoreApplication::translate("StepNarration", "%1: прочитан %2 из %3").arg(phase, moved, file)
                          : QCoreApplication::translate("StepNarration", "%1: прочитано %2 из %3").arg(phase, moved, file);
     }
     if (state.Phase == TSortPhase::Distribution || forming) {
-        return lastRun != run ? QCoreApplication::translate("StepNarration", "%1: %2 → %3, серии %4–%5")
-                                    .arg(phase, moved, file)
-                                    .arg(run)
-                                    .arg(lastRun)
-                              : QCoreApplication::translate("StepNarration", "%1: %2 → %3, серия %4")
-                                    .arg(phase, moved, file)
-                                    .arg(run);
+        return inRuns(QCoreApplication::translate("StepNarration", "%1: %2 → %3, серия %4"),
+                      QCoreApplication::translate("StepNarration", "%1: %2 → %3, серии %4–%5"));
     }
     if (!state.MovedFrom.empty()) {
         QStringList sources;
