@@ -1,5 +1,7 @@
 #include "FormFixture.h"
+#include "ProgramTranslation.h"
 #include "SaveDialog.h"
+#include "SortStepView.h"
 #include "SortStepWindow.h"
 
 #include <QApplication>
@@ -59,6 +61,8 @@ protected:
     }
 
     TTempDir Dir;
+    // The window's Russian, its plural forms as the program loads them.
+    TProgramTranslation Plurals{"ru"};
     QStringList Messages;
     bool Worst = false;
     TMethodChoice Choice;

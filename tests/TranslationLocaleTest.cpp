@@ -7,6 +7,7 @@
 #include "SortStepWindow.h"
 #include "Translation.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <qcustomplot.h>
 
@@ -68,7 +69,8 @@ void ExpectLanguage(const TLanguageTexts& expected) {
         };
         TSortStepWindow steps(nullptr, std::move(hooks));
         steps.MakeData();
-        EXPECT_TRUE(steps.StatusText().startsWith(expected.Runs1)) << steps.StatusText().toStdString();
+        const QString status = steps.findChild<QLabel*>(QStringLiteral("LabelStatus"))->text();
+        EXPECT_TRUE(status.startsWith(expected.Runs1)) << status.toStdString();
     }
 
     TTempDir dir;

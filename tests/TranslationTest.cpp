@@ -197,14 +197,18 @@ TEST_F(TranslationTest, EveryVisibleTextIsTranslated) {
     ASSERT_TRUE(steps->HasRecord());
     QStringList stepTexts;
     CollectTexts(steps, stepTexts);
+    const auto stepLines = [steps] {
+        return QStringList{steps->findChild<QLabel*>(QStringLiteral("LabelStatus"))->text(),
+                           steps->findChild<QLabel*>(QStringLiteral("LabelOperation"))->text()};
+    };
     for (int call = 0; call < 3; ++call) {
-        stepTexts << steps->StatusText() << steps->OperationText();
+        stepTexts << stepLines();
         steps->StepForward();
     }
     steps->NextPass();
-    stepTexts << steps->StatusText() << steps->OperationText();
+    stepTexts << stepLines();
     steps->ToEnd();
-    stepTexts << steps->StatusText() << steps->OperationText();
+    stepTexts << stepLines();
     ExpectTranslated(stepTexts, "the step-through window");
     CheckModal<QFileDialog>([&] { steps->findChild<QPushButton*>(QStringLiteral("ButtonSavePicture"))->click(); },
                             "the picture's save dialog");

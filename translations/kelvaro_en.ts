@@ -714,6 +714,128 @@ comparisons ≤ %2
     </message>
 </context>
 <context>
+    <name>StepNarration</name>
+    <message numerus="yes">
+        <source>Распределение · %n серий · вызов %1 из %2</source>
+        <translation>
+            <numerusform>Distribution · %n run · call %1 of %2</numerusform>
+            <numerusform>Distribution · %n runs · call %1 of %2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Копирование в %1 · вызов %2 из %3</source>
+        <translation>Copy to %1 · call %2 of %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>Фаза %1 из %2 · %n серий · вызов %3 из %4</source>
+        <translation>
+            <numerusform>Phase %1 of %2 · %n run · call %3 of %4</numerusform>
+            <numerusform>Phase %1 of %2 · %n runs · call %3 of %4</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Проход %1 из %2 · %n серий · вызов %3 из %4</source>
+        <translation>
+            <numerusform>Pass %1 of %2 · %n run · call %3 of %4</numerusform>
+            <numerusform>Pass %1 of %2 · %n runs · call %3 of %4</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Проход %1 из %2 · длина серии %3 · вызов %4 из %5</source>
+        <translation>Pass %1 of %2 · run length %3 · call %4 of %5</translation>
+    </message>
+    <message>
+        <source> · память M = %1, четверть значений</source>
+        <translation> · memory M = %1, a quarter of the values</translation>
+    </message>
+    <message>
+        <source>Распределение</source>
+        <translation>Distribution</translation>
+    </message>
+    <message>
+        <source>Копирование</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Слияние</source>
+        <translation>Merge</translation>
+    </message>
+    <message numerus="yes">
+        <source>блок из %n значений: %1</source>
+        <translation>
+            <numerusform>a block of %n values: %1</numerusform>
+            <numerusform>a block of %n values: %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: %2 прочитан до конца</source>
+        <translation>%1: %2 read to its end</translation>
+    </message>
+    <message>
+        <source>%1: %2 из %3, серии %4–%5</source>
+        <translation>%1: %2 from %3, runs %4–%5</translation>
+    </message>
+    <message>
+        <source>%1: %2 из %3, серия %4</source>
+        <translation>%1: %2 from %3, run %4</translation>
+    </message>
+    <message>
+        <source>%1: прочитан %2 из %3</source>
+        <translation>%1: read %2 from %3</translation>
+    </message>
+    <message>
+        <source>%1: прочитано %2 из %3</source>
+        <translation>%1: read %2 from %3</translation>
+    </message>
+    <message>
+        <source>%1: %2 → %3, серии %4–%5</source>
+        <translation>%1: %2 → %3, runs %4–%5</translation>
+    </message>
+    <message>
+        <source>%1: %2 → %3, серия %4</source>
+        <translation>%1: %2 → %3, run %4</translation>
+    </message>
+    <message>
+        <source>%1: %2 из %3 → %4</source>
+        <translation>%1: %2 from %3 → %4</translation>
+    </message>
+    <message>
+        <source>%1: %2 → %3</source>
+        <translation>%1: %2 → %3</translation>
+    </message>
+    <message>
+        <source>%1 … %2</source>
+        <translation>%1 … %2</translation>
+    </message>
+    <message>
+        <source>%1 очищены</source>
+        <translation>%1 emptied</translation>
+    </message>
+    <message>
+        <source>%1 с начала</source>
+        <translation>%1 from the start</translation>
+    </message>
+    <message>
+        <source>%1 очищен</source>
+        <translation>%1 emptied</translation>
+    </message>
+    <message>
+        <source>%1 с позиции %2</source>
+        <translation>%1 from position %2</translation>
+    </message>
+    <message>
+        <source>Перед сортировкой: данные в %1</source>
+        <translation>Before the sort: the data in %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Сортировка в памяти: %n значений</source>
+        <translation>
+            <numerusform>Sorting in memory, values: %n</numerusform>
+            <numerusform>Sorting in memory, values: %n</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>TChart</name>
     <message>
         <source>Не удалось сохранить график в файл</source>
@@ -1026,54 +1148,6 @@ comparisons ≤ %2
         <translation>Could not create a temporary folder: %1</translation>
     </message>
     <message>
-        <source>Проход %1 из %2 · длина серии %3 · вызов %4 из %5</source>
-        <translation>Pass %1 of %2 · run length %3 · call %4 of %5</translation>
-    </message>
-    <message>
-        <source>Перед сортировкой: данные в %1</source>
-        <translation>Before the sort: the data in %1</translation>
-    </message>
-    <message>
-        <source>Распределение</source>
-        <translation>Distribution</translation>
-    </message>
-    <message>
-        <source>Слияние</source>
-        <translation>Merge</translation>
-    </message>
-    <message>
-        <source>%1: %2 прочитан до конца</source>
-        <translation>%1: %2 read to its end</translation>
-    </message>
-    <message>
-        <source>%1: %2 из %3, серия %4</source>
-        <translation>%1: %2 from %3, run %4</translation>
-    </message>
-    <message>
-        <source>%1: прочитано %2 из %3</source>
-        <translation>%1: read %2 from %3</translation>
-    </message>
-    <message>
-        <source>%1: %2 → %3, серия %4</source>
-        <translation>%1: %2 → %3, run %4</translation>
-    </message>
-    <message>
-        <source>%1: %2 из %3 → %4</source>
-        <translation>%1: %2 from %3 → %4</translation>
-    </message>
-    <message>
-        <source>%1: %2 → %3</source>
-        <translation>%1: %2 → %3</translation>
-    </message>
-    <message>
-        <source>%1 очищен</source>
-        <translation>%1 emptied</translation>
-    </message>
-    <message>
-        <source>%1 с начала</source>
-        <translation>%1 from the start</translation>
-    </message>
-    <message>
         <source>Не удалось сохранить картинку в файл</source>
         <translation>Could not save the picture to the file</translation>
     </message>
@@ -1089,50 +1163,6 @@ comparisons ≤ %2
         <source>Ход сортировки — %1</source>
         <translation>Sort step by step — %1</translation>
     </message>
-    <message>
-        <source>Сортировка в памяти: %1 значений</source>
-        <translation>Sorting in memory, values: %1</translation>
-    </message>
-    <message>
-        <source>%1 с позиции %2</source>
-        <translation>%1 from position %2</translation>
-    </message>
-    <message>
-        <source>%1 … %2</source>
-        <translation>%1 … %2</translation>
-    </message>
-    <message>
-        <source>%1 очищены</source>
-        <translation>%1 emptied</translation>
-    </message>
-    <message>
-        <source>Сортировка в памяти: %1 значение</source>
-        <translation>Sorting in memory, values: %1</translation>
-    </message>
-    <message>
-        <source>Сортировка в памяти: %1 значения</source>
-        <translation>Sorting in memory, values: %1</translation>
-    </message>
-    <message>
-        <source>блок из %1 значения: %2</source>
-        <translation>a block of %1 values: %2</translation>
-    </message>
-    <message>
-        <source>блок из %1 значений: %2</source>
-        <translation>a block of %1 values: %2</translation>
-    </message>
-    <message>
-        <source>%1: %2 из %3, серии %4–%5</source>
-        <translation>%1: %2 from %3, runs %4–%5</translation>
-    </message>
-    <message>
-        <source>%1: прочитан %2 из %3</source>
-        <translation>%1: read %2 from %3</translation>
-    </message>
-    <message>
-        <source>%1: %2 → %3, серии %4–%5</source>
-        <translation>%1: %2 → %3, runs %4–%5</translation>
-    </message>
     <message numerus="yes">
         <source>%n вызовов/с</source>
         <translation>
@@ -1143,39 +1173,6 @@ comparisons ≤ %2
     <message>
         <source>%1 вызова/с</source>
         <translation>%1 calls/s</translation>
-    </message>
-    <message numerus="yes">
-        <source>Распределение · %n серий · вызов %1 из %2</source>
-        <translation>
-            <numerusform>Distribution · %n run · call %1 of %2</numerusform>
-            <numerusform>Distribution · %n runs · call %1 of %2</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Копирование в %1 · вызов %2 из %3</source>
-        <translation>Copy to %1 · call %2 of %3</translation>
-    </message>
-    <message numerus="yes">
-        <source>Фаза %1 из %2 · %n серий · вызов %3 из %4</source>
-        <translation>
-            <numerusform>Phase %1 of %2 · %n run · call %3 of %4</numerusform>
-            <numerusform>Phase %1 of %2 · %n runs · call %3 of %4</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Проход %1 из %2 · %n серий · вызов %3 из %4</source>
-        <translation>
-            <numerusform>Pass %1 of %2 · %n run · call %3 of %4</numerusform>
-            <numerusform>Pass %1 of %2 · %n runs · call %3 of %4</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source> · память M = %1, четверть значений</source>
-        <translation> · memory M = %1, a quarter of the values</translation>
-    </message>
-    <message>
-        <source>Копирование</source>
-        <translation>Copy</translation>
     </message>
     <message>
         <source>%1 &quot;%2&quot;: формат «%3» не поддерживается, выберите .png, .bmp или .jpg</source>

@@ -24,23 +24,7 @@
     </message>
 </context>
 <context>
-    <name>TSortStepWindow</name>
-    <message numerus="yes">
-        <source>%n вызовов/с</source>
-        <translation>
-            <numerusform>%n вызов/с</numerusform>
-            <numerusform>%n вызова/с</numerusform>
-            <numerusform>%n вызовов/с</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Проход %1 из %2 · %n серий · вызов %3 из %4</source>
-        <translation>
-            <numerusform>Проход %1 из %2 · %n серия · вызов %3 из %4</numerusform>
-            <numerusform>Проход %1 из %2 · %n серии · вызов %3 из %4</numerusform>
-            <numerusform>Проход %1 из %2 · %n серий · вызов %3 из %4</numerusform>
-        </translation>
-    </message>
+    <name>StepNarration</name>
     <message numerus="yes">
         <source>Распределение · %n серий · вызов %1 из %2</source>
         <translation>
@@ -55,6 +39,41 @@
             <numerusform>Фаза %1 из %2 · %n серия · вызов %3 из %4</numerusform>
             <numerusform>Фаза %1 из %2 · %n серии · вызов %3 из %4</numerusform>
             <numerusform>Фаза %1 из %2 · %n серий · вызов %3 из %4</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Проход %1 из %2 · %n серий · вызов %3 из %4</source>
+        <translation>
+            <numerusform>Проход %1 из %2 · %n серия · вызов %3 из %4</numerusform>
+            <numerusform>Проход %1 из %2 · %n серии · вызов %3 из %4</numerusform>
+            <numerusform>Проход %1 из %2 · %n серий · вызов %3 из %4</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>блок из %n значений: %1</source>
+        <translation>
+            <numerusform>блок из %n значения: %1</numerusform>
+            <numerusform>блок из %n значений: %1</numerusform>
+            <numerusform>блок из %n значений: %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Сортировка в памяти: %n значений</source>
+        <translation>
+            <numerusform>Сортировка в памяти: %n значение</numerusform>
+            <numerusform>Сортировка в памяти: %n значения</numerusform>
+            <numerusform>Сортировка в памяти: %n значений</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>TSortStepWindow</name>
+    <message numerus="yes">
+        <source>%n вызовов/с</source>
+        <translation>
+            <numerusform>%n вызов/с</numerusform>
+            <numerusform>%n вызова/с</numerusform>
+            <numerusform>%n вызовов/с</numerusform>
         </translation>
     </message>
 </context>

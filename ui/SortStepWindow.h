@@ -1,5 +1,7 @@
 // The step-through window: one sort of a few values on files of its own, recorded call
 // by call and replayed, so that a student watches the runs being dealt out and merged.
+// The window makes the data and plays; its picture is TSortStepView (SortStepView.h),
+// its words StatusText and OperationText (StepNarration.h).
 #pragma once
 
 #include "MethodTexts.h"
@@ -18,78 +20,6 @@
 #include <memory>
 #include <optional>
 
-// The rows of the replay: one a file, the data file first, each value a bar as high as
-// the value, the current pass's runs in alternating colours, each file's position, the
-// values just moved and the values in hand marked, and a legend below. A method that
-// forms its runs in memory has a last row, the memory: the values in hand, in the order
-// it holds them.
-class TSortStepView : public QWidget {
-    Q_OBJECT
-public:
-    explicit TSortStepView(QWidget* parent);
-
-    // What a file's row says under its name: its size; for a merge scheme beside the
-    // two-phase one also its dummy runs, and whether the step's phase writes it.
-    QString FileCaption(int file) const;
-
-    // Shows state, a state of a sort by method of values values between low and high.
-    void SetState(kelvaro::TSortState state, std::int64_t values, std::int32_t low, std::int32_t high,
-                  const kelvaro::TSortMethod& method = kelvaro::TSortMethod());
-    const kelvaro::TSortState& State() const { return State_; }
-
-    // Where the bar of value index of file is drawn (its slot's rectangle, as high as
-    // the value); empty when the file holds no such value. The memory's row is file
-    // Files(), its values those in hand.
-    QRect BarRect(int file, std::int64_t index) const;
-    // The bars' colours: the runs alternate between the first two; the values of the
-    // data file a merge hasn't written over yet are in the third.
-    static QColor RunColour(int which);
-
-    QSize sizeHint() const override { return QSize(880, 440); }
-    QSize minimumSizeHint() const override { return QSize(360, 200); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    // The rows' geometry at the current size.
-    struct TRowGeometry {
-        int Top = 0;       // the row's top
-        int BarTop = 0;    // the top of the tallest bar
-        int Baseline = 0;  // where the bars stand
-        int Bottom = 0;    // the row's bottom
-        bool Numbers = true;  // whether there is room for the numbers over the bars
-    };
-    TRowGeometry Row(int file) const;
-    int NameWidth() const;
-    int BarsLeft() const { return 8 + NameWidth(); }
-    double SlotWidth() const;
-    int BarWidth() const;
-    // The files' rows, and the memory's when the method has one.
-    int Files() const { return int(State_.Contents.size()); }
-    bool HasMemoryRow() const { return Method_.UsesMemory(); }
-    int Rows() const { return Files() + (HasMemoryRow() ? 1 : 0); }
-    QString RowLabel(int row) const;
-    // Whether the phase shown writes over the data file, so that what it hasn't written
-    // yet is left grey.
-    bool WritesDataFile() const;
-    void PaintRow(QPainter& painter, int file) const;
-    void PaintMemoryRow(QPainter& painter) const;
-    // A row's separator, name, caption under the name, and baseline.
-    void PaintRowFrame(QPainter& painter, int row, const QString& caption) const;
-    // A bar's number, in colour.
-    void PaintNumber(QPainter& painter, const QRect& bar, std::int32_t value, const QColor& colour) const;
-    // Whether the widest number fits a slot.
-    bool NumbersFit() const;
-    void PaintLegend(QPainter& painter) const;
-
-    kelvaro::TSortState State_;
-    std::int64_t Values_ = 0;
-    std::int32_t Low_ = 0;
-    std::int32_t High_ = 1;
-    kelvaro::TSortMethod Method_;
-};
-
 // What the window takes from the main window, read when data are made: whether the data
 // are to be the worst case ("Худший вариант") and the method and data chosen (the
 // default's when not given); and the refusal of a save target that is the program's
@@ -99,6 +29,8 @@ struct TSortStepHooks {
     std::function<TMethodChoice()> Choice;
     std::function<void(const QString& FileName, const QString& failText)> RefuseTarget;
 };
+
+class TSortStepView;
 
 class TSortStepWindow : public QWidget {
     Q_OBJECT
@@ -138,15 +70,6 @@ public:
     void Pause();
     void TogglePlay();
     bool IsPlaying() const { return Timer_.isActive(); }
-    // Calls a second the slider's position gives: 1 at the left, the whole sort in two
-    // seconds at the right, evenly on a logarithmic scale between.
-    double CallsPerSecond() const;
-
-    // "Проход p из P · длина серии L · вызов c из C" for the step shown; "серий R" in
-    // place of the length when the pass's runs come from the data.
-    QString StatusText() const;
-    // The step's operation in words.
-    QString OperationText() const;
 
     // The frame as it stands (the status, the operation and the rows).
     QImage FrameImage() const;
@@ -155,7 +78,6 @@ public:
     // writes is refused, and so is the program's data file; only over a regular file
     // (SaveWhole).
     void SaveFrame(const QString& FileName);
-    static QString SaveFailText();
 
 protected:
     // Space, Left, Right, PageUp, PageDown, Home and End, wherever the focus is in the
@@ -182,11 +104,15 @@ private:
     QLabel* LabelSpeed_;
     QPushButton* ButtonSavePicture_;
 
-
     void BuildControls();
     // The save button: the program's save dialog, then the frame.
     void SavePictureClick();
-    // The step shown, again: the rows, the texts, the play button.
+    // The start of the save's messages.
+    static QString SaveFailText();
+    // Calls a second the slider's position gives: 1 at the left, the whole sort in two
+    // seconds at the right, evenly on a logarithmic scale between.
+    double CallsPerSecond() const;
+    // The step shown, again: the rows, the status and the operation, the play button.
     void ShowStep();
     // The play timer's interval and stride for the speed set.
     void ApplySpeed();
