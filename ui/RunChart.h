@@ -8,7 +8,7 @@
 #include "ChartViews.h"
 #include "FunctionSeries.h"
 #include "KeptRuns.h"
-#include "MethodTexts.h"
+#include "MethodChoice.h"
 #include "RunCost.h"
 #include "RunTable.h"
 

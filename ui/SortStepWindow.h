@@ -2,7 +2,7 @@
 // by call and replayed, so that a student watches the runs being dealt out and merged.
 #pragma once
 
-#include "MethodTexts.h"
+#include "MethodNames.h"
 #include "SortRecord.h"
 
 #include <QImage>
