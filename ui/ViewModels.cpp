@@ -13,9 +13,10 @@ using kelvaro::TInitialRuns;
 using kelvaro::TMergeScheme;
 using kelvaro::TSortMethod;
 
-// The texts keep the translation contexts they were first written in: "ChartViews" for
-// the default method's and the time's, "MethodTexts" for the other methods' and the run
-// lengths', so that their translations stay where they are.
+// The texts keep the translation contexts they were first written in, so that their
+// translations stay where they are: "ChartViews" for the default method's and those
+// every method shares (the two-phase passes' and the time's), "MethodTexts" for the
+// other methods' and the run lengths'.
 
 namespace {
 
