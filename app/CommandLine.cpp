@@ -1,7 +1,7 @@
 #include "CommandLine.h"
 
 #include "Chart.h"
-#include "MethodTexts.h"
+#include "MethodNames.h"
 #include "Posix.h"
 #include "ProgramFiles.h"
 #include "Report.h"

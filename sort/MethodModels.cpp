@@ -304,10 +304,6 @@ std::int64_t SchemeDiskBytes(std::int64_t n, const TSortMethod& method, std::int
     return tapes.Disk;
 }
 
-}  // namespace kelvaro
-
-namespace kelvaro {
-
 std::uint64_t RunCalls(std::int32_t step, std::int32_t testsCount, const TSortMethod& method) {
     if (method.IsDefault()) {
         return RunCalls(step, testsCount);

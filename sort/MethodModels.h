@@ -1,8 +1,8 @@
 // What a test costs under each sort method: its passes, its read and write calls and
-// the bytes they move, fill included; the default method's closed forms are RunCost.h,
-// beside this one. Exact where the data doesn't enter (straight
-// runs and runs sorted in memory, any ways and block); from the runs formed where it
-// does (natural runs, replacement selection).
+// the bytes they move, fill included; for the default method they are the closed forms
+// of RunCost.h, beside this one. Exact where the data doesn't enter (straight runs and
+// runs sorted in memory, any ways and block); from the runs formed where it does
+// (natural runs, replacement selection).
 //
 // Threading: pure functions, safe on any thread.
 #pragma once

@@ -3,6 +3,7 @@
 #include "FormFixture.h"
 
 #include "SortEngine.h"
+#include "ViewModels.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -268,9 +269,9 @@ TEST_F(ChartViewTest, TooltipOnTheModelGivesItsValue) {
         // The nearest whole number may be a neighbour of 450 at this scale.
         const std::int64_t n = text.section(QLatin1Char('\n'), 0, 0).mid(4).toLongLong();
         EXPECT_LE(std::abs(n - 450), 2) << text.toStdString();
-        EXPECT_EQ(text, ModelTooltip(c.view, n, form.RunChart().Model()->YValue(n)));
-        EXPECT_EQ(ModelTooltip(c.view, 450, form.RunChart().Model()->YValue(450)), c.text);
-        EXPECT_EQ(ModelTooltip(c.view, 0, 0), QStringLiteral("n = 0"));
+        EXPECT_EQ(text, ViewModelOf(c.view, TSortMethod()).Tooltip(n, form.RunChart().Model()->YValue(n)));
+        EXPECT_EQ(ViewModelOf(c.view, TSortMethod()).Tooltip(450, form.RunChart().Model()->YValue(450)), c.text);
+        EXPECT_EQ(ViewModelOf(c.view, TSortMethod()).Tooltip(0, 0), QStringLiteral("n = 0"));
     }
 }
 

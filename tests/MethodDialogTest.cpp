@@ -5,8 +5,10 @@
 #include "Errors.h"
 #include "MethodDialog.h"
 #include "MethodModels.h"
+#include "MethodSettings.h"
 #include "NumberText.h"
 #include "SortEngine.h"
+#include "ViewModels.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -321,10 +323,10 @@ TEST_F(MethodDialogTest, NoMergeWhereMHoldsTheValuesIsSaid) {
     form.SetMethodChoice(Choice(4, TInitialRuns::InMemory, 1024, 1));
     const QString why = QStringLiteral("\nM ≥ n: все значения в памяти, одна серия, слияния нет");
     const TChartView view = TChartView::Passes;
-    EXPECT_TRUE(MethodModelTooltip(view, 1000, 0, form.MethodChoice().Method).endsWith(why));
-    EXPECT_TRUE(MethodModelTooltip(view, 1024, 0, form.MethodChoice().Method).endsWith(why));
-    EXPECT_FALSE(MethodModelTooltip(view, 1025, 1, form.MethodChoice().Method).contains(why));
-    EXPECT_FALSE(MethodModelTooltip(view, 1000, 10, Choice(4).Method).contains(why)) << "no memory, no such line";
+    EXPECT_TRUE(ViewModelOf(view, form.MethodChoice().Method).Tooltip(1000, 0).endsWith(why));
+    EXPECT_TRUE(ViewModelOf(view, form.MethodChoice().Method).Tooltip(1024, 0).endsWith(why));
+    EXPECT_FALSE(ViewModelOf(view, form.MethodChoice().Method).Tooltip(1025, 1).contains(why));
+    EXPECT_FALSE(ViewModelOf(view, Choice(4).Method).Tooltip(1000, 10).contains(why)) << "no memory, no such line";
     Ui(form).SpinEditStep->SetValue(200);
     Ui(form).SpinEditTestsCount->SetValue(6);  // the last test has 1200 values: merged
     RunToEnd(form);

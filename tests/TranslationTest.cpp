@@ -5,7 +5,7 @@
 #include "Errors.h"
 #include "FormFixture.h"
 #include "MethodDialog.h"
-#include "MethodTexts.h"
+#include "MethodNames.h"
 #include "SortStepWindow.h"
 #include "Posix.h"
 

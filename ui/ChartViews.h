@@ -1,16 +1,15 @@
 // What the chart can show of a run: each test's passes (the default), system calls,
-// bytes, time, copies of the data, key comparisons or moves, beside that quantity's
-// model over the data counts of the run; or the lengths of the initial runs of the
-// run's last test.
+// bytes, time, copies of the data, key comparisons or moves, over the data counts of
+// the run (each beside its model, ViewModels.h); or the lengths of the initial runs of
+// the run's last test. The views' names, their measured series' titles and values, and
+// how a run's points are numbered.
 #pragma once
 
-#include "RunCost.h"
+#include "TestRun.h"
 
 #include <QString>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <vector>
 
 class TLineSeries;
@@ -39,20 +38,6 @@ QString MeasuredTitle(TChartView view);
 
 // A test's measured value in the view (0 for the run lengths, no quantity of a test).
 double MeasuredValue(TChartView view, const kelvaro::TTestRow& row);
-
-// The model of the view as a function of the data count n >= 0, increasing in n.
-// The time's model is c n log2 n, c fitted to the run's tests (fit); with no fit
-// there is no model (an empty function). The comparisons' is the bound n ceil(log2 n)
-// of the straight two-way merge, the moves' 2n ceil(log2 n); the run lengths have none.
-using TModel = std::function<double(std::int64_t n)>;
-TModel ViewModel(TChartView view, const std::optional<kelvaro::TNLogNFit>& fit);
-
-// The legend's entry of the model, the time's naming the fitted c in microseconds and
-// the fit's deviation, or saying there is no test to fit to yet.
-QString ModelTitle(TChartView view, const std::optional<kelvaro::TNLogNFit>& fit);
-
-// The tooltip on the model's curve at n, where it has value; at the origin "n = 0" only.
-QString ModelTooltip(TChartView view, std::int64_t n, double value);
 
 // A run's points on series, after whatever it holds: the origin (0, 0) as point 0, then
 // test k of rows (1, 2, ...) as point k, as view measures it. Every run on the chart is

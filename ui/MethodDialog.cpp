@@ -1,6 +1,7 @@
 #include "MethodDialog.h"
 
 #include "ErrorBoundary.h"
+#include "MethodNames.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 // starting number.
 #pragma once
 
-#include "MethodTexts.h"
+#include "MethodChoice.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,9 @@
 #include "Report.h"
 
-#include "MethodTexts.h"
+#include "MethodNames.h"
 #include "NumberText.h"
 #include "RunTable.h"
+#include "ViewModels.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -243,13 +244,14 @@ bool PaintReport(QPagedPaintDevice& device, TRunChart& chart, const TReportRun& 
     pages.Paragraph(QCoreApplication::translate("Report", "Модели"), heading, line / 4);
     const auto fit = chart.TimeFit();
     for (const TChartView view : AllChartViews) {
-        QString model = MethodModelTitle(view, fit, choice.Method);
+        if (!IsCurveView(view)) {
+            continue;  // the run lengths' histogram has a theory, not a model over n
+        }
+        QString model = ViewModelOf(view, choice.Method, fit).Title;
         if (const QString formula = PassesFormula(choice.Method); view == TChartView::Passes && !formula.isEmpty()) {
             model += QStringLiteral(", ") + formula;
         }
-        if (!model.isEmpty()) {  // the run lengths' histogram has a theory, not a model over n
-            pages.Paragraph(ViewName(view) + QStringLiteral(": ") + model, body);
-        }
+        pages.Paragraph(ViewName(view) + QStringLiteral(": ") + model, body);
     }
     pages.Space(line / 2);
 

@@ -1,5 +1,8 @@
 #include "RunChart.h"
 
+#include "MethodNames.h"
+#include "ViewModels.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPen>
@@ -53,8 +56,9 @@ TRunChart::TRunChart(QWidget* parent, const TMethodChoice& choice)
 
     Measured_ = chart->AddLineSeries(MeasuredTitle(View_), QColor(Qt::red));
     Measured_->Graph()->setScatterStyle(MeasuredScatter());
-    Model_ = chart->AddFunctionSeries(ModelTitle(View_, std::nullopt), QColor(0x80, 0x00, 0x80),
-                                      ViewModel(View_, std::nullopt));
+    // The default method's model until the first reset shows the method's.
+    TViewModel model = ViewModelOf(View_, kelvaro::TSortMethod());
+    Model_ = chart->AddFunctionSeries(model.Title, QColor(0x80, 0x00, 0x80), std::move(model.Model));
     QPen wide = Model_->pen();
     wide.setWidth(2);
     Model_->setPen(wide);
@@ -198,12 +202,12 @@ void TRunChart::Apply() {
     Chart_->SetWholeValues(CountsWholeThings(View_));
     Chart_->SetEmptyKeys(double(CurveLast_));
     Measured_->Graph()->setName(NameRun_ ? RunName_ : MeasuredTitle(View_));
-    Model_->setName(MethodModelTitle(View_, fit, Shown().Method));
+    TViewModel model = ViewModelOf(View_, Shown().Method, fit);
+    Model_->setName(model.Title);
     KeptRuns_.Apply(View_);
     FitLegend();
-    TModel model = MethodViewModel(View_, fit, Shown().Method);
-    if (model) {
-        Model_->SetFunction(std::move(model));
+    if (model.Model) {
+        Model_->SetFunction(std::move(model.Model));
         Model_->SetDomain(CurveLast_, CurveIncrement_);
     } else {
         Model_->Clear();  // no curve until there is a test to fit to
@@ -246,7 +250,7 @@ void TRunChart::ApplyRunLengths() {
     Measured_->Graph()->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
     Model_->Clear();  // its legend entry names the theory, drawn by Theory_
     KeptRuns_.Apply(View_);
-    Model_->setName(RunLengthsTheoryTitle(method));
+    Model_->setName(ViewModelOf(View_, method).Title);
     if (!RunLengths_ || RunLengths_->Runs == 0) {
         Measured_->Graph()->setName(MeasuredTitle(View_));
     } else {
@@ -318,7 +322,7 @@ QString TRunChart::HoverText(const QPoint& pos) const {
     }
     const auto [curve, curveDistance] = Model_->NearestPoint(pos);
     if (curve >= 0 && curveDistance <= nearEnough) {
-        return MethodModelTooltip(View_, std::int64_t(Model_->XValue(curve)), Model_->YValue(curve), Shown().Method);
+        return ViewModelOf(View_, Shown().Method).Tooltip(std::int64_t(Model_->XValue(curve)), Model_->YValue(curve));
     }
     return QString();
 }

@@ -1,14 +1,15 @@
 // The chart of the runs and what it shows: the current run's table and its measured
-// points, the view's model over the curve's domain, the runs kept beside it, the view,
-// the fit of the times, the hover text. The window makes it, feeds it the run's tests
-// and forwards its menu's choices; it needs no worker and no data file.
+// points, the view's model for the method (ViewModels.h) over the curve's domain, the
+// runs kept beside it, the view, the fit of the times, the hover text. The window
+// makes it, feeds it the run's tests and forwards its menu's choices; it needs no
+// worker and no data file.
 #pragma once
 
 #include "Chart.h"
 #include "ChartViews.h"
 #include "FunctionSeries.h"
 #include "KeptRuns.h"
-#include "MethodTexts.h"
+#include "MethodChoice.h"
 #include "RunCost.h"
 #include "RunTable.h"
 

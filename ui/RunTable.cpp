@@ -1,6 +1,6 @@
 #include "RunTable.h"
 
-#include "MethodTexts.h"
+#include "MethodNames.h"
 #include "NumberText.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 // its words StatusText and OperationText (StepNarration.h).
 #pragma once
 
-#include "MethodTexts.h"
+#include "MethodNames.h"
 #include "SortRecord.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "StepNarration.h"
 
-#include "MethodTexts.h"
+#include "MethodNames.h"
 
 #include <QCoreApplication>
 #include <QStringList>

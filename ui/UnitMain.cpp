@@ -3,6 +3,8 @@
 #include "ErrorBoundary.h"
 #include "Icons.h"
 #include "MethodDialog.h"
+#include "MethodNames.h"
+#include "MethodSettings.h"
 #include "ProgramFiles.h"
 #include "ProgressText.h"
 #include "RunChecks.h"

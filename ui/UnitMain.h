@@ -4,7 +4,7 @@
 #include "Chart.h"
 #include "ChartViews.h"
 #include "FileStream.h"
-#include "MethodTexts.h"
+#include "MethodChoice.h"
 #include "Panel.h"
 #include "Report.h"
 #include "RunChart.h"

@@ -1,0 +1,84 @@
+#include "MethodSettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <algorithm>
+#include <iterator>
+
+using kelvaro::TInitialRuns;
+using kelvaro::TMergeScheme;
+using kelvaro::TSortMethod;
+
+// The setting's texts keep the translation context "MethodTexts", where they were first
+// written with the method's names, so that their translations stay where they are.
+
+namespace {
+
+// A setting of the kept choice: its value when the file holds a whole number in
+// low ... high, else fallback (each setting on its own).
+int KeptSetting(const QSettings& settings, const char* key, int fallback, int low, int high) {
+    bool whole = false;
+    const int value = settings.value(QLatin1String(key)).toInt(&whole);
+    return whole && value >= low && value <= high ? value : fallback;
+}
+
+// Why the settings file at path can't be written, as far as can be told from outside.
+QString SettingsWriteReason(const QString& path) {
+    const QFileInfo file(path);
+    const QString folder = file.absolutePath();
+    if (!QDir().mkpath(folder)) {
+        return QCoreApplication::translate("MethodTexts", "не удалось создать папку \"%1\"")
+            .arg(QDir::toNativeSeparators(folder));
+    }
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::Append)) {  // appends nothing
+        return probe.errorString();
+    }
+    return QCoreApplication::translate("MethodTexts", "файл не записан");
+}
+
+}  // namespace
+
+TMethodChoice LoadMethodChoice() {
+    const QSettings settings(QStringLiteral("kelvaro"), QStringLiteral("kelvaro"));
+    const TSortMethod defaults;
+    TMethodChoice choice;
+    choice.Method.Ways = KeptSetting(settings, "method/ways", defaults.Ways, kelvaro::MinWays, kelvaro::MaxWays);
+    choice.Method.Runs = TInitialRuns(KeptSetting(settings, "method/runs", int(defaults.Runs), 0, 3));
+    choice.Method.Memory =
+        KeptSetting(settings, "method/memory", defaults.Memory, kelvaro::MinMemory, kelvaro::MaxMemory);
+    choice.Method.Block = KeptSetting(settings, "method/block", defaults.Block, kelvaro::MinBlock, kelvaro::MaxBlock);
+    choice.Method.Scheme =
+        TMergeScheme(KeptSetting(settings, "method/scheme", int(defaults.Scheme), 0, int(TMergeScheme::Cascade)));
+    if (choice.Method.Ways > kelvaro::MaxWaysOf(choice.Method.Scheme)) {
+        choice.Method.Ways = defaults.Ways;  // more ways than the scheme's files allow
+    }
+    choice.SeedFromClock = settings.value(QStringLiteral("method/seedFromClock"), true).toBool();
+    choice.Seed = KeptSetting(settings, "method/seed", 0, 0, MaxSeed);
+    choice.Shape = DialogShapes[KeptSetting(settings, "method/data", 0, 0, int(std::size(DialogShapes)) - 1)];
+    return choice;
+}
+
+QString SaveMethodChoice(const TMethodChoice& choice) {
+    QSettings settings(QStringLiteral("kelvaro"), QStringLiteral("kelvaro"));
+    settings.setValue(QStringLiteral("method/ways"), choice.Method.Ways);
+    settings.setValue(QStringLiteral("method/runs"), int(choice.Method.Runs));
+    settings.setValue(QStringLiteral("method/memory"), choice.Method.Memory);
+    settings.setValue(QStringLiteral("method/block"), choice.Method.Block);
+    settings.setValue(QStringLiteral("method/scheme"), int(choice.Method.Scheme));
+    const auto at = std::find(std::begin(DialogShapes), std::end(DialogShapes), choice.Shape);
+    settings.setValue(QStringLiteral("method/data"), int(at - std::begin(DialogShapes)));
+    settings.setValue(QStringLiteral("method/seedFromClock"), choice.SeedFromClock);
+    settings.setValue(QStringLiteral("method/seed"), choice.Seed);
+    settings.sync();
+    if (settings.status() == QSettings::NoError) {
+        return QString();
+    }
+    return QCoreApplication::translate("MethodTexts",
+                                       "Выбранный метод действует до конца работы программы, но не будет "
+                                       "сохранён: файл настроек \"%1\" не удалось записать (%2)")
+        .arg(QDir::toNativeSeparators(settings.fileName()), SettingsWriteReason(settings.fileName()));
+}
