@@ -448,7 +448,7 @@ int RunCommandLine(int argc, char** argv) {
         host->resize(834, 643);  // the window's size: its chart's picture
         chart = new TRunChart(host.get(), choice);
         chart->Chart()->setGeometry(1, 1, 832, 470);
-        chart->Reset(1, command.Settings.Step, command.Settings.TestsCount);
+        chart->Reset(command.Settings.Step, command.Settings.TestsCount);
         chart->ShowView(command.View);
         chart->BeginRun(false, RunName(command.Settings.Method, command.Settings.Shape, command.Settings.FillNumber),
                         command.Settings.Step, command.Settings.TestsCount);

@@ -25,6 +25,8 @@
 #include <fstream>
 #include <string>
 
+using kelvaro::TTestRow;
+
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -101,7 +103,7 @@ public:
     // The reset of a run of last values and the full redraw after it.
     void ResetAndRedraw(TSide side, std::int32_t last) {
         if (side != Held) {
-            Form_.RunChart().Reset(1, last, 1);
+            Form_.RunChart().Reset(last, 1);
         } else {  // as the reset was: every point built, then handed to the graph
             Form_.RunChart().Measured()->Clear();
             Held_->data()->set(QVector<QCPGraphData>(), true);
@@ -176,7 +178,7 @@ void CurveFigures(TFormKelvaro& form) {
     for (std::int32_t points : sizes) {
         double afterTest = 1e9;
         for (int round = 0; round < 3; ++round) {
-            form.RunChart().Reset(1, points, 1);
+            form.RunChart().Reset(points, 1);
             form.RunChart().Chart()->Repaint();
             form.RunChart().Measured()->AddXY(0, 0);
             form.RunChart().Chart()->Repaint();
@@ -195,7 +197,7 @@ void CurveFigures(TFormKelvaro& form) {
 
 void HoverFigures(TFormKelvaro& form) {
     for (std::int32_t last : {10000000, 2147483647}) {
-        form.RunChart().Reset(1, last, 1);
+        form.RunChart().Reset(last, 1);
         form.RunChart().Chart()->Repaint();
         const QRect plot = form.RunChart().Chart()->axisRect()->rect();
         double worst = 0, total = 0;
@@ -238,7 +240,7 @@ void ViewFigures(TFormKelvaro& form) {
             sides.ResetAndRedraw(TCurveSides::Held, last);
             heldReset = std::min(heldReset, Seconds(start));
             sides.Show(TCurveSides::Plottable);
-            form.RunChart().Reset(1, last, 1);
+            form.RunChart().Reset(last, 1);
             form.ShowChartView(TChartView::Passes);
             for (int view = 0; view < 4; ++view) {  // every view, the passes again last
                 start = Clock::now();

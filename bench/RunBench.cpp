@@ -44,6 +44,8 @@
 #include <unistd.h>
 #include <vector>
 
+using kelvaro::TTestRow;
+
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -112,7 +114,7 @@ private:
                 for (std::int32_t i = 1; i <= request.Tests; ++i) {
                     const std::int32_t n = request.Step * i;
                     values.push_back(kelvaro::bench::FillValues(n, false, kelvaro::ClockSeed()));
-                    passes.push_back(int(kelvaro::Ceil(kelvaro::Log2(static_cast<long double>(n)))));
+                    passes.push_back(kelvaro::MergePasses(std::uint64_t(n), 2));
                     traces.push_back(kelvaro::bench::CallTrace(values.back(), passes.back()));
                 }
                 const auto start = Clock::now();

@@ -15,7 +15,6 @@ long double Log2(long double x) {
     return log2l(x);
 }
 
-std::int64_t Ceil(long double x) { return static_cast<std::int64_t>(std::ceil(x)); }
 
 std::uint32_t ClockSeed() {
     timespec now{};

@@ -12,10 +12,6 @@ namespace kelvaro {
 // has no finite value; negative arguments give NaN as log2l does.
 long double Log2(long double x);
 
-// Ceiling in extended precision: the truncated value, plus one when the fractional
-// part is above zero. x must be finite and within the range of int64_t.
-std::int64_t Ceil(long double x);
-
 // Low 32 bits of the monotonic clock in nanoseconds.
 std::uint32_t ClockSeed();
 

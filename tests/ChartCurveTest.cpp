@@ -15,8 +15,7 @@ namespace {
 
 double Log2(std::int64_t n) { return n == 0 ? 0.0 : double(log2l(static_cast<long double>(n))); }
 
-// The domain ResetChart(Increment, Last, 1) gives the curve: the origin, then 1,
-// 1 + Increment, ... up to Last.
+// The domain the curve is given: the origin, then 1, 1 + Increment, ... up to Last.
 struct TDomain {
     std::int64_t Last;
     std::int64_t Increment;
@@ -144,7 +143,8 @@ TEST_F(ChartCurveTest, DrawsTheExtremesOfEveryPixelColumn) {
     const TDomain domains[] = {{0, 1}, {1, 1}, {1000, 1}, {1000, 7}, {10000000, 1}, {INT_MAX, 1}};
     for (const TDomain& domain : domains) {
         for (const View& view : views) {
-            run.Reset(std::int32_t(domain.Increment), std::int32_t(domain.Last), 1);
+            run.Reset(std::int32_t(domain.Last), 1);
+            run.Model()->SetDomain(domain.Last, domain.Increment);  // a sparse domain, as the curve takes one
             chart->Repaint();
             view.set(domain.Last);
             const Line expected = ExpectedLine(domain, chart->xAxis);
@@ -263,7 +263,7 @@ TEST_F(ChartCurveTest, TooltipGivesTheNearestWholeNumberAndItsLogarithm) {
         {"far from it", 1000, fitted, [&] { return pixel(900, 2); }, QString()},
     };
     for (const Case& c : cases) {
-        run.Reset(1, c.last, 1);
+        run.Reset(c.last, 1);
         chart->Repaint();
         c.view();
         const QPoint at = c.mouse();
@@ -282,7 +282,7 @@ TEST_F(ChartCurveTest, TooltipGivesTheNearestWholeNumberAndItsLogarithm) {
     // On a curve of 2^31 - 1 values, where a column holds millions of them: along the
     // steep start and the flat end the number named is within reach and nearer than its
     // neighbours, and the value is log2 of it.
-    run.Reset(1, INT_MAX, 1);
+    run.Reset(INT_MAX, 1);
     chart->Repaint();
     for (const QPoint at : {pixel(0, 15) + QPoint(1, 0), pixel(0, 20), pixel(2e9, Log2(2000000000)), pixel(3e7, Log2(30000000))}) {
         const QString shown = run.HoverText(at);
@@ -306,7 +306,7 @@ TEST_F(ChartCurveTest, ShowAllFitsTheDomain) {
     for (bool logX : {false, true}) {
         chart->SetLogarithmicX(logX);
         for (std::int32_t last : {0, 1, 1000, 10000000, INT_MAX}) {
-            run.Reset(1, last, 1);
+            run.Reset(last, 1);
             chart->Repaint();
             DragZoom(chart, {300, 100}, {400, 200});
             ASSERT_TRUE(chart->IsZoomed()) << last;
@@ -339,7 +339,7 @@ TEST_F(ChartCurveTest, ShowAllFitsTheDomain) {
 
 // A curve of 10^6 values is the function itself at every number, with no point held.
 TEST_F(ChartCurveTest, LargeCurveIsExact) {
-    Run->Reset(1, 1000, 1000);
+    Run->Reset(1000, 1000);
     ExpectTheoreticalCurve(*Run->Model(), 1000000);
     EXPECT_EQ(Run->Measured()->Count(), 0);
 }

@@ -81,7 +81,7 @@ protected:
         Run = new TRunChart(&Host, TMethodChoice{});
         layout->addWidget(Run->Chart());
         Host.resize(Width, Height);
-        Run->Reset(1, 100, 10);
+        Run->Reset(100, 10);
     }
     void TearDown() override { SetErrorPresenter({}); }
 

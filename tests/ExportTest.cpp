@@ -114,7 +114,7 @@ void RemoveAllBut(const std::set<QString>& keep) {
 void TypeNameAndEnter(QFileDialog* dialog, const QString& text) {
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* edit = Part<QLineEdit>(*dialog, "fileNameEdit");
     ASSERT_NE(edit, nullptr);
     edit->setFocus();
     edit->selectAll();
@@ -126,7 +126,7 @@ void TypeNameAndEnter(QFileDialog* dialog, const QString& text) {
         }
     }
     ASSERT_EQ(edit->text(), text);
-    const auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    const auto* buttons = Part<QDialogButtonBox>(*dialog, "buttonBox");
     ASSERT_NE(buttons, nullptr);
     EXPECT_TRUE(buttons->button(QDialogButtonBox::Save)->isEnabled()) << text.toStdString();
     QTest::keyClick(edit, Qt::Key_Return);
@@ -206,7 +206,7 @@ TEST_F(ExportTest, ButtonSavesToExactlyTheChosenName) {
                  {"photo.jpg", "photo.jpg", "BMP"}};
     for (const auto& c : cases) {
         ClickExport(form, [&](TSavePictureDialog* dialog) {
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* name = Part<QLineEdit>(*dialog, "fileNameEdit");
             ASSERT_NE(name, nullptr);
             name->setText(QString::fromUtf8(c.typed));  // as typed into the name field
             static_cast<QDialog*>(dialog)->accept();
@@ -337,7 +337,7 @@ TEST_F(ExportTest, FilterOrExtensionChoosesTheFormat) {
     for (const auto& c : cases) {
         ClickExport(form, [&](TSavePictureDialog* dialog) {
             dialog->selectNameFilter(dialog->nameFilters().value(c.filter));
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* name = Part<QLineEdit>(*dialog, "fileNameEdit");
             ASSERT_NE(name, nullptr);
             name->setText(QString::fromUtf8(c.typed));
             static_cast<QDialog*>(dialog)->accept();
@@ -504,7 +504,7 @@ TEST_F(ExportTest, RefusesToSaveOverTheDataFile) {
         const QString name = QString::fromUtf8(target);
         if (std::string(target) == "TestFile.txt") {
             ClickExport(form, [&](TSavePictureDialog* dialog) {  // chosen in the dialog, as a user would
-                dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+                Part<QLineEdit>(*dialog, "fileNameEdit")->setText(name);
                 static_cast<QDialog*>(dialog)->accept();
             });
         } else {

@@ -20,6 +20,13 @@
 #include <QPushButton>
 #include <QString>
 
+// A part of a window or a dialog, found by its object name as a user's tools would
+// find it; none when it has no such part (now).
+template <class T>
+T* Part(const QObject& window, const char* name) {
+    return window.findChild<T*>(QString::fromLatin1(name));
+}
+
 struct TFormParts {
     TPanel* Panel1;
     TPanel* Panel2;
@@ -56,36 +63,34 @@ struct TFormParts {
 // The parts of form as they stand now (a dialog only while it is open).
 inline TFormParts Ui(const TFormKelvaro& form) {
     TFormParts parts{};
-#define KELVARO_FIND(Type, Name) parts.Name = form.findChild<Type*>(QStringLiteral(#Name))
-    KELVARO_FIND(TPanel, Panel1);
-    KELVARO_FIND(TPanel, Panel2);
-    KELVARO_FIND(TPanel, Panel3);
-    KELVARO_FIND(QPushButton, BitBtnSaveChartBmp);
-    KELVARO_FIND(QPlainTextEdit, MemoData);
-    KELVARO_FIND(QLabel, Label1);
-    KELVARO_FIND(QLabel, Label2);
-    KELVARO_FIND(TSpinEdit, SpinEditStep);
-    KELVARO_FIND(TSpinEdit, SpinEditTestsCount);
-    KELVARO_FIND(QCheckBox, CheckBoxEnableAnimation);
-    KELVARO_FIND(QPushButton, ButtoStartTest);
-    KELVARO_FIND(QProgressBar, ProgressRun);
-    KELVARO_FIND(QMenu, ChartViewMenu);
-    KELVARO_FIND(QAction, ActionCopyTable);
-    KELVARO_FIND(QAction, ActionSaveTableCsv);
-    KELVARO_FIND(QAction, ActionLogScale);
-    KELVARO_FIND(QAction, ActionShowAll);
-    KELVARO_FIND(QAction, ActionKeepRuns);
-    KELVARO_FIND(QMenu, ChartMenu);
-    KELVARO_FIND(QAction, ActionSortMethod);
-    KELVARO_FIND(QAction, ActionSortSteps);
-    KELVARO_FIND(QAction, ActionSaveReport);
-    KELVARO_FIND(QAction, ActionPrint);
-    KELVARO_FIND(QCheckBox, CheckBoxWorstData);
+    parts.Panel1 = Part<TPanel>(form, "Panel1");
+    parts.Panel2 = Part<TPanel>(form, "Panel2");
+    parts.Panel3 = Part<TPanel>(form, "Panel3");
+    parts.BitBtnSaveChartBmp = Part<QPushButton>(form, "BitBtnSaveChartBmp");
+    parts.MemoData = Part<QPlainTextEdit>(form, "MemoData");
+    parts.Label1 = Part<QLabel>(form, "Label1");
+    parts.Label2 = Part<QLabel>(form, "Label2");
+    parts.SpinEditStep = Part<TSpinEdit>(form, "SpinEditStep");
+    parts.SpinEditTestsCount = Part<TSpinEdit>(form, "SpinEditTestsCount");
+    parts.CheckBoxEnableAnimation = Part<QCheckBox>(form, "CheckBoxEnableAnimation");
+    parts.ButtoStartTest = Part<QPushButton>(form, "ButtoStartTest");
+    parts.ProgressRun = Part<QProgressBar>(form, "ProgressRun");
+    parts.ChartViewMenu = Part<QMenu>(form, "ChartViewMenu");
+    parts.ActionCopyTable = Part<QAction>(form, "ActionCopyTable");
+    parts.ActionSaveTableCsv = Part<QAction>(form, "ActionSaveTableCsv");
+    parts.ActionLogScale = Part<QAction>(form, "ActionLogScale");
+    parts.ActionShowAll = Part<QAction>(form, "ActionShowAll");
+    parts.ActionKeepRuns = Part<QAction>(form, "ActionKeepRuns");
+    parts.ChartMenu = Part<QMenu>(form, "ChartMenu");
+    parts.ActionSortMethod = Part<QAction>(form, "ActionSortMethod");
+    parts.ActionSortSteps = Part<QAction>(form, "ActionSortSteps");
+    parts.ActionSaveReport = Part<QAction>(form, "ActionSaveReport");
+    parts.ActionPrint = Part<QAction>(form, "ActionPrint");
+    parts.CheckBoxWorstData = Part<QCheckBox>(form, "CheckBoxWorstData");
     parts.SortStepWindow = form.findChild<TSortStepWindow*>();
-    KELVARO_FIND(TSavePictureDialog, SavePictureDialogChart);
-    KELVARO_FIND(TSaveDialog, SaveTableDialog);
-    KELVARO_FIND(TSaveDialog, SaveReportDialog);
-#undef KELVARO_FIND
+    parts.SavePictureDialogChart = Part<TSavePictureDialog>(form, "SavePictureDialogChart");
+    parts.SaveTableDialog = Part<TSaveDialog>(form, "SaveTableDialog");
+    parts.SaveReportDialog = Part<TSaveDialog>(form, "SaveReportDialog");
     if (parts.ChartViewMenu != nullptr) {
         parts.ActionsChartView = parts.ChartViewMenu->actions();
     }

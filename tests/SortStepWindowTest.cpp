@@ -25,13 +25,6 @@ namespace {
 
 using Values = std::vector<std::int32_t>;
 
-// A part of a window, found by its object name as a user's tools would find it.
-template <class T>
-T* Part(const QWidget& window, const char* name) {
-    T* part = window.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(part, nullptr) << name;
-    return part;
-}
 TSortStepView* ViewOf(const QWidget& window) { return Part<TSortStepView>(window, "SortStepView"); }
 
 // A step window on its own, its data the worst case or random as Worst says.
@@ -219,9 +212,9 @@ TEST_F(SortStepWindowTest, SavedPictureIsTheWindowsOwnRendering) {
 
     // Through the button and the program's save dialog.
     QTimer::singleShot(0, &window, [&window] {
-        auto* dialog = window.findChild<TSaveDialog*>(QStringLiteral("SavePictureDialog"));
+        auto* dialog = Part<TSaveDialog>(window, "SavePictureDialog");
         ASSERT_NE(dialog, nullptr);
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* name = Part<QLineEdit>(*dialog, "fileNameEdit");
         ASSERT_NE(name, nullptr);
         name->setText(QStringLiteral("chosen.png"));
         static_cast<QDialog*>(dialog)->accept();

@@ -69,7 +69,7 @@ void ExpectLanguage(const TLanguageTexts& expected) {
         };
         TSortStepWindow steps(nullptr, std::move(hooks));
         steps.MakeData();
-        const QString status = steps.findChild<QLabel*>(QStringLiteral("LabelStatus"))->text();
+        const QString status = Part<QLabel>(steps, "LabelStatus")->text();
         EXPECT_TRUE(status.startsWith(expected.Runs1)) << status.toStdString();
     }
 

@@ -126,7 +126,7 @@ protected:
             seen = true;
             QStringList texts;
             CollectTexts(dialog, texts);
-            if (auto* edit = dialog->template findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            if (auto* edit = Part<QLineEdit>(*dialog, "fileNameEdit")) {
                 texts << edit->text();  // the name the dialog offers
             }
             ExpectTranslated(texts, where);
@@ -198,8 +198,8 @@ TEST_F(TranslationTest, EveryVisibleTextIsTranslated) {
     QStringList stepTexts;
     CollectTexts(steps, stepTexts);
     const auto stepLines = [steps] {
-        return QStringList{steps->findChild<QLabel*>(QStringLiteral("LabelStatus"))->text(),
-                           steps->findChild<QLabel*>(QStringLiteral("LabelOperation"))->text()};
+        return QStringList{Part<QLabel>(*steps, "LabelStatus")->text(),
+                           Part<QLabel>(*steps, "LabelOperation")->text()};
     };
     for (int call = 0; call < 3; ++call) {
         stepTexts << stepLines();
@@ -210,7 +210,7 @@ TEST_F(TranslationTest, EveryVisibleTextIsTranslated) {
     steps->ToEnd();
     stepTexts << stepLines();
     ExpectTranslated(stepTexts, "the step-through window");
-    CheckModal<QFileDialog>([&] { steps->findChild<QPushButton*>(QStringLiteral("ButtonSavePicture"))->click(); },
+    CheckModal<QFileDialog>([&] { Part<QPushButton>(*steps, "ButtonSavePicture")->click(); },
                             "the picture's save dialog");
 
     // The save dialogs, Qt's own texts in them included.

@@ -901,10 +901,6 @@ comparisons ≤ %2
         <translation>Start test</translation>
     </message>
     <message>
-        <source>Шаг построения графика должен быть положительным</source>
-        <translation>The chart&apos;s step must be positive</translation>
-    </message>
-    <message>
         <source>Остановить</source>
         <translation>Stop</translation>
     </message>

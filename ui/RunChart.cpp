@@ -8,6 +8,8 @@
 #include <QPen>
 #include <stdexcept>
 
+using kelvaro::TTestRow;
+
 // The chart's texts keep the translation context of the window, where they were first
 // written, so that their translations stay where they are.
 
@@ -99,10 +101,7 @@ void TRunChart::FitLegend() {
     legend->setMaximumSize(legend->minimumOuterSizeHint());
 }
 
-void TRunChart::Reset(std::int32_t Increment, std::int32_t Step, std::int32_t TestsCount) {
-    if (Increment < 1) {
-        throw std::invalid_argument(QCoreApplication::translate("TFormKelvaro", "Шаг построения графика должен быть положительным").toStdString());
-    }
+void TRunChart::Reset(std::int32_t Step, std::int32_t TestsCount) {
     // The new curve and points are shown whole, whatever part of the old ones was
     // zoomed in on; the scale stays as the user set it.
     Chart_->ShowAll();
@@ -115,7 +114,6 @@ void TRunChart::Reset(std::int32_t Increment, std::int32_t Step, std::int32_t Te
     Model_->Clear();
     Chart_->Repaint();
     CurveLast_ = last;
-    CurveIncrement_ = Increment;
     Apply();  // the view's model over the new domain (the time's follows the tests)
 }
 
@@ -133,7 +131,7 @@ void TRunChart::BeginRun(bool keep, const QString& runName, std::int32_t Step, s
     RunChoice_ = run;
     Table_.Clear();
     RunLengths_.reset();
-    Reset(1, Step, TestsCount);
+    Reset(Step, TestsCount);
     RunBegun_ = true;
     ApplyTitle();
     Apply();  // the run's model, and the origin plotted
@@ -208,7 +206,7 @@ void TRunChart::Apply() {
     FitLegend();
     if (model.Model) {
         Model_->SetFunction(std::move(model.Model));
-        Model_->SetDomain(CurveLast_, CurveIncrement_);
+        Model_->SetDomain(CurveLast_, 1);
     } else {
         Model_->Clear();  // no curve until there is a test to fit to
     }

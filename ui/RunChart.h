@@ -36,12 +36,10 @@ public:
     TFunctionSeries* Model() const { return Model_; }
 
     // Clears the measured points and the model's domain, leaves any zoom to show all,
-    // and gives the model the domain d = 1, 1 + Increment, ... up to Step * TestsCount,
-    // after the origin; the chart draws it from the function, so that a curve of any
-    // size costs nothing to set. Throws std::invalid_argument for Increment < 1. The
-    // window passes 1: every whole number is on the curve, as its tooltip names them;
-    // the curve's tests pass larger ones, for sparse domains.
-    void Reset(std::int32_t Increment, std::int32_t Step, std::int32_t TestsCount);
+    // and gives the model the domain 1, 2, ... up to Step * TestsCount, after the
+    // origin: every whole number is on the curve, as its tooltip names them. The chart
+    // draws it from the function, so that a curve of any size costs nothing to set.
+    void Reset(std::int32_t Step, std::int32_t TestsCount);
 
     // A run of Step * 1 ... Step * TestsCount starts: the last run joins the kept ones
     // when keep (the oldest going) or they all go; the table is emptied, the chart reset
@@ -56,7 +54,7 @@ public:
     }
     // A test of the run is done: its row joins the table and its point the chart (the
     // time's fit takes it in); the chart shows it now when animate, else once released.
-    void AddTest(const TTestRow& row, bool animate);
+    void AddTest(const kelvaro::TTestRow& row, bool animate);
 
     // What the chart plots of each test beside its model; a change redraws the points
     // so far and leaves any zoom, which means nothing in the new view.
@@ -118,9 +116,8 @@ private:
     bool RunBegun_ = false;  // the origin and the run's points are plotted
     QString RunName_;        // the current run's method and data, as a kept run is named
     bool NameRun_ = false;   // the current run is named so in the legend (runs are kept)
-    // The model's domain as the last reset set it: 1 ... CurveLast_ by CurveIncrement_.
+    // The model's domain as the last reset set it: 1 ... CurveLast_.
     std::int64_t CurveLast_ = 0;
-    std::int64_t CurveIncrement_ = 1;
     std::optional<kelvaro::TRunHistogram> RunLengths_;  // the current run's last test's
     TLineSeries* Theory_ = nullptr;
 };

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <iterator>
 
+using kelvaro::TTestRow;
+
 namespace {
 
 // What the fields of a row are, in their order; the time is in milliseconds.

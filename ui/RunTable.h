@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <vector>
 
-using kelvaro::TTestRow;
 
 class TRunTable {
 public:
@@ -18,9 +17,9 @@ public:
     // Writes the method columns ("Серий в начале", "Метод") whatever the rows; without
     // it they are written when a row is of another method than the default (IsPlainRow).
     void SetMethodColumns(bool on) { MethodColumns_ = on; }
-    void Add(const TTestRow& row) { Rows_.push_back(row); }
+    void Add(const kelvaro::TTestRow& row) { Rows_.push_back(row); }
     bool IsEmpty() const { return Rows_.empty(); }
-    const std::vector<TTestRow>& Rows() const { return Rows_; }
+    const std::vector<kelvaro::TTestRow>& Rows() const { return Rows_; }
 
     // "Количество данных", "Число операций", "Чтений и записей", "Байт", "Время, мс",
     // "Фаз" (the passes, or a distribution's merge phases), "Копий данных" (the values
@@ -29,17 +28,17 @@ public:
     static QStringList Header();
     // A row's fields for the CSV file: whole numbers without group separators, the
     // time with three decimals and a point, so that any spreadsheet reads them.
-    static QStringList Fields(const TTestRow& row);
+    static QStringList Fields(const kelvaro::TTestRow& row);
     // The same as the program shows numbers to a reader, in the tooltip and on the
     // clipboard: the time with a decimal comma ("16,057"), as a Russian spreadsheet
     // reads a number.
-    static QStringList TextFields(const TTestRow& row);
+    static QStringList TextFields(const kelvaro::TTestRow& row);
 
     // A row for the chart's tooltip, one field a line after the quantity it is:
     // "Количество данных: 500", ..., "Время: 16,057 мс", "Сравнений: 4488",
     // "Пересылок: 9000"; then the initial runs and the
     // method, for a row of another method than the default.
-    static QString Tooltip(const TTestRow& row);
+    static QString Tooltip(const kelvaro::TTestRow& row);
 
     // Header and rows (TextFields), tab-separated, one line each ("\n").
     QString ToText() const;
@@ -50,6 +49,6 @@ public:
 private:
     bool WithMethod() const;
 
-    std::vector<TTestRow> Rows_;
+    std::vector<kelvaro::TTestRow> Rows_;
     bool MethodColumns_ = false;
 };

@@ -158,19 +158,19 @@ void TSortStepWindow::Open() {
     activateWindow();
 }
 
-QString TSortStepWindow::Folder() const { return Folder_ ? Folder_->path() : QString(); }
+QString TSortStepWindow::Folder() const { return QFile::decodeName(Folder_.Path().c_str()); }
 
 void TSortStepWindow::MakeData() {
     Pause();
-    if (!Folder_ || !Folder_->isValid()) {
-        auto folder = std::make_unique<QTemporaryDir>();
-        if (!folder->isValid()) {
+    if (Folder_.Path().empty()) {
+        kelvaro::TTempFolder folder = kelvaro::MachineSystem().MakeTempFolder("kelvaro-");
+        if (folder.Path().empty()) {
             throw std::runtime_error(
-                tr("Не удалось создать временную папку: %1").arg(folder->errorString()).toStdString());
+                tr("Не удалось создать временную папку: %1").arg(QString::fromStdString(folder.Error())).toStdString());
         }
         Folder_ = std::move(folder);
     }
-    const std::string folder = QFile::encodeName(Folder_->path()).toStdString();
+    const std::string& folder = Folder_.Path();
     kelvaro::TFileStream data(folder + "/" + kelvaro::DataFileName);
     const int n = SpinValues_->value();
     TMethodChoice choice = Hooks_.Choice ? Hooks_.Choice() : TMethodChoice();

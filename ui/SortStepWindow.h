@@ -6,18 +6,17 @@
 
 #include "MethodNames.h"
 #include "SortRecord.h"
+#include "System.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 
 // What the window takes from the main window, read when data are made: whether the data
@@ -123,7 +122,7 @@ private:
     TMethodChoice MadeChoice_;
     bool MadeWorst_ = false;
     bool QuarterMemory_ = false;  // M was lowered to a quarter of the values
-    std::unique_ptr<QTemporaryDir> Folder_;
+    kelvaro::TTempFolder Folder_;  // none before the first data
     std::optional<kelvaro::TSortRecord> Record_;
     std::int64_t Step_ = 0;
     std::int64_t Stride_ = 1;  // steps a tick of play moves

@@ -29,6 +29,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+using kelvaro::TTestRow;
+
 namespace {
 
 // Places a child at left, top with the given size, as the control strip lays them out.
@@ -299,7 +301,7 @@ void TFormKelvaro::BuildControls() {
 }
 
 void TFormKelvaro::FormCreate() {
-    Chart_->Reset(1, SpinEditStep->Value(), SpinEditTestsCount->Value());
+    Chart_->Reset(SpinEditStep->Value(), SpinEditTestsCount->Value());
     CreateDataFile();
 }
 

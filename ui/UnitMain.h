@@ -73,7 +73,7 @@ public:
 
     // The run log's line of a test: "Количество операций: 7" (the command line prints
     // the same).
-    static QString LogLine(const TTestRow& row);
+    static QString LogLine(const kelvaro::TTestRow& row);
 
     // Writes the chart as it stands to FileName in BMP format.
     void SaveChartBmp(const QString& FileName);
@@ -175,7 +175,7 @@ private:
     // Creates the data file; the stream is replaced only once the new one is open.
     void CreateDataFile();
     // What the window does with the worker's reports of a run.
-    void TestDone(const TTestRow& row);
+    void TestDone(const kelvaro::TTestRow& row);
     void RunProgress(int test, int tests, quint64 callsSoFar, quint64 runCalls);
     void RunEnded(const QString& error);
     // The control strip during a run and while idle.
