@@ -12,35 +12,28 @@ using kelvaro::TSortMethod;
 
 namespace {
 
-// The runs' names in a line of text, after the ways.
+// The runs' names in a line of text, after the ways, in the order of TInitialRuns
+// (%1 is M): none for straight runs, the default's.
+constexpr const char* RunsInLineTexts[] = {
+    nullptr,
+    QT_TRANSLATE_NOOP("MethodTexts", "естественные серии"),
+    QT_TRANSLATE_NOOP("MethodTexts", "сортировка в памяти (M = %1)"),
+    QT_TRANSLATE_NOOP("MethodTexts", "выбор с замещением (M = %1)"),
+};
 QString RunsInLine(const TSortMethod& method) {
-    switch (method.Runs) {
-    case TInitialRuns::Straight:
-        break;
-    case TInitialRuns::Natural:
-        return QCoreApplication::translate("MethodTexts", "естественные серии");
-    case TInitialRuns::InMemory:
-        return QCoreApplication::translate("MethodTexts", "сортировка в памяти (M = %1)").arg(method.Memory);
-    case TInitialRuns::Replacement:
-        return QCoreApplication::translate("MethodTexts", "выбор с замещением (M = %1)").arg(method.Memory);
-    }
-    return QString();
+    const QString runs = MethodText(RunsInLineTexts, method.Runs);
+    return method.UsesMemory() ? runs.arg(method.Memory) : runs;
 }
 
-// The scheme's name in a line of text; none for the two-phase scheme, the default's.
-QString SchemeInLine(const TSortMethod& method) {
-    switch (method.Scheme) {
-    case TMergeScheme::TwoPhase:
-        break;
-    case TMergeScheme::Balanced:
-        return QCoreApplication::translate("MethodTexts", "сбалансированное слияние");
-    case TMergeScheme::Polyphase:
-        return QCoreApplication::translate("MethodTexts", "многофазное слияние");
-    case TMergeScheme::Cascade:
-        return QCoreApplication::translate("MethodTexts", "каскадное слияние");
-    }
-    return QString();
-}
+// The scheme's name in a line of text, in the order of TMergeScheme: none for the
+// two-phase scheme, the default's.
+constexpr const char* SchemeInLineTexts[] = {
+    nullptr,
+    QT_TRANSLATE_NOOP("MethodTexts", "сбалансированное слияние"),
+    QT_TRANSLATE_NOOP("MethodTexts", "многофазное слияние"),
+    QT_TRANSLATE_NOOP("MethodTexts", "каскадное слияние"),
+};
+QString SchemeInLine(const TSortMethod& method) { return MethodText(SchemeInLineTexts, method.Scheme); }
 
 // "многофазное слияние, " before the ways, for a scheme other than the two-phase one.
 QString SchemeBefore(const TSortMethod& method) {
@@ -48,20 +41,17 @@ QString SchemeBefore(const TSortMethod& method) {
     return scheme.isEmpty() ? scheme : scheme + QStringLiteral(", ");
 }
 
+// The data's names in a line of text, in the order of TDataShape.
+constexpr const char* ShapeInLineTexts[] = {
+    QT_TRANSLATE_NOOP("MethodTexts", "случайные"),
+    QT_TRANSLATE_NOOP("MethodTexts", "по убыванию"),
+    QT_TRANSLATE_NOOP("MethodTexts", "по возрастанию"),
+    QT_TRANSLATE_NOOP("MethodTexts", "почти упорядоченные"),
+    QT_TRANSLATE_NOOP("MethodTexts", "мало различных"),
+};
 QString ShapeInLine(TDataShape shape) {
-    switch (shape) {
-    case TDataShape::Random:
-        break;
-    case TDataShape::Descending:
-        return QCoreApplication::translate("MethodTexts", "по убыванию");
-    case TDataShape::Ascending:
-        return QCoreApplication::translate("MethodTexts", "по возрастанию");
-    case TDataShape::NearlySorted:
-        return QCoreApplication::translate("MethodTexts", "почти упорядоченные");
-    case TDataShape::FewDistinct:
-        return QCoreApplication::translate("MethodTexts", "мало различных");
-    }
-    return QCoreApplication::translate("MethodTexts", "случайные");
+    const QString name = MethodText(ShapeInLineTexts, shape);
+    return name.isEmpty() ? MethodText(ShapeInLineTexts, TDataShape::Random) : name;
 }
 
 // "2 пути", "5 путей": the ways with the noun's form for the number.

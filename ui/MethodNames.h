@@ -7,10 +7,21 @@
 #include "SortMethod.h"
 #include "TestRun.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+
+// A text of texts, a table in the order of an enumeration, translated in the context
+// of the method's texts ("MethodTexts"); empty for none (nullptr) and for which past
+// the table.
+template <std::size_t N, class Enum>
+QString MethodText(const char* const (&texts)[N], Enum which) {
+    const auto index = std::size_t(which);
+    return index < N && texts[index] != nullptr ? QCoreApplication::translate("MethodTexts", texts[index]) : QString();
+}
 
 // The dialog's entries of the initial runs, in the order of TInitialRuns.
 QStringList InitialRunsNames();

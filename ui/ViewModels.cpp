@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 
 using kelvaro::TInitialRuns;
 using kelvaro::TMergeScheme;
@@ -41,19 +43,12 @@ QString LogName(int ways) {
     return name;
 }
 
-// The argument of the passes' logarithm: R(n) as a formula.
+// The argument of the passes' logarithm: R(n) as a formula, in the order of
+// TInitialRuns.
+constexpr const char* RunsFormulas[] = {" n", "((n + 1)/2)", "(n/M)", "(1 + (n − (e − 1)M)/2M)"};
 QString RunsFormula(const TSortMethod& method) {
-    switch (method.Runs) {
-    case TInitialRuns::Straight:
-        break;
-    case TInitialRuns::Natural:
-        return QStringLiteral("((n + 1)/2)");
-    case TInitialRuns::InMemory:
-        return QStringLiteral("(n/M)");
-    case TInitialRuns::Replacement:
-        return QStringLiteral("(1 + (n − (e − 1)M)/2M)");
-    }
-    return QStringLiteral(" n");
+    const auto index = std::size_t(method.Runs);
+    return QString::fromUtf8(RunsFormulas[index < std::size(RunsFormulas) ? index : 0]);
 }
 
 // R(n) of the passes' curve, continuous in n.
@@ -270,18 +265,16 @@ QString RunLengthsTitle(const kelvaro::TRunHistogram& runs) {
         .arg(DecimalComma(runs.Mean(), 2));
 }
 
+// What theory expects of the runs' lengths on random data, in the order of TInitialRuns.
+constexpr const char* RunLengthsTheories[] = {
+    QT_TRANSLATE_NOOP("MethodTexts", "Теория: все серии длиной 1"),
+    QT_TRANSLATE_NOOP("MethodTexts", "Теория на случайных: средняя длина 2"),
+    QT_TRANSLATE_NOOP("MethodTexts", "Теория: все серии по M, последняя — остаток"),
+    QT_TRANSLATE_NOOP("MethodTexts", "Теория на случайных: первая ≈ (e − 1)M, далее 2M"),
+};
 QString RunLengthsTheoryTitle(const TSortMethod& method) {
-    switch (method.Runs) {
-    case TInitialRuns::Replacement:
-        return QCoreApplication::translate("MethodTexts", "Теория на случайных: первая ≈ (e − 1)M, далее 2M");
-    case TInitialRuns::Natural:
-        return QCoreApplication::translate("MethodTexts", "Теория на случайных: средняя длина 2");
-    case TInitialRuns::InMemory:
-        return QCoreApplication::translate("MethodTexts", "Теория: все серии по M, последняя — остаток");
-    case TInitialRuns::Straight:
-        break;
-    }
-    return QCoreApplication::translate("MethodTexts", "Теория: все серии длиной 1");
+    const QString theory = MethodText(RunLengthsTheories, method.Runs);
+    return theory.isEmpty() ? MethodText(RunLengthsTheories, TInitialRuns::Straight) : theory;
 }
 
 QString RunLengthsBinText(const kelvaro::TRunHistogram& runs, std::uint64_t bin) {
