@@ -13,12 +13,9 @@
 #include <utility>
 #include <vector>
 
-namespace kelvaro {
+namespace kelvaro::test {
 namespace {
 
-using test::DataFileTest;
-using test::Method;
-using test::Values;
 
 // Every call a stream makes: its kind, position and the bytes it moved.
 struct TCallLog : TFileCallObserver {
@@ -120,7 +117,7 @@ TEST_F(BlockFileTest, ManyValuesAtOnceMakeTheCallsOfOneAtATime) {
                     Data.SetCallObserver(nullptr, 0);
                     Values expected(file.begin(), file.begin() + std::ptrdiff_t(pre + count));
                     expected.push_back(42);
-                    EXPECT_EQ(test::ReadValues("blocks.bin"), expected) << what;
+                    EXPECT_EQ(ReadValues("blocks.bin"), expected) << what;
                 }
                 EXPECT_EQ(many.Calls, one.Calls) << what << ", written";
             }
@@ -158,7 +155,7 @@ TEST_F(BlockFileTest, TurnsOnASharedPositionAreTheSameAtOnce) {
             Data.SetCallObserver(nullptr, 0);
             Values expected(file);
             for (std::size_t i = 0; i < 3 * 98; ++i) expected[i] = -expected[i];
-            EXPECT_EQ(test::ReadValues("blocks.bin"), expected) << block;
+            EXPECT_EQ(ReadValues("blocks.bin"), expected) << block;
         }
         EXPECT_EQ(logs[1].Calls, logs[0].Calls) << block;
     }
@@ -189,7 +186,7 @@ TEST_F(BlockFileTest, CopyMakesTheCallsOfPutNext) {
             }
             Data.SetCallObserver(nullptr, 0);
             target.SetCallObserver(nullptr, 1);
-            EXPECT_EQ(test::ReadValues("target.bin"), Values(file.begin(), file.begin() + 928)) << from << " to " << to;
+            EXPECT_EQ(ReadValues("target.bin"), Values(file.begin(), file.begin() + 928)) << from << " to " << to;
         }
         EXPECT_EQ(logs[1].Calls, logs[0].Calls) << from << " to " << to;
     }
@@ -217,4 +214,4 @@ TEST(BlockBuffer, IsOnACacheLine) {
 }
 
 }  // namespace
-}  // namespace kelvaro
+}  // namespace kelvaro::test

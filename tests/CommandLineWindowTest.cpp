@@ -72,12 +72,7 @@ TEST_F(CommandLineWindowTest, CsvEqualsTheWindowsForTheSameSettingsAndNumber) {
         QStringList options;
     };
     const auto choice = [](int ways, TInitialRuns runs, std::int32_t memory, std::int32_t block, TDataShape shape) {
-        TMethodChoice c;
-        c.Method.Ways = ways;
-        c.Method.Runs = runs;
-        c.Method.Memory = memory;
-        c.Method.Block = block;
-        c.Shape = shape;
+        TMethodChoice c = Choice(ways, runs, memory, block, shape);
         c.Seed = 7;
         c.SeedFromClock = false;
         return c;

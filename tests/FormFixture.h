@@ -5,6 +5,8 @@
 #include "ChartFixture.h"
 #include "ErrorBoundary.h"
 #include "FormParts.h"
+#include "MethodChoice.h"
+#include "SortFixture.h"
 #include "TestSupport.h"
 #include "UnitMain.h"
 
@@ -21,6 +23,16 @@
 #include <vector>
 
 namespace kelvaro::test {
+
+// A choice of a method of ways, formation runs, M = memory and a block of block values,
+// on data of shape, seeded from the clock.
+inline TMethodChoice Choice(int ways, TInitialRuns runs = TInitialRuns::Straight, std::int32_t memory = 1024,
+                            std::int32_t block = 1, TDataShape shape = TDataShape::Random) {
+    TMethodChoice choice;
+    choice.Method = Method(ways, runs, memory, block);
+    choice.Shape = shape;
+    return choice;
+}
 
 // Clicks the start button and returns once the run it starts has ended (at once when
 // the click is refused).

@@ -18,13 +18,9 @@
 #include <string>
 #include <vector>
 
-namespace kelvaro {
+namespace kelvaro::test {
 namespace {
 
-using test::ReadValues;
-using test::DataFileTest;
-using test::Method;
-using test::Values;
 using Counts = std::vector<std::uint64_t>;
 
 constexpr TMergeScheme AllSchemes[] = {TMergeScheme::TwoPhase, TMergeScheme::Balanced, TMergeScheme::Polyphase,
@@ -212,4 +208,4 @@ TEST_F(MergeSchemeTest, EverySchemeSortsEveryShapeAtItsModelsCost) {
 }
 
 }  // namespace
-}  // namespace kelvaro
+}  // namespace kelvaro::test

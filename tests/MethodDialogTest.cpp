@@ -57,16 +57,6 @@ protected:
     QString Title() const {
         return qobject_cast<QCPTextElement*>(Form->RunChart().Chart()->plotLayout()->element(0, 0))->text();
     }
-    static TMethodChoice Choice(int ways, TInitialRuns runs = TInitialRuns::Straight, std::int32_t memory = 1024,
-                                std::int32_t block = 1, TDataShape shape = TDataShape::Random) {
-        TMethodChoice choice;
-        choice.Method.Ways = ways;
-        choice.Method.Runs = runs;
-        choice.Method.Memory = memory;
-        choice.Method.Block = block;
-        choice.Shape = shape;
-        return choice;
-    }
 };
 
 TEST_F(MethodDialogTest, FieldsInTabOrderMemoryOnlyForTheMemoryFormations) {

@@ -20,13 +20,9 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 
-namespace kelvaro {
+namespace kelvaro::test {
 namespace {
 
-using test::ReadValues;
-using test::DataFileTest;
-using test::Method;
-using test::Values;
 
 class SortEngineTest : public DataFileTest {
 protected:
@@ -141,7 +137,7 @@ TEST_F(SortEngineTest, TempFilesKeepTheLastDistribution) {
 }
 
 TEST_F(SortEngineTest, SingleValueMakesNoPass) {
-    test::WriteBytes(TempFileName(1), "stale");
+    WriteBytes(TempFileName(1), "stale");
     Load({-7});
     EXPECT_EQ(SortKelvaro(Data, 2), 0);
     EXPECT_EQ(ReadValues(DataFileName), Values{-7});
@@ -338,7 +334,7 @@ void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.phase << ", " << c
 
 class ShortWriteTest : public ::testing::TestWithParam<LimitCase> {
 protected:
-    test::TTempDir Dir;
+    TTempDir Dir;
 };
 
 TEST_P(ShortWriteTest, EndsInAClearErrorAndTheNextSortWorks) {
@@ -379,4 +375,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
-}  // namespace kelvaro
+}  // namespace kelvaro::test

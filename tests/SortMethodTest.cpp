@@ -30,12 +30,9 @@ void PrintTo(const TSortMethod& m, std::ostream* os) {
     *os << m.Ways << " ways, " << runs[int(m.Runs)] << " (M = " << m.Memory << "), block " << m.Block;
 }
 
+namespace test {
 namespace {
 
-using test::ReadValues;
-using test::DataFileTest;
-using test::Method;
-using test::Values;
 
 constexpr TDataShape AllShapes[] = {TDataShape::Random, TDataShape::Descending, TDataShape::Ascending,
                                     TDataShape::NearlySorted, TDataShape::FewDistinct};
@@ -541,9 +538,10 @@ TEST_F(SortMethodTest, ShortBlockWriteIsAnError) {
 }
 
 }  // namespace
+}  // namespace test
 }  // namespace kelvaro
 
-namespace kelvaro {
+namespace kelvaro::test {
 namespace {
 
 // The bytes a sort writes to its files, the data file's and the temp files' together.
@@ -656,4 +654,4 @@ TEST_F(SortMethodTest, ComparisonBoundOfTheStraightMergeIsNearlyReached) {
     EXPECT_EQ(TestCost(std::int64_t(1024), TSortMethod{}, 1024).Comparisons, 1024u * 10u);
 }
 
-}  // namespace kelvaro
+}  // namespace kelvaro::test

@@ -20,12 +20,9 @@ inline void PrintTo(const TValueAt& v, std::ostream* os) {
     *os << "{file " << v.File << " [" << v.Index << "] = " << v.Value << "}";
 }
 
+namespace test {
 namespace {
 
-using test::ReadValues;
-using test::DataFileTest;
-using test::Method;
-using test::Values;
 
 class SortRecordTest : public DataFileTest {};
 
@@ -507,4 +504,5 @@ TEST_F(SortRecordTest, ReplacementSelectionMarksTheNextRunsValuesInHand) {
 }
 
 }  // namespace
+}  // namespace test
 }  // namespace kelvaro
