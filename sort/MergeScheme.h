@@ -312,7 +312,6 @@ std::int32_t RunMergeScheme(const TSortMethod& method, const std::vector<TRunGro
     }
 
     std::int32_t phases = 0;
-    int result = 0;  // the file that holds the one run at the end
     if (method.Scheme == TMergeScheme::Balanced) {
         int from = 1;  // the first file of the group that holds the runs
         for (;;) {
@@ -361,12 +360,8 @@ std::int32_t RunMergeScheme(const TSortMethod& method, const std::vector<TRunGro
                 for (int o = 0; o < outputs; ++o) {
                     const auto shift = std::uint64_t((o - target + outputs) % outputs);
                     const std::uint64_t merges = shift < repeats ? (repeats - shift - 1) / std::uint64_t(outputs) + 1 : 0;
-                    if (merges > 0) {
-                        if constexpr (TIo::Batched) {
-                            io.Merge(real.data(), int(real.size()), outs[std::size_t(o)]->File(), merges);
-                        } else {
-                            io.Merge(real.data(), int(real.size()), outs[std::size_t(o)]->File(), 1);
-                        }
+                    if (merges > 0) {  // one at a time unbatched: repeats is 1 then
+                        io.Merge(real.data(), int(real.size()), outs[std::size_t(o)]->File(), merges);
                         outs[std::size_t(o)]->Add(length, merges);
                     }
                 }
@@ -388,7 +383,6 @@ std::int32_t RunMergeScheme(const TSortMethod& method, const std::vector<TRunGro
             }
             from = to;
         }
-        result = 0;
     } else {
         // Polyphase and cascade: the data file is the empty tape after the distribution.
         std::vector<bool> reading(tapes.size(), false);
@@ -457,6 +451,7 @@ std::int32_t RunMergeScheme(const TSortMethod& method, const std::vector<TRunGro
             }
             io.PhaseDone(++phases);
         }
+        int result = 0;  // the file that holds the one run at the end
         for (TTape& tape : tapes) {
             if (!tape.IsEmpty()) {
                 result = tape.File();

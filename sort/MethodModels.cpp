@@ -4,7 +4,6 @@
 #include "RunCost.h"
 #include "SortEngine.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <limits>

@@ -393,32 +393,16 @@ public:
     }
     void CloseInput(int file, std::uint64_t /*values*/) { Readers_[std::size_t(file)].reset(); }
 
-    void Deal(int file, std::uint64_t length, std::uint64_t count) {
-        TBlockReader& in = *Readers_[0];
-        TBlockWriter& out = *Writers_[std::size_t(file)];
-        for (std::uint64_t v = length * count; v > 0; --v) {
-            const std::int32_t value = in.Next();
-            Tell(0, Read_[0]++, file);
-            out.Put(value);
-            Moved();
-        }
-    }
+    void Deal(int file, std::uint64_t length, std::uint64_t count) { Copy(0, file, length * count); }
 
     // Each merge reads a value of a run only when the one before it has been written,
     // and of equal values takes the later input's (the higher file's) first.
     void Merge(const TMergeInput* inputs, int m, int out, std::uint64_t count) {
-        TBlockWriter& writer = *Writers_[std::size_t(out)];
         if (m == 1) {
-            const int file = inputs[0].File;
-            TBlockReader& reader = *Readers_[std::size_t(file)];
-            for (std::uint64_t v = inputs[0].Length * count; v > 0; --v) {
-                const std::int32_t value = reader.Next();
-                Tell(file, Read_[std::size_t(file)]++, out);
-                writer.Put(value);
-                Moved();
-            }
+            Copy(inputs[0].File, out, inputs[0].Length * count);
             return;
         }
+        TBlockWriter& writer = *Writers_[std::size_t(out)];
         std::int32_t hand[MaxWays];
         std::uint64_t at[MaxWays];  // where each value in hand was read
         std::uint64_t left[MaxWays];
@@ -475,6 +459,17 @@ public:
 
 private:
     TFileStream& Stream(int file) { return file == 0 ? Data_ : Temps_[std::size_t(file - 1)]; }
+    // values values from file from to file to, in their order: a deal, or a merge of one run.
+    void Copy(int from, int to, std::uint64_t values) {
+        TBlockReader& reader = *Readers_[std::size_t(from)];
+        TBlockWriter& writer = *Writers_[std::size_t(to)];
+        for (; values > 0; --values) {
+            const std::int32_t value = reader.Next();
+            Tell(from, Read_[std::size_t(from)]++, to);
+            writer.Put(value);
+            Moved();
+        }
+    }
     void Moved() {
         ++Written_;
         Ticker_.Value();
@@ -496,7 +491,6 @@ private:
     std::vector<std::uint64_t> Read_;  // the values read from each file since it was rewound
     TLoserTree Tree_{MaxWays};          // the selection of each merge, over its m inputs
     std::uint64_t Written_ = 0;
-    std::uint64_t Compared_ = 0;
 };
 
 // Reports the calls of a sort's files to a call observer while it lives: the data file

@@ -277,8 +277,7 @@ void TRunChart::ApplyRunLengths() {
         Theory_->AddXY(expected, 0);
         Theory_->AddXY(expected, double(most));
     }
-    Chart_->legend->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    Chart_->legend->setMaximumSize(Chart_->legend->minimumOuterSizeHint());
+    FitLegend();
     Chart_->Repaint();
 }
 

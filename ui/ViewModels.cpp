@@ -133,7 +133,11 @@ TModel Model(TChartView view, const TSortMethod& method, const std::optional<kel
 
 QString Title(TChartView view, const TSortMethod& method, const std::optional<kelvaro::TNLogNFit>& fit) {
     const QString closed = ClosedForm(view, method);
-    const QString model = QCoreApplication::translate("ChartViews", "Модель: %1").arg(closed);
+    // "Модель: <closed form>" for the default method, else "<what>: <scheme and ways>".
+    const auto named = [&](const char* what) {
+        return !closed.isEmpty() ? QCoreApplication::translate("ChartViews", "Модель: %1").arg(closed)
+                                 : QCoreApplication::translate("MethodTexts", what) + SchemeAndWays(method);
+    };
     switch (view) {
     case TChartView::Passes:
         if (method.Scheme != TMergeScheme::TwoPhase) {
@@ -141,23 +145,18 @@ QString Title(TChartView view, const TSortMethod& method, const std::optional<ke
         }
         return QCoreApplication::translate("ChartViews", "Теоретическое значение");
     case TChartView::Calls:
-        return !closed.isEmpty() ? model
-                                 : QCoreApplication::translate("MethodTexts", "Модель вызовов: ") +
-                                       SchemeAndWays(method) + BlockInLine(method);
+        return named(QT_TRANSLATE_NOOP("MethodTexts", "Модель вызовов: ")) +
+               (closed.isEmpty() ? BlockInLine(method) : QString());
     case TChartView::Bytes:
-        return !closed.isEmpty() ? model
-                                 : QCoreApplication::translate("MethodTexts", "Модель байтов: ") + SchemeAndWays(method);
+        return named(QT_TRANSLATE_NOOP("MethodTexts", "Модель байтов: "));
     case TChartView::Copies:
-        return !closed.isEmpty() ? model
-                                 : QCoreApplication::translate("MethodTexts", "Модель копий: ") + SchemeAndWays(method);
+        return named(QT_TRANSLATE_NOOP("MethodTexts", "Модель копий: "));
     case TChartView::Comparisons:
         return !closed.isEmpty() ? QCoreApplication::translate("ChartViews", "Граница сверху: C ≤ %1").arg(closed)
                                  : QCoreApplication::translate("MethodTexts", "Граница сравнений сверху: ") +
                                        SchemeAndWays(method);
     case TChartView::Moves:
-        return !closed.isEmpty() ? model
-                                 : QCoreApplication::translate("MethodTexts", "Модель пересылок: ") +
-                                       SchemeAndWays(method);
+        return named(QT_TRANSLATE_NOOP("MethodTexts", "Модель пересылок: "));
     case TChartView::RunLengths:
         return RunLengthsTheoryTitle(method);
     case TChartView::Time:
@@ -184,6 +183,12 @@ QString Tooltip(TChartView view, const TSortMethod& method, std::int64_t n, doub
     }
     const QString closed = ClosedForm(view, method);
     const QString whole = QString::number(value, 'f', 0);
+    // "n = 450\n<closed form or what> = 16668".
+    const auto valueLine = [&](const char* what) {
+        return QStringLiteral("n = %1\n%2 = %3")
+            .arg(n)
+            .arg(!closed.isEmpty() ? closed : QCoreApplication::translate("MethodTexts", what), whole);
+    };
     switch (view) {
     case TChartView::Passes: {
         if (method.Scheme != TMergeScheme::TwoPhase) {
@@ -199,17 +204,11 @@ QString Tooltip(TChartView view, const TSortMethod& method, std::int64_t n, doub
         return text;
     }
     case TChartView::Calls:
-        return QStringLiteral("n = %1\n%2 = %3")
-            .arg(n)
-            .arg(!closed.isEmpty() ? closed : QCoreApplication::translate("MethodTexts", "вызовы"), whole);
+        return valueLine(QT_TRANSLATE_NOOP("MethodTexts", "вызовы"));
     case TChartView::Bytes:
-        return QStringLiteral("n = %1\n%2 = %3")
-            .arg(n)
-            .arg(!closed.isEmpty() ? closed : QCoreApplication::translate("MethodTexts", "байты"), whole);
+        return valueLine(QT_TRANSLATE_NOOP("MethodTexts", "байты"));
     case TChartView::Moves:
-        return QStringLiteral("n = %1\n%2 = %3")
-            .arg(n)
-            .arg(!closed.isEmpty() ? closed : QCoreApplication::translate("MethodTexts", "пересылки"), whole);
+        return valueLine(QT_TRANSLATE_NOOP("MethodTexts", "пересылки"));
     case TChartView::Copies:
         if (!closed.isEmpty()) {
             return QStringLiteral("n = %1\n%2 = %3").arg(n).arg(closed, DecimalComma(value, 2));
