@@ -9,6 +9,7 @@
 //   3. a switch of the chart's view (with its full redraw) for a curve of 10^7 values and
 //      a run of 100 tests, against the reset of a curve of 10^7 points held as before.
 #include "RunTime.h"
+#include "MethodModels.h"
 #include "RunCost.h"
 #include "TestRun.h"
 #include "ErrorBoundary.h"
@@ -226,8 +227,8 @@ void ViewFigures(TFormKelvaro& form) {
         TTestRow row;
         row.N = 100000 * i;
         row.Passes = std::int32_t(std::ceil(std::log2(double(row.N))));
-        row.Calls = kelvaro::TestCalls(row.N);
-        row.Bytes = kelvaro::TestBytes(row.N);
+        row.Calls = kelvaro::TestCost(row.N, kelvaro::TSortMethod{}, std::uint64_t(row.N)).Calls;
+        row.Bytes = kelvaro::TestCost(row.N, kelvaro::TSortMethod{}, std::uint64_t(row.N)).Bytes;
         row.Milliseconds = 2.5e-4 * row.N * std::log2(double(row.N)) * (1 + 0.05 * std::sin(i));
         form.RunChart().AddTest(row, true);
     }

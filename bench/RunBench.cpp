@@ -18,6 +18,7 @@
 #include "Floor.h"
 #include "RunTime.h"
 #include "SortEngine.h"
+#include "MethodModels.h"
 #include "RunCost.h"
 #include "TestRun.h"
 #include "ErrorBoundary.h"
@@ -205,7 +206,7 @@ void RunFigures(TFormKelvaro& form, TSingleThreaded& single, TStallWatch& stalls
             }
         }
     }
-    const double calls = double(kelvaro::RunCalls(step, tests));
+    const double calls = double(kelvaro::RunCalls(step, tests, kelvaro::TSortMethod{}));
     std::printf("run Step %d x %d, animation on: window (worker thread) %.3f s from the click to idle, of which its "
                 "tests %.3f s; engine in a single-threaded process %.3f s; floor %.3f s (min of %d, alternated): "
                 "window %.3f x, its tests %.3f x, engine process %.3f x the floor (goal <= 1.05); %.2f us a call\n",

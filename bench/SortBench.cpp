@@ -10,6 +10,7 @@
 #include "Posix.h"
 #include "RunTime.h"
 #include "SortEngine.h"
+#include "MethodModels.h"
 #include "RunCost.h"
 #include "TestRun.h"
 #include "TestSupport.h"
@@ -131,9 +132,9 @@ int main(int argc, char** argv) {
         const long long fill = filled.Reads - before.Reads - 1 + filled.Writes - before.Writes;
         const long long reads = after.Reads - filled.Reads - 1;
         const long long writes = after.Writes - filled.Writes;
-        const auto expected = static_cast<long long>(TestCalls(n));
+        const auto expected = static_cast<long long>(TestCost(std::int64_t(n), TSortMethod{}, std::uint64_t(n)).Calls);
         std::printf("N = 2^16: fill %lld calls, sort %d passes, %lld reads + %lld writes = %lld calls; "
-                    "test %lld calls, TestCalls(N) = %lld: %s\n",
+                    "test %lld calls, model = %lld: %s\n",
                     fill, passes, reads, writes, reads + writes, fill + reads + writes, expected,
                     fill + reads + writes == expected ? "match" : "MISMATCH");
 

@@ -45,37 +45,6 @@ std::uint64_t FormationBytes(std::uint64_t n, const TSortMethod& method) {
     return 0;
 }
 
-// The values a distribution deals to each of ways temp files: run j to file j mod k.
-// Runs of one length are counted in closed form.
-std::vector<std::uint64_t> Dealt(std::uint64_t n, const TRunLengths& runs, int ways) {
-    std::vector<std::uint64_t> dealt(static_cast<std::size_t>(ways));
-    const auto k = std::uint64_t(ways);
-    if (runs.IsUniform()) {
-        // Runs of L but the last: the first full % k files have one run more, and the
-        // next one the short run.
-        const std::uint64_t length = runs.UniformLength();
-        const std::uint64_t full = n / length;
-        const std::uint64_t rest = n % length;
-        for (std::uint64_t i = 0; i < k; ++i) {
-            dealt[i] = (full / k + (i < full % k ? 1 : 0)) * length + (rest > 0 && i == full % k ? rest : 0);
-        }
-        return dealt;
-    }
-    for (std::uint64_t j = 0; j < runs.Count(); ++j) {
-        dealt[j % k] += runs.Length(j);
-    }
-    return dealt;
-}
-
-// One pass's calls for temp files that got dealt values each.
-std::uint64_t PassCalls(std::uint64_t n, std::uint64_t block, const std::vector<std::uint64_t>& dealt) {
-    std::uint64_t calls = 2 * Blocks(n, block);
-    for (const std::uint64_t d : dealt) {
-        calls += 2 * Blocks(d, block) + 1;
-    }
-    return calls;
-}
-
 // floor(log2 x) for x >= 1, 0 for 0.
 std::uint64_t FloorLog2(std::uint64_t x) {
     std::uint64_t log = 0;
@@ -90,48 +59,57 @@ std::uint64_t FloorLog2(std::uint64_t x) {
 std::uint64_t FormationWrites(std::uint64_t n, const TSortMethod& method) { return method.UsesMemory() ? n : 0; }
 
 // A scheme's files as the model counts them: what each file takes, written and read.
-class TCostTapes {
+class TCostTapes final : public TTapeIo {
 public:
-    static constexpr bool Batched = true;
-
-    TCostTapes(std::uint64_t block, std::size_t files, std::int64_t diskBlock = 1,
+    // boundWays: when above 0, the comparisons' bound counts boundWays - 1 for each
+    // value merged, whatever the runs merged (the two-phase scheme's bound); else m - 1
+    // for each value of a merge of m runs.
+    TCostTapes(std::uint64_t block, std::size_t files, int boundWays, std::int64_t diskBlock = 1,
                std::vector<std::int64_t> held = {})
-        : Block_(block), DiskBlock_(std::max<std::int64_t>(1, diskBlock)), Held_(std::move(held)) {
+        : Block_(block), BoundWays_(boundWays), DiskBlock_(std::max<std::int64_t>(1, diskBlock)),
+          Held_(std::move(held)) {
         Held_.resize(files, 0);
         for (std::int64_t& bytes : Held_) {
             bytes = InBlocks(bytes);
         }
     }
 
-    void OpenOutput(int file) { Held_[std::size_t(file)] = 0; }
-    void CloseOutput(int file, std::uint64_t values) {
+    bool Batched() const override { return true; }
+    void StepBegins(TSchemeStep, const std::vector<int>&, const std::vector<TTape>&) override {}
+    void OpenOutput(int file, bool emptied) override {
+        if (emptied) {
+            Held_[std::size_t(file)] = 0;
+        }
+    }
+    void CloseOutput(int file, std::uint64_t values) override {
         Calls += Blocks(values, Block_);
         Bytes += 4 * values;
         Written += values;
-        Held_[std::size_t(file)] = InBlocks(std::int64_t(4 * values));
+        Held_[std::size_t(file)] = std::max(Held_[std::size_t(file)], InBlocks(std::int64_t(4 * values)));
         std::int64_t disk = 0;
         for (const std::int64_t bytes : Held_) {
             disk += bytes;
         }
         Disk = std::max(Disk, disk);
     }
-    void OpenInput(int /*file*/) {}
-    void CloseInput(int /*file*/, std::uint64_t values) {
+    void OpenInput(int /*file*/) override {}
+    // The read after the last value that finds the end.
+    void ReadAhead(int /*file*/, std::uint64_t /*values*/) override { ++Calls; }
+    void CloseInput(int /*file*/, std::uint64_t values) override {
         Calls += Blocks(values, Block_);
         Bytes += 4 * values;
     }
-    void Deal(int, std::uint64_t, std::uint64_t) {}
+    void Deal(int, std::uint64_t, std::uint64_t) override {}
     // Each value of a merge of m runs: at most m - 1 comparisons.
-    void Merge(const TMergeInput* inputs, int m, int, std::uint64_t count) {
+    void Merge(const TMergeInput* inputs, int m, int, std::uint64_t count) override {
         std::uint64_t values = 0;
         for (int i = 0; i < m; ++i) {
             values += inputs[i].Length;
         }
-        Comparisons += std::uint64_t(m - 1) * values * count;
+        Comparisons += std::uint64_t((BoundWays_ > 0 ? BoundWays_ : m) - 1) * values * count;
     }
-    void StepBegins(TSchemeStep, const std::vector<int>&, const std::vector<TTape>&) {}
-    void PhaseDone(std::int32_t) {}
-    void CopyDone() {}
+    void PhaseDone(std::int32_t) override {}
+    void CopyDone() override {}
 
     std::uint64_t Calls = 0;
     std::uint64_t Bytes = 0;
@@ -143,9 +121,14 @@ private:
     std::int64_t InBlocks(std::int64_t bytes) const { return (bytes + DiskBlock_ - 1) / DiskBlock_ * DiskBlock_; }
 
     std::uint64_t Block_;
+    int BoundWays_;
     std::int64_t DiskBlock_;
     std::vector<std::int64_t> Held_;
 };
+
+// The comparisons' bound of a scheme's tapes: the two-phase scheme's counts k - 1 for
+// every value of each pass.
+int BoundWaysOf(const TSortMethod& method) { return method.Scheme == TMergeScheme::TwoPhase ? method.Ways : 0; }
 
 // The runs the model takes for n values: the formation's where the data doesn't enter,
 // else initialRuns runs of about one length, the longer first.
@@ -168,9 +151,10 @@ std::vector<TRunGroup> ModelRuns(std::uint64_t n, const TSortMethod& method, std
     return groups;
 }
 
-// The cost of a scheme's sort beside the two-phase one, fill and formation included.
+// The cost of a sort, fill and formation included: its scheme run over counting tapes.
 TMethodCost SchemeCost(std::uint64_t n, const TSortMethod& method, const std::vector<TRunGroup>& runs) {
-    TCostTapes tapes(std::uint64_t(method.Block), std::size_t(TempFilesOf(method.Scheme, method.Ways)) + 1);
+    TCostTapes tapes(std::uint64_t(method.Block), std::size_t(TempFilesOf(method.Scheme, method.Ways)) + 1,
+                     BoundWaysOf(method));
     TMethodCost cost;
     cost.Passes = RunMergeScheme(method, runs, tapes);
     cost.Calls = Blocks(n, std::uint64_t(method.Block)) + FormationCalls(n, method) + tapes.Calls;
@@ -178,11 +162,6 @@ TMethodCost SchemeCost(std::uint64_t n, const TSortMethod& method, const std::ve
     cost.Written = FormationWrites(n, method) + tapes.Written;
     cost.Comparisons = FormationComparisons(n, method) + tapes.Comparisons;
     return cost;
-}
-
-// The two-phase scheme's bound: k - 1 comparisons for each value of each pass.
-std::uint64_t TwoPhaseComparisons(std::uint64_t n, const TSortMethod& method, std::int32_t passes) {
-    return FormationComparisons(n, method) + std::uint64_t(method.Ways - 1) * n * std::uint64_t(passes);
 }
 
 }  // namespace
@@ -231,26 +210,10 @@ std::uint64_t InitialRunsFor(std::int64_t n, const TSortMethod& method) {
 }
 
 TMethodCost TestCost(std::uint64_t n, const TSortMethod& method, const TRunLengths& initialRuns) {
-    TMethodCost cost;
     if (n < 1) {
-        return cost;
+        return {};
     }
-    if (method.Scheme != TMergeScheme::TwoPhase) {
-        return SchemeCost(n, method, RunGroupsOf(initialRuns));
-    }
-    const auto block = std::uint64_t(method.Block);
-    cost.Calls = Blocks(n, block) + FormationCalls(n, method);
-    cost.Bytes = 4 * n + FormationBytes(n, method);
-    cost.Passes = MergePasses(initialRuns.Count(), method.Ways);
-    cost.Written = FormationWrites(n, method) + 2 * n * std::uint64_t(cost.Passes);
-    cost.Comparisons = TwoPhaseComparisons(n, method, cost.Passes);
-    TRunLengths runs = initialRuns;
-    for (std::int32_t pass = 0; pass < cost.Passes; ++pass) {
-        cost.Calls += PassCalls(n, block, Dealt(n, runs, method.Ways));
-        cost.Bytes += 16 * n;
-        runs.MergeGroups(method.Ways);
-    }
-    return cost;
+    return SchemeCost(n, method, RunGroupsOf(initialRuns));
 }
 
 TMethodCost TestCost(std::int64_t n, const TSortMethod& method, std::uint64_t initialRuns) {
@@ -258,33 +221,7 @@ TMethodCost TestCost(std::int64_t n, const TSortMethod& method, std::uint64_t in
         return {};
     }
     const auto values = std::uint64_t(n);
-    if (method.Scheme != TMergeScheme::TwoPhase) {
-        return SchemeCost(values, method, ModelRuns(values, method, initialRuns));
-    }
-    switch (method.Runs) {
-    case TInitialRuns::Straight:
-        return TestCost(values, method, TRunLengths::Uniform(values, 1));
-    case TInitialRuns::InMemory:
-        return TestCost(values, method, TRunLengths::Uniform(values, std::uint64_t(method.Memory)));
-    case TInitialRuns::Natural:
-    case TInitialRuns::Replacement:
-        break;
-    }
-    // The passes from the runs' count; each pass's values dealt evenly to the temp files.
-    const auto block = std::uint64_t(method.Block);
-    const auto k = std::uint64_t(method.Ways);
-    std::vector<std::uint64_t> even(k);
-    for (std::uint64_t i = 0; i < k; ++i) {
-        even[i] = values / k + (i < values % k ? 1 : 0);
-    }
-    TMethodCost cost;
-    cost.Passes = MergePasses(std::clamp<std::uint64_t>(initialRuns, 1, values), method.Ways);
-    cost.Calls = Blocks(values, block) + FormationCalls(values, method) +
-                 std::uint64_t(cost.Passes) * PassCalls(values, block, even);
-    cost.Bytes = 4 * values + FormationBytes(values, method) + std::uint64_t(cost.Passes) * 16 * values;
-    cost.Written = FormationWrites(values, method) + 2 * values * std::uint64_t(cost.Passes);
-    cost.Comparisons = TwoPhaseComparisons(values, method, cost.Passes);
-    return cost;
+    return SchemeCost(values, method, ModelRuns(values, method, initialRuns));
 }
 
 std::int64_t SchemeDiskBytes(std::int64_t n, const TSortMethod& method, std::int64_t blockBytes,
@@ -296,33 +233,69 @@ std::int64_t SchemeDiskBytes(std::int64_t n, const TSortMethod& method, std::int
     std::vector<std::int64_t> files(1, std::int64_t(4 * values));
     files.insert(files.end(), held.begin(), held.end());
     const std::size_t count = std::size_t(TempFilesOf(method.Scheme, method.Ways)) + 1;
-    TCostTapes tapes(std::uint64_t(method.Block), count, blockBytes, files);
+    TCostTapes tapes(std::uint64_t(method.Block), count, BoundWaysOf(method), blockBytes, files);
     // The fill has written the data file while the temp files still hold what they held.
+    tapes.OpenOutput(0, true);
     tapes.CloseOutput(0, values);
     RunMergeScheme(method, ModelRuns(values, method, InitialRunsFor(n, method)), tapes);
     return tapes.Disk;
 }
 
-std::uint64_t RunCalls(std::int32_t step, std::int32_t testsCount, const TSortMethod& method) {
-    if (method.IsDefault()) {
-        return RunCalls(step, testsCount);
+namespace {
+
+using TWide = unsigned __int128;
+
+// The calls of tests a ... b of step, 2 step, ... values, given those of a and b: where
+// the tests between have one pass count and their calls lie on a line (the midway
+// test's on it), an arithmetic sum; else the two halves. So a run of any number of
+// tests costs a few evaluations a change of pass count; past budget evaluations a
+// range is taken as a line.
+TWide RangeCalls(std::int32_t step, const TSortMethod& method, std::int64_t a, std::int64_t b, TMethodCost atA,
+                 TMethodCost atB, std::int64_t& budget) {
+    if (b - a <= 1) {
+        return TWide(atA.Calls) + (b > a ? atB.Calls : 0);
     }
+    const std::int64_t mid = a + (b - a) / 2;
+    const std::int64_t n = std::int64_t(step) * mid;
+    const TMethodCost atMid = TestCost(n, method, InitialRunsFor(n, method));
+    --budget;
+    const auto line = [&] {
+        // Exactly on the line through a and b: (c(m) - c(a)) (b - a) = (c(b) - c(a)) (m - a).
+        const __int128 rise = __int128(atB.Calls) - __int128(atA.Calls);
+        return (__int128(atMid.Calls) - __int128(atA.Calls)) * (b - a) == rise * (mid - a);
+    };
+    if (budget <= 0 || (atA.Passes == atB.Passes && line())) {
+        return (TWide(atA.Calls) + atB.Calls) * TWide(b - a + 1) / 2;
+    }
+    return RangeCalls(step, method, a, mid, atA, atMid, budget) + RangeCalls(step, method, mid, b, atMid, atB, budget) -
+           atMid.Calls;
+}
+
+}  // namespace
+
+std::uint64_t RunCalls(std::int32_t step, std::int32_t testsCount, const TSortMethod& method) {
     if (step < 1 || testsCount < 1) {
         return 0;
     }
-    constexpr std::int64_t most = 65536;
-    const std::int64_t tests = std::min<std::int64_t>(testsCount, most);
-    long double calls = 0;
-    for (std::int64_t t = 1; t <= tests; ++t) {
-        const std::int64_t i = t * testsCount / tests;  // every test when there are few
+    const auto cost = [&](std::int64_t i) {
         const std::int64_t n = std::int64_t(step) * i;
-        calls += TestCost(n, method, InitialRunsFor(n, method)).Calls;
+        return TestCost(n, method, InitialRunsFor(n, method));
+    };
+    // Each test's cost where there are few; past that, the lines between tests with one
+    // pass count (exact for a block of one value, whose calls grow by the same step with
+    // each test while the passes stay).
+    constexpr std::int64_t few = 1 << 16;
+    TWide calls = 0;
+    if (testsCount <= few) {
+        for (std::int64_t i = 1; i <= testsCount; ++i) {
+            calls += cost(i).Calls;
+        }
+    } else {
+        std::int64_t budget = few;
+        calls = RangeCalls(step, method, 1, testsCount, cost(1), cost(testsCount), budget);
     }
-    calls *= static_cast<long double>(testsCount) / tests;
-    if (calls >= 1.8e19L) {
-        return std::numeric_limits<std::uint64_t>::max();
-    }
-    return std::uint64_t(calls);
+    const TWide most = std::numeric_limits<std::uint64_t>::max();
+    return calls > most ? std::numeric_limits<std::uint64_t>::max() : std::uint64_t(calls);  // a run nobody will wait for
 }
 
 std::int64_t RunDiskBytesNeeded(std::int32_t step, std::int32_t testsCount, const TSortMethod& method,

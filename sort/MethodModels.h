@@ -1,8 +1,8 @@
-// What a test costs under each sort method: its passes, its read and write calls and
-// the bytes they move, fill included; for the default method they are the closed forms
-// of RunCost.h, beside this one. Exact where the data doesn't enter (straight runs and
-// runs sorted in memory, any ways and block); from the runs formed where it does
-// (natural runs, replacement selection).
+// What a test costs under each sort method, the default among them: its passes, its
+// read and write calls and the bytes they move, fill included, counted by running the
+// method's scheme (MergeScheme.h) over tapes that count, the sort's own driver. Exact
+// where the data doesn't enter (straight runs and runs sorted in memory, any ways and
+// block); from the runs formed where it does (natural runs, replacement selection).
 //
 // Threading: pure functions, safe on any thread.
 #pragma once
@@ -43,16 +43,11 @@ std::uint64_t InitialRunsFor(std::int64_t n, const TSortMethod& method);
 
 // The cost of a test of n values: the fill through blocks (ceil(n/B) calls, 4n bytes),
 // the formation of runs (a scan of ceil(n/B) reads and 4n bytes for natural runs; the
-// values read and written back, 8n bytes, for the memory formations), and each pass
-// dealing the runs out and merging them back: 2 ceil(n/B) calls on the data file and,
-// per temp file of d values, ceil(d/B) writes and ceil(d/B) + 1 reads (the last finds
-// its end), 16n bytes.
-// With the default method that is TestCalls and TestBytes. Exact for the runs given.
+// values read and written back, 8n bytes, for the memory formations), and the scheme's
+// steps over the runs: each file written counts ceil(d/B) writes, and as many reads
+// when it is read back, d values each way; an input read ahead (the two-phase merge's
+// temp files) one read more, which finds its end. Exact for the runs given.
 TMethodCost TestCost(std::uint64_t n, const TSortMethod& method, const TRunLengths& runs);
-
-// For the schemes beside the two-phase one, the cost is the scheme's own run
-// (MergeScheme.h) on the runs' lengths: each file written counts ceil(d/B) writes, and
-// as many reads when it is read back, d values each way; no read finds an end.
 
 // The same with the runs of the data-free formations, or, for the two others, initialRuns
 // runs of about equal length: the passes and bytes are exact then, and the calls with
@@ -73,9 +68,10 @@ std::int64_t RunDiskBytesNeeded(std::int32_t step, std::int32_t testsCount, cons
                                 std::int64_t blockBytes, const THeldFiles& held = THeldFiles());
 
 // The calls of a run of testsCount tests of step, 2 step, ... values under method, for
-// the progress bar: for the default method RunCost.h's exact RunCalls; otherwise the
-// model's, for the runs random data gives, the sum of TestCost's calls over at most
-// 65,536 tests spread evenly over the run and scaled up beyond that. The largest
+// the progress bar: the sum of TestCost's calls for the runs random data gives, test by
+// test for up to 65,536 tests; past that, in a few evaluations a change of pass count
+// (the tests between two with one pass count whose calls lie on a line add up as an
+// arithmetic sum: exact with a block of one value), at most 65,536 in all. The largest
 // uint64_t when it can't be held; 0 when step < 1.
 std::uint64_t RunCalls(std::int32_t step, std::int32_t testsCount, const TSortMethod& method);
 

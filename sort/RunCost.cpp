@@ -12,21 +12,6 @@
 
 namespace kelvaro {
 
-namespace {
-
-// The default sort's passes for n >= 1 values: ceil(log2 n), the sort's own count.
-std::uint64_t PassesFor(std::int64_t n) { return std::uint64_t(MergePasses(std::uint64_t(n), 2)); }
-
-}  // namespace
-
-std::uint64_t TestCalls(std::int64_t n) {
-    return n < 1 ? 0 : std::uint64_t(n) + PassesFor(n) * (4 * std::uint64_t(n) + 2);
-}
-
-std::uint64_t TestBytes(std::int64_t n) {
-    return n < 1 ? 0 : 4 * std::uint64_t(n) + 16 * std::uint64_t(n) * PassesFor(n);
-}
-
 long double NLog2N(std::int64_t n) { return n < 1 ? 0 : n * Log2(static_cast<long double>(n)); }
 
 bool FitNLog2N(const std::vector<TTestRow>& rows, TNLogNFit& fit) {
@@ -53,35 +38,6 @@ bool FitNLog2N(const std::vector<TTestRow>& rows, TNLogNFit& fit) {
     fit.Coefficient = double(c);
     fit.RelativeRms = mean > 0 ? double(std::sqrt(squares / rows.size()) / mean) : 0;
     return true;
-}
-
-std::uint64_t RunCalls(std::int32_t step, std::int32_t testsCount) {
-    if (step < 1 || testsCount < 1) {
-        return 0;
-    }
-    // The tests whose n = step i has the same pass count p, ceil(log2 n) = p, are the
-    // i with 2^(p-1) < step i <= 2^p (n = 1 alone for p = 0): a run of consecutive i,
-    // whose calls n + p (4n + 2) add up in closed form. At most 64 such runs, whatever
-    // the number of tests, so a run of 2^31 - 1 tests costs no time here.
-    using Wide = unsigned __int128;
-    const std::uint64_t s = std::uint64_t(step);
-    const std::uint64_t tests = std::uint64_t(testsCount);
-    Wide calls = 0;
-    for (unsigned p = 0; p < 64; ++p) {
-        const std::uint64_t from = p == 0 ? 1 : (std::uint64_t(1) << (p - 1)) / s + 1;
-        const std::uint64_t to = std::min(tests, (std::uint64_t(1) << p) / s);
-        if (from > tests) {
-            break;
-        }
-        if (from > to) {
-            continue;
-        }
-        const Wide count = to - from + 1;
-        const Wide values = Wide(s) * ((Wide(from) + to) * count / 2);  // the sum of n
-        calls += values + Wide(p) * (4 * values + 2 * count);
-    }
-    const Wide most = std::numeric_limits<std::uint64_t>::max();
-    return calls > most ? std::numeric_limits<std::uint64_t>::max() : std::uint64_t(calls);  // a run nobody will wait for
 }
 
 namespace {

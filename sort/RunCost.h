@@ -1,7 +1,6 @@
-// What a run of tests costs under the default method, two-way straight merging, one
-// value a call: each test's calls and bytes, the run's calls, the disk it needs, the
-// fit of the tests' times to n log2 n; and the checks of a run's settings before
-// anything changes. The other methods' models are MethodModels.h, beside this one.
+// What a run of tests needs under the two-phase scheme: the disk it needs, the fit of
+// the tests' times to n log2 n; and the checks of a run's settings before anything
+// changes. Every method's calls, bytes and passes are MethodModels.h's one model.
 //
 // Threading: pure functions, safe on any thread.
 #pragma once
@@ -12,16 +11,6 @@
 #include <vector>
 
 namespace kelvaro {
-
-// The read and write calls of a test of n values: n for the fill, and 4n + 2 for each
-// of the sort's MergePasses(n, 2) = ceil(log2 n) passes (each value read and written
-// twice, plus the first value read ahead from each temp file). 0 for n < 1.
-std::uint64_t TestCalls(std::int64_t n);
-
-// The bytes those calls move: 4n for the fill, 16n for each pass (every value read
-// and written twice, 4 bytes each; the two reads ahead at a temp file's end move
-// nothing). 0 for n < 1.
-std::uint64_t TestBytes(std::int64_t n);
 
 // n log2 n, the complexity the tests' times are fitted to; 0 for n < 1.
 long double NLog2N(std::int64_t n);
@@ -35,11 +24,6 @@ struct TNLogNFit {
 };
 // Fits rows' times; false when no row has n log2 n above 0 (nothing to fit to).
 bool FitNLog2N(const std::vector<TTestRow>& rows, TNLogNFit& fit);
-
-// The calls of a run of testsCount tests of step, 2 step, ... values: the sum of
-// TestCalls; the largest uint64_t when the sum can't be held. 0 when no test has a
-// value to sort (step < 1).
-std::uint64_t RunCalls(std::int32_t step, std::int32_t testsCount);
 
 // What the data file and the temp files hold as a run is asked for, in bytes, 0 for a
 // file that isn't there: the data file, and TempFile1.txt, TempFile2.txt, ... in turn.

@@ -245,123 +245,19 @@ TRunLengths FormRuns(TFileStream& data, std::uint64_t n, const TSortMethod& meth
     return TRunLengths::Uniform(n, 1);
 }
 
-// The two-phase scheme, the default's.
-// Deals the runs of data out to the emptied temp files: run j to temp file j mod k.
-// Returns how many values each temp file got.
-std::vector<std::uint64_t> Distribute(TFileStream& data, std::vector<TFileStream>& temps, const TRunLengths& runs,
-                                      std::int32_t block, TTicker& ticker) {
-    data.SeekStart();
-    for (TFileStream& temp : temps) {
-        temp.Truncate();
-        temp.SeekStart();
-    }
-    TBlockReader reader(data, block);
-    std::vector<TBlockWriter> writers;
-    writers.reserve(temps.size());
-    for (TFileStream& temp : temps) {
-        writers.emplace_back(temp, block);
-    }
-    std::vector<std::uint64_t> dealt(temps.size());
-    const std::uint64_t count = runs.Count();
-    std::size_t target = 0;
-    for (std::uint64_t j = 0; j < count; ++j) {
-        TBlockWriter& writer = writers[target];
-        const std::uint64_t length = runs.Length(j);
-        for (std::uint64_t v = 0; v < length;) {
-            const std::uint64_t part = std::min(length - v, ticker.ValuesToReport());
-            reader.CopyTo(writer, part);
-            ticker.Values(part);
-            v += part;
-        }
-        dealt[target] += length;
-        target = target + 1 == temps.size() ? 0 : target + 1;
-    }
-    for (TBlockWriter& writer : writers) {
-        writer.Flush();
-    }
-    return dealt;
-}
-
-// Merges the runs back over the data file, k at a time, one from each temp file, in
-// ascending order; on equal values the temp file of the higher index goes first. Each
-// temp file is read one value ahead: the read after its last value finds its end.
-// Returns the comparisons of two keys the selection made (the tree of losers': at most
-// ceil(log2 k) a value).
-std::uint64_t Merge(TFileStream& data, std::vector<TFileStream>& temps, const TRunLengths& runs,
-                    const std::vector<std::uint64_t>& dealt, std::uint64_t n, std::int32_t block, TTicker& ticker) {
-    const std::size_t ways = temps.size();
-    data.SeekStart();
-    for (TFileStream& temp : temps) {
-        temp.SeekStart();
-    }
-    TBlockWriter writer(data, block);
-    std::vector<TBlockReader> readers;
-    readers.reserve(ways);
-    for (TFileStream& temp : temps) {
-        readers.emplace_back(temp, block);
-    }
-    std::vector<std::uint64_t> left = dealt;  // values of a temp file not yet written back, the one in hand included
-    std::vector<std::int32_t> hand(ways);
-    const auto readAhead = [&](std::size_t i) {
-        if (left[i] > 0) {
-            hand[i] = readers[i].Next();
-        } else {
-            readers[i].ReadEnd();
-        }
-    };
-    for (std::size_t i = 0; i < ways; ++i) {
-        readAhead(i);
-    }
-    std::vector<std::uint64_t> inRun(ways);  // values of each file's current run still to merge
-    std::uint64_t inGroup = 0;
-    std::uint64_t group = 0;
-    const std::uint64_t runCount = runs.Count();
-    static_assert(MaxWays <= TLoserTree::MaxWays, "a tree of losers for every way count");
-    TLoserTree tree{int(ways)};
-    const auto loadGroup = [&] {
-        bool live[TLoserTree::MaxWays];
-        for (std::size_t i = 0; i < ways; ++i) {
-            const std::uint64_t j = group * ways + i;
-            inRun[i] = j < runCount ? runs.Length(j) : 0;
-            inGroup += inRun[i];
-            live[i] = inRun[i] != 0;
-        }
-        ++group;
-        tree.Start(hand.data(), live);
-    };
-    loadGroup();
-    for (std::uint64_t k = 0; k < n; ++k) {
-        const auto best = std::size_t(tree.Top());
-        writer.Put(hand[best]);
-        --left[best];
-        readAhead(best);
-        if (--inRun[best] != 0) {
-            tree.ReplaceTop(hand[best]);
-        } else {
-            tree.RemoveTop();
-        }
-        if (--inGroup == 0) {
-            loadGroup();
-        }
-        ticker.Value();
-    }
-    writer.Flush();
-    return tree.Comparisons();
-}
-
 // The sort's files as the tapes of a merge scheme (MergeScheme.h): every value moved
 // with the block reader and writer of its file, in the order the scheme makes them.
-class TFileTapes {
+class TFileTapes final : public TTapeIo {
 public:
-    static constexpr bool Batched = false;
-
     TFileTapes(TFileStream& data, std::vector<TFileStream>& temps, std::int32_t block, TTicker& ticker,
                TSortObserver* observer)
         : Data_(data), Temps_(temps), Block_(block), Ticker_(ticker), Observer_(observer),
           Moves_(observer != nullptr && observer->WantsMoves() ? observer : nullptr), Readers_(temps.size() + 1),
-          Writers_(temps.size() + 1), Read_(temps.size() + 1, 0) {}
+          Writers_(temps.size() + 1), Read_(temps.size() + 1, 0), Ahead_(temps.size() + 1) {}
 
-    void StepBegins(TSchemeStep step, const std::vector<int>& outputs, const std::vector<TTape>& tapes) {
+    bool Batched() const override { return false; }
+
+    void StepBegins(TSchemeStep step, const std::vector<int>& outputs, const std::vector<TTape>& tapes) override {
         if (Moves_ == nullptr) {
             return;
         }
@@ -375,29 +271,42 @@ public:
         Moves_->SchemeStep(step, outputs, runs);
     }
 
-    void OpenOutput(int file) {
+    void OpenOutput(int file, bool emptied) override {
         TFileStream& stream = Stream(file);
-        stream.Truncate();
+        if (emptied) {
+            stream.Truncate();
+        }
         stream.SeekStart();
         Writers_[std::size_t(file)].emplace(stream, Block_);
     }
-    void CloseOutput(int file, std::uint64_t /*values*/) {
+    void CloseOutput(int file, std::uint64_t /*values*/) override {
         Writers_[std::size_t(file)]->Flush();
         Writers_[std::size_t(file)].reset();
     }
-    void OpenInput(int file) {
+    void OpenInput(int file) override {
         TFileStream& stream = Stream(file);
         stream.SeekStart();
         Readers_[std::size_t(file)].emplace(stream, Block_);
         Read_[std::size_t(file)] = 0;
+        Ahead_[std::size_t(file)].On = false;
     }
-    void CloseInput(int file, std::uint64_t /*values*/) { Readers_[std::size_t(file)].reset(); }
+    void ReadAhead(int file, std::uint64_t values) override {
+        TAhead& ahead = Ahead_[std::size_t(file)];
+        ahead.On = true;
+        ahead.Left = values;
+        Advance(file);
+    }
+    void CloseInput(int file, std::uint64_t /*values*/) override {
+        Readers_[std::size_t(file)].reset();
+        Ahead_[std::size_t(file)].On = false;
+    }
 
-    void Deal(int file, std::uint64_t length, std::uint64_t count) { Copy(0, file, length * count); }
+    void Deal(int file, std::uint64_t length, std::uint64_t count) override { Copy(0, file, length * count); }
 
-    // Each merge reads a value of a run only when the one before it has been written,
-    // and of equal values takes the later input's (the higher file's) first.
-    void Merge(const TMergeInput* inputs, int m, int out, std::uint64_t count) {
+    // Each merge reads a value of a run only when the one before it has been written
+    // (an input read ahead has it in hand already), and of equal values takes the
+    // later input's (the higher file's) first.
+    void Merge(const TMergeInput* inputs, int m, int out, std::uint64_t count) override {
         if (m == 1) {
             Copy(inputs[0].File, out, inputs[0].Length * count);
             return;
@@ -406,29 +315,39 @@ public:
         std::int32_t hand[MaxWays];
         std::uint64_t at[MaxWays];  // where each value in hand was read
         std::uint64_t left[MaxWays];
-        TBlockReader* readers[MaxWays];
-        for (int i = 0; i < m; ++i) {
-            readers[i] = &*Readers_[std::size_t(inputs[i].File)];
-        }
+        // The value in hand of input i: an input read ahead holds it already; another
+        // is read now.
         const auto take = [&](int i) {
-            hand[i] = readers[i]->Next();
-            at[i] = Read_[std::size_t(inputs[i].File)]++;
+            const int file = inputs[i].File;
+            const TAhead& ahead = Ahead_[std::size_t(file)];
+            if (ahead.On) {
+                hand[i] = ahead.Value;
+                at[i] = ahead.At;
+            } else {
+                hand[i] = Readers_[std::size_t(file)]->Next();
+                at[i] = Read_[std::size_t(file)]++;
+            }
         };
         bool live[MaxWays] = {};  // the inputs beyond m offer nothing
         for (std::uint64_t merge = 0; merge < count; ++merge) {
             std::uint64_t total = 0;
             for (int i = 0; i < m; ++i) {
                 left[i] = inputs[i].Length;
-                take(i);
                 total += left[i];
                 live[i] = true;
+                take(i);
             }
             Tree_.Start(hand, live);
             for (; total > 0; --total) {
                 const int best = Tree_.Top();
-                Tell(inputs[best].File, at[best], out);
+                const int file = inputs[best].File;
+                Tell(file, at[best], out);
                 writer.Put(hand[best]);
-                if (--left[best] > 0) {
+                const bool more = --left[best] > 0;
+                if (Ahead_[std::size_t(file)].On) {
+                    Advance(file);  // the next value in hand, the next run's, or the end found
+                }
+                if (more) {
                     take(best);
                     Tree_.ReplaceTop(hand[best]);
                 } else {
@@ -439,13 +358,13 @@ public:
         }
     }
 
-    void PhaseDone(std::int32_t phase) {
+    void PhaseDone(std::int32_t phase) override {
         Ticker_.Report();
         if (Observer_ != nullptr) {
             Observer_->PassDone(phase);
         }
     }
-    void CopyDone() {
+    void CopyDone() override {
         Ticker_.Report();
         if (Observer_ != nullptr) {
             Observer_->CopyDone();
@@ -458,11 +377,54 @@ public:
     std::uint64_t Compared() const { return Tree_.Comparisons(); }
 
 private:
+    // An input read one value ahead: the value in hand and where it was read, and the
+    // values not read yet.
+    struct TAhead {
+        bool On = false;
+        std::int32_t Value = 0;
+        std::uint64_t At = 0;
+        std::uint64_t Left = 0;
+    };
+
     TFileStream& Stream(int file) { return file == 0 ? Data_ : Temps_[std::size_t(file - 1)]; }
+    // The next value of a file read ahead into hand, or the read that finds its end.
+    void Advance(int file) {
+        TAhead& ahead = Ahead_[std::size_t(file)];
+        TBlockReader& reader = *Readers_[std::size_t(file)];
+        if (ahead.Left > 0) {
+            ahead.Value = reader.Next();
+            ahead.At = Read_[std::size_t(file)]++;
+            --ahead.Left;
+        } else {
+            reader.ReadEnd();
+        }
+    }
     // values values from file from to file to, in their order: a deal, or a merge of one run.
     void Copy(int from, int to, std::uint64_t values) {
         TBlockReader& reader = *Readers_[std::size_t(from)];
         TBlockWriter& writer = *Writers_[std::size_t(to)];
+        TAhead& ahead = Ahead_[std::size_t(from)];
+        if (ahead.On) {
+            for (; values > 0; --values) {
+                Tell(from, ahead.At, to);
+                writer.Put(ahead.Value);
+                Advance(from);
+                Moved();
+            }
+            return;
+        }
+        if (Moves_ == nullptr) {
+            // Block by block, in parts that end where a progress report is due.
+            Read_[std::size_t(from)] += values;
+            while (values > 0) {
+                const std::uint64_t part = std::min(values, Ticker_.ValuesToReport());
+                reader.CopyTo(writer, part);
+                Written_ += part;
+                Ticker_.Values(part);
+                values -= part;
+            }
+            return;
+        }
         for (; values > 0; --values) {
             const std::int32_t value = reader.Next();
             Tell(from, Read_[std::size_t(from)]++, to);
@@ -489,6 +451,7 @@ private:
     std::vector<std::optional<TBlockReader>> Readers_;
     std::vector<std::optional<TBlockWriter>> Writers_;
     std::vector<std::uint64_t> Read_;  // the values read from each file since it was rewound
+    std::vector<TAhead> Ahead_;
     TLoserTree Tree_{MaxWays};          // the selection of each merge, over its m inputs
     std::uint64_t Written_ = 0;
 };
@@ -633,25 +596,10 @@ TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSort
     }
     // The formations in memory write every value back once.
     result.Written = method.UsesMemory() ? n : 0;
-    if (method.Scheme == TMergeScheme::TwoPhase) {
-        const std::int32_t passCount = MergePasses(result.InitialRuns, method.Ways);
-        while (result.Passes < passCount) {
-            ++result.Passes;
-            const std::vector<std::uint64_t> dealt = Distribute(stream, temps, runs, method.Block, ticker);
-            result.Comparisons += Merge(stream, temps, runs, dealt, n, method.Block, ticker);
-            runs.MergeGroups(method.Ways);
-            result.Written += 2 * n;
-            ticker.Report();
-            if (observer != nullptr) {
-                observer->PassDone(result.Passes);
-            }
-        }
-    } else {
-        TFileTapes tapes(stream, temps, method.Block, ticker, observer);
-        result.Passes = RunMergeScheme(method, RunGroupsOf(runs), tapes);
-        result.Written += tapes.Written();
-        result.Comparisons += tapes.Compared();
-    }
+    TFileTapes tapes(stream, temps, method.Block, ticker, observer);
+    result.Passes = RunMergeScheme(method, RunGroupsOf(runs), tapes);
+    result.Written += tapes.Written();
+    result.Comparisons += tapes.Compared();
     if (observer != nullptr) {
         std::uint64_t calls = 0;
         std::uint64_t bytes = 0;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "FileStream.h"
+#include "MergeScheme.h"
 #include "SortMethod.h"
 
 #include <cstdint>
@@ -26,16 +27,6 @@ inline constexpr const char* DataFileName = "TestFile.txt";
 
 // Name of temp file index (1-based): "TempFile1.txt", "TempFile2.txt", ... "TempFile16.txt".
 std::string TempFileName(int index);
-
-// What a merge scheme beside the two-phase one does from its next call on.
-enum class TSchemeStep : std::uint8_t { Distribution, Merge, Copy, Done };
-
-// The runs a file of a scheme holds as a step begins: its dummy runs, then the lengths
-// of its real runs still to be read, in order.
-struct TTapeRuns {
-    std::uint64_t Dummies = 0;
-    std::vector<std::uint64_t> Lengths;
-};
 
 // Refuses a symbolic link in the place of one of the program's own files in folder (the
 // current directory when empty): the data file and temp files 1 ... ways. Throws
@@ -78,11 +69,11 @@ public:
     // made on them in all and the bytes those moved. Not called when the sort fails.
     virtual void TempFilesDone(std::uint64_t /*calls*/, std::uint64_t /*bytes*/) {}
 
-    // Whether the observer hears of every value a merge scheme beside the two-phase one
-    // moves, and of its steps (ValueMoved, SchemeStep): a recorder does, the run doesn't.
+    // Whether the observer hears of every value the scheme moves, and of its steps
+    // (ValueMoved, SchemeStep): a recorder does, the run doesn't.
     virtual bool WantsMoves() const { return false; }
-    // A scheme's value taken from index fromIndex of file fromFile (0 the data file)
-    // for file toFile, heard before it is handed to that file's writer.
+    // A value taken from index fromIndex of file fromFile (0 the data file) for file
+    // toFile, heard before it is handed to that file's writer.
     virtual void ValueMoved(int /*fromFile*/, std::uint64_t /*fromIndex*/, int /*toFile*/) {}
     // A scheme's step begins (the distribution, a merge phase or a step of a cascade
     // phase, the copy back, and Done at its end), writing outputs, the files then

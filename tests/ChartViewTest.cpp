@@ -1,5 +1,6 @@
 // The chart's views of a run: passes, system calls, bytes and time, each beside its
 // model, chosen in the chart's menu.
+#include "CostOracles.h"
 #include "FormFixture.h"
 
 #include "SortEngine.h"

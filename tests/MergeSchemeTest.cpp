@@ -1,4 +1,4 @@
-// The merge schemes beside the two-phase one: their perfect distributions, their
+// The merge schemes: their perfect distributions, their
 // phases and copies of the data on hand-worked cases, every scheme sorting every shape
 // with every formation, and their cost model against the calls the file layer counts.
 #include "Errors.h"
@@ -38,6 +38,25 @@ std::string Name(const TSortMethod& m) {
 }
 
 std::uint64_t Total(const Counts& level) { return std::accumulate(level.begin(), level.end(), std::uint64_t(0)); }
+
+// The perfect distribution of level (0: one run on the first tape) over ways tapes.
+Counts PerfectLevel(TMergeScheme scheme, int ways, int level) {
+    Counts runs(std::size_t(ways), 0);
+    runs[0] = 1;
+    for (int l = 0; l < level; ++l) {
+        runs = NextLevel(scheme, runs);
+    }
+    return runs;
+}
+
+// The least level whose total holds runs runs (0 for at most one run).
+int LevelFor(TMergeScheme scheme, int ways, std::uint64_t runs) {
+    int level = 0;
+    while (Total(PerfectLevel(scheme, ways, level)) < runs) {
+        ++level;
+    }
+    return level;
+}
 
 // What a sort tells of itself: its phases, its copy and the runs it formed.
 struct TWatcher : TSortObserver {

@@ -1,5 +1,6 @@
 // What a run costs and the checks of its settings, against figures worked out by hand;
 // the disk's on real files in a temp directory.
+#include "CostOracles.h"
 #include "RunCost.h"
 
 #include "Errors.h"
@@ -17,8 +18,9 @@
 namespace kelvaro::test {
 namespace {
 
-// A run's calls are the sum of its tests' calls, whatever the step's relation to the
-// powers of two where the pass count grows; a sum past 64 bits saturates.
+// A run's calls, as the progress bar counts them from the one model, are the sum of
+// its tests' calls, whatever the step's relation to the powers of two where the pass
+// count grows; a sum past 64 bits saturates. The oracle is the default's closed form.
 TEST(RunCostTest, RunCallsAreTheSumOfTheTestsCalls) {
     const std::pair<std::int32_t, std::int32_t> runs[] = {
         {1, 1}, {1, 2}, {2, 1}, {1, 1000}, {3, 1000}, {100, 10}, {1024, 64}, {1000, 1000},
@@ -26,16 +28,38 @@ TEST(RunCostTest, RunCallsAreTheSumOfTheTestsCalls) {
     for (const auto& [step, tests] : runs) {
         std::uint64_t sum = 0;
         for (std::int64_t i = 1; i <= tests; ++i) sum += TestCalls(std::int64_t(step) * i);
-        EXPECT_EQ(RunCalls(step, tests), sum) << step << " x " << tests;
-        // The progress bar asks with the run's method: the default's sum is this one.
+        EXPECT_EQ(RunCallsInClosedForm(step, tests), sum) << step << " x " << tests;
         EXPECT_EQ(RunCalls(step, tests, TSortMethod{}), sum) << step << " x " << tests;
     }
     for (const auto& [step, tests] : {std::pair{0, 10}, {-5, 10}, {100, 0}, {100, -1}}) {
-        EXPECT_EQ(RunCalls(step, tests), 0u) << step << " x " << tests;
+        EXPECT_EQ(RunCalls(step, tests, TSortMethod{}), 0u) << step << " x " << tests;
     }
     // 2.85e20 calls for 1 x (2^31 - 1), worked out by hand; a product past 32 bits too.
-    EXPECT_EQ(RunCalls(1, INT32_MAX), UINT64_MAX);
-    EXPECT_EQ(RunCalls(INT32_MAX, INT32_MAX), UINT64_MAX);
+    EXPECT_EQ(RunCallsInClosedForm(1, INT32_MAX), UINT64_MAX);
+    EXPECT_EQ(RunCalls(1, INT32_MAX, TSortMethod{}), UINT64_MAX);
+    EXPECT_EQ(RunCalls(INT32_MAX, INT32_MAX, TSortMethod{}), UINT64_MAX);
+}
+
+// Every method's run, in any number of tests, is the sum of the model's tests: the
+// progress bar's total and the tests' own figures can't drift apart.
+TEST(RunCostTest, EveryMethodsRunCallsAreTheSumOfItsTests) {
+    const TSortMethod methods[] = {
+        {4, TInitialRuns::Straight, 1024, 7, TMergeScheme::TwoPhase},
+        {3, TInitialRuns::InMemory, 100, 16, TMergeScheme::Balanced},
+        {5, TInitialRuns::Natural, 1024, 1, TMergeScheme::Polyphase},
+        {3, TInitialRuns::Replacement, 50, 4, TMergeScheme::Cascade},
+    };
+    for (const TSortMethod& method : methods) {
+        for (const auto& [step, tests] : {std::pair{1, 3000}, {37, 700}, {1000, 40}}) {
+            std::uint64_t sum = 0;
+            for (std::int64_t i = 1; i <= tests; ++i) {
+                const std::int64_t n = std::int64_t(step) * i;
+                sum += TestCost(n, method, InitialRunsFor(n, method)).Calls;
+            }
+            EXPECT_EQ(RunCalls(step, tests, method), sum)
+                << int(method.Scheme) << " " << int(method.Runs) << ": " << step << " x " << tests;
+        }
+    }
 }
 
 // The disk a run still needs, in the file system's blocks: the data file of its largest

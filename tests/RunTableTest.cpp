@@ -1,5 +1,6 @@
 // The run's table: its rows from the tests, and the forms a user takes it away in
 // (clipboard text, CSV file, the chart's tooltip).
+#include "CostOracles.h"
 #include "FormFixture.h"
 #include "SaveDialog.h"
 

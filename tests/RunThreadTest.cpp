@@ -1,5 +1,6 @@
 // The run on its worker: the window stays free, a run can be stopped or closed, the
 // worker's errors reach the message box, and its files are its own.
+#include "CostOracles.h"
 #include "FormFixture.h"
 #include "ErrorBoundary.h"
 #include "ProgressText.h"
@@ -210,7 +211,7 @@ TEST_F(RunThreadTest, ProgressBarDuringARunOnly) {
     EXPECT_TRUE(seen.front().visible);
     EXPECT_EQ(seen.front().format, QStringLiteral("Тест 1 из 2 · 0 %"));
     // The first test's calls out of the run's whole.
-    const double firstShare = double(TestCalls(20000)) / double(RunCalls(20000, 2));
+    const double firstShare = double(TestCalls(20000)) / double(RunCallsInClosedForm(20000, 2));
     bool reachedFirstEnd = false;
     for (const Seen& s : seen) reachedFirstEnd = reachedFirstEnd || (s.format.startsWith(QStringLiteral("Тест 1")) && s.value == int(firstShare * 1000));
     EXPECT_TRUE(reachedFirstEnd);

@@ -1,3 +1,4 @@
+#include "CostOracles.h"
 #include "Errors.h"
 #include "SortEngine.h"
 #include "RunCost.h"

@@ -1,6 +1,7 @@
 // The sort methods: k-way merging, the four formations of initial runs, blocks of
 // values per call, and the data shapes; their cost models against the calls the file
 // layer counts.
+#include "CostOracles.h"
 #include "Errors.h"
 #include "MethodModels.h"
 #include "SortEngine.h"

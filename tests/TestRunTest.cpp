@@ -1,4 +1,5 @@
 // One test of a run, its row against the cost models, on real files in a temp directory.
+#include "CostOracles.h"
 #include "TestRun.h"
 
 #include "RunCost.h"

@@ -1,6 +1,7 @@
 // The chart's models through their one place: the default method's as the window has
 // always drawn and named them (the closed forms of RunCost.h, their formulas in the
 // legend and the tooltip), and the other methods' texts beside them.
+#include "CostOracles.h"
 #include "ViewModels.h"
 
 #include "MethodModels.h"
@@ -61,9 +62,9 @@ TEST(ViewModelsTest, TheDefaultMethodsModelsAreItsClosedForms) {
         {TChartView::Passes, "Теоретическое значение", "n = 450\nlog₂ n = 8,814",
          [](std::int64_t n) { return n < 1 ? 0.0 : double(std::log2(static_cast<long double>(n))); }},
         {TChartView::Calls, "Модель: n + ⌈log₂ n⌉(4n + 2)", "n = 450\nn + ⌈log₂ n⌉(4n + 2) = 16668",
-         [](std::int64_t n) { return double(kelvaro::TestCalls(n)); }},
+         [](std::int64_t n) { return double(kelvaro::test::TestCalls(n)); }},
         {TChartView::Bytes, "Модель: 4n + 16n⌈log₂ n⌉", "n = 450\n4n + 16n⌈log₂ n⌉ = 66600",
-         [](std::int64_t n) { return double(kelvaro::TestBytes(n)); }},
+         [](std::int64_t n) { return double(kelvaro::test::TestBytes(n)); }},
         {TChartView::Copies, "Модель: 2⌈log₂ n⌉", "n = 450\n2⌈log₂ n⌉ = 18,00",
          [](std::int64_t n) { return n < 1 ? 0.0 : 2 * CeilLog2(n); }},
         {TChartView::Comparisons, "Граница сверху: C ≤ n⌈log₂ n⌉", "n = 450\nC ≤ n⌈log₂ n⌉ = 4050 (граница сверху)",
