@@ -2,6 +2,7 @@
 
 #include "Chart.h"
 #include "MethodNames.h"
+#include "MethodTable.h"
 #include "Posix.h"
 #include "ProgramFiles.h"
 #include "Report.h"
@@ -13,6 +14,7 @@
 #include "SaveWhole.h"
 #include "Translation.h"
 #include "UnitMain.h"
+#include "ViewModels.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -49,52 +51,29 @@ struct TCommand {
     TChartView View = TChartView::Passes;
 };
 
-// A word of an option's value and what it stands for.
-template <class Value>
-struct TWord {
-    const char* Word;
-    Value Stands;
-};
+// The words of an option's value are the rows of a table (MethodTable.h, ViewModels.h),
+// each with its Word, and what a word stands for is the row's field stands.
 
-const TWord<kelvaro::TInitialRuns> RunsWords[] = {{"straight", kelvaro::TInitialRuns::Straight},
-                                                  {"natural", kelvaro::TInitialRuns::Natural},
-                                                  {"memory", kelvaro::TInitialRuns::InMemory},
-                                                  {"replacement", kelvaro::TInitialRuns::Replacement}};
-const TWord<kelvaro::TMergeScheme> SchemeWords[] = {{"two-phase", kelvaro::TMergeScheme::TwoPhase},
-                                                    {"balanced", kelvaro::TMergeScheme::Balanced},
-                                                    {"polyphase", kelvaro::TMergeScheme::Polyphase},
-                                                    {"cascade", kelvaro::TMergeScheme::Cascade}};
-const TWord<kelvaro::TDataShape> DataWords[] = {{"random", kelvaro::TDataShape::Random},
-                                                {"ascending", kelvaro::TDataShape::Ascending},
-                                                {"nearly-sorted", kelvaro::TDataShape::NearlySorted},
-                                                {"few-distinct", kelvaro::TDataShape::FewDistinct},
-                                                {"descending", kelvaro::TDataShape::Descending}};
-const TWord<TChartView> ViewWords[] = {{"passes", TChartView::Passes},
-                                       {"calls", TChartView::Calls},
-                                       {"bytes", TChartView::Bytes},
-                                       {"time", TChartView::Time},
-                                       {"copies", TChartView::Copies}};
-
-// The words of a table, "a|b|c", for the help.
-template <class Value, std::size_t N>
-QString Words(const TWord<Value> (&words)[N]) {
+// The words of a table, "a|b|c" (joined by separator), for the help and the messages.
+template <class Rows>
+QString Words(const Rows& rows, const QString& separator = QStringLiteral("|")) {
     QStringList list;
-    for (const auto& word : words) {
-        list << QString::fromLatin1(word.Word);
+    for (const auto& row : rows) {
+        list << QString::fromLatin1(row.Word);
     }
-    return list.join(QLatin1Char('|'));
+    return list.join(separator);
 }
 
-// Reads value as one of words into to; the error's message otherwise, empty on success.
-template <class Value, std::size_t N>
-QString ReadWord(const QString& option, const QString& value, const TWord<Value> (&words)[N], Value& to) {
-    for (const auto& word : words) {
-        if (value == QLatin1String(word.Word)) {
-            to = word.Stands;
+// Reads value as the word of one of rows into to; the error's message otherwise, empty on success.
+template <class Rows, class Row, class Value>
+QString ReadWord(const QString& option, const QString& value, const Rows& rows, Value Row::*stands, Value& to) {
+    for (const Row& row : rows) {
+        if (value == QLatin1String(row.Word)) {
+            to = row.*stands;
             return QString();
         }
     }
-    return QCoreApplication::translate("CommandLine", "--%1: «%2» — не одно из %3").arg(option, value, Words(words));
+    return QCoreApplication::translate("CommandLine", "--%1: «%2» — не одно из %3").arg(option, value, Words(rows));
 }
 
 // Reads value as a whole number of low ... high into to.
@@ -122,13 +101,22 @@ struct TOption {
 
 // The options that read a word into the command.
 QString ReadScheme(TCommand& c, const QString& name, const QString& value) {
-    return ReadWord(name, value, SchemeWords, c.Settings.Method.Scheme);
+    return ReadWord(name, value, kelvaro::Schemes(), &kelvaro::TSchemeRow::Scheme, c.Settings.Method.Scheme);
 }
 QString ReadRuns(TCommand& c, const QString& name, const QString& value) {
-    return ReadWord(name, value, RunsWords, c.Settings.Method.Runs);
+    return ReadWord(name, value, kelvaro::Formations(), &kelvaro::TFormationRow::Runs, c.Settings.Method.Runs);
 }
 QString ReadData(TCommand& c, const QString& name, const QString& value) {
-    return ReadWord(name, value, DataWords, c.Settings.Shape);
+    return ReadWord(name, value, kelvaro::Shapes(), &kelvaro::TShapeRow::Shape, c.Settings.Shape);
+}
+QString ReadView(TCommand& c, const QString& name, const QString& value) {
+    return ReadWord(name, value, ViewRows(), &TViewRow::View, c.View);
+}
+
+// An option's help, translated; the views' lists their words at its %1, from their table.
+QString HelpOf(const TOption& option) {
+    const QString help = Text(option.Help);
+    return std::strcmp(option.Name, "view") == 0 ? help.arg(Words(ViewRows(), QStringLiteral(", "))) : help;
 }
 
 const std::vector<TOption>& Options() {
@@ -198,9 +186,7 @@ const std::vector<TOption>& Options() {
              c.Chart = value;
              return QString();
          }},
-        {"view", "VIEW",
-         QT_TRANSLATE_NOOP("CommandLine", "что показывает график: passes, calls, bytes, time, copies (passes)"),
-         [](TCommand& c, const QString& name, const QString& value) { return ReadWord(name, value, ViewWords, c.View); }},
+        {"view", "VIEW", QT_TRANSLATE_NOOP("CommandLine", "что показывает график: %1 (passes)"), ReadView},
         {"report", "FILE.pdf", QT_TRANSLATE_NOOP("CommandLine", "отчёт в PDF: машина, настройки, график, таблица, модели"),
          [](TCommand& c, const QString&, const QString& value) {
              c.Report = value;
@@ -377,10 +363,11 @@ int RunCommandLine(int argc, char** argv) {
     const QCommandLineOption version = parser.addVersionOption();
     for (const TOption& option : Options()) {
         const QString name = QString::fromLatin1(option.Name);
+        const QString help = HelpOf(option);
         if (option.ValueName != nullptr) {
-            parser.addOption(QCommandLineOption(name, Text(option.Help), QString::fromLatin1(option.ValueName)));
+            parser.addOption(QCommandLineOption(name, help, QString::fromLatin1(option.ValueName)));
         } else {
-            parser.addOption(QCommandLineOption(name, Text(option.Help)));
+            parser.addOption(QCommandLineOption(name, help));
         }
     }
     if (!parser.parse(arguments)) {

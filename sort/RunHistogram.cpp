@@ -1,7 +1,8 @@
 #include "RunHistogram.h"
 
+#include "MethodTable.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace kelvaro {
 
@@ -39,24 +40,13 @@ TRunHistogram TRunHistogram::Of(const TRunLengths& runs) {
 }
 
 double ExpectedRunLength(const TSortMethod& method) {
-    switch (method.Runs) {
-    case TInitialRuns::Natural:
-        return 2;
-    case TInitialRuns::InMemory:
-        return method.Memory;
-    case TInitialRuns::Replacement:
-        return 2.0 * method.Memory;
-    case TInitialRuns::Straight:
-        break;
-    }
-    return 1;
+    const TFormationRow* row = FindFormation(method.Runs);
+    return row != nullptr ? row->RunLength(method) : 1;
 }
 
 double ExpectedFirstRunLength(const TSortMethod& method) {
-    if (method.Runs == TInitialRuns::Replacement) {
-        return (std::exp(1.0) - 1) * method.Memory;
-    }
-    return ExpectedRunLength(method);
+    const TFormationRow* row = FindFormation(method.Runs);
+    return row != nullptr ? row->FirstRunLength(method) : 1;
 }
 
 }  // namespace kelvaro

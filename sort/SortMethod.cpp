@@ -1,6 +1,7 @@
 #include "SortMethod.h"
 
 #include "Errors.h"
+#include "MethodTable.h"
 #include "Texts.h"
 
 #include <algorithm>
@@ -22,12 +23,37 @@ void CheckRange(const char* format, std::int64_t value, std::int64_t low, std::i
 
 }  // namespace
 
-int MaxWaysOf(TMergeScheme scheme) { return scheme == TMergeScheme::Balanced ? MaxWays / 2 : MaxWays; }
+// The questions of a method, answered by its rows (MethodTable.h). A value past a table
+// (a method not yet checked) uses no memory, has no runs from the data, merges up to
+// MaxWays through k temp files, and its phases are no passes.
 
-int TempFilesOf(TMergeScheme scheme, int ways) { return scheme == TMergeScheme::Balanced ? 2 * ways : ways; }
+bool TSortMethod::UsesMemory() const {
+    const TFormationRow* row = FindFormation(Runs);
+    return row != nullptr && row->UsesMemory;
+}
+
+bool TSortMethod::RunsFromData() const {
+    const TFormationRow* row = FindFormation(Runs);
+    return row != nullptr && row->RunsFromData;
+}
+
+int MaxWaysOf(TMergeScheme scheme) {
+    const TSchemeRow* row = FindScheme(scheme);
+    return row != nullptr ? row->MaxWays : MaxWays;
+}
+
+int TempFilesOf(TMergeScheme scheme, int ways) {
+    const TSchemeRow* row = FindScheme(scheme);
+    return row != nullptr ? row->TempFilesPerWay * ways : ways;
+}
+
+bool PhasesArePasses(TMergeScheme scheme) {
+    const TSchemeRow* row = FindScheme(scheme);
+    return row != nullptr && row->PhasesArePasses;
+}
 
 void CheckSortMethod(const TSortMethod& method) {
-    if (int(method.Scheme) > int(TMergeScheme::Cascade)) {
+    if (FindScheme(method.Scheme) == nullptr) {
         throw ETextError(KELVARO_TRANSLATE_NOOP("kelvaro", "Неизвестная схема слияния"), {});
     }
     CheckRange(KELVARO_TRANSLATE_NOOP("kelvaro", "Число путей слияния должно быть от %1 до %2, задано %3"),
@@ -38,7 +64,7 @@ void CheckSortMethod(const TSortMethod& method) {
     }
     CheckRange(KELVARO_TRANSLATE_NOOP("kelvaro", "Блок, значений, должно быть от %1 до %2, задано %3"),
                method.Block, MinBlock, MaxBlock);
-    if (int(method.Runs) > int(TInitialRuns::Replacement)) {
+    if (FindFormation(method.Runs) == nullptr) {
         throw ETextError(KELVARO_TRANSLATE_NOOP("kelvaro", "Неизвестный способ образования начальных серий"), {});
     }
 }
@@ -56,16 +82,8 @@ std::int32_t MergePasses(std::uint64_t runs, int ways) {
 }
 
 std::uint64_t MethodMemoryBytes(const TSortMethod& method) {
-    switch (method.Runs) {
-    case TInitialRuns::InMemory:
-        return 4 * std::uint64_t(method.Memory);
-    case TInitialRuns::Replacement:
-        return 8 * std::uint64_t(method.Memory);
-    case TInitialRuns::Straight:
-    case TInitialRuns::Natural:
-        break;
-    }
-    return 0;
+    const TFormationRow* row = FindFormation(method.Runs);
+    return row != nullptr ? row->MemoryBytes(method) : 0;
 }
 
 TRunLengths TRunLengths::Uniform(std::uint64_t n, std::uint64_t length) {

@@ -19,7 +19,8 @@ enum class TInitialRuns : std::uint8_t {
     Replacement,  // replacement selection through a heap of M values, written back
 };
 
-// How the runs are merged, and through which files.
+// How the runs are merged, and through which files; each has its row in MethodTable.h,
+// the last enumerator closing the table.
 enum class TMergeScheme : std::uint8_t {
     TwoPhase,   // each pass deals the data file's runs out to k temp files and merges them back
     Balanced,   // k temp files in, k out, the groups trading roles each pass; the last writes the data file
@@ -27,7 +28,7 @@ enum class TMergeScheme : std::uint8_t {
     Cascade,    // the same files, the cascade's perfect distribution: k-way, (k - 1)-way, ... down to a copy
 };
 
-// What a test fills the data file with.
+// What a test fills the data file with; each has its row in MethodTable.h.
 enum class TDataShape : std::uint8_t {
     Random,        // uniformly random in 0 ... 10n - 1 (the default)
     Descending,    // n, n - 1, ..., 1: the worst case
@@ -50,11 +51,13 @@ struct TSortMethod {
     std::int32_t Block = 1;                       // B values moved by one read or write call
     TMergeScheme Scheme = TMergeScheme::TwoPhase;
 
-    // Whether the formation holds M values in memory.
-    bool UsesMemory() const { return Runs == TInitialRuns::InMemory || Runs == TInitialRuns::Replacement; }
+    // Whether the formation holds M values in memory (sorted in memory, replacement
+    // selection). Each of these questions is answered by the method's rows in
+    // MethodTable.h, false for a value past them.
+    bool UsesMemory() const;
     // Whether the count of initial runs depends on the data (natural runs and
     // replacement selection), so that the passes are known only once they are formed.
-    bool RunsFromData() const { return Runs == TInitialRuns::Natural || Runs == TInitialRuns::Replacement; }
+    bool RunsFromData() const;
     // The straight two-way two-phase merge, one value a call; M, unused then, doesn't count.
     bool IsDefault() const {
         return Ways == 2 && Runs == TInitialRuns::Straight && Block == 1 && Scheme == TMergeScheme::TwoPhase;
@@ -74,13 +77,11 @@ int TempFilesOf(TMergeScheme scheme, int ways);
 // Whether the scheme's count of phases is its passes, each pass one phase (the
 // two-phase and the balanced schemes), rather than the merge phases of a distribution
 // (polyphase and cascade).
-inline bool PhasesArePasses(TMergeScheme scheme) {
-    return scheme == TMergeScheme::TwoPhase || scheme == TMergeScheme::Balanced;
-}
+bool PhasesArePasses(TMergeScheme scheme);
 
 // Refuses a method outside its ranges (ways 2 ... 16, or 8 for the balanced scheme,
-// M 2 ... 2^24, B 1 ... 65536, a known scheme) with ESortError, its message naming the
-// setting and its range.
+// M 2 ... 2^24, B 1 ... 65536, a scheme and a formation of MethodTable.h's rows) with
+// ESortError, its message naming the setting and its range.
 void CheckSortMethod(const TSortMethod& method);
 
 // The merge passes that bring runs initial runs down to one, merging ways at a time:

@@ -70,6 +70,27 @@ for kind in "png|89504e47" "svg|3c3f786d" "pdf|25504446" "bmp|424d"; do  # \x89P
   [[ "$(od -An -tx1 -N$((${#magic} / 2)) "chart.$ext" | tr -d ' \n')" == "$magic" ]] || fail "chart.$ext is no $ext file"
 done
 
+# Every view of the window's menu by its word: the chart draws that view (its measured
+# series named in the SVG's text, as the window's legend names it), as a PNG too, each
+# view's picture its own.
+fresh
+for kind in "passes|Результаты опытов" "comparisons|Сравнения в опытах" "moves|Пересылки в опытах" \
+            "runs|Серии последнего опыта"; do
+  view=${kind%%|*} title=${kind#*|}
+  for ext in svg png; do
+    status=0
+    run --step 50 --tests 3 --seed 7 --view "$view" --chart "$view.$ext" >/dev/null 2>err || status=$?
+    [[ $status -eq 0 && ! -s err ]] || fail "--view $view --chart $view.$ext: status $status, stderr: $(cat err)"
+  done
+  grep -qF ">$title<" "$view.svg" || fail "the chart of --view $view does not show \"$title\""
+  [[ "$(od -An -tx1 -N4 "$view.png" | tr -d ' \n')" == 89504e47 ]] || fail "$view.png is no PNG"
+done
+for view in comparisons moves runs; do
+  ! cmp -s passes.png "$view.png" || fail "--view $view drew the passes' chart"
+done
+[[ "$(fresh; run --view speed 2>&1)" == *"passes|calls|bytes|time|copies|comparisons|moves|runs"* ]] ||
+  fail "the message of --view speed does not list every view"
+
 # Bad options: status 2, one line on stderr, nothing on stdout, no file made.
 cases=(
   "--tests x"
@@ -110,6 +131,8 @@ run --help >out 2>err || fail "--help: $(cat err)"
 for option in --step --tests --worst --ways --runs --memory --block --data --seed --csv --chart --view --report --version; do
   grep -qF -- "$option" out || fail "--help does not name $option"
 done
+grep -qF -- "passes, calls, bytes, time, copies, comparisons, moves, runs" <<<"$(tr -s ' \n' ' ' <out)" ||
+  fail "--help does not list every view"
 [[ "$(run --version)" == "kelvaro $version" ]] || fail "--version: $(run --version)"
 
 # A stop by SIGINT mid-run: status 130, the finished tests' rows written, and a second

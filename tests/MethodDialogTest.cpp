@@ -221,6 +221,34 @@ TEST_F(MethodDialogTest, SettingOutOfRangeFallsBackAlone) {
     }
 }
 
+// The formation and the scheme are kept as their rows' values; a value past the last
+// row (one a later program could keep) falls back to the default, the rest kept.
+TEST_F(MethodDialogTest, KeptFormationAndSchemeAreTheirRowsValues) {
+    for (const kelvaro::TSchemeRow& scheme : kelvaro::Schemes()) {
+        for (const kelvaro::TFormationRow& runs : kelvaro::Formations()) {
+            TMethodChoice choice = Choice(2, runs.Runs, 64, 8, TDataShape::Ascending);
+            choice.Method.Scheme = scheme.Scheme;
+            EXPECT_TRUE(SaveMethodChoice(choice).isEmpty());
+            {
+                const QSettings settings(QStringLiteral("kelvaro"), QStringLiteral("kelvaro"));
+                EXPECT_EQ(settings.value(QStringLiteral("method/runs")).toInt(), runs.Setting);
+                EXPECT_EQ(settings.value(QStringLiteral("method/scheme")).toInt(), scheme.Setting);
+            }
+            EXPECT_EQ(LoadMethodChoice(), choice) << scheme.Word << ", " << runs.Word;
+        }
+    }
+    {
+        QSettings settings(QStringLiteral("kelvaro"), QStringLiteral("kelvaro"));
+        settings.setValue(QStringLiteral("method/scheme"), int(kelvaro::Schemes().size()));
+        settings.setValue(QStringLiteral("method/runs"), int(kelvaro::Formations().size()));
+    }
+    const TMethodChoice loaded = LoadMethodChoice();
+    EXPECT_EQ(loaded.Method.Scheme, TMergeScheme::TwoPhase);
+    EXPECT_EQ(loaded.Method.Runs, TInitialRuns::Straight);
+    EXPECT_EQ(loaded.Method.Block, 8);
+    EXPECT_EQ(loaded.Shape, TDataShape::Ascending);
+}
+
 // Eight kept runs of the longest names leave the window at its designed size: the
 // legend takes rows, every name whole, clear of the export button.
 TEST_F(MethodDialogTest, KeptRunsOfLongNamesKeepTheWindowsSize) {

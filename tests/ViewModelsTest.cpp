@@ -7,10 +7,13 @@
 #include "MethodModels.h"
 #include "RunCost.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <string>
 #include <vector>
 
 using kelvaro::TInitialRuns;
@@ -174,3 +177,34 @@ TEST(ViewModelsTest, AnotherMethodsModelsNameTheMethod) {
 }
 
 }  // namespace
+
+// One row a view, in the order of the chart's menu, each with its own command-line word
+// and its texts; a test's measured value in each view is the row's field it names.
+TEST(ViewModelsTest, OneRowAViewInTheMenusOrder) {
+    const std::vector<std::string> words = {"passes", "calls", "bytes", "time", "copies", "comparisons", "moves",
+                                            "runs"};
+    ASSERT_EQ(ViewRows().size(), std::size(AllChartViews));
+    ASSERT_EQ(ViewRows().size(), words.size());
+    kelvaro::TTestRow row;
+    row.N = 1000;
+    row.Passes = 3;
+    row.Calls = 11;
+    row.Bytes = 12;
+    row.Milliseconds = 1.5;
+    row.Written = 4000;
+    row.Comparisons = 13;
+    const double measured[] = {3, 11, 12, 1.5, 4, 13, 4000, 0};
+    for (std::size_t i = 0; i < ViewRows().size(); ++i) {
+        const TViewRow& view = ViewRows()[i];
+        EXPECT_EQ(view.View, AllChartViews[i]);
+        EXPECT_EQ(&ViewRowOf(view.View), &view);
+        EXPECT_EQ(view.Word, words[i]);
+        EXPECT_EQ(ViewName(view.View), QCoreApplication::translate("ChartViews", view.Name));
+        EXPECT_FALSE(ViewName(view.View).isEmpty()) << view.Word;
+        EXPECT_FALSE(MeasuredTitle(view.View).isEmpty()) << view.Word;
+        EXPECT_EQ(MeasuredValue(view.View, row), measured[i]) << view.Word;
+        EXPECT_EQ(IsCurveView(view.View), view.View != TChartView::RunLengths) << view.Word;
+        EXPECT_EQ(CountsWholeThings(view.View), view.View != TChartView::Time && view.View != TChartView::Copies)
+            << view.Word;
+    }
+}

@@ -193,8 +193,8 @@ C ≤ %2 = %3 (upper bound)</translation>
         <translation>merge scheme: two-phase (up to 16 ways), balanced (up to 8 ways), polyphase, cascade; two-phase by default</translation>
     </message>
     <message>
-        <source>что показывает график: passes, calls, bytes, time, copies (passes)</source>
-        <translation>what the chart shows: passes, calls, bytes, time, copies (passes)</translation>
+        <source>что показывает график: %1 (passes)</source>
+        <translation>what the chart shows: %1 (passes)</translation>
     </message>
 </context>
 <context>

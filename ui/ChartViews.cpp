@@ -1,57 +1,21 @@
 #include "ChartViews.h"
 
 #include "Chart.h"
+#include "ViewModels.h"
 
 #include <QCoreApplication>
 
-namespace {
+QString ViewName(TChartView view) { return QCoreApplication::translate("ChartViews", ViewRowOf(view).Name); }
 
-// The texts of a view: its menu entry and axis label, and its measured series' title.
-struct TViewTexts {
-    const char* Name;
-    const char* Measured;
-};
-const TViewTexts& TextsOf(TChartView view) {
-    static const TViewTexts texts[] = {
-        {QT_TRANSLATE_NOOP("ChartViews", "Число операций"), QT_TRANSLATE_NOOP("ChartViews", "Результаты опытов")},
-        {QT_TRANSLATE_NOOP("ChartViews", "Чтения и записи"), QT_TRANSLATE_NOOP("ChartViews", "Чтения и записи в опытах")},
-        {QT_TRANSLATE_NOOP("ChartViews", "Байты"), QT_TRANSLATE_NOOP("ChartViews", "Байты в опытах")},
-        {QT_TRANSLATE_NOOP("ChartViews", "Время, мс"), QT_TRANSLATE_NOOP("ChartViews", "Время опытов, мс")},
-        {QT_TRANSLATE_NOOP("ChartViews", "Копий данных"), QT_TRANSLATE_NOOP("ChartViews", "Копии данных в опытах")},
-        {QT_TRANSLATE_NOOP("ChartViews", "Сравнения"), QT_TRANSLATE_NOOP("ChartViews", "Сравнения в опытах")},
-        {QT_TRANSLATE_NOOP("ChartViews", "Пересылки"), QT_TRANSLATE_NOOP("ChartViews", "Пересылки в опытах")},
-        {QT_TRANSLATE_NOOP("ChartViews", "Длины серий"), QT_TRANSLATE_NOOP("ChartViews", "Серии последнего опыта")},
-    };
-    return texts[int(view)];
+QString MeasuredTitle(TChartView view) {
+    return QCoreApplication::translate("ChartViews", ViewRowOf(view).Measured);
 }
 
-}  // namespace
+double MeasuredValue(TChartView view, const kelvaro::TTestRow& row) { return ViewRowOf(view).Measure(row); }
 
-QString ViewName(TChartView view) { return QCoreApplication::translate("ChartViews", TextsOf(view).Name); }
+bool CountsWholeThings(TChartView view) { return ViewRowOf(view).CountsWholeThings; }
 
-QString MeasuredTitle(TChartView view) { return QCoreApplication::translate("ChartViews", TextsOf(view).Measured); }
-
-double MeasuredValue(TChartView view, const kelvaro::TTestRow& row) {
-    switch (view) {
-    case TChartView::Passes:
-        return row.Passes;
-    case TChartView::Calls:
-        return double(row.Calls);
-    case TChartView::Bytes:
-        return double(row.Bytes);
-    case TChartView::Copies:
-        return row.Copies();
-    case TChartView::Comparisons:
-        return double(row.Comparisons);
-    case TChartView::Moves:
-        return double(row.Written);
-    case TChartView::RunLengths:
-        return 0;
-    case TChartView::Time:
-        break;
-    }
-    return row.Milliseconds;
-}
+bool IsCurveView(TChartView view) { return ViewRowOf(view).IsCurve; }
 
 void PlotRun(TLineSeries& series, const std::vector<kelvaro::TTestRow>& rows, TChartView view) {
     series.AddXY(0, 0);

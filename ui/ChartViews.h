@@ -14,7 +14,8 @@
 
 class TLineSeries;
 
-// In the order of the chart's menu, which the views' texts follow.
+// In the order of the chart's menu, which the views' rows follow (TViewRow, ViewModels.h);
+// the last enumerator closes their table.
 enum class TChartView { Passes, Calls, Bytes, Time, Copies, Comparisons, Moves, RunLengths };
 
 // Every view, in the order of the chart's menu.
@@ -23,12 +24,14 @@ inline constexpr TChartView AllChartViews[] = {TChartView::Passes,      TChartVi
                                                TChartView::Comparisons, TChartView::Moves,
                                                TChartView::RunLengths};
 
+// The questions below are answered by the view's row (TViewRow, ViewModels.h).
+
 // Whether the view counts whole things (all but the time and the copies of the data).
-inline bool CountsWholeThings(TChartView view) { return view != TChartView::Time && view != TChartView::Copies; }
+bool CountsWholeThings(TChartView view);
 
 // Whether the view plots a quantity of each test over the data counts (every view but
 // the run lengths' histogram).
-inline bool IsCurveView(TChartView view) { return view != TChartView::RunLengths; }
+bool IsCurveView(TChartView view);
 
 // The view's entry in the chart's menu, which is also its y axis label.
 QString ViewName(TChartView view);

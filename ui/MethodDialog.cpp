@@ -2,6 +2,7 @@
 
 #include "ErrorBoundary.h"
 #include "MethodNames.h"
+#include "MethodTable.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -37,6 +38,18 @@ protected:
         QSpinBox::keyPressEvent(event);
     }
 };
+
+// The row of a combo box's entry: the rows are its entries, in their order.
+template <class Row>
+const Row& RowAt(kelvaro::TRows<Row> rows, int index) {
+    return rows[std::size_t(std::clamp(index, 0, int(rows.size()) - 1))];
+}
+
+// The entry of a row, -1 (none) for a value past the table.
+template <class Row>
+int EntryOf(const Row* row, kelvaro::TRows<Row> rows) {
+    return row != nullptr ? int(row - rows.begin()) : -1;
+}
 
 QSpinBox* Spin(QWidget* parent, int low, int high) {
     auto* spin = new TMethodSpin(parent);
@@ -108,10 +121,10 @@ void TMethodDialog::BuildSeedRow(QFormLayout* form) {
 }
 
 void TMethodDialog::SetChoice(const TMethodChoice& choice) {
-    ComboScheme->setCurrentIndex(int(choice.Method.Scheme));
+    ComboScheme->setCurrentIndex(EntryOf(kelvaro::FindScheme(choice.Method.Scheme), kelvaro::Schemes()));
     SchemeChanged();
     SpinWays->setValue(choice.Method.Ways);
-    ComboRuns->setCurrentIndex(int(choice.Method.Runs));
+    ComboRuns->setCurrentIndex(EntryOf(kelvaro::FindFormation(choice.Method.Runs), kelvaro::Formations()));
     SpinMemory->setValue(choice.Method.Memory);
     SpinBlock->setValue(choice.Method.Block);
     const auto at = std::find(std::begin(DialogShapes), std::end(DialogShapes), choice.Shape);
@@ -127,8 +140,8 @@ void TMethodDialog::SetChoice(const TMethodChoice& choice) {
 TMethodChoice TMethodDialog::Choice() const {
     TMethodChoice choice;
     choice.Method.Ways = SpinWays->value();
-    choice.Method.Runs = kelvaro::TInitialRuns(ComboRuns->currentIndex());
-    choice.Method.Scheme = kelvaro::TMergeScheme(std::max(0, ComboScheme->currentIndex()));
+    choice.Method.Runs = RowAt(kelvaro::Formations(), ComboRuns->currentIndex()).Runs;
+    choice.Method.Scheme = RowAt(kelvaro::Schemes(), ComboScheme->currentIndex()).Scheme;
     choice.Method.Memory = SpinMemory->value();
     choice.Method.Block = SpinBlock->value();
     choice.Shape = DialogShapes[std::clamp(ComboData->currentIndex(), 0, int(std::size(DialogShapes)) - 1)];
@@ -138,12 +151,11 @@ TMethodChoice TMethodDialog::Choice() const {
 }
 
 void TMethodDialog::RunsChanged() {
-    const auto runs = kelvaro::TInitialRuns(ComboRuns->currentIndex());
-    SpinMemory->setEnabled(runs == kelvaro::TInitialRuns::InMemory || runs == kelvaro::TInitialRuns::Replacement);
+    SpinMemory->setEnabled(RowAt(kelvaro::Formations(), ComboRuns->currentIndex()).UsesMemory);
 }
 
 void TMethodDialog::SchemeChanged() {
-    SpinWays->setMaximum(kelvaro::MaxWaysOf(kelvaro::TMergeScheme(std::max(0, ComboScheme->currentIndex()))));
+    SpinWays->setMaximum(RowAt(kelvaro::Schemes(), ComboScheme->currentIndex()).MaxWays);
 }
 
 void TMethodDialog::accept() {

@@ -1,9 +1,10 @@
 #include "MethodNames.h"
 
+#include "MethodTable.h"
+
 #include <QCoreApplication>
 
 using kelvaro::TDataShape;
-using kelvaro::TInitialRuns;
 using kelvaro::TMergeScheme;
 using kelvaro::TSortMethod;
 
@@ -12,28 +13,24 @@ using kelvaro::TSortMethod;
 
 namespace {
 
-// The runs' names in a line of text, after the ways, in the order of TInitialRuns
-// (%1 is M): none for straight runs, the default's.
-constexpr const char* RunsInLineTexts[] = {
-    nullptr,
-    QT_TRANSLATE_NOOP("MethodTexts", "естественные серии"),
-    QT_TRANSLATE_NOOP("MethodTexts", "сортировка в памяти (M = %1)"),
-    QT_TRANSLATE_NOOP("MethodTexts", "выбор с замещением (M = %1)"),
-};
+// A text of a row, translated; empty for none (nullptr) and for a value past the table.
+QString RowText(const char* text) {
+    return text != nullptr ? QCoreApplication::translate("MethodTexts", text) : QString();
+}
+
+// The runs' names in a line of text, after the ways (%1 is M): none for straight runs,
+// the default's.
 QString RunsInLine(const TSortMethod& method) {
-    const QString runs = MethodText(RunsInLineTexts, method.Runs);
+    const kelvaro::TFormationRow* row = kelvaro::FindFormation(method.Runs);
+    const QString runs = RowText(row != nullptr ? row->InLine : nullptr);
     return method.UsesMemory() ? runs.arg(method.Memory) : runs;
 }
 
-// The scheme's name in a line of text, in the order of TMergeScheme: none for the
-// two-phase scheme, the default's.
-constexpr const char* SchemeInLineTexts[] = {
-    nullptr,
-    QT_TRANSLATE_NOOP("MethodTexts", "сбалансированное слияние"),
-    QT_TRANSLATE_NOOP("MethodTexts", "многофазное слияние"),
-    QT_TRANSLATE_NOOP("MethodTexts", "каскадное слияние"),
-};
-QString SchemeInLine(const TSortMethod& method) { return MethodText(SchemeInLineTexts, method.Scheme); }
+// The scheme's name in a line of text: none for the two-phase scheme, the default's.
+QString SchemeInLine(const TSortMethod& method) {
+    const kelvaro::TSchemeRow* row = kelvaro::FindScheme(method.Scheme);
+    return RowText(row != nullptr ? row->InLine : nullptr);
+}
 
 // "многофазное слияние, " before the ways, for a scheme other than the two-phase one.
 QString SchemeBefore(const TSortMethod& method) {
@@ -41,17 +38,10 @@ QString SchemeBefore(const TSortMethod& method) {
     return scheme.isEmpty() ? scheme : scheme + QStringLiteral(", ");
 }
 
-// The data's names in a line of text, in the order of TDataShape.
-constexpr const char* ShapeInLineTexts[] = {
-    QT_TRANSLATE_NOOP("MethodTexts", "случайные"),
-    QT_TRANSLATE_NOOP("MethodTexts", "по убыванию"),
-    QT_TRANSLATE_NOOP("MethodTexts", "по возрастанию"),
-    QT_TRANSLATE_NOOP("MethodTexts", "почти упорядоченные"),
-    QT_TRANSLATE_NOOP("MethodTexts", "мало различных"),
-};
+// The data's name in a line of text; random's for a shape past the table.
 QString ShapeInLine(TDataShape shape) {
-    const QString name = MethodText(ShapeInLineTexts, shape);
-    return name.isEmpty() ? MethodText(ShapeInLineTexts, TDataShape::Random) : name;
+    const kelvaro::TShapeRow* row = kelvaro::FindShape(shape);
+    return RowText((row != nullptr ? row : kelvaro::FindShape(TDataShape::Random))->InLine);
 }
 
 // "2 пути", "5 путей": the ways with the noun's form for the number.
@@ -64,24 +54,27 @@ QString Ways(int ways) {
 }  // namespace
 
 QStringList InitialRunsNames() {
-    return {QCoreApplication::translate("MethodTexts", "Прямое слияние"),
-            QCoreApplication::translate("MethodTexts", "Естественные серии"),
-            QCoreApplication::translate("MethodTexts", "Сортировка в памяти"),
-            QCoreApplication::translate("MethodTexts", "Выбор с замещением")};
+    QStringList names;
+    for (const kelvaro::TFormationRow& row : kelvaro::Formations()) {
+        names << RowText(row.Name);
+    }
+    return names;
 }
 
 QStringList MergeSchemeNames() {
-    return {QCoreApplication::translate("MethodTexts", "Двухфазное слияние"),
-            QCoreApplication::translate("MethodTexts", "Сбалансированное слияние"),
-            QCoreApplication::translate("MethodTexts", "Многофазное слияние"),
-            QCoreApplication::translate("MethodTexts", "Каскадное слияние")};
+    QStringList names;
+    for (const kelvaro::TSchemeRow& row : kelvaro::Schemes()) {
+        names << RowText(row.Name);
+    }
+    return names;
 }
 
 QStringList DataShapeNames() {
-    return {QCoreApplication::translate("MethodTexts", "Случайные"),
-            QCoreApplication::translate("MethodTexts", "По возрастанию"),
-            QCoreApplication::translate("MethodTexts", "Почти упорядоченные"),
-            QCoreApplication::translate("MethodTexts", "Мало различных")};
+    QStringList names;
+    for (const TDataShape shape : DialogShapes) {
+        names << RowText(kelvaro::FindShape(shape)->Name);
+    }
+    return names;
 }
 
 QString MethodTitle(const TMethodChoice& choice) {

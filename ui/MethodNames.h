@@ -14,18 +14,10 @@
 #include <cstdint>
 #include <optional>
 
-// A text of texts, a table in the order of an enumeration, translated in the context
-// of the method's texts ("MethodTexts"); empty for none (nullptr) and for which past
-// the table.
-template <std::size_t N, class Enum>
-QString MethodText(const char* const (&texts)[N], Enum which) {
-    const auto index = std::size_t(which);
-    return index < N && texts[index] != nullptr ? QCoreApplication::translate("MethodTexts", texts[index]) : QString();
-}
-
-// The dialog's entries of the initial runs, in the order of TInitialRuns.
+// The dialog's entries of the initial runs, in the order of TInitialRuns (their rows,
+// MethodTable.h).
 QStringList InitialRunsNames();
-// The dialog's entries of the merge schemes, in the order of TMergeScheme.
+// The dialog's entries of the merge schemes, in the order of TMergeScheme (their rows).
 QStringList MergeSchemeNames();
 // The dialog's entries of the data, in the order of DialogShapes.
 QStringList DataShapeNames();

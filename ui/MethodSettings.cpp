@@ -1,5 +1,7 @@
 #include "MethodSettings.h"
 
+#include "MethodTable.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -8,8 +10,6 @@
 #include <algorithm>
 #include <iterator>
 
-using kelvaro::TInitialRuns;
-using kelvaro::TMergeScheme;
 using kelvaro::TSortMethod;
 
 // The setting's texts keep the translation context "MethodTexts", where they were first
@@ -40,6 +40,32 @@ QString SettingsWriteReason(const QString& path) {
     return QCoreApplication::translate("MethodTexts", "файл не записан");
 }
 
+// The row of rows whose kept value is the setting's whole number, else the fallback's:
+// a value no row keeps, one past the last row among them, falls back.
+template <class Row, class Value>
+Value KeptChoice(const QSettings& settings, const char* key, Value fallback, kelvaro::TRows<Row> rows,
+                 Value Row::*stands) {
+    bool whole = false;
+    const int value = settings.value(QLatin1String(key)).toInt(&whole);
+    for (const Row& row : rows) {
+        if (whole && row.Setting == value) {
+            return row.*stands;
+        }
+    }
+    return fallback;
+}
+
+// The value a choice is kept as: its row's (a value past the table as it is, for the
+// next start to refuse).
+int SettingOf(kelvaro::TInitialRuns runs) {
+    const kelvaro::TFormationRow* row = kelvaro::FindFormation(runs);
+    return row != nullptr ? row->Setting : int(runs);
+}
+int SettingOf(kelvaro::TMergeScheme scheme) {
+    const kelvaro::TSchemeRow* row = kelvaro::FindScheme(scheme);
+    return row != nullptr ? row->Setting : int(scheme);
+}
+
 }  // namespace
 
 TMethodChoice LoadMethodChoice() {
@@ -47,12 +73,13 @@ TMethodChoice LoadMethodChoice() {
     const TSortMethod defaults;
     TMethodChoice choice;
     choice.Method.Ways = KeptSetting(settings, "method/ways", defaults.Ways, kelvaro::MinWays, kelvaro::MaxWays);
-    choice.Method.Runs = TInitialRuns(KeptSetting(settings, "method/runs", int(defaults.Runs), 0, 3));
+    choice.Method.Runs =
+        KeptChoice(settings, "method/runs", defaults.Runs, kelvaro::Formations(), &kelvaro::TFormationRow::Runs);
     choice.Method.Memory =
         KeptSetting(settings, "method/memory", defaults.Memory, kelvaro::MinMemory, kelvaro::MaxMemory);
     choice.Method.Block = KeptSetting(settings, "method/block", defaults.Block, kelvaro::MinBlock, kelvaro::MaxBlock);
     choice.Method.Scheme =
-        TMergeScheme(KeptSetting(settings, "method/scheme", int(defaults.Scheme), 0, int(TMergeScheme::Cascade)));
+        KeptChoice(settings, "method/scheme", defaults.Scheme, kelvaro::Schemes(), &kelvaro::TSchemeRow::Scheme);
     if (choice.Method.Ways > kelvaro::MaxWaysOf(choice.Method.Scheme)) {
         choice.Method.Ways = defaults.Ways;  // more ways than the scheme's files allow
     }
@@ -65,10 +92,10 @@ TMethodChoice LoadMethodChoice() {
 QString SaveMethodChoice(const TMethodChoice& choice) {
     QSettings settings(QStringLiteral("kelvaro"), QStringLiteral("kelvaro"));
     settings.setValue(QStringLiteral("method/ways"), choice.Method.Ways);
-    settings.setValue(QStringLiteral("method/runs"), int(choice.Method.Runs));
+    settings.setValue(QStringLiteral("method/runs"), SettingOf(choice.Method.Runs));
     settings.setValue(QStringLiteral("method/memory"), choice.Method.Memory);
     settings.setValue(QStringLiteral("method/block"), choice.Method.Block);
-    settings.setValue(QStringLiteral("method/scheme"), int(choice.Method.Scheme));
+    settings.setValue(QStringLiteral("method/scheme"), SettingOf(choice.Method.Scheme));
     const auto at = std::find(std::begin(DialogShapes), std::end(DialogShapes), choice.Shape);
     settings.setValue(QStringLiteral("method/data"), int(at - std::begin(DialogShapes)));
     settings.setValue(QStringLiteral("method/seedFromClock"), choice.SeedFromClock);

@@ -2,6 +2,7 @@
 
 #include "NumberText.h"
 #include "MethodModels.h"
+#include "MethodTable.h"
 #include "RunCost.h"
 #include "SortEngine.h"
 
@@ -68,7 +69,10 @@ std::uint64_t NaturalRunsAtMost(std::int64_t n, kelvaro::TDataShape shape) {
     case kelvaro::TDataShape::FewDistinct:
         break;
     }
-    return (values + 1) / 2;  // a run ends where a value falls: every other place
+    // A run ends where a value falls: every other place, the natural runs random data gives.
+    kelvaro::TSortMethod natural;
+    natural.Runs = kelvaro::TInitialRuns::Natural;
+    return kelvaro::ExpectedInitialRuns(n, natural);
 }
 
 void CheckRunFitsMemory(const kelvaro::TSortMethod& method, std::int32_t step, std::int32_t testsCount,

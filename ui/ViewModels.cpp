@@ -2,6 +2,7 @@
 
 #include "MethodModels.h"
 #include "MethodNames.h"
+#include "MethodTable.h"
 #include "NumberText.h"
 #include "RunTime.h"
 
@@ -11,9 +12,9 @@
 #include <cstddef>
 #include <iterator>
 
-using kelvaro::TInitialRuns;
 using kelvaro::TMergeScheme;
 using kelvaro::TSortMethod;
+using TFit = std::optional<kelvaro::TNLogNFit>;
 
 // The texts keep the translation contexts they were first written in, so that their
 // translations stay where they are: "ChartViews" for the default method's and those
@@ -43,130 +44,42 @@ QString LogName(int ways) {
     return name;
 }
 
-// The argument of the passes' logarithm: R(n) as a formula, in the order of
-// TInitialRuns.
-constexpr const char* RunsFormulas[] = {" n", "((n + 1)/2)", "(n/M)", "(1 + (n − (e − 1)M)/2M)"};
+// The argument of the passes' logarithm, R(n) as a formula: the formation's row's
+// (the straight runs' for one past the table).
 QString RunsFormula(const TSortMethod& method) {
-    const auto index = std::size_t(method.Runs);
-    return QString::fromUtf8(RunsFormulas[index < std::size(RunsFormulas) ? index : 0]);
+    const kelvaro::TFormationRow* row = kelvaro::FindFormation(method.Runs);
+    return QString::fromUtf8((row != nullptr ? row : &kelvaro::Formations()[0])->RunsFormula);
 }
 
-// R(n) of the passes' curve, continuous in n.
-long double CurveRuns(std::int64_t n, const TSortMethod& method) {
-    switch (method.Runs) {
-    case TInitialRuns::Straight:
-        break;
-    case TInitialRuns::Natural:
-        return (n + 1) / 2.0L;
-    case TInitialRuns::InMemory:
-        return n / static_cast<long double>(method.Memory);
-    case TInitialRuns::Replacement:  // a first run of about (e - 1) M values, then 2M each
-        return 1 + (n - (std::exp(1.0L) - 1) * method.Memory) / (2.0L * method.Memory);
-    }
-    return n;
-}
-
-// The closed forms of RunCost.h the default method's models are, as the legend and the
-// tooltip write them: empty for a view without one and for every other method, whose
-// models are counted from its runs. (The passes' formula is every method's,
+// The closed form of RunCost.h the default method's model of a view is, as the legend
+// and the tooltip write it: empty for a view without one and for every other method,
+// whose models are counted from its runs. (The passes' formula is every method's,
 // PassesFormula.)
-QString ClosedForm(TChartView view, const TSortMethod& method) {
-    if (!method.IsDefault()) {
-        return QString();
-    }
-    switch (view) {
-    case TChartView::Calls:
-        return QStringLiteral("n + ⌈log₂ n⌉(4n + 2)");
-    case TChartView::Bytes:
-        return QStringLiteral("4n + 16n⌈log₂ n⌉");
-    case TChartView::Copies:
-        return QStringLiteral("2⌈log₂ n⌉");
-    case TChartView::Comparisons:
-        return QStringLiteral("n⌈log₂ n⌉");
-    case TChartView::Moves:
-        return QStringLiteral("2n⌈log₂ n⌉");
-    case TChartView::Passes:
-    case TChartView::Time:
-    case TChartView::RunLengths:
-        break;
-    }
-    return QString();
+QString ClosedForm(const TViewRow& view, const TSortMethod& method) {
+    return method.IsDefault() && view.ClosedForm != nullptr ? QString::fromUtf8(view.ClosedForm) : QString();
 }
 
-TModel Model(TChartView view, const TSortMethod& method, const std::optional<kelvaro::TNLogNFit>& fit) {
-    const auto cost = [method](std::int64_t n) {
-        return kelvaro::TestCost(n, method, kelvaro::InitialRunsFor(n, method));
-    };
-    switch (view) {
-    case TChartView::Passes: {
-        if (method.Scheme != TMergeScheme::TwoPhase) {
-            // The phases of the scheme's own distribution: a step in n, not a logarithm.
-            return [cost](std::int64_t n) { return double(cost(n).Passes); };
-        }
-        const long double base = kelvaro::Log2(method.Ways);
-        return [method, base](std::int64_t n) {
-            const long double runs = CurveRuns(n, method);
-            return n < 1 || runs <= 1 ? 0.0 : double(kelvaro::Log2(runs) / base);
-        };
+// The model's cost of n values: TestCost for the runs the method forms of n values.
+struct TCostOf {
+    TSortMethod Method;
+    kelvaro::TMethodCost operator()(std::int64_t n) const {
+        return kelvaro::TestCost(n, Method, kelvaro::ExpectedInitialRuns(n, Method));
     }
-    case TChartView::Calls:
-        return [cost](std::int64_t n) { return double(cost(n).Calls); };
-    case TChartView::Bytes:
-        return [cost](std::int64_t n) { return double(cost(n).Bytes); };
-    case TChartView::Copies:
-        return [cost](std::int64_t n) { return n < 1 ? 0.0 : double(cost(n).Written) / double(n); };
-    case TChartView::Comparisons:
-        return [cost](std::int64_t n) { return double(cost(n).Comparisons); };
-    case TChartView::Moves:
-        return [cost](std::int64_t n) { return double(cost(n).Written); };
-    case TChartView::RunLengths:
-        return {};
-    case TChartView::Time:
-        break;
-    }
-    if (!fit) {
-        return {};
-    }
-    const long double c = fit->Coefficient;
-    return [c](std::int64_t n) { return double(c * kelvaro::NLog2N(n)); };
+};
+TCostOf CostOf(const TSortMethod& method) { return TCostOf{method}; }
+
+// "n = 450\n<closed form or what> = 16668": a whole value's tooltip.
+QString ValueLine(const QString& closed, const char* what, std::int64_t n, double value) {
+    return QStringLiteral("n = %1\n%2 = %3")
+        .arg(n)
+        .arg(!closed.isEmpty() ? closed : QCoreApplication::translate("MethodTexts", what),
+             QString::number(value, 'f', 0));
 }
 
-QString Title(TChartView view, const TSortMethod& method, const std::optional<kelvaro::TNLogNFit>& fit) {
-    const QString closed = ClosedForm(view, method);
-    // "Модель: <closed form>" for the default method, else "<what>: <scheme and ways>".
-    const auto named = [&](const char* what) {
-        return !closed.isEmpty() ? QCoreApplication::translate("ChartViews", "Модель: %1").arg(closed)
-                                 : QCoreApplication::translate("MethodTexts", what) + SchemeAndWays(method);
-    };
-    switch (view) {
-    case TChartView::Passes:
-        if (method.Scheme != TMergeScheme::TwoPhase) {
-            return QCoreApplication::translate("MethodTexts", "Модель фаз: ") + SchemeAndWays(method);
-        }
-        return QCoreApplication::translate("ChartViews", "Теоретическое значение");
-    case TChartView::Calls:
-        return named(QT_TRANSLATE_NOOP("MethodTexts", "Модель вызовов: ")) +
-               (closed.isEmpty() ? BlockInLine(method) : QString());
-    case TChartView::Bytes:
-        return named(QT_TRANSLATE_NOOP("MethodTexts", "Модель байтов: "));
-    case TChartView::Copies:
-        return named(QT_TRANSLATE_NOOP("MethodTexts", "Модель копий: "));
-    case TChartView::Comparisons:
-        return !closed.isEmpty() ? QCoreApplication::translate("ChartViews", "Граница сверху: C ≤ %1").arg(closed)
-                                 : QCoreApplication::translate("MethodTexts", "Граница сравнений сверху: ") +
-                                       SchemeAndWays(method);
-    case TChartView::Moves:
-        return named(QT_TRANSLATE_NOOP("MethodTexts", "Модель пересылок: "));
-    case TChartView::RunLengths:
-        return RunLengthsTheoryTitle(method);
-    case TChartView::Time:
-        break;
-    }
-    if (!fit) {
-        return QCoreApplication::translate("ChartViews", "Оценка %1: нет испытаний").arg(TimeFormula());
-    }
-    return QCoreApplication::translate("ChartViews", "Оценка: %1 мкс · %2 (отклонение %3 %)")
-        .arg(TwoDigits(fit->Coefficient * 1000), NLog2NText(), QString::number(std::lround(fit->RelativeRms * 100)));
+// "Модель: <closed form>" for the default method, else "<what>: <scheme and ways>".
+QString Named(const QString& closed, const char* what, const TSortMethod& method) {
+    return !closed.isEmpty() ? QCoreApplication::translate("ChartViews", "Модель: %1").arg(closed)
+                             : QCoreApplication::translate("MethodTexts", what) + SchemeAndWays(method);
 }
 
 // "\n(для ожидаемого числа серий на случайных данных)" where the runs are those random
@@ -177,70 +90,192 @@ QString ExpectedRunsLine(const TSortMethod& method) {
                : QString();
 }
 
-QString Tooltip(TChartView view, const TSortMethod& method, std::int64_t n, double value) {
-    if (n == 0) {
-        return QStringLiteral("n = 0");
+// Each view's model, legend entry and tooltip (n >= 1 there; the origin's is "n = 0"
+// for every view).
+
+TModel PassesModel(const TSortMethod& method, const TFit&) {
+    if (method.Scheme != TMergeScheme::TwoPhase) {
+        // The phases of the scheme's own distribution: a step in n, not a logarithm.
+        return [cost = CostOf(method)](std::int64_t n) { return double(cost(n).Passes); };
     }
+    const long double base = kelvaro::Log2(method.Ways);
+    return [method, base](std::int64_t n) {
+        const long double runs = kelvaro::ExpectedRunsCurve(n, method);
+        return n < 1 || runs <= 1 ? 0.0 : double(kelvaro::Log2(runs) / base);
+    };
+}
+QString PassesTitle(const TViewRow&, const TSortMethod& method, const TFit&) {
+    if (method.Scheme != TMergeScheme::TwoPhase) {
+        return QCoreApplication::translate("MethodTexts", "Модель фаз: ") + SchemeAndWays(method);
+    }
+    return QCoreApplication::translate("ChartViews", "Теоретическое значение");
+}
+QString PassesTooltip(const TViewRow&, const TSortMethod& method, std::int64_t n, double value) {
+    if (method.Scheme != TMergeScheme::TwoPhase) {
+        return QCoreApplication::translate("MethodTexts", "n = %1\nфаз = %2").arg(n).arg(value, 0, 'f', 0) +
+               ExpectedRunsLine(method);
+    }
+    QString text = QStringLiteral("n = %1\n%2 = %3").arg(n).arg(PassesFormula(method), DecimalComma(value, 3)) +
+                   ExpectedRunsLine(method);
+    if (method.UsesMemory() && n <= method.Memory) {
+        text += QStringLiteral("\n") + MemoryHoldsAllText();
+    }
+    return text;
+}
+
+TModel CallsModel(const TSortMethod& method, const TFit&) {
+    return [cost = CostOf(method)](std::int64_t n) { return double(cost(n).Calls); };
+}
+QString CallsTitle(const TViewRow& view, const TSortMethod& method, const TFit&) {
+    const QString closed = ClosedForm(view, method);
+    return Named(closed, QT_TRANSLATE_NOOP("MethodTexts", "Модель вызовов: "), method) +
+           (closed.isEmpty() ? BlockInLine(method) : QString());
+}
+QString CallsTooltip(const TViewRow& view, const TSortMethod& method, std::int64_t n, double value) {
+    return ValueLine(ClosedForm(view, method), QT_TRANSLATE_NOOP("MethodTexts", "вызовы"), n, value);
+}
+
+TModel BytesModel(const TSortMethod& method, const TFit&) {
+    return [cost = CostOf(method)](std::int64_t n) { return double(cost(n).Bytes); };
+}
+QString BytesTitle(const TViewRow& view, const TSortMethod& method, const TFit&) {
+    return Named(ClosedForm(view, method), QT_TRANSLATE_NOOP("MethodTexts", "Модель байтов: "), method);
+}
+QString BytesTooltip(const TViewRow& view, const TSortMethod& method, std::int64_t n, double value) {
+    return ValueLine(ClosedForm(view, method), QT_TRANSLATE_NOOP("MethodTexts", "байты"), n, value);
+}
+
+TModel TimeModel(const TSortMethod&, const TFit& fit) {
+    if (!fit) {
+        return {};
+    }
+    const long double c = fit->Coefficient;
+    return [c](std::int64_t n) { return double(c * kelvaro::NLog2N(n)); };
+}
+QString TimeTitle(const TViewRow&, const TSortMethod&, const TFit& fit) {
+    if (!fit) {
+        return QCoreApplication::translate("ChartViews", "Оценка %1: нет испытаний").arg(TimeFormula());
+    }
+    return QCoreApplication::translate("ChartViews", "Оценка: %1 мкс · %2 (отклонение %3 %)")
+        .arg(TwoDigits(fit->Coefficient * 1000), NLog2NText(), QString::number(std::lround(fit->RelativeRms * 100)));
+}
+QString TimeTooltip(const TViewRow&, const TSortMethod&, std::int64_t n, double value) {
+    return QStringLiteral("n = %1\n%2 = %3")
+        .arg(n)
+        .arg(TimeFormula(), QCoreApplication::translate("ChartViews", "%1 мс").arg(DecimalComma(value, 3)));
+}
+
+TModel CopiesModel(const TSortMethod& method, const TFit&) {
+    return [cost = CostOf(method)](std::int64_t n) {
+        return n < 1 ? 0.0 : double(cost(n).Written) / double(n);
+    };
+}
+QString CopiesTitle(const TViewRow& view, const TSortMethod& method, const TFit&) {
+    return Named(ClosedForm(view, method), QT_TRANSLATE_NOOP("MethodTexts", "Модель копий: "), method);
+}
+QString CopiesTooltip(const TViewRow& view, const TSortMethod& method, std::int64_t n, double value) {
+    const QString closed = ClosedForm(view, method);
+    if (!closed.isEmpty()) {
+        return QStringLiteral("n = %1\n%2 = %3").arg(n).arg(closed, DecimalComma(value, 2));
+    }
+    return QCoreApplication::translate("MethodTexts", "n = %1\nкопий = %2").arg(n).arg(DecimalComma(value, 2));
+}
+
+TModel ComparisonsModel(const TSortMethod& method, const TFit&) {
+    return [cost = CostOf(method)](std::int64_t n) { return double(cost(n).Comparisons); };
+}
+QString ComparisonsTitle(const TViewRow& view, const TSortMethod& method, const TFit&) {
+    const QString closed = ClosedForm(view, method);
+    return !closed.isEmpty() ? QCoreApplication::translate("ChartViews", "Граница сверху: C ≤ %1").arg(closed)
+                             : QCoreApplication::translate("MethodTexts", "Граница сравнений сверху: ") +
+                                   SchemeAndWays(method);
+}
+QString ComparisonsTooltip(const TViewRow& view, const TSortMethod& method, std::int64_t n, double value) {
     const QString closed = ClosedForm(view, method);
     const QString whole = QString::number(value, 'f', 0);
-    // "n = 450\n<closed form or what> = 16668".
-    const auto valueLine = [&](const char* what) {
-        return QStringLiteral("n = %1\n%2 = %3")
+    if (!closed.isEmpty()) {
+        return QCoreApplication::translate("ChartViews", "n = %1\nC ≤ %2 = %3 (граница сверху)")
             .arg(n)
-            .arg(!closed.isEmpty() ? closed : QCoreApplication::translate("MethodTexts", what), whole);
-    };
-    switch (view) {
-    case TChartView::Passes: {
-        if (method.Scheme != TMergeScheme::TwoPhase) {
-            return QCoreApplication::translate("MethodTexts", "n = %1\nфаз = %2").arg(n).arg(value, 0, 'f', 0) +
-                   ExpectedRunsLine(method);
-        }
-        QString text =
-            QStringLiteral("n = %1\n%2 = %3").arg(n).arg(PassesFormula(method), DecimalComma(value, 3)) +
-            ExpectedRunsLine(method);
-        if (method.UsesMemory() && n <= method.Memory) {
-            text += QStringLiteral("\n") + MemoryHoldsAllText();
-        }
-        return text;
+            .arg(closed, whole);
     }
-    case TChartView::Calls:
-        return valueLine(QT_TRANSLATE_NOOP("MethodTexts", "вызовы"));
-    case TChartView::Bytes:
-        return valueLine(QT_TRANSLATE_NOOP("MethodTexts", "байты"));
-    case TChartView::Moves:
-        return valueLine(QT_TRANSLATE_NOOP("MethodTexts", "пересылки"));
-    case TChartView::Copies:
-        if (!closed.isEmpty()) {
-            return QStringLiteral("n = %1\n%2 = %3").arg(n).arg(closed, DecimalComma(value, 2));
-        }
-        return QCoreApplication::translate("MethodTexts", "n = %1\nкопий = %2").arg(n).arg(DecimalComma(value, 2));
-    case TChartView::Comparisons:
-        if (!closed.isEmpty()) {
-            return QCoreApplication::translate("ChartViews", "n = %1\nC ≤ %2 = %3 (граница сверху)")
-                .arg(n)
-                .arg(closed, whole);
-        }
-        return QCoreApplication::translate(
-                   "MethodTexts",
-                   "n = %1\nсравнения ≤ %2\n(граница сверху: не больше k − 1 сравнений на каждое значение "
-                   "слияния и сравнения образования серий)")
-            .arg(n)
-            .arg(whole);
-    case TChartView::Time:
-        return QStringLiteral("n = %1\n%2 = %3")
-            .arg(n)
-            .arg(TimeFormula(), QCoreApplication::translate("ChartViews", "%1 мс").arg(DecimalComma(value, 3)));
-    case TChartView::RunLengths:
-        break;  // no curve, no tooltip on it
-    }
-    return QString();
+    return QCoreApplication::translate(
+               "MethodTexts",
+               "n = %1\nсравнения ≤ %2\n(граница сверху: не больше k − 1 сравнений на каждое значение "
+               "слияния и сравнения образования серий)")
+        .arg(n)
+        .arg(whole);
 }
+
+TModel MovesModel(const TSortMethod& method, const TFit&) {
+    return [cost = CostOf(method)](std::int64_t n) { return double(cost(n).Written); };
+}
+QString MovesTitle(const TViewRow& view, const TSortMethod& method, const TFit&) {
+    return Named(ClosedForm(view, method), QT_TRANSLATE_NOOP("MethodTexts", "Модель пересылок: "), method);
+}
+QString MovesTooltip(const TViewRow& view, const TSortMethod& method, std::int64_t n, double value) {
+    return ValueLine(ClosedForm(view, method), QT_TRANSLATE_NOOP("MethodTexts", "пересылки"), n, value);
+}
+
+// The run lengths' view has a theory instead of a curve, and no tooltip on it.
+TModel NoModel(const TSortMethod&, const TFit&) { return {}; }
+QString RunLengthsTheory(const TViewRow&, const TSortMethod& method, const TFit&) {
+    return RunLengthsTheoryTitle(method);
+}
+QString NoTooltip(const TViewRow&, const TSortMethod&, std::int64_t, double) { return QString(); }
+
+double MeasuredPasses(const kelvaro::TTestRow& row) { return row.Passes; }
+double MeasuredCalls(const kelvaro::TTestRow& row) { return double(row.Calls); }
+double MeasuredBytes(const kelvaro::TTestRow& row) { return double(row.Bytes); }
+double MeasuredTime(const kelvaro::TTestRow& row) { return row.Milliseconds; }
+double MeasuredCopies(const kelvaro::TTestRow& row) { return row.Copies(); }
+double MeasuredComparisons(const kelvaro::TTestRow& row) { return double(row.Comparisons); }
+double MeasuredMoves(const kelvaro::TTestRow& row) { return double(row.Written); }
+double NoMeasure(const kelvaro::TTestRow&) { return 0; }
+
+// In the order of TChartView, the chart's menu.
+const TViewRow ViewRowsTable[] = {
+    {TChartView::Passes, "passes", QT_TRANSLATE_NOOP("ChartViews", "Число операций"),
+     QT_TRANSLATE_NOOP("ChartViews", "Результаты опытов"), true, true, MeasuredPasses, nullptr, PassesModel,
+     PassesTitle, PassesTooltip},
+    {TChartView::Calls, "calls", QT_TRANSLATE_NOOP("ChartViews", "Чтения и записи"),
+     QT_TRANSLATE_NOOP("ChartViews", "Чтения и записи в опытах"), true, true, MeasuredCalls,
+     "n + ⌈log₂ n⌉(4n + 2)", CallsModel, CallsTitle, CallsTooltip},
+    {TChartView::Bytes, "bytes", QT_TRANSLATE_NOOP("ChartViews", "Байты"),
+     QT_TRANSLATE_NOOP("ChartViews", "Байты в опытах"), true, true, MeasuredBytes, "4n + 16n⌈log₂ n⌉", BytesModel,
+     BytesTitle, BytesTooltip},
+    {TChartView::Time, "time", QT_TRANSLATE_NOOP("ChartViews", "Время, мс"),
+     QT_TRANSLATE_NOOP("ChartViews", "Время опытов, мс"), false, true, MeasuredTime, nullptr, TimeModel, TimeTitle,
+     TimeTooltip},
+    {TChartView::Copies, "copies", QT_TRANSLATE_NOOP("ChartViews", "Копий данных"),
+     QT_TRANSLATE_NOOP("ChartViews", "Копии данных в опытах"), false, true, MeasuredCopies, "2⌈log₂ n⌉",
+     CopiesModel, CopiesTitle, CopiesTooltip},
+    {TChartView::Comparisons, "comparisons", QT_TRANSLATE_NOOP("ChartViews", "Сравнения"),
+     QT_TRANSLATE_NOOP("ChartViews", "Сравнения в опытах"), true, true, MeasuredComparisons, "n⌈log₂ n⌉",
+     ComparisonsModel, ComparisonsTitle, ComparisonsTooltip},
+    {TChartView::Moves, "moves", QT_TRANSLATE_NOOP("ChartViews", "Пересылки"),
+     QT_TRANSLATE_NOOP("ChartViews", "Пересылки в опытах"), true, true, MeasuredMoves, "2n⌈log₂ n⌉", MovesModel,
+     MovesTitle, MovesTooltip},
+    {TChartView::RunLengths, "runs", QT_TRANSLATE_NOOP("ChartViews", "Длины серий"),
+     QT_TRANSLATE_NOOP("ChartViews", "Серии последнего опыта"), true, false, NoMeasure, nullptr, NoModel,
+     RunLengthsTheory, NoTooltip},
+};
+static_assert(std::size(ViewRowsTable) == std::size_t(TChartView::RunLengths) + 1,
+              "a row of ViewRowsTable for each TChartView");
 
 }  // namespace
 
+kelvaro::TRows<TViewRow> ViewRows() { return {ViewRowsTable, std::size(ViewRowsTable)}; }
+
+const TViewRow& ViewRowOf(TChartView view) {
+    const auto index = std::size_t(view);
+    return ViewRowsTable[index < std::size(ViewRowsTable) ? index : 0];
+}
+
 TViewModel ViewModelOf(TChartView view, const TSortMethod& method, const std::optional<kelvaro::TNLogNFit>& fit) {
-    return {Model(view, method, fit), Title(view, method, fit),
-            [view, method](std::int64_t n, double value) { return Tooltip(view, method, n, value); }};
+    const TViewRow& row = ViewRowOf(view);
+    return {row.Model(method, fit), row.Title(row, method, fit), [&row, method](std::int64_t n, double value) {
+                return n == 0 ? QStringLiteral("n = 0") : row.Tooltip(row, method, n, value);
+            }};
 }
 
 QString PassesFormula(const TSortMethod& method) {
@@ -264,16 +299,11 @@ QString RunLengthsTitle(const kelvaro::TRunHistogram& runs) {
         .arg(DecimalComma(runs.Mean(), 2));
 }
 
-// What theory expects of the runs' lengths on random data, in the order of TInitialRuns.
-constexpr const char* RunLengthsTheories[] = {
-    QT_TRANSLATE_NOOP("MethodTexts", "Теория: все серии длиной 1"),
-    QT_TRANSLATE_NOOP("MethodTexts", "Теория на случайных: средняя длина 2"),
-    QT_TRANSLATE_NOOP("MethodTexts", "Теория: все серии по M, последняя — остаток"),
-    QT_TRANSLATE_NOOP("MethodTexts", "Теория на случайных: первая ≈ (e − 1)M, далее 2M"),
-};
 QString RunLengthsTheoryTitle(const TSortMethod& method) {
-    const QString theory = MethodText(RunLengthsTheories, method.Runs);
-    return theory.isEmpty() ? MethodText(RunLengthsTheories, TInitialRuns::Straight) : theory;
+    // What theory expects of the runs' lengths on random data; a formation past the
+    // table, the straight runs'.
+    const kelvaro::TFormationRow* row = kelvaro::FindFormation(method.Runs);
+    return QCoreApplication::translate("MethodTexts", (row != nullptr ? row : &kelvaro::Formations()[0])->Theory);
 }
 
 QString RunLengthsBinText(const kelvaro::TRunHistogram& runs, std::uint64_t bin) {

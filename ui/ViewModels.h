@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ChartViews.h"
+#include "MethodTable.h"
 #include "RunCost.h"
 #include "RunHistogram.h"
 #include "SortMethod.h"
@@ -31,6 +32,33 @@ struct TViewModel {
     // "n = 450\nвызовы = 16668"; at the origin "n = 0" only; empty for the run lengths.
     std::function<QString(std::int64_t n, double value)> Tooltip;
 };
+
+// A view of the chart as one row: every place that speaks of a view reads it here (its
+// menu entry, its measured value, the command line's word, its model), so a new view
+// is one new row of the table (in ViewModels.cpp, beside the models).
+struct TViewRow {
+    TChartView View;
+    const char* Word;      // the command line's word (--view)
+    const char* Name;      // the chart menu's entry and the y axis label (context "ChartViews")
+    const char* Measured;  // the legend entry of the measured series (context "ChartViews")
+    bool CountsWholeThings;  // its values are whole numbers (not the time's, not the copies')
+    bool IsCurve;            // it plots a quantity of each test over the data counts
+    // A test's measured value in the view.
+    double (*Measure)(const kelvaro::TTestRow& row);
+    // The default method's closed form of RunCost.h, as the legend and the tooltip write
+    // it (UTF-8); nullptr for none.
+    const char* ClosedForm;
+    // The model for method, its legend entry, and its tooltip at n >= 1 (view is this row).
+    TModel (*Model)(const kelvaro::TSortMethod& method, const std::optional<kelvaro::TNLogNFit>& fit);
+    QString (*Title)(const TViewRow& view, const kelvaro::TSortMethod& method,
+                     const std::optional<kelvaro::TNLogNFit>& fit);
+    QString (*Tooltip)(const TViewRow& view, const kelvaro::TSortMethod& method, std::int64_t n, double value);
+};
+
+// The views' rows, in the order of TChartView and of the chart's menu (AllChartViews).
+kelvaro::TRows<TViewRow> ViewRows();
+// The row of view (the first for a value past the table).
+const TViewRow& ViewRowOf(TChartView view);
 
 // The model of view for method, the time's c fitted to the run's tests (fit; it
 // enters the time's alone, which has no curve without it). The passes' is log₂ n for
