@@ -1,6 +1,7 @@
 #include "MethodModels.h"
 
 #include "MergeScheme.h"
+#include "MethodTable.h"
 #include "RunCost.h"
 #include "SortEngine.h"
 
@@ -14,49 +15,6 @@ namespace kelvaro {
 namespace {
 
 std::uint64_t Blocks(std::uint64_t values, std::uint64_t block) { return values / block + (values % block != 0); }
-
-// The formation's calls of n values; its bytes are 4 a value read or written.
-std::uint64_t FormationCalls(std::uint64_t n, const TSortMethod& method) {
-    const auto block = std::uint64_t(method.Block);
-    const auto memory = std::uint64_t(method.Memory);
-    switch (method.Runs) {
-    case TInitialRuns::Natural:
-        return Blocks(n, block);
-    case TInitialRuns::InMemory:
-        return 2 * ((n / memory) * Blocks(memory, block) + Blocks(n % memory, block));
-    case TInitialRuns::Replacement:
-        return 2 * Blocks(n, block);
-    case TInitialRuns::Straight:
-        break;
-    }
-    return 0;
-}
-
-std::uint64_t FormationBytes(std::uint64_t n, const TSortMethod& method) {
-    switch (method.Runs) {
-    case TInitialRuns::Natural:
-        return 4 * n;
-    case TInitialRuns::InMemory:
-    case TInitialRuns::Replacement:
-        return 8 * n;
-    case TInitialRuns::Straight:
-        break;
-    }
-    return 0;
-}
-
-// floor(log2 x) for x >= 1, 0 for 0.
-std::uint64_t FloorLog2(std::uint64_t x) {
-    std::uint64_t log = 0;
-    while (x > 1) {
-        x >>= 1;
-        ++log;
-    }
-    return log;
-}
-
-// The values a formation writes back over the data file.
-std::uint64_t FormationWrites(std::uint64_t n, const TSortMethod& method) { return method.UsesMemory() ? n : 0; }
 
 // A scheme's files as the model counts them: what each file takes, written and read.
 class TCostTapes final : public TTapeIo {
@@ -128,19 +86,14 @@ private:
 
 // The comparisons' bound of a scheme's tapes: the two-phase scheme's counts k - 1 for
 // every value of each pass.
-int BoundWaysOf(const TSortMethod& method) { return method.Scheme == TMergeScheme::TwoPhase ? method.Ways : 0; }
+int BoundWaysOf(const TSortMethod& method) { return FindScheme(method.Scheme)->DealsEveryPass ? method.Ways : 0; }
 
 // The runs the model takes for n values: the formation's where the data doesn't enter,
 // else initialRuns runs of about one length, the longer first.
 std::vector<TRunGroup> ModelRuns(std::uint64_t n, const TSortMethod& method, std::uint64_t initialRuns) {
-    switch (method.Runs) {
-    case TInitialRuns::Straight:
-        return RunGroupsOf(TRunLengths::Uniform(n, 1));
-    case TInitialRuns::InMemory:
-        return RunGroupsOf(TRunLengths::Uniform(n, std::uint64_t(method.Memory)));
-    case TInitialRuns::Natural:
-    case TInitialRuns::Replacement:
-        break;
+    if (!method.RunsFromData()) {  // runs of the formation's one length (1, M), the last what is left
+        const auto length = std::uint64_t(FindFormation(method.Runs)->RunLength(method));
+        return RunGroupsOf(TRunLengths::Uniform(n, std::max<std::uint64_t>(length, 1)));
     }
     const std::uint64_t runs = std::clamp<std::uint64_t>(initialRuns, 1, n);
     std::vector<TRunGroup> groups;
@@ -157,57 +110,14 @@ TMethodCost SchemeCost(std::uint64_t n, const TSortMethod& method, const std::ve
                      BoundWaysOf(method));
     TMethodCost cost;
     cost.Passes = RunMergeScheme(method, runs, tapes);
-    cost.Calls = Blocks(n, std::uint64_t(method.Block)) + FormationCalls(n, method) + tapes.Calls;
-    cost.Bytes = 4 * n + FormationBytes(n, method) + tapes.Bytes;
-    cost.Written = FormationWrites(n, method) + tapes.Written;
-    cost.Comparisons = FormationComparisons(n, method) + tapes.Comparisons;
+    cost.Calls = Blocks(n, std::uint64_t(method.Block)) + FormationCallsOf(n, method) + tapes.Calls;
+    cost.Bytes = 4 * n + FormationBytesOf(n, method) + tapes.Bytes;
+    cost.Written = FormationWritesOf(n, method) + tapes.Written;
+    cost.Comparisons = FormationComparisonsOf(n, method) + tapes.Comparisons;
     return cost;
 }
 
 }  // namespace
-
-std::uint64_t FormationComparisons(std::uint64_t n, const TSortMethod& method) {
-    if (n < 1) {
-        return 0;
-    }
-    switch (method.Runs) {
-    case TInitialRuns::Natural:
-        return n - 1;
-    case TInitialRuns::Replacement: {
-        const std::uint64_t m = std::min(n, std::uint64_t(method.Memory));
-        const std::uint64_t log = FloorLog2(m);
-        return 3 * m + 2 * log * n + (log + 1) * (n - m);
-    }
-    case TInitialRuns::Straight:
-    case TInitialRuns::InMemory:
-        break;
-    }
-    return 0;
-}
-
-std::uint64_t InitialRunsFor(std::int64_t n, const TSortMethod& method) {
-    if (n < 1) {
-        return 0;
-    }
-    const auto values = std::uint64_t(n);
-    const auto memory = std::uint64_t(method.Memory);
-    switch (method.Runs) {
-    case TInitialRuns::Straight:
-        return values;
-    case TInitialRuns::Natural:
-        return (values + 1) / 2;
-    case TInitialRuns::InMemory:
-        return Blocks(values, memory);
-    case TInitialRuns::Replacement: {
-        const long double first = (std::exp(1.0L) - 1) * memory;
-        if (values <= first) {
-            return 1;
-        }
-        return 1 + std::uint64_t(std::ceil((values - first) / (2.0L * memory)));
-    }
-    }
-    return values;
-}
 
 TMethodCost TestCost(std::uint64_t n, const TSortMethod& method, const TRunLengths& initialRuns) {
     if (n < 1) {
@@ -237,7 +147,7 @@ std::int64_t SchemeDiskBytes(std::int64_t n, const TSortMethod& method, std::int
     // The fill has written the data file while the temp files still hold what they held.
     tapes.OpenOutput(0, true);
     tapes.CloseOutput(0, values);
-    RunMergeScheme(method, ModelRuns(values, method, InitialRunsFor(n, method)), tapes);
+    RunMergeScheme(method, ModelRuns(values, method, ExpectedInitialRuns(n, method)), tapes);
     return tapes.Disk;
 }
 
@@ -257,7 +167,7 @@ TWide RangeCalls(std::int32_t step, const TSortMethod& method, std::int64_t a, s
     }
     const std::int64_t mid = a + (b - a) / 2;
     const std::int64_t n = std::int64_t(step) * mid;
-    const TMethodCost atMid = TestCost(n, method, InitialRunsFor(n, method));
+    const TMethodCost atMid = TestCost(n, method, ExpectedInitialRuns(n, method));
     --budget;
     const auto line = [&] {
         // Exactly on the line through a and b: (c(m) - c(a)) (b - a) = (c(b) - c(a)) (m - a).
@@ -279,7 +189,7 @@ std::uint64_t RunCalls(std::int32_t step, std::int32_t testsCount, const TSortMe
     }
     const auto cost = [&](std::int64_t i) {
         const std::int64_t n = std::int64_t(step) * i;
-        return TestCost(n, method, InitialRunsFor(n, method));
+        return TestCost(n, method, ExpectedInitialRuns(n, method));
     };
     // Each test's cost where there are few; past that, the lines between tests with one
     // pass count (exact for a block of one value, whose calls grow by the same step with
@@ -300,7 +210,7 @@ std::uint64_t RunCalls(std::int32_t step, std::int32_t testsCount, const TSortMe
 
 std::int64_t RunDiskBytesNeeded(std::int32_t step, std::int32_t testsCount, const TSortMethod& method,
                                 std::int64_t blockBytes, const THeldFiles& held) {
-    if (method.Scheme == TMergeScheme::TwoPhase) {
+    if (FindScheme(method.Scheme)->DealsEveryPass) {
         return RunDiskBytesNeeded(step, testsCount, method.Ways, blockBytes, held);
     }
     if (step < 1 || testsCount < 1) {

@@ -31,15 +31,8 @@ struct TMethodCost {
     std::uint64_t Comparisons = 0;
 };
 
-// TMethodCost's bound on the comparisons the formation of the initial runs of n values makes.
-std::uint64_t FormationComparisons(std::uint64_t n, const TSortMethod& method);
-
-// The initial runs of n values where the data doesn't enter: n straight runs,
-// ceil(n / M) sorted in memory; for the two others, what random data gives on average:
-// (n + 1) / 2 natural runs; by replacement selection a first run of about (e - 1) M
-// values and 2M each after it, the last what is left: 1 + ceil((n - (e - 1) M) / 2M)
-// for more than (e - 1) M values, else one.
-std::uint64_t InitialRunsFor(std::int64_t n, const TSortMethod& method);
+// The formation's pieces of the model (its calls, bytes, writes and comparisons, and
+// the expected count of initial runs, ExpectedInitialRuns) are its row's, MethodTable.h.
 
 // The cost of a test of n values: the fill through blocks (ceil(n/B) calls, 4n bytes),
 // the formation of runs (a scan of ceil(n/B) reads and 4n bytes for natural runs; the

@@ -1,5 +1,7 @@
 #include "MethodTable.h"
 
+#include "SchemeRun.h"
+
 #include "Texts.h"
 
 #include <algorithm>
@@ -96,13 +98,16 @@ constexpr TFormationRow FormationRows[] = {
 // In the order of TMergeScheme.
 constexpr TSchemeRow SchemeRows[] = {
     {TMergeScheme::TwoPhase, "two-phase", 0, KELVARO_TRANSLATE_NOOP("MethodTexts", "Двухфазное слияние"), nullptr,
-     MaxWays, 1, true},
+     MaxWays, 1, true, true, TwoPhaseDistribution, TwoPhasePhase},
     {TMergeScheme::Balanced, "balanced", 1, KELVARO_TRANSLATE_NOOP("MethodTexts", "Сбалансированное слияние"),
-     KELVARO_TRANSLATE_NOOP("MethodTexts", "сбалансированное слияние"), MaxWays / 2, 2, true},
+     KELVARO_TRANSLATE_NOOP("MethodTexts", "сбалансированное слияние"), MaxWays / 2, 2, true, false,
+     BalancedDistribution, BalancedPhase},
     {TMergeScheme::Polyphase, "polyphase", 2, KELVARO_TRANSLATE_NOOP("MethodTexts", "Многофазное слияние"),
-     KELVARO_TRANSLATE_NOOP("MethodTexts", "многофазное слияние"), MaxWays, 1, false},
+     KELVARO_TRANSLATE_NOOP("MethodTexts", "многофазное слияние"), MaxWays, 1, false, false,
+     HorizontalDistribution, PolyphasePhase},
     {TMergeScheme::Cascade, "cascade", 3, KELVARO_TRANSLATE_NOOP("MethodTexts", "Каскадное слияние"),
-     KELVARO_TRANSLATE_NOOP("MethodTexts", "каскадное слияние"), MaxWays, 1, false},
+     KELVARO_TRANSLATE_NOOP("MethodTexts", "каскадное слияние"), MaxWays, 1, false, false,
+     HorizontalDistribution, CascadePhase},
 };
 
 // In the order of the command line's words and the dialog's entries.

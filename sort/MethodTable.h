@@ -8,12 +8,15 @@
 // Threading: constant tables and pure functions, safe on any thread.
 #pragma once
 
+#include "MergeScheme.h"
 #include "SortMethod.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace kelvaro {
+
+class TSchemeRun;  // SchemeRun.h, the engine's
 
 // The rows of a table, in their order.
 template <class Row>
@@ -72,6 +75,15 @@ struct TSchemeRow {
     int MaxWays;          // the most ways it merges
     int TempFilesPerWay;  // its temp files: this many for each way
     bool PhasesArePasses; // its phases are its passes, each pass one phase
+    // Each pass deals the data file out to the temp files and merges them back onto it
+    // (its passes ceil(log_k R) for R initial runs, its temp files holding all the
+    // values after each pass; the comparisons' bound k - 1 for every value of a pass);
+    // otherwise the distribution is a step of its own before the phases.
+    bool DealsEveryPass;
+    // Its steps (SchemeRun.h): the distribution of the data file's initial runs, and one
+    // merge phase, run again until one run is left.
+    void (*Distribute)(TSchemeRun& run);
+    void (*Phase)(TSchemeRun& run);
 };
 
 // One shape of the data, in the order the command line lists them and the dialog

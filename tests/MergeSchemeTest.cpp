@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "MergeScheme.h"
 #include "MethodModels.h"
+#include "MethodTable.h"
 #include "SortEngine.h"
 #include "TestRun.h"
 #include "SortFixture.h"
@@ -191,7 +192,7 @@ TEST_F(MergeSchemeTest, ReplacementSelectionsRunsByTheEngineAndTheModel) {
     for (int i = 0; i < 3; ++i) {
         FillData(Data, sizes[i], TDataShape::Random, 65536);
         EXPECT_EQ(SortWithMethod(Data, method).Passes, passes[i]) << sizes[i];
-        EXPECT_EQ(TestCost(sizes[i], method, InitialRunsFor(sizes[i], method)).Passes, passes[i]) << sizes[i];
+        EXPECT_EQ(TestCost(sizes[i], method, ExpectedInitialRuns(sizes[i], method)).Passes, passes[i]) << sizes[i];
     }
 }
 

@@ -137,9 +137,6 @@ TEST(MethodTable, FormationPiecesAreTheModels) {
                     EXPECT_EQ(4 * n + FormationBytesOf(n, method), cost.Bytes) << at;
                     EXPECT_EQ(FormationWritesOf(n, method), cost.Written) << at;
                     EXPECT_EQ(FormationComparisonsOf(n, method), cost.Comparisons) << at;
-                    EXPECT_EQ(FormationComparisonsOf(n, method), FormationComparisons(n, method)) << at;
-                    EXPECT_EQ(ExpectedInitialRuns(std::int64_t(n), method), InitialRunsFor(std::int64_t(n), method))
-                        << at;
                 }
                 EXPECT_EQ(ExpectedInitialRuns(0, method), 0u);
                 EXPECT_EQ(FormationCallsOf(0, method), 0u);

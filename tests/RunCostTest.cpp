@@ -5,6 +5,7 @@
 
 #include "Errors.h"
 #include "MethodModels.h"
+#include "MethodTable.h"
 #include "SortEngine.h"
 #include "TestSupport.h"
 
@@ -54,7 +55,7 @@ TEST(RunCostTest, EveryMethodsRunCallsAreTheSumOfItsTests) {
             std::uint64_t sum = 0;
             for (std::int64_t i = 1; i <= tests; ++i) {
                 const std::int64_t n = std::int64_t(step) * i;
-                sum += TestCost(n, method, InitialRunsFor(n, method)).Calls;
+                sum += TestCost(n, method, ExpectedInitialRuns(n, method)).Calls;
             }
             EXPECT_EQ(RunCalls(step, tests, method), sum)
                 << int(method.Scheme) << " " << int(method.Runs) << ": " << step << " x " << tests;

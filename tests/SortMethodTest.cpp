@@ -4,6 +4,7 @@
 #include "CostOracles.h"
 #include "Errors.h"
 #include "MethodModels.h"
+#include "MethodTable.h"
 #include "SortEngine.h"
 #include "RunCost.h"
 #include "TestRun.h"
@@ -425,10 +426,10 @@ TEST(MethodModels, DefaultIsTodaysModelAndKWaysAddKAPass) {
         EXPECT_EQ(four.Calls, std::uint64_t(n) + p * (4 * std::uint64_t(n) + 4)) << n;
     }
     EXPECT_EQ(TestCost(0, TSortMethod{}, 0).Calls, 0u);
-    EXPECT_EQ(InitialRunsFor(1000, Method(2, TInitialRuns::InMemory, 64)), 16u);
+    EXPECT_EQ(ExpectedInitialRuns(1000, Method(2, TInitialRuns::InMemory, 64)), 16u);
     // a first run of about (e - 1) M, then 2M each: 1 + ceil((1000 - 109.97) / 128)
-    EXPECT_EQ(InitialRunsFor(1000, Method(2, TInitialRuns::Replacement, 64)), 8u);
-    EXPECT_EQ(InitialRunsFor(1000, Method(2, TInitialRuns::Natural)), 500u);
+    EXPECT_EQ(ExpectedInitialRuns(1000, Method(2, TInitialRuns::Replacement, 64)), 8u);
+    EXPECT_EQ(ExpectedInitialRuns(1000, Method(2, TInitialRuns::Natural)), 500u);
 }
 
 TEST_F(SortMethodTest, RunOfAMethodReportsItsRow) {

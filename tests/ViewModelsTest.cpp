@@ -5,6 +5,7 @@
 #include "ViewModels.h"
 
 #include "MethodModels.h"
+#include "MethodTable.h"
 #include "RunCost.h"
 
 #include <QCoreApplication>
@@ -166,7 +167,7 @@ TEST(ViewModelsTest, AnotherMethodsModelsNameTheMethod) {
     // The curves are TestCost's for the runs the method forms.
     for (const TSortMethod& method : {blocks, memory, polyphase}) {
         for (const std::int64_t n : {1, 2, 99, 100, 101, 450, 5000}) {
-            const kelvaro::TMethodCost cost = kelvaro::TestCost(n, method, kelvaro::InitialRunsFor(n, method));
+            const kelvaro::TMethodCost cost = kelvaro::TestCost(n, method, kelvaro::ExpectedInitialRuns(n, method));
             EXPECT_EQ(ViewModelOf(TChartView::Calls, method).Model(n), double(cost.Calls)) << n;
             EXPECT_EQ(ViewModelOf(TChartView::Moves, method).Model(n), double(cost.Written)) << n;
             EXPECT_EQ(ViewModelOf(TChartView::Copies, method).Model(n), double(cost.Written) / double(n)) << n;
