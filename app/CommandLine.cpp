@@ -8,6 +8,7 @@
 #include "Report.h"
 #include "RunChart.h"
 #include "RunChecks.h"
+#include "RunRecord.h"
 #include "RunSettings.h"
 #include "RunTable.h"
 #include "RunThread.h"
@@ -44,7 +45,6 @@ QString Text(const char* text) { return QCoreApplication::translate("CommandLine
 // What the options ask for.
 struct TCommand {
     TRunSettings Settings;
-    bool WorstData = false;
     std::optional<QString> Csv;
     std::optional<QString> Chart;
     std::optional<QString> Report;
@@ -132,7 +132,7 @@ const std::vector<TOption>& Options() {
          }},
         {"worst", nullptr, QT_TRANSLATE_NOOP("CommandLine", "худший вариант: данные N, N − 1, …, 1"),
          [](TCommand& c, const QString&, const QString&) {
-             c.WorstData = true;
+             c.Settings.WorstData = true;
              return QString();
          }},
         {"ways", "K", QT_TRANSLATE_NOOP("CommandLine", "путей слияния (2)"),
@@ -276,10 +276,10 @@ private:
 
 // Writes what the command asks for of the run's results; throws std::runtime_error
 // with the message of the first that fails.
-void WriteResults(const TCommand& command, const TRunTable& table, TRunChart* chart, TRunThread& worker) {
+void WriteResults(const TCommand& command, const TRunRecord& run, TRunChart* chart, TRunThread& worker) {
     const auto isDataFile = [&worker](const std::string& path) { return worker.IsDataFile(path); };
     if (command.Csv) {
-        const QByteArray csv = table.ToCsv();
+        const QByteArray csv = run.Table.ToCsv();
         if (*command.Csv == QLatin1String("-")) {
             if (std::fwrite(csv.constData(), 1, std::size_t(csv.size()), stdout) != std::size_t(csv.size()) ||
                 std::fflush(stdout) != 0) {
@@ -297,10 +297,6 @@ void WriteResults(const TCommand& command, const TRunTable& table, TRunChart* ch
         chart->Chart()->SaveToFile(*command.Chart, *PictureFormatOf(*command.Chart));
     }
     if (chart != nullptr && command.Report) {
-        TReportRun run;
-        run.Step = command.Settings.Step;
-        run.TestsCount = command.Settings.TestsCount;
-        run.WorstData = command.WorstData;
         RefuseProgramFile(*command.Report, ReportFailText(), isDataFile);
         SaveWhole(*command.Report, ReportPdf(*chart, run, *command.Report, ReportFailText()), ReportFailText());
     }
@@ -402,9 +398,6 @@ int RunCommandLine(int argc, char** argv) {
             return 2;
         }
     }
-    if (command.WorstData) {
-        command.Settings.Shape = kelvaro::TDataShape::Descending;
-    }
 
     // A file size limit ends a run in a write error, as in the window.
     kelvaro::IgnoreFileSizeSignal();
@@ -421,12 +414,14 @@ int RunCommandLine(int argc, char** argv) {
         return 1;
     }
 
+    // The run's record, which its tests fill: the table, the chart and the report read it.
+    TRunRecord run = StartRecord(command.Settings);
     std::unique_ptr<QWidget> host;
     TRunChart* chart = nullptr;
     if (chartNeeded) {
         TMethodChoice choice;
         choice.Method = command.Settings.Method;
-        choice.Shape = command.WorstData ? kelvaro::TDataShape::Random : command.Settings.Shape;
+        choice.Shape = command.Settings.Shape;
         if (command.Settings.FillNumber) {
             choice.SeedFromClock = false;
             choice.Seed = std::int32_t(*command.Settings.FillNumber);
@@ -437,12 +432,10 @@ int RunCommandLine(int argc, char** argv) {
         chart->Chart()->setGeometry(1, 1, 832, 470);
         chart->Reset(command.Settings.Step, command.Settings.TestsCount);
         chart->ShowView(command.View);
-        chart->BeginRun(false, RunName(command.Settings.Method, command.Settings.Shape, command.Settings.FillNumber),
-                        command.Settings.Step, command.Settings.TestsCount);
+        chart->BeginRun(false, run);
     }
 
     FILE* log = command.Csv && *command.Csv == QLatin1String("-") ? stderr : stdout;
-    TRunTable table;
     QString runError;
     QEventLoop loop;
     QObject::connect(
@@ -450,7 +443,7 @@ int RunCommandLine(int argc, char** argv) {
         [&](const kelvaro::TTestRow& row) {
             std::fprintf(log, "%s\n", TFormKelvaro::LogLine(row).toLocal8Bit().constData());
             std::fflush(log);
-            table.Add(row);
+            run.Add(row);
             if (chart != nullptr) {
                 try {
                     chart->AddTest(row, false);
@@ -471,6 +464,7 @@ int RunCommandLine(int argc, char** argv) {
         },
         Qt::QueuedConnection);
     TStopSignals stopSignals([&worker] { worker.Stop(); });
+    worker.SetWorstData(command.Settings.WorstData);
     worker.StartRun(command.Settings);
     loop.exec();
 
@@ -480,7 +474,7 @@ int RunCommandLine(int argc, char** argv) {
         status = 1;
     }
     try {
-        WriteResults(command, table, chart, worker);
+        WriteResults(command, run, chart, worker);
     } catch (const std::exception& failed) {
         Complain(QString::fromStdString(failed.what()));
         status = 1;

@@ -49,6 +49,19 @@ if ((have_poppler)); then
 fi
 four=$(od -An -tx1 TestFile.txt | tr -d ' \n')
 
+# The worst case overrides the data chosen: every test, the table and the report sort
+# and name the descending data.
+fresh
+run --step 10 --tests 3 --ways 4 --data ascending --worst --csv out.csv --report out.pdf >out 2>err ||
+  fail "worst case: $(cat err)"
+[[ $(grep -c ',"4 пути, по убыванию"'$'\r''$' out.csv) -eq 3 ]] || fail "worst case's CSV: $(cat out.csv)"
+if ((have_poppler)); then
+  text=$(pdftotext -layout out.pdf -)
+  for fact in "Метод: 4 пути, по убыванию" "Шаг тестов: 10, количество тестов: 3"; do
+    grep -qF "$fact" <<<"$text" || fail "the worst case's report lacks \"$fact\""
+  done
+fi
+
 # Two ways with the same number: the same data, so the same values sorted; without a
 # number, the clock's data.
 fresh

@@ -1,5 +1,7 @@
 #include "FormFixture.h"
 #include "Icons.h"
+#include "MethodDialog.h"
+#include "RunCost.h"
 #include "SavePictureDialog.h"
 
 #include <QApplication>
@@ -467,6 +469,116 @@ TEST_F(ExportTest, ReportHoldsTheRunsChartAndTable) {
                                                                   QString::fromUtf8(file), QStringLiteral("-")});
         ASSERT_TRUE(second);
         EXPECT_TRUE(QString::fromUtf8(*second).contains(QStringLiteral("Метод"))) << "the header again";
+    }
+}
+
+// Chooses ways in the method dialog, opened from the chart menu, and its OK.
+void ChooseWaysInDialog(TFormKelvaro& form, int ways) {
+    bool chosen = false;
+    QTimer::singleShot(0, &form, [&] {
+        auto* dialog = form.findChild<TMethodDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }));
+        dialog->SpinWays->setValue(ways);
+        dialog->Buttons->button(QDialogButtonBox::Ok)->click();
+        chosen = true;
+    });
+    Ui(form).ActionSortMethod->trigger();
+    ASSERT_TRUE(chosen);
+    ASSERT_EQ(form.MethodChoice().Method.Ways, ways);
+}
+
+// The report's settings and models name the run on the chart as it ran, whatever the
+// controls say since (another step and count, 4 ways chosen, the worst case ticked);
+// a worst-case box changed during the run names the data of the tests after it too;
+// with no run on the chart, the report names the run the controls would start.
+TEST_F(ExportTest, ReportNamesTheRunOnTheChart) {
+    if (!HasTool("pdftotext")) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
+    const auto clearKept = [] { QSettings(QStringLiteral("kelvaro"), QStringLiteral("kelvaro")).clear(); };
+    clearKept();
+    const auto cleared = qScopeGuard(clearKept);
+    // The controls changed after the run, or with none.
+    const auto changeControls = [](TFormKelvaro& form) {
+        Ui(form).SpinEditStep->SetValue(999);
+        Ui(form).SpinEditTestsCount->SetValue(7);
+        ChooseWaysInDialog(form, 4);
+        Ui(form).CheckBoxWorstData->setChecked(true);
+    };
+    struct TCase {
+        const char* Name;
+        std::function<void(TFormKelvaro&)> Make;
+        QStringList Present;
+        QStringList Absent;
+    };
+    const TCase cases[] = {
+        {"a run of 10 x 4, then the controls changed",
+         [&](TFormKelvaro& form) {
+             Ui(form).SpinEditStep->SetValue(10);
+             Ui(form).SpinEditTestsCount->SetValue(4);
+             RunToEnd(form);
+             changeControls(form);
+         },
+         {QStringLiteral("Шаг тестов: 10, количество тестов: 4"), QStringLiteral("Метод: 2 пути, случайные"),
+          QStringLiteral("Начальное число: из часов"),
+          QStringLiteral("Число операций: Теоретическое значение, log₂ n")},
+         {QStringLiteral("Шаг тестов: 999"), QStringLiteral("4 пути"), QStringLiteral("log₄"),
+          QStringLiteral("по убыванию"), QStringLiteral("Метод с теста"), QStringLiteral("Испытаний ещё не было")}},
+        {"no run, the controls changed",
+         [&](TFormKelvaro& form) { changeControls(form); },
+         {QStringLiteral("Шаг тестов: 999, количество тестов: 7"), QStringLiteral("Метод: 4 пути, по убыванию"),
+          QStringLiteral("Число операций: Теоретическое значение, log₄ n"),
+          QStringLiteral("Испытаний ещё не было.")},
+         {QStringLiteral("Шаг тестов: 100"), QStringLiteral("2 пути"), QStringLiteral("случайные")}},
+        {"the worst case ticked while test 1 runs",
+         [&](TFormKelvaro& form) {
+             Ui(form).SpinEditStep->SetValue(30000);
+             Ui(form).SpinEditTestsCount->SetValue(2);
+             SetProgressInterval(std::chrono::milliseconds(10));
+             bool changed = false;
+             QObject::connect(form.Worker(), &TRunThread::Progress, &form,
+                              [&](int done, int, quint64 calls, quint64) {
+                                  // Well inside test 1, far from its end.
+                                  if (!changed && done == 1 && calls > 0 && calls < TestCalls(30000) / 2) {
+                                      changed = true;
+                                      Ui(form).CheckBoxWorstData->setChecked(true);
+                                  }
+                              },
+                              Qt::QueuedConnection);
+             RunToEnd(form);
+             ASSERT_TRUE(changed);
+             const auto& rows = form.RunChart().Table().Rows();
+             ASSERT_EQ(rows.size(), 2u);
+             EXPECT_EQ(rows[0].Shape, TDataShape::Random);
+             EXPECT_EQ(rows[1].Shape, TDataShape::Descending);
+         },
+         {QStringLiteral("Шаг тестов: 30000, количество тестов: 2"), QStringLiteral("Метод: 2 пути, случайные"),
+          QStringLiteral("Метод с теста 2: 2 пути, по убыванию")},
+         {QStringLiteral("Испытаний ещё не было")}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        clearKept();
+        TFormKelvaro& form = CreateShownForm();
+        c.Make(form);
+        ASSERT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+        const QString copied = form.RunChart().AllRuns().ToText();
+        form.SaveReport(QStringLiteral("report.pdf"));
+        const QString text = PdfText(QStringLiteral("report.pdf"));
+        ASSERT_FALSE(text.isEmpty());
+        for (const QString& fact : c.Present) {
+            EXPECT_TRUE(text.contains(fact)) << fact.toStdString() << "\n" << text.toStdString();
+        }
+        for (const QString& fact : c.Absent) {
+            EXPECT_FALSE(text.contains(fact)) << fact.toStdString() << "\n" << text.toStdString();
+        }
+        // Every row of the run's table is in the report, as the copy has it.
+        for (const QString& row : copied.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1)) {
+            EXPECT_TRUE(HasRow(text, row.split(QLatin1Char('\t')))) << row.toStdString();
+        }
+        Form.reset();
+        QFile::remove(QStringLiteral("report.pdf"));
     }
 }
 

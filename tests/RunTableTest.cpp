@@ -8,11 +8,15 @@
 #include <QClipboard>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace kelvaro::test {
 namespace {
@@ -94,6 +98,112 @@ TEST(RunTableForms, TextCsvAndTooltipOfFixedRows) {
               QStringLiteral("Количество данных,Число операций,Чтений и записей,Байт,\"Время, мс\",Фаз,Копий данных,"
                              "Сравнений,Пересылок\r\n")
                   .toUtf8());
+}
+
+// A run's record as it starts: the settings as given, the worst case resolved to the
+// descending data whatever the data chosen, the starting number or the clock; then the
+// data of each test as its row has it.
+TEST(RunRecord, StartsWithTheSettingsAndFollowsTheTestsData) {
+    struct TCase {
+        TDataShape Chosen;
+        bool Worst;
+        std::optional<std::uint32_t> Number;
+        TDataShape Started;
+    };
+    const TCase cases[] = {
+        {TDataShape::Random, false, std::nullopt, TDataShape::Random},
+        {TDataShape::Random, true, std::nullopt, TDataShape::Descending},
+        {TDataShape::Ascending, false, 7u, TDataShape::Ascending},
+        {TDataShape::FewDistinct, true, 2147483647u, TDataShape::Descending},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(int(c.Chosen) * 2 + int(c.Worst));
+        EXPECT_EQ(TestShape(c.Chosen, c.Worst), c.Started);
+        TRunSettings settings;
+        settings.Step = 10;
+        settings.TestsCount = 4;
+        settings.Method = Method(4, TInitialRuns::Replacement, 64, 8);
+        settings.Shape = c.Chosen;
+        settings.WorstData = c.Worst;
+        settings.FillNumber = c.Number;
+        EXPECT_EQ(settings.StartShape(), c.Started);
+        const TRunRecord record = StartRecord(settings);
+        EXPECT_EQ(record.Step, 10);
+        EXPECT_EQ(record.TestsCount, 4);
+        EXPECT_EQ(record.Run.Method, settings.Method);
+        EXPECT_EQ(record.Run.Shape, c.Started);
+        EXPECT_EQ(record.Run.FillNumber(), c.Number);
+        EXPECT_TRUE(record.Table.IsEmpty());
+        EXPECT_EQ(record.FirstShape(), c.Started);
+        EXPECT_EQ(record.Latest(), record.Run);
+        EXPECT_TRUE(record.DataChanges().empty());
+    }
+
+    // The box ticked after test 1 and cleared after test 3: tests 2 and 3 descending.
+    TRunSettings settings;
+    settings.Step = 10;
+    settings.TestsCount = 4;
+    TRunRecord record = StartRecord(settings);
+    const TDataShape ran[] = {TDataShape::Random, TDataShape::Descending, TDataShape::Descending, TDataShape::Random};
+    for (int i = 0; i < 4; ++i) {
+        TTestRow row;
+        row.N = 10 * (i + 1);
+        row.Shape = ran[i];
+        record.Add(row);
+        EXPECT_EQ(record.Latest().Shape, ran[i]);
+    }
+    EXPECT_EQ(record.FirstShape(), TDataShape::Random);
+    EXPECT_EQ(record.Run.Shape, TDataShape::Random);  // as the run started
+    const std::vector<TRunRecord::TDataChange> changes = record.DataChanges();
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0].Test, 2);
+    EXPECT_EQ(changes[0].Shape, TDataShape::Descending);
+    EXPECT_EQ(changes[1].Test, 4);
+    EXPECT_EQ(changes[1].Shape, TDataShape::Random);
+}
+
+// The run on the chart is its record: another step and count, another method and the
+// worst case set after it change neither the record nor its table, the copy or the
+// CSV; before any run, the chart holds none.
+TEST_F(RunTableTest, TheRunsRecordStaysAsTheControlsChange) {
+    const auto clearKept = [] { QSettings(QStringLiteral("kelvaro"), QStringLiteral("kelvaro")).clear(); };
+    clearKept();
+    const auto cleared = qScopeGuard(clearKept);
+    TFormKelvaro& form = CreateForm();
+    EXPECT_EQ(form.RunChart().Run(), nullptr);
+    Ui(form).SpinEditStep->SetValue(10);
+    Ui(form).SpinEditTestsCount->SetValue(4);
+    RunToEnd(form);
+    ASSERT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+    const QString text = form.RunChart().AllRuns().ToText();
+    const QByteArray csv = form.RunChart().AllRuns().ToCsv();
+
+    Ui(form).SpinEditStep->SetValue(999);
+    Ui(form).SpinEditTestsCount->SetValue(7);
+    form.SetMethodChoice(Choice(4));
+    Ui(form).CheckBoxWorstData->setChecked(true);
+    const TRunRecord* run = form.RunChart().Run();
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->Step, 10);
+    EXPECT_EQ(run->TestsCount, 4);
+    EXPECT_EQ(run->Run.Method, TSortMethod());
+    EXPECT_EQ(run->Run.Shape, TDataShape::Random);
+    EXPECT_FALSE(run->Run.FillNumber());
+    ASSERT_EQ(run->Table.Rows().size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(run->Table.Rows()[i].N, std::int32_t(10 * (i + 1)));
+        EXPECT_EQ(run->Table.Rows()[i].Shape, TDataShape::Random);
+    }
+    EXPECT_EQ(&run->Table, &form.RunChart().Table());  // the chart's table is the record's
+    form.CopyTable();
+    EXPECT_EQ(QApplication::clipboard()->text(), text);
+    EXPECT_EQ(form.RunChart().AllRuns().ToCsv(), csv);
+    // The report's cells are the copy's, field for field.
+    QStringList lines;
+    for (const QStringList& cells : form.RunChart().AllRuns().TextCells()) {
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    EXPECT_EQ(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'), text);
 }
 
 TEST_F(RunTableTest, ClipboardTextAndCsvFile) {

@@ -626,6 +626,10 @@ comparisons ≤ %2
         <source>Испытаний ещё не было.</source>
         <translation>No tests yet.</translation>
     </message>
+    <message>
+        <source>Метод с теста %1: %2</source>
+        <translation>Method from test %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>RunTable</name>

@@ -195,7 +195,7 @@ QStringList MachineLines(const QString& folder) {
     return lines;
 }
 
-bool PaintReport(QPagedPaintDevice& device, TRunChart& chart, const TReportRun& run) {
+bool PaintReport(QPagedPaintDevice& device, TRunChart& chart, const TRunRecord& next) {
     QCPPainter painter;
     if (!painter.begin(&device)) {
         return false;
@@ -219,12 +219,21 @@ bool PaintReport(QPagedPaintDevice& device, TRunChart& chart, const TReportRun& 
     }
     pages.Space(line / 2);
 
-    const TMethodChoice& choice = chart.Method();
+    // The run on the chart as it ran; before any, the one the controls would start.
+    const TRunRecord& run = chart.Run() != nullptr ? *chart.Run() : next;
+    const TMethodChoice& choice = run.Run;
     pages.Paragraph(QCoreApplication::translate("Report", "Настройки"), heading, line / 4);
     pages.Paragraph(QCoreApplication::translate("Report", "Шаг тестов: %1, количество тестов: %2").arg(run.Step).arg(run.TestsCount), body);
-    pages.Paragraph(QCoreApplication::translate("Report", "Метод: %1")
-                        .arg(RunName(choice.Method, run.WorstData ? kelvaro::TDataShape::Descending : choice.Shape)),
+    // The data of the first test; a test whose data changed from the one before (the
+    // worst-case box changed during the run) names its own after it.
+    pages.Paragraph(QCoreApplication::translate("Report", "Метод: %1").arg(RunName(choice.Method, run.FirstShape())),
                     body);
+    for (const TRunRecord::TDataChange& change : run.DataChanges()) {
+        pages.Paragraph(QCoreApplication::translate("Report", "Метод с теста %1: %2")
+                            .arg(change.Test)
+                            .arg(RunName(choice.Method, change.Shape)),
+                        body);
+    }
     pages.Paragraph(choice.FillNumber() ? QCoreApplication::translate("Report", "Начальное число: %1").arg(*choice.FillNumber())
                                         : QCoreApplication::translate("Report", "Начальное число: из часов"),
                     body);
@@ -260,16 +269,12 @@ bool PaintReport(QPagedPaintDevice& device, TRunChart& chart, const TReportRun& 
     if (all.IsEmpty()) {
         pages.Paragraph(QCoreApplication::translate("Report", "Испытаний ещё не было."), body);
     } else {
-        std::vector<QStringList> rows;
-        for (const QString& text : all.ToText().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            rows.push_back(text.split(QLatin1Char('\t')));
-        }
-        pages.Table(rows, body);
+        pages.Table(all.TextCells(), body);
     }
     return painter.end();
 }
 
-QByteArray ReportPdf(TRunChart& chart, const TReportRun& run, const QString& path, const QString& failText) {
+QByteArray ReportPdf(TRunChart& chart, const TRunRecord& next, const QString& path, const QString& failText) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -281,7 +286,7 @@ QByteArray ReportPdf(TRunChart& chart, const TReportRun& run, const QString& pat
                                       QPageLayout::Millimeter));
         pdf.setTitle(QCoreApplication::translate("Report", "Отчёт о серии испытаний"));
         pdf.setCreator(QStringLiteral("kelvaro " KELVARO_VERSION));
-        drawn = PaintReport(pdf, chart, run);
+        drawn = PaintReport(pdf, chart, next);
     }
     if (!drawn || bytes.isEmpty()) {
         throw std::runtime_error(QStringLiteral("%1 \"%2\": %3")

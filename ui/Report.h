@@ -4,6 +4,7 @@
 #pragma once
 
 #include "RunChart.h"
+#include "RunRecord.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,13 +13,6 @@
 
 class QPagedPaintDevice;
 
-// What the report says of the run beyond its chart: the settings it was started with.
-struct TReportRun {
-    std::int32_t Step = 0;
-    std::int32_t TestsCount = 0;
-    bool WorstData = false;  // the worst-case box: descending data whatever the choice
-};
-
 // The machine's lines of the report: the processor, its cores, the kernel, and the file
 // system of folder with its free space. A fact that can't be told says so.
 QStringList MachineLines(const QString& folder);
@@ -26,13 +20,16 @@ QStringList MachineLines(const QString& folder);
 // Paints the report of chart's runs onto device (a QPdfWriter or a QPrinter), page
 // after page: the facts and settings, the chart as vector graphics scaled to the
 // page's width, the models, then the table (AllRuns, every column), its header again on
-// each page it runs on to. Returns false when the device can't be painted on.
-bool PaintReport(QPagedPaintDevice& device, TRunChart& chart, const TReportRun& run);
+// each page it runs on to. The settings and the models are those of the run on the
+// chart, from its record (TRunChart::Run), whatever the controls say since; with no
+// run on the chart, those of next, the run the controls would start (StartRecord).
+// Returns false when the device can't be painted on.
+bool PaintReport(QPagedPaintDevice& device, TRunChart& chart, const TRunRecord& next);
 
 // The report as a PDF file's bytes (A4, in the interface's language). Throws
 // std::runtime_error "<failText> \"<full path of path>\": <reason>" when it can't be
 // drawn.
-QByteArray ReportPdf(TRunChart& chart, const TReportRun& run, const QString& path, const QString& failText);
+QByteArray ReportPdf(TRunChart& chart, const TRunRecord& next, const QString& path, const QString& failText);
 
 // How every message of a failed save of the report starts.
 QString ReportFailText();

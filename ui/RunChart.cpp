@@ -117,31 +117,42 @@ void TRunChart::Reset(std::int32_t Step, std::int32_t TestsCount) {
     Apply();  // the view's model over the new domain (the time's follows the tests)
 }
 
-void TRunChart::BeginRun(bool keep, const QString& runName, std::int32_t Step, std::int32_t TestsCount,
-                         const TMethodChoice& run) {
+void TRunChart::BeginRun(bool keep, const TRunRecord& run) {
+    BeginNamedRun(keep, RunName(run.Run.Method, run.Run.Shape, run.Run.FillNumber()), run);
+}
+
+void TRunChart::BeginRun(bool keep, const QString& runName, std::int32_t Step, std::int32_t TestsCount) {
+    TRunRecord run;
+    run.Step = Step;
+    run.TestsCount = TestsCount;
+    run.Run = Choice_;
+    BeginNamedRun(keep, runName, run);
+}
+
+void TRunChart::BeginNamedRun(bool keep, const QString& runName, const TRunRecord& run) {
     if (keep) {
-        if (!Table_.IsEmpty()) {
-            KeptRuns_.Keep(RunName_, Table_.Rows());
+        if (!Record_.Table.IsEmpty()) {
+            KeptRuns_.Keep(RunName_, Record_.Table.Rows());
         }
     } else {
         KeptRuns_.Clear();
     }
     NameRun_ = keep;
     RunName_ = runName;
-    RunChoice_ = run;
-    Table_.Clear();
+    Record_ = run;
+    Record_.Table.Clear();  // its rows are the tests it runs from now on
     RunLengths_.reset();
-    Reset(Step, TestsCount);
+    Reset(run.Step, run.TestsCount);
     RunBegun_ = true;
     ApplyTitle();
     Apply();  // the run's model, and the origin plotted
 }
 
 void TRunChart::AddTest(const TTestRow& row, bool animate) {
-    Table_.Add(row);
-    if (RunBegun_ && row.Shape != RunChoice_.Shape) {
-        RunChoice_.Shape = row.Shape;  // the worst-case box changed during the run
-        ApplyTitle();
+    const kelvaro::TDataShape shown = Shown().Shape;
+    Record_.Add(row);
+    if (RunBegun_ && row.Shape != shown) {
+        ApplyTitle();  // the worst-case box changed during the run
     }
     if (!IsCurveView(View_)) {
         // The run lengths came with SetRunLengths.
@@ -158,7 +169,7 @@ void TRunChart::AddTest(const TTestRow& row, bool animate) {
 
 std::optional<kelvaro::TNLogNFit> TRunChart::TimeFit() const {
     kelvaro::TNLogNFit fit;
-    if (!kelvaro::FitNLog2N(Table_.Rows(), fit)) {
+    if (!kelvaro::FitNLog2N(Record_.Table.Rows(), fit)) {
         return std::nullopt;
     }
     return fit;
@@ -212,7 +223,7 @@ void TRunChart::Apply() {
     }
     Measured_->Clear();
     if (RunBegun_) {
-        PlotRun(*Measured_, Table_.Rows(), View_);
+        PlotRun(*Measured_, Record_.Table.Rows(), View_);
     }
 }
 
@@ -224,7 +235,7 @@ void TRunChart::ApplyTitle() {
 }
 
 double TRunChart::LengthKey(double values) const {
-    const kelvaro::TSortMethod& method = RunLengths_ ? RunLengths_->Method : Shown().Method;
+    const kelvaro::TSortMethod method = RunLengths_ ? RunLengths_->Method : Shown().Method;
     return method.UsesMemory() ? values / method.Memory : values;
 }
 
@@ -288,7 +299,7 @@ TRunTable TRunChart::AllRuns() const {
             all.Add(row);
         }
     }
-    for (const TTestRow& row : Table_.Rows()) {
+    for (const TTestRow& row : Record_.Table.Rows()) {
         all.Add(row);
     }
     all.SetMethodColumns(!KeptRuns_.IsEmpty());
@@ -309,9 +320,9 @@ QString TRunChart::HoverText(const QPoint& pos) const {
     }
     const auto [measured, measuredDistance] = Measured_->NearestPoint(pos);
     if (measured >= 0 && measuredDistance <= nearEnough) {
-        const std::int64_t row = RowOfPoint(measured, Table_.Rows().size());
-        if (row >= 0 && double(Table_.Rows()[std::size_t(row)].N) == Measured_->XValue(measured)) {
-            return TRunTable::Tooltip(Table_.Rows()[std::size_t(row)]);
+        const std::int64_t row = RowOfPoint(measured, Record_.Table.Rows().size());
+        if (row >= 0 && double(Record_.Table.Rows()[std::size_t(row)].N) == Measured_->XValue(measured)) {
+            return TRunTable::Tooltip(Record_.Table.Rows()[std::size_t(row)]);
         }
     }
     if (const TTestRow* kept = KeptRuns_.RowAt(pos, nearEnough)) {

@@ -11,6 +11,7 @@
 #include "KeptRuns.h"
 #include "MethodChoice.h"
 #include "RunCost.h"
+#include "RunRecord.h"
 #include "RunTable.h"
 
 #include <QObject>
@@ -41,19 +42,19 @@ public:
     // draws it from the function, so that a curve of any size costs nothing to set.
     void Reset(std::int32_t Step, std::int32_t TestsCount);
 
-    // A run of Step * 1 ... Step * TestsCount starts: the last run joins the kept ones
-    // when keep (the oldest going) or they all go; the table is emptied, the chart reset
-    // and the origin plotted. With keep the run is named runName in the legend. From
-    // now until the next run the title's second line and the model are of run, the
-    // method and data the run sorts (a test of other data, the worst-case box changed
-    // during the run, names its data there in turn).
-    void BeginRun(bool keep, const QString& runName, std::int32_t Step, std::int32_t TestsCount,
-                  const TMethodChoice& run);
-    void BeginRun(bool keep, const QString& runName, std::int32_t Step, std::int32_t TestsCount) {
-        BeginRun(keep, runName, Step, TestsCount, Choice_);
-    }
-    // A test of the run is done: its row joins the table and its point the chart (the
-    // time's fit takes it in); the chart shows it now when animate, else once released.
+    // The run of run, its record as it starts (StartRecord), begins: the last run joins
+    // the kept ones when keep (the oldest going) or they all go; the chart is reset to
+    // Step * 1 ... Step * TestsCount and the origin plotted. With keep the run is named
+    // in the legend by its method and data (RunName). From now until the next run the
+    // chart holds the run's record, whose rows are its table, and the title's second
+    // line and the model are of the method and data the run sorts (a test of other
+    // data, the worst-case box changed during the run, names its data there in turn).
+    void BeginRun(bool keep, const TRunRecord& run);
+    // The same for a run of the method chosen, named runName.
+    void BeginRun(bool keep, const QString& runName, std::int32_t Step, std::int32_t TestsCount);
+    // A test of the run is done: its row joins the run's record and its point the chart
+    // (the time's fit takes it in); the chart shows it now when animate, else once
+    // released.
     void AddTest(const kelvaro::TTestRow& row, bool animate);
 
     // What the chart plots of each test beside its model; a change redraws the points
@@ -63,14 +64,17 @@ public:
     // The method of the runs that follow. The title's second line and the model show it
     // while no run is on the chart; a run on it keeps its own until the next one begins.
     void SetMethod(const TMethodChoice& choice);
-    // What the title's second line and the model describe: the run on the chart, or the
-    // method chosen when there is none.
-    const TMethodChoice& Shown() const { return RunBegun_ ? RunChoice_ : Choice_; }
+    // What the title's second line and the model describe: the run on the chart (the
+    // data of its last test), or the method chosen when there is none.
+    TMethodChoice Shown() const { return RunBegun_ ? Record_.Latest() : Choice_; }
     const TMethodChoice& Method() const { return Choice_; }
+    // The record of the run on the chart (its settings as run and its rows); none
+    // before the first run begins.
+    const TRunRecord* Run() const { return RunBegun_ ? &Record_ : nullptr; }
 
     // The current run's rows, the runs kept beside it, and all of them with the method
     // columns when runs are kept: what the clipboard copy and the CSV file hold.
-    const TRunTable& Table() const { return Table_; }
+    const TRunTable& Table() const { return Record_.Table; }
     const TKeptRuns& KeptRuns() const { return KeptRuns_; }
     TRunTable AllRuns() const;
 
@@ -90,6 +94,8 @@ public:
     TLineSeries* Theory() const { return Theory_; }
 
 private:
+    // BeginRun's work, the run named runName in the legend when kept.
+    void BeginNamedRun(bool keep, const QString& runName, const TRunRecord& run);
     // The series, titles, axis label and model as the view shows them, and the measured
     // points again from the table once a run has begun.
     void Apply();
@@ -108,12 +114,12 @@ private:
     TChart* Chart_;
     TLineSeries* Measured_;
     TFunctionSeries* Model_;
-    TRunTable Table_;
+    // The current run's record: its settings as run and its table.
+    TRunRecord Record_;
     TKeptRuns KeptRuns_;
     TMethodChoice Choice_;
-    TMethodChoice RunChoice_;  // the method and data of the run on the chart, once begun
     TChartView View_ = TChartView::Passes;
-    bool RunBegun_ = false;  // the origin and the run's points are plotted
+    bool RunBegun_ = false;  // the origin and the run's points are plotted: Record_ is on the chart
     QString RunName_;        // the current run's method and data, as a kept run is named
     bool NameRun_ = false;   // the current run is named so in the legend (runs are kept)
     // The model's domain as the last reset set it: 1 ... CurveLast_.

@@ -16,8 +16,7 @@ void CheckRun(const TRunSettings& settings, const TRunOptions& options) {
     kelvaro::CheckSortMethod(settings.Method);
     const kelvaro::TSystem& system = options.System != nullptr ? *options.System : kelvaro::MachineSystem();
     CheckRunFitsDisk(settings.Step, settings.TestsCount, system, settings.Method);
-    CheckRunFitsMemory(settings.Method, settings.Step, settings.TestsCount, system,
-                       settings.WorstData ? kelvaro::TDataShape::Descending : settings.Shape);
+    CheckRunFitsMemory(settings.Method, settings.Step, settings.TestsCount, system, settings.StartShape());
     // before the data file is filled
     kelvaro::RefuseLinkedProgramFiles(kelvaro::TempFilesOf(settings.Method.Scheme, settings.Method.Ways));
 }

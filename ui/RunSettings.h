@@ -19,6 +19,14 @@ struct TRunProgress {
     std::chrono::steady_clock::duration Interval = std::chrono::milliseconds(100);
 };
 
+// The data a test fills: descending (n, n - 1, ..., 1) while the worst-case box
+// ("Худший вариант") is checked, else the data chosen. The one place the box overrides
+// the choice: the checks, the worker's tests, the run's record and the step-through
+// window all ask it.
+inline kelvaro::TDataShape TestShape(kelvaro::TDataShape chosen, bool worstData) {
+    return worstData ? kelvaro::TDataShape::Descending : chosen;
+}
+
 // What a run is asked to do. Checked once, before the run touches anything, by the side
 // that starts it (CheckRun in RunChecks.h).
 struct TRunSettings {
@@ -27,13 +35,16 @@ struct TRunSettings {
     // How the tests sort, and their data while the worst-case flag is off.
     kelvaro::TSortMethod Method;
     kelvaro::TDataShape Shape = kelvaro::TDataShape::Random;
-    // The worst-case box as the run starts, for the checks (the worker reads it anew
-    // for each test).
+    // The worst-case box as the run starts, for the checks and the run's record (the
+    // worker reads it anew for each test, TRunThread::SetWorstData).
     bool WorstData = false;
     // The fills' starting number: test i's fill starts from kelvaro::TestSeed(number, i);
     // none, and every fill reseeds from the clock.
     std::optional<std::uint32_t> FillNumber;
     TRunProgress Progress;
+
+    // The data of the run's first test, as the run starts.
+    kelvaro::TDataShape StartShape() const { return TestShape(Shape, WorstData); }
 };
 
 // What the window's runs are given beyond its controls; read as a run starts.

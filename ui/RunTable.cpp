@@ -92,12 +92,21 @@ bool TRunTable::WithMethod() const {
     return MethodColumns_ || std::any_of(Rows_.begin(), Rows_.end(), [](const TTestRow& row) { return !IsPlainRow(row); });
 }
 
-QString TRunTable::ToText() const {
+std::vector<QStringList> TRunTable::TextCells() const {
     const bool method = WithMethod();
-    QString text = (Header() + (method ? MethodHeader() : QStringList())).join(QLatin1Char('\t')) + QLatin1Char('\n');
+    std::vector<QStringList> cells;
+    cells.reserve(Rows_.size() + 1);
+    cells.push_back(Header() + (method ? MethodHeader() : QStringList()));
     for (const TTestRow& row : Rows_) {
-        text += (TextFields(row) + (method ? MethodFields(row) : QStringList())).join(QLatin1Char('\t')) +
-                QLatin1Char('\n');
+        cells.push_back(TextFields(row) + (method ? MethodFields(row) : QStringList()));
+    }
+    return cells;
+}
+
+QString TRunTable::ToText() const {
+    QString text;
+    for (const QStringList& line : TextCells()) {
+        text += line.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
     return text;
 }

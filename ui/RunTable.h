@@ -40,6 +40,9 @@ public:
     // method, for a row of another method than the default.
     static QString Tooltip(const kelvaro::TTestRow& row);
 
+    // The header and the rows (TextFields) as cells, the method columns as ToText
+    // writes them: the report's table.
+    std::vector<QStringList> TextCells() const;
     // Header and rows (TextFields), tab-separated, one line each ("\n").
     QString ToText() const;
     // The same as RFC 4180 CSV in UTF-8: commas, CRLF line ends, quotes only around

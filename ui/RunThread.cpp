@@ -155,15 +155,14 @@ void TRunThread::Run(const TRunSettings& settings) {
                 throw std::runtime_error(tr("Файл данных не открыт").toStdString());
             }
             const std::int32_t n = settings.Step * i;  // checked to fit before the run (CheckRun)
-            const bool worst = WorstData_.load(std::memory_order_relaxed);
+            const kelvaro::TDataShape shape = TestShape(settings.Shape, WorstData_.load(std::memory_order_relaxed));
             std::optional<std::uint32_t> seed;
             if (settings.FillNumber) {
                 seed = kelvaro::TestSeed(*settings.FillNumber, i);
             }
             kelvaro::TRunHistogram runs;
             const kelvaro::TTestRow row =
-                kelvaro::RunTest(*FileStreamData, n, worst ? kelvaro::TDataShape::Descending : settings.Shape,
-                                 settings.Method, progress, seed, &runs);
+                kelvaro::RunTest(*FileStreamData, n, shape, settings.Method, progress, seed, &runs);
             doneBefore += row.Calls;
             emit RunLengths(runs);
             emit TestDone(row);

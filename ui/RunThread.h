@@ -67,7 +67,8 @@ public:
     // Asks the current run to stop: it ends within a few thousand values moved, its
     // stopped test leaving no row. Does nothing when no run goes.
     void Stop();
-    // The data of the tests from the next one on: worst case (n, n - 1, ..., 1) or random.
+    // The data of the tests from the next one on: worst case (n, n - 1, ..., 1) or the
+    // settings' data, as TestShape (RunSettings.h) resolves them; each row names its own.
     void SetWorstData(bool on) { WorstData_.store(on, std::memory_order_relaxed); }
 
 signals:

@@ -2,6 +2,7 @@
 
 #include "ErrorBoundary.h"
 #include "NumberText.h"
+#include "RunSettings.h"
 #include "RunTime.h"
 #include "SaveDialog.h"
 #include "SaveWhole.h"
@@ -183,19 +184,17 @@ void TSortStepWindow::MakeData() {
     if (QuarterMemory_) {
         choice.Method.Memory = std::max(2, n / 4);
     }
-    // The worst case overrides the data chosen; the title then names the method alone.
+    // The worst case overrides the data chosen (TestShape); the title then names the
+    // method alone.
+    const kelvaro::TDataShape shape = TestShape(choice.Shape, worst);
+    std::optional<std::uint32_t> seed;
     if (worst) {
         choice.Shape = kelvaro::TDataShape::Random;
         choice.SeedFromClock = true;
-        kelvaro::FillData(data, n, kelvaro::TDataShape::Descending);
-    } else {
-        // With a starting number, the values of a run's first test of n values.
-        std::optional<std::uint32_t> seed;
-        if (const auto number = choice.FillNumber()) {
-            seed = kelvaro::TestSeed(*number, 1);
-        }
-        kelvaro::FillData(data, n, choice.Shape, 1, nullptr, seed);
+    } else if (const auto number = choice.FillNumber()) {
+        seed = kelvaro::TestSeed(*number, 1);  // the values of a run's first test of n values
     }
+    kelvaro::FillData(data, n, shape, 1, nullptr, seed);
     Record_ = kelvaro::RecordSort(data, folder, choice.Method);
     View_->SetRecord(*Record_);
     // Many temp files: taller, so that each row keeps bars one can read, as far as the

@@ -324,17 +324,21 @@ void TFormKelvaro::ShowChartView(TChartView view) {
     Chart_->ShowView(view);
 }
 
-void TFormKelvaro::ButtoStartTestClick() {
-    const std::int32_t Step = SpinEditStep->Value();
-    const std::int32_t TestsCount = SpinEditTestsCount->Value();
+TRunSettings TFormKelvaro::ControlsSettings() const {
     TRunSettings settings;
-    settings.Step = Step;
-    settings.TestsCount = TestsCount;
+    settings.Step = SpinEditStep->Value();
+    settings.TestsCount = SpinEditTestsCount->Value();
     settings.Method = Choice_.Method;
     settings.Shape = Choice_.Shape;
     settings.WorstData = CheckBoxWorstData->isChecked();
     settings.FillNumber = Choice_.FillNumber();
     settings.Progress = Options_.Progress;
+    return settings;
+}
+
+void TFormKelvaro::ButtoStartTestClick() {
+    const TRunSettings settings = ControlsSettings();
+    const std::int32_t TestsCount = settings.TestsCount;
     // Refused before the last run's results and files are touched.
     CheckRun(settings, Options_);
     EnsureDataFile();
@@ -349,13 +353,8 @@ void TFormKelvaro::ButtoStartTestClick() {
         RunProgress(1, TestsCount, 0, 1);  // the start: the worker reports once an interval has passed
     }
     // With runs kept, the last one joins them (the oldest going); else the chart is cleared.
-    // The chart names the run by the data it sorts: the worst case overrides the choice's.
-    TMethodChoice run = Choice_;
-    if (CheckBoxWorstData->isChecked()) {
-        run.Shape = kelvaro::TDataShape::Descending;
-    }
-    Chart_->BeginRun(ActionKeepRuns->isChecked(), RunName(run.Method, run.Shape, run.FillNumber()), Step, TestsCount,
-                     run);
+    // The chart holds the run's record from now on, which its tests fill.
+    Chart_->BeginRun(ActionKeepRuns->isChecked(), StartRecord(settings));
 }
 
 void TFormKelvaro::StopRun() {
@@ -503,18 +502,11 @@ void TFormKelvaro::SaveTableCsvClick() {
     }
 }
 
-TReportRun TFormKelvaro::ReportRun() const {
-    TReportRun run;
-    run.Step = SpinEditStep->Value();
-    run.TestsCount = SpinEditTestsCount->Value();
-    run.WorstData = CheckBoxWorstData->isChecked();
-    return run;
-}
 
 void TFormKelvaro::SaveReport(const QString& FileName) {
     const QString failText = ReportFailText();
     RefuseProgramFiles(FileName, failText);
-    SaveWhole(FileName, ReportPdf(*Chart_, ReportRun(), FileName, failText), failText);
+    SaveWhole(FileName, ReportPdf(*Chart_, StartRecord(ControlsSettings()), FileName, failText), failText);
 }
 
 void TFormKelvaro::SaveReportClick() {
@@ -526,7 +518,7 @@ void TFormKelvaro::SaveReportClick() {
 }
 
 void TFormKelvaro::PrintReport(QPagedPaintDevice& printer) {
-    if (!PaintReport(printer, *Chart_, ReportRun())) {
+    if (!PaintReport(printer, *Chart_, StartRecord(ControlsSettings()))) {
         throw std::runtime_error(tr("Не удалось напечатать отчёт").toStdString());
     }
 }

@@ -8,6 +8,7 @@
 #include "Panel.h"
 #include "Report.h"
 #include "RunChart.h"
+#include "RunRecord.h"
 #include "RunSettings.h"
 #include "RunThread.h"
 #include "SaveDialog.h"
@@ -165,8 +166,9 @@ private:
     // "Сохранить отчёт…": dialog, then the file; "Печать…": the print dialog, then the pages.
     void SaveReportClick();
     void PrintClick();
-    // What the report says of the run: the step and tests shown, the worst-case box.
-    TReportRun ReportRun() const;
+    // The settings of a run the controls would start now: the spin boxes, the method
+    // chosen, the worst-case box, the window's progress.
+    TRunSettings ControlsSettings() const;
     // The mouse over the chart: HoverText as its tooltip, or none.
     void ChartMouseMove(QMouseEvent* event);
     // The export button on the chart.
