@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <deque>
 #include <functional>
+#include <map>
 #include <new>
 #include <optional>
 #include <sys/stat.h>
@@ -134,6 +136,7 @@ TRunLengths NaturalRuns(TFileStream& data, std::uint64_t n, std::int32_t block, 
 // Chunks of memory values read, sorted in memory and written back in their place.
 TRunLengths RunsSortedInMemory(TFileStream& data, std::uint64_t n, std::uint64_t memory, std::int32_t block,
                                TTicker& ticker, TSortObserver* observer) {
+    TSortObserver* moves = observer != nullptr && observer->WantsMoves() ? observer : nullptr;
     std::vector<std::int32_t> chunk;
     Reserve(chunk, std::min(memory, n));
     data.SeekStart();
@@ -151,6 +154,18 @@ TRunLengths RunsSortedInMemory(TFileStream& data, std::uint64_t n, std::uint64_t
             reader.NextValues(chunk.data() + got, piece);
             got += piece;
             ticker.Values(piece);
+        }
+        if (moves != nullptr) {
+            // Where each value of the sorted chunk was read, equal values in their order.
+            std::vector<std::uint64_t> order(count);
+            for (std::uint64_t i = 0; i < count; ++i) {
+                order[i] = i;
+            }
+            std::stable_sort(order.begin(), order.end(),
+                             [&chunk](std::uint64_t a, std::uint64_t b) { return chunk[a] < chunk[b]; });
+            for (const std::uint64_t i : order) {
+                moves->ValueMoved(0, start + i, 0);
+            }
         }
         SortChunk(chunk.data(), chunk.size());
         if (observer != nullptr) {
@@ -172,7 +187,17 @@ TRunLengths RunsSortedInMemory(TFileStream& data, std::uint64_t n, std::uint64_t
 // heap's comparisons and the one that puts each value read after the first memory into
 // the current run or the next.
 TRunLengths RunsByReplacement(TFileStream& data, std::uint64_t n, std::uint64_t memory, std::int32_t block,
-                              TTicker& ticker, std::uint64_t& compared) {
+                              TTicker& ticker, TSortObserver* observer, std::uint64_t& compared) {
+    // Heard by a recorder: each value's run as it enters the heap, and where each value
+    // written was read (of equal entries, the one read first).
+    TSortObserver* moves = observer != nullptr && observer->WantsMoves() ? observer : nullptr;
+    std::map<std::uint64_t, std::deque<std::uint64_t>> readAt;
+    const auto held = [&](std::uint64_t entry, std::uint64_t index) {
+        if (moves != nullptr) {
+            readAt[entry].push_back(index);
+            moves->ValueHeld(index, entry >> 32);
+        }
+    };
     // A heap entry: its run in the high half, the value in the low one, its sign bit
     // flipped so that the unsigned order is the values' order.
     const auto key = [](std::uint64_t run, std::int32_t value) {
@@ -187,6 +212,7 @@ TRunLengths RunsByReplacement(TFileStream& data, std::uint64_t n, std::uint64_t 
     std::uint64_t read = 0;
     for (; read < std::min(memory, n); ++read) {
         heap.push_back(key(0, reader.Next()));
+        held(heap.back(), read);
         ticker.Value();
     }
     std::uint64_t comparisons = 0;
@@ -209,14 +235,20 @@ TRunLengths RunsByReplacement(TFileStream& data, std::uint64_t n, std::uint64_t 
             inRun = 0;
             run = topRun;
         }
+        if (moves != nullptr) {
+            std::deque<std::uint64_t>& at = readAt[top];
+            moves->ValueMoved(0, at.front(), 0);
+            at.pop_front();
+        }
         writer.Put(value);
         ++inRun;
         ticker.Value();
         if (read < n) {
             const std::int32_t next = reader.Next();
-            ++read;
             ++comparisons;
             heap.push_back(key(next >= value ? run : run + 1, next));
+            held(heap.back(), read);
+            ++read;
             std::push_heap(heap.begin(), heap.end(), later);
             ticker.Value();
         }
@@ -238,7 +270,7 @@ TRunLengths FormRuns(TFileStream& data, std::uint64_t n, const TSortMethod& meth
     case TInitialRuns::InMemory:
         return RunsSortedInMemory(data, n, memory, method.Block, ticker, observer);
     case TInitialRuns::Replacement:
-        return RunsByReplacement(data, n, memory, method.Block, ticker, compared);
+        return RunsByReplacement(data, n, memory, method.Block, ticker, observer, compared);
     case TInitialRuns::Straight:
         break;
     }

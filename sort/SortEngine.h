@@ -73,8 +73,14 @@ public:
     // (ValueMoved, SchemeStep): a recorder does, the run doesn't.
     virtual bool WantsMoves() const { return false; }
     // A value taken from index fromIndex of file fromFile (0 the data file) for file
-    // toFile, heard before it is handed to that file's writer.
+    // toFile, heard before it is handed to that file's writer: every value a scheme
+    // deals, merges or copies, and every value a formation writes back (from memory,
+    // where it was read from the data file): a chunk sorted in memory tells all of its
+    // values, in their sorted order, before SortedInMemory.
     virtual void ValueMoved(int /*fromFile*/, std::uint64_t /*fromIndex*/, int /*toFile*/) {}
+    // Replacement selection puts the value read from index fromIndex of the data file
+    // into its heap, for run run (0, 1, ...).
+    virtual void ValueHeld(std::uint64_t /*fromIndex*/, std::uint64_t /*run*/) {}
     // A scheme's step begins (the distribution, a merge phase or a step of a cascade
     // phase, the copy back, and Done at its end), writing outputs, the files then
     // holding tapes (the data file first).

@@ -1,17 +1,13 @@
 #include "SortRecord.h"
 
+#include "MethodTable.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace kelvaro {
 
 namespace {
-
-// A read from the data file or a write to a temp file deals; the reverse merges.
-TSortPhase PhaseOf(const TSortCall& call) {
-    const bool data = call.File == 0;
-    return (call.Kind == TFileCall::Read) == data ? TSortPhase::Distribution : TSortPhase::Merge;
-}
 
 // The lengths of runs, listed.
 std::vector<std::uint64_t> Listed(const TRunLengths& runs) {
@@ -67,7 +63,7 @@ void TSortRecord::Add(const TSortCall& call, const unsigned char* values) {
             Values_.push_back(DecodeValue(values + 4 * v));
         }
     }
-    if (IsScheme()) {
+    {
         // A write's values are those the engine said it took for this file, in order.
         Sources_.resize(Values_.size());
         if (made.Kind == TFileCall::Write && std::size_t(made.File) < Pending_.size()) {
@@ -96,6 +92,13 @@ void TSortRecord::ValueMoved(int fromFile, std::uint64_t fromIndex, int toFile) 
     Pending_[std::size_t(toFile)].push_back(TValueAt{fromFile, std::int64_t(fromIndex), 0});
 }
 
+void TSortRecord::ValueHeld(std::uint64_t fromIndex, std::uint64_t run) {
+    if (Held_.size() <= fromIndex) {
+        Held_.resize(std::size_t(fromIndex) + 1);
+    }
+    Held_[std::size_t(fromIndex)] = THeldFor{true, run, Calls_.size()};
+}
+
 void TSortRecord::SchemeStep(TSchemeStep step, const std::vector<int>& outputs, const std::vector<TTapeRuns>& tapes) {
     TMark mark;
     mark.Call = Calls_.size();
@@ -106,10 +109,11 @@ void TSortRecord::SchemeStep(TSchemeStep step, const std::vector<int>& outputs, 
         mark.Runs += tape.Dummies + tape.Lengths.size();
     }
     if (Marks_.empty()) {
-        // Before the distribution the data file holds the runs formed, the temp files nothing.
-        mark.Held.assign(tapes.size(), {});
-        mark.Held[0] = PassRuns_.empty() ? tapes[0].Lengths : Listed(PassRuns_[0]);
-        mark.Runs = mark.Held[0].size();
+        // Before the distribution each file holds what its tape holds: the data file the
+        // runs formed, the temp files nothing.
+        for (const TTapeRuns& tape : tapes) {
+            mark.Held.push_back(tape.Lengths);
+        }
     } else {
         // What the last step wrote is whole now: each output holds what its tape holds.
         TMark& last = Marks_.back();
@@ -133,6 +137,15 @@ void TSortRecord::SortedInMemory(std::uint64_t values) {
     sorted.File = -1;
     sorted.InMemory = true;
     sorted.Bytes = std::int32_t(4 * values);
+    // The order memory holds the chunk in: where each value of it, as it will be
+    // written back, was read, as the engine told before the sort.
+    sorted.First = std::uint32_t(Orders_.size());
+    if (!Pending_.empty()) {
+        const std::vector<TValueAt>& pending = Pending_[0];
+        Orders_.emplace_back(pending.begin() + std::ptrdiff_t(PendingAt_[0]), pending.end());
+    } else {
+        Orders_.emplace_back();
+    }
     Calls_.push_back(sorted);
     StepCalls_.push_back(Calls_.size() - 1);
     MemorySteps_.push_back(Steps());
@@ -141,17 +154,13 @@ void TSortRecord::SortedInMemory(std::uint64_t values) {
 void TSortRecord::RunsFormed(const TRunLengths& runs) {
     FormationSteps_ = Steps();
     FormationCalls_ = Calls_.size();
-    PassRuns_.assign(1, runs);
+    Formed_ = runs;
+    FormedTold_ = true;
     TakeSnapshot();
 }
 
 void TSortRecord::PassDone() {
     PassEnds_.push_back(Steps());
-    if (!PassRuns_.empty()) {
-        TRunLengths merged = PassRuns_.back();
-        merged.MergeGroups(Ways());
-        PassRuns_.push_back(std::move(merged));
-    }
     TakeSnapshot();
 }
 
@@ -170,8 +179,8 @@ void TSortRecord::TakeSnapshot() {
 }
 
 std::int64_t TSortRecord::PassStart(std::int32_t pass) const {
-    if (pass <= 1 && IsScheme() && Marks_.size() > 1) {
-        // A scheme's first phase starts after its distribution.
+    if (pass <= 1 && !DealsEveryPass() && Marks_.size() > 1) {
+        // A scheme whose distribution is a step of its own: its first phase starts after it.
         const std::size_t call = Marks_[1].Call;
         return std::int64_t(std::lower_bound(StepCalls_.begin(), StepCalls_.end(), call) - StepCalls_.begin()) + 1;
     }
@@ -186,34 +195,32 @@ std::int32_t TSortRecord::PassOf(std::int64_t step) const {
     return std::int32_t(std::lower_bound(PassEnds_.begin(), PassEnds_.end(), step) - PassEnds_.begin()) + 1;
 }
 
-TRunLengths TSortRecord::PassRuns(std::int32_t pass) const {
-    const auto index = std::size_t(std::max(1, pass) - 1);
-    if (index < PassRuns_.size()) {
-        return PassRuns_[index];
+bool TSortRecord::IsFormationCall(std::size_t index) const {
+    if (FormedTold_) {
+        return index < FormationCalls_;
     }
-    // A record told of no formation (a sort that failed before it): runs of one value,
-    // each pass ways times longer.
-    TRunLengths runs = TRunLengths::Uniform(Data_.size(), 1);
-    for (std::size_t p = 0; p < index; ++p) {
-        runs.MergeGroups(Ways());
-    }
-    return runs;
-}
-
-std::uint64_t TSortRecord::RunLength(std::int32_t pass) const {
-    // A chunk longer than the data makes one run of all of it.
-    const TRunLengths runs = PassRuns(pass);
-    return runs.IsUniform() ? std::min<std::uint64_t>(runs.UniformLength(), std::max<std::size_t>(1, Data_.size())) : 0;
+    // Not told (a sort that failed while it formed them): the calls before its first step.
+    return Marks_.empty() || index < Marks_.front().Call;
 }
 
 void TSortRecord::Apply(TSnapshot& state, std::size_t index, TMoves& moves) const {
     const TSortCall& call = Calls_[index];
     moves = TMoves();
     if (call.InMemory) {
-        // The chunk in hand sorted: memory holds it in order now, each value still
-        // where it was read from.
-        std::stable_sort(state.InHand.begin(), state.InHand.end(),
-                         [](const TValueAt& a, const TValueAt& b) { return a.Value < b.Value; });
+        // The chunk in hand sorted: memory holds it in the order the engine told, each
+        // value still where it was read from.
+        std::vector<TValueAt> sorted;
+        for (const TValueAt& from : Orders_[call.First]) {
+            const auto held = std::find_if(state.InHand.begin(), state.InHand.end(), [&from](const TValueAt& h) {
+                return h.File == from.File && h.Index == from.Index;
+            });
+            if (held != state.InHand.end()) {
+                sorted.push_back(*held);
+                state.InHand.erase(held);
+            }
+        }
+        sorted.insert(sorted.end(), state.InHand.begin(), state.InHand.end());
+        state.InHand = std::move(sorted);
         for (const TValueAt& hand : state.InHand) {
             moves.Values.push_back(hand.Value);
         }
@@ -226,6 +233,7 @@ void TSortRecord::Apply(TSnapshot& state, std::size_t index, TMoves& moves) cons
     }
     std::vector<std::int32_t>& values = state.Contents[file];
     const std::int64_t at = call.Position / 4;
+    const bool formation = IsFormationCall(index);
     switch (call.Kind) {
     case TFileCall::SeekStart:
         state.Positions[file] = 0;
@@ -241,8 +249,9 @@ void TSortRecord::Apply(TSnapshot& state, std::size_t index, TMoves& moves) cons
         return;
     case TFileCall::Read: {
         state.Positions[file] = (call.Position + call.Bytes) / 4;
-        // The natural runs' scan reads to find where runs end and keeps nothing.
-        const bool kept = !(Method_.Runs == TInitialRuns::Natural && index < FormationCalls_);
+        // A formation that holds nothing in memory (the natural runs' scan) reads to find
+        // where runs end and keeps nothing.
+        const bool kept = !(formation && !Method_.UsesMemory());
         for (std::int64_t v = 0; v < call.Count(); ++v) {
             const TValueAt from{call.File, at + v, Values_[call.First + std::size_t(v)]};
             moves.Values.push_back(from.Value);
@@ -255,12 +264,6 @@ void TSortRecord::Apply(TSnapshot& state, std::size_t index, TMoves& moves) cons
     }
     case TFileCall::Write: {
         state.Positions[file] = (call.Position + call.Bytes) / 4;
-        const bool formation = index < FormationCalls_;
-        const TRunLengths runs = PassRuns(std::max(1, state.Pass));
-        TRunLengths merged = runs;  // what a merge makes of them, the output's runs
-        if (!formation && file == 0) {
-            merged.MergeGroups(Ways());
-        }
         for (std::int64_t v = 0; v < call.Count(); ++v) {
             const std::int32_t value = Values_[call.First + std::size_t(v)];
             const std::int64_t to = at + v;
@@ -273,22 +276,16 @@ void TSortRecord::Apply(TSnapshot& state, std::size_t index, TMoves& moves) cons
             if (file == 0) {
                 state.DataWritten = std::max(state.DataWritten, to + 1);
             }
+            // Where the engine said the value came from.
+            const TValueAt& source = Sources_[call.First + std::size_t(v)];
+            const auto taken = std::find_if(state.InHand.begin(), state.InHand.end(), [&source](const TValueAt& h) {
+                return h.File == source.File && h.Index == source.Index;
+            });
             if (formation) {
                 state.FormationWrote = true;
-                state.FormationLast = value;
-            }
-            auto taken = state.InHand.end();
-            if (formation) {
-                taken = TakenFromMemory(state.InHand, value);
-            } else if (IsScheme()) {
-                // Where the engine said the value came from.
-                const TValueAt& source = Sources_[call.First + std::size_t(v)];
-                taken = std::find_if(state.InHand.begin(), state.InHand.end(), [&source](const TValueAt& h) {
-                    return h.File == source.File && h.Index == source.Index;
-                });
-            } else {
-                taken = file == 0 ? TakenByMerge(state.InHand, value, to, runs, merged)
-                                  : TakenByDeal(state.InHand, value, call.File, runs);
+                if (taken != state.InHand.end() && std::size_t(taken->Index) < Held_.size()) {
+                    state.FormationRun = Held_[std::size_t(taken->Index)].Run;
+                }
             }
             if (taken != state.InHand.end()) {
                 if (!formation) {
@@ -302,74 +299,6 @@ void TSortRecord::Apply(TSnapshot& state, std::size_t index, TMoves& moves) cons
     }
 }
 
-namespace {
-
-// The run (0, 1, ...) of runs that value index of their file is in.
-std::uint64_t RunIndexOf(const TRunLengths& runs, std::uint64_t index) {
-    if (runs.IsUniform()) {
-        return std::min(index / std::max<std::uint64_t>(1, runs.UniformLength()), runs.Count() - 1);
-    }
-    std::uint64_t end = 0;
-    for (std::uint64_t j = 0; j < runs.Count(); ++j) {
-        end += runs.Length(j);
-        if (index < end) {
-            return j;
-        }
-    }
-    return runs.Count() - 1;
-}
-
-// The first value held equal to value (what a formation in memory writes back next).
-std::vector<TValueAt>::iterator FirstEqual(std::vector<TValueAt>& hand, std::int32_t value) {
-    return std::find_if(hand.begin(), hand.end(), [value](const TValueAt& h) { return h.Value == value; });
-}
-
-}  // namespace
-
-std::vector<TValueAt>::iterator TSortRecord::TakenFromMemory(std::vector<TValueAt>& hand, std::int32_t value) const {
-    return FirstEqual(hand, value);
-}
-
-std::vector<TValueAt>::iterator TSortRecord::TakenByDeal(std::vector<TValueAt>& hand, std::int32_t value, int temp,
-                                                         const TRunLengths& runs) const {
-    // A distribution deals the data file's values in their order, run j to temp file
-    // j mod k + 1: the first value held of a run that goes to this temp file.
-    const auto ways = std::uint64_t(Ways());
-    const auto dealt = std::find_if(hand.begin(), hand.end(), [&](const TValueAt& h) {
-        return h.File == 0 && h.Value == value && RunIndexOf(runs, std::uint64_t(h.Index)) % ways == std::uint64_t(temp - 1);
-    });
-    return dealt != hand.end() ? dealt : FirstEqual(hand, value);
-}
-
-std::vector<TValueAt>::iterator TSortRecord::TakenByMerge(std::vector<TValueAt>& hand, std::int32_t value,
-                                                          std::int64_t output, const TRunLengths& runs,
-                                                          const TRunLengths& merged) const {
-    // A merge writes, of the first value held of each temp file whose current run it
-    // belongs to, the smallest; of equal ones the higher temp file's. The current runs
-    // are the group of k that makes the merged run output falls in.
-    const auto ways = std::uint64_t(Ways());
-    const std::uint64_t group = RunIndexOf(merged, std::uint64_t(output));
-    auto best = hand.end();
-    for (std::uint64_t i = 0; i < ways; ++i) {
-        const auto oldest = std::find_if(hand.begin(), hand.end(),
-                                         [i](const TValueAt& h) { return h.File == std::int32_t(i + 1); });
-        const std::uint64_t run = group * ways + i;
-        if (oldest == hand.end() || oldest->Value != value || run >= runs.Count()) {
-            continue;
-        }
-        // Where the run lies in its temp file: after the runs dealt there before it.
-        std::uint64_t start = 0;
-        for (std::uint64_t j = i; j < run; j += ways) {
-            start += runs.Length(j);
-        }
-        const auto at = std::uint64_t(oldest->Index);
-        if (at >= start && at < start + runs.Length(run)) {
-            best = oldest;  // the higher file's, of equal ones
-        }
-    }
-    return best != hand.end() ? best : FirstEqual(hand, value);
-}
-
 TSortState TSortRecord::StateAt(std::int64_t step) const {
     step = std::clamp<std::int64_t>(step, 0, Steps());
     TSortState result;
@@ -377,9 +306,6 @@ TSortState TSortRecord::StateAt(std::int64_t step) const {
     result.CallsDone =
         step - std::int64_t(std::upper_bound(MemorySteps_.begin(), MemorySteps_.end(), step) - MemorySteps_.begin());
     result.Pass = PassOf(step);
-    const TRunLengths runs = PassRuns(result.Pass);
-    result.RunLength = RunLength(result.Pass);
-    result.RunCount = runs.Count();
     // The last snapshot before the step (the start for step 0).
     auto snapshot = Snapshots_.begin();
     for (auto s = Snapshots_.begin(); s != Snapshots_.end(); ++s) {
@@ -390,8 +316,9 @@ TSortState TSortRecord::StateAt(std::int64_t step) const {
     TSnapshot state = *snapshot;
     state.Contents.resize(std::size_t(Files_));
     state.Positions.resize(std::size_t(Files_), 0);
+    std::size_t last = 0;
     if (step > 0) {
-        const std::size_t last = StepCalls_[std::size_t(step - 1)];
+        last = StepCalls_[std::size_t(step - 1)];
         const std::size_t first = step > 1 ? StepCalls_[std::size_t(step - 2)] + 1 : 0;
         for (std::size_t i = state.NextCall; i <= last; ++i) {
             TMoves moves;
@@ -403,50 +330,53 @@ TSortState TSortRecord::StateAt(std::int64_t step) const {
             }
         }
         result.Calls.assign(Calls_.begin() + std::ptrdiff_t(first), Calls_.begin() + std::ptrdiff_t(last) + 1);
-        result.Phase = step <= FormationSteps_ ? TSortPhase::Formation : PhaseOf(Calls_[last]);
     }
-    if (IsScheme() && step > 0) {
-        const TMark* mark = MarkOf(StepCalls_[std::size_t(step - 1)]);
-        if (mark != nullptr && step > FormationSteps_) {
-            static constexpr TSortPhase phases[] = {TSortPhase::Distribution, TSortPhase::Merge, TSortPhase::Copy,
-                                                    TSortPhase::Merge};
-            result.Phase = phases[int(mark->Step)];
-            result.Runs = mark->Shown;
-            result.Runs.resize(std::size_t(Files_));
-            result.Dummies = mark->Dummies;
-            result.Dummies.resize(std::size_t(Files_), 0);
-            result.Outputs = mark->Outputs;
-            result.RunLength = 0;
-            result.RunCount = mark->Runs;
-            result.Contents = std::move(state.Contents);
-            result.Positions = std::move(state.Positions);
-            result.InHand = std::move(state.InHand);
-            result.DataWritten = state.DataWritten;
-            return result;
-        }
-    }
-    // The runs as they stand: the data file's as the phase leaves them, each temp
-    // file's the pass's runs dealt to it in turn.
-    TRunLengths dataRuns = runs;
-    if (result.Phase == TSortPhase::Merge) {
-        dataRuns.MergeGroups(Ways());
-    }
+    const TMark* mark = step > 0 && !IsFormationCall(last) ? MarkOf(last) : nullptr;
     result.Runs.assign(std::size_t(Files_), {});
-    result.Runs[0] = Listed(dataRuns);
-    const std::vector<std::uint64_t> dealt = Listed(runs);
-    for (std::size_t j = 0; j < dealt.size(); ++j) {
-        result.Runs[1 + j % std::size_t(Ways())].push_back(dealt[j]);
+    if (mark != nullptr) {
+        // A step of the scheme: what the engine said of it as it began.
+        static constexpr TSortPhase phases[] = {TSortPhase::Distribution, TSortPhase::Merge, TSortPhase::Copy,
+                                                TSortPhase::Merge};
+        result.Phase = phases[int(mark->Step)];
+        result.Runs = mark->Shown;
+        result.Runs.resize(std::size_t(Files_));
+        result.Dummies = mark->Dummies;
+        result.Dummies.resize(std::size_t(Files_), 0);
+        result.Outputs = mark->Outputs;
+        result.RunCount = mark->Runs;
+        // A scheme that deals every pass takes the runs the data file held as the
+        // pass began, all of one length when the formation's were.
+        const std::vector<std::uint64_t>& taken = mark->Held[0];
+        result.RunLength = DealsEveryPass() && Formed().IsUniform() && !taken.empty() ? taken.front() : 0;
+    } else {
+        // Before the scheme's first step: the formation's runs on the data file.
+        const TRunLengths formed = Formed();
+        result.Phase = step > 0 ? TSortPhase::Formation : TSortPhase::Start;
+        result.Runs[0] = Listed(formed);
+        result.RunCount = formed.Count();
+        result.RunLength =
+            formed.IsUniform() ? std::min<std::uint64_t>(formed.UniformLength(), std::max<std::size_t>(1, Data_.size()))
+                               : 0;
+    }
+    if (result.Phase == TSortPhase::Formation && state.FormationWrote && !Held_.empty()) {
+        // Replacement selection: the values in its heap for the run after the one being
+        // written, as the engine told them in (a value read but not put in yet is in none).
+        for (const TValueAt& hand : state.InHand) {
+            const std::size_t at = std::size_t(hand.Index);
+            const bool told = at < Held_.size() && Held_[at].Told && Held_[at].Call <= last + 1;
+            result.NextRun.push_back(told && Held_[at].Run > state.FormationRun);
+        }
     }
     result.Contents = std::move(state.Contents);
     result.Positions = std::move(state.Positions);
     result.InHand = std::move(state.InHand);
-    if (Method_.Runs == TInitialRuns::Replacement && result.Phase == TSortPhase::Formation && state.FormationWrote) {
-        for (const TValueAt& hand : result.InHand) {
-            result.NextRun.push_back(hand.Value < state.FormationLast);
-        }
-    }
     result.DataWritten = state.DataWritten;
     return result;
+}
+
+TRunLengths TSortRecord::Formed() const {
+    // Told of no formation (a sort that failed before it): the data file as it is.
+    return FormedTold_ ? Formed_ : TRunLengths::Uniform(Data_.size(), 1);
 }
 
 void TSortRecorder::FileCall(int file, TFileCall call, std::int64_t position, std::int32_t value, int bytes) {
@@ -472,6 +402,8 @@ void TSortRecorder::FileBlock(int file, TFileCall call, std::int64_t position, c
 
 void TSortRecorder::SortedInMemory(std::uint64_t values) { Record_.SortedInMemory(values); }
 
+void TSortRecorder::ValueHeld(std::uint64_t fromIndex, std::uint64_t run) { Record_.ValueHeld(fromIndex, run); }
+
 void TSortRecorder::RunsFormed(const TRunLengths& runs) { Record_.RunsFormed(runs); }
 
 void TSortRecorder::PassDone(std::int32_t /*pass*/) { Record_.PassDone(); }
@@ -494,6 +426,15 @@ TSortRecord RecordSort(TFileStream& stream, const std::string& tempFolder, const
     TSortRecorder recorder(std::move(data), method);
     SortWithMethod(stream, method, &recorder, tempFolder);
     return recorder.Record();
+}
+
+}  // namespace kelvaro
+
+namespace kelvaro {
+
+bool TSortRecord::DealsEveryPass() const {
+    const TSchemeRow* row = FindScheme(Method_.Scheme);
+    return row != nullptr && row->DealsEveryPass;
 }
 
 }  // namespace kelvaro

@@ -58,8 +58,9 @@ struct TSortState {
     std::int64_t Step = 0;          // steps replayed
     std::int64_t CallsDone = 0;     // read and write calls replayed (the steps but the sorts in memory)
     std::int32_t Pass = 0;          // the step's pass, 1, 2, ...; 0 before the first call and while runs form
-    std::uint64_t RunLength = 1;    // the pass's run length L when its runs are all of one (the last
-                                    // may be shorter); 0 when they come from the data
+    std::uint64_t RunLength = 1;    // the run length L the formation made, or a scheme that deals every
+                                    // pass takes in this pass, when its runs are all of one (the last
+                                    // may be shorter); 0 when they come from the data or for another scheme
     std::uint64_t RunCount = 0;     // the pass's runs on the data file as it begins
     TSortPhase Phase = TSortPhase::Start;
     std::vector<std::vector<std::int32_t>> Contents;  // each file's values, the data file first
@@ -67,11 +68,10 @@ struct TSortState {
     // Values read and not written back yet, where they were read, in the order memory
     // holds them (a chunk sorted in memory in its sorted order).
     std::vector<TValueAt> InHand;
-    // While replacement selection forms its runs: whether each value of InHand goes into
-    // the run after the one being written, being below the last value written (every
-    // value of the heap above it belongs to the current run, every one below it to the
-    // next). Empty otherwise. Exact with blocks of one value; with larger blocks the
-    // values of a block read ahead count as held.
+    // While replacement selection forms its runs, once it has written a value: whether
+    // each value of InHand is in its heap for the run after the one being written, as
+    // the engine told (a value of a block read but not yet put into the heap is in
+    // none). Empty otherwise.
     std::vector<bool> NextRun;
     std::vector<TSortCall> Calls;  // the step's calls: its rewinds and truncations, then its step
     std::vector<std::int32_t> Moved;   // the values the step moved, in the order it moved them
@@ -83,8 +83,8 @@ struct TSortState {
     // The data file's values the phase has written so far from its start (a merge, or a
     // formation writing back in memory): the rest still holds what came before.
     std::int64_t DataWritten = 0;
-    // For a merge scheme beside the two-phase one: each file's dummy runs as the step's
-    // phase begins, and the files the phase writes (none for the two-phase scheme).
+    // Each file's dummy runs as the step's phase begins, and the files the phase writes
+    // (none before the scheme's first step).
     std::vector<std::uint64_t> Dummies;
     std::vector<int> Outputs;
     // The run (0, 1, ...) of Runs[file] that value index of file is in; past the runs
@@ -103,8 +103,12 @@ public:
     // A call, in the order the sort made it; values holds the bytes it moved (Bytes of
     // them), nullptr for a call of one value, which is call.Value.
     void Add(const TSortCall& call, const unsigned char* values = nullptr);
-    // The formation in memory has sorted the values in hand: a step of its own.
+    // The formation in memory has sorted the values in hand: a step of its own, memory
+    // holding them in the order the engine told by ValueMoved before it.
     void SortedInMemory(std::uint64_t values);
+    // Replacement selection has put the value read from fromIndex of the data file into
+    // its heap, for run run.
+    void ValueHeld(std::uint64_t fromIndex, std::uint64_t run);
     // The initial runs are formed: the passes merge these.
     void RunsFormed(const TRunLengths& runs);
     // The calls so far have completed a pass.
@@ -112,7 +116,7 @@ public:
     // A scheme's step begins, writing outputs, the files holding tapes (SchemeStep of
     // TSortObserver).
     void SchemeStep(TSchemeStep step, const std::vector<int>& outputs, const std::vector<TTapeRuns>& tapes);
-    // A scheme's value taken from fromIndex of fromFile for toFile, before its write.
+    // A value taken from fromIndex of fromFile for toFile, before its write.
     void ValueMoved(int fromFile, std::uint64_t fromIndex, int toFile);
 
     const std::vector<std::int32_t>& Data() const { return Data_; }
@@ -134,12 +138,9 @@ public:
     // The pass of step: 0 for step 0 and the formation's steps; Passes() + 1 past the
     // last pass's end (a record of a sort that failed in its pass).
     std::int32_t PassOf(std::int64_t step) const;
-    // The runs pass (1, 2, ...) merges, as they stand on the data file when it begins;
-    // for pass 0, the runs the formation makes.
-    TRunLengths PassRuns(std::int32_t pass) const;
-    // The run length of pass: the length of its runs when they are all of one, 0 when
-    // they come from the data.
-    std::uint64_t RunLength(std::int32_t pass) const;
+    // The initial runs as the engine told them formed (the data file as it is, runs of
+    // one value, when it told none).
+    TRunLengths FormedRuns() const { return Formed(); }
 
     // The state after step (0 ... Steps()): from the snapshot before it, replayed
     // forward to it. A step reached backward is the same as reached forward.
@@ -156,9 +157,9 @@ private:
         std::vector<TValueAt> InHand;
         std::int64_t DataWritten = 0;
         std::int32_t Pass = 0;  // the pass the calls from here on are in; 0 while runs form
-        // The last value the formation wrote, once it has written one.
+        // Whether the formation has written a value, and the run of the last one written.
         bool FormationWrote = false;
-        std::int32_t FormationLast = 0;
+        std::uint64_t FormationRun = 0;
     };
     // What one call moved, for the state of its step.
     struct TMoves {
@@ -168,23 +169,14 @@ private:
     };
     // Applies call index to state.
     void Apply(TSnapshot& state, std::size_t index, TMoves& moves) const;
-    // Which value in hand a write of value took, by how the sort moves its values
-    // (equal values in hand are told apart by where they must come from): a formation
-    // writes back what memory holds in its order; a distribution deals the data file's
-    // runs to temp file temp in turn; a merge writes output from the current runs of
-    // the temp files (merged, runs merged k at a time), the higher file's first of equal
-    // values. End when none is held.
-    std::vector<TValueAt>::iterator TakenFromMemory(std::vector<TValueAt>& hand, std::int32_t value) const;
-    std::vector<TValueAt>::iterator TakenByDeal(std::vector<TValueAt>& hand, std::int32_t value, int temp,
-                                                const TRunLengths& runs) const;
-    std::vector<TValueAt>::iterator TakenByMerge(std::vector<TValueAt>& hand, std::int32_t value,
-                                                 std::int64_t output, const TRunLengths& runs,
-                                                 const TRunLengths& merged) const;
     // A snapshot of the record as it stands: the last one replayed over the calls since.
     void TakeSnapshot();
-    // Whether the method's scheme is one beside the two-phase one, whose record keeps
-    // what the engine said it moved and the steps it made.
-    bool IsScheme() const { return Method_.Scheme != TMergeScheme::TwoPhase; }
+    // Whether the method's scheme deals its runs out every pass, its distribution part of
+    // each pass (its schemes' row says).
+    bool DealsEveryPass() const;
+    // Whether call index forms the initial runs.
+    bool IsFormationCall(std::size_t index) const;
+    TRunLengths Formed() const;
     // A scheme's step as the record keeps it: from which call on, its outputs, each
     // file's dummy runs, and each file's runs as shown during the step (all the runs
     // the file holds, those already read included; an output's as the step leaves it).
@@ -199,7 +191,6 @@ private:
     };
     // The mark of the step call index is in; nullptr before the first.
     const TMark* MarkOf(std::size_t index) const;
-    int Ways() const { return std::max(1, Files_ - 1); }
 
     std::vector<std::int32_t> Data_;
     TSortMethod Method_;
@@ -209,7 +200,8 @@ private:
     std::vector<std::int64_t> MemorySteps_;  // the steps that sort in memory, ascending
     std::vector<std::int64_t> PassEnds_;     // the last step of each pass
     std::vector<TSnapshot> Snapshots_;       // ascending in Step, the start first
-    std::vector<TRunLengths> PassRuns_;      // the formed runs, then what each pass made of them
+    TRunLengths Formed_;                     // the initial runs, as told
+    bool FormedTold_ = false;
     std::int64_t FormationSteps_ = 0;
     std::size_t FormationCalls_ = 0;  // the calls made before the runs were formed
     int Files_ = 1;
@@ -219,6 +211,15 @@ private:
     std::vector<TValueAt> Sources_;
     std::vector<std::vector<TValueAt>> Pending_;
     std::vector<std::size_t> PendingAt_;
+    // For each sort in memory (its call's First), the order its chunk was told in.
+    std::vector<std::vector<TValueAt>> Orders_;
+    // Replacement selection: each data file value's run, and the call it was told before.
+    struct THeldFor {
+        bool Told = false;
+        std::uint64_t Run = 0;
+        std::size_t Call = 0;
+    };
+    std::vector<THeldFor> Held_;
 };
 
 // Records a sort: the engine's observer, whose call observer appends every call of the
@@ -232,6 +233,7 @@ public:
     void FileCall(int file, TFileCall call, std::int64_t position, std::int32_t value, int bytes) override;
     void FileBlock(int file, TFileCall call, std::int64_t position, const unsigned char* bytes, int count) override;
     void SortedInMemory(std::uint64_t values) override;
+    void ValueHeld(std::uint64_t fromIndex, std::uint64_t run) override;
     void RunsFormed(const TRunLengths& runs) override;
     void PassDone(std::int32_t pass) override;
     bool WantsMoves() const override { return true; }

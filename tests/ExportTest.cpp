@@ -1,3 +1,4 @@
+#include "CostOracles.h"
 #include "FormFixture.h"
 #include "Icons.h"
 #include "MethodDialog.h"

@@ -500,7 +500,7 @@ TEST_F(SortRecordTest, ReplacementSelectionMarksTheNextRunsValuesInHand) {
         EXPECT_EQ(state.NextRun, steps[step - 1].next) << "step " << step;
     }
     EXPECT_TRUE(record.StateAt(15).NextRun.empty());  // the merge's hand is no heap
-    EXPECT_EQ(record.PassRuns(0).Count(), 2u);
+    EXPECT_EQ(record.FormedRuns().Count(), 2u);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "StepNarration.h"
 
+#include "MethodTable.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -58,8 +60,8 @@ QString TSortStepView::RowLabel(int row) const { return row < Files() ? FileLabe
 
 QString TSortStepView::FileCaption(int file) const {
     const auto size = qsizetype(State_.Contents[std::size_t(file)].size());
-    if (State_.Outputs.empty()) {
-        return tr("размер %1").arg(size);  // the two-phase scheme's rows
+    if (!NamesOutputs()) {
+        return tr("размер %1").arg(size);  // a scheme dealing every pass, or before a scheme's first step
     }
     const bool output = std::find(State_.Outputs.begin(), State_.Outputs.end(), file) != State_.Outputs.end();
     const std::uint64_t dummies = std::size_t(file) < State_.Dummies.size() ? State_.Dummies[std::size_t(file)] : 0;
@@ -68,6 +70,11 @@ QString TSortStepView::FileCaption(int file) const {
         caption += tr(", фиктивных %1").arg(dummies);
     }
     return caption;
+}
+
+bool TSortStepView::NamesOutputs() const {
+    const kelvaro::TSchemeRow* row = kelvaro::FindScheme(Method_.Scheme);
+    return !State_.Outputs.empty() && row != nullptr && !row->DealsEveryPass;
 }
 
 bool TSortStepView::WritesDataFile() const {
@@ -82,7 +89,7 @@ int TSortStepView::NameWidth() const {
     int widest = 0;
     for (int row = 0; row < Rows(); ++row) {
         widest = std::max(widest, fontMetrics().horizontalAdvance(RowLabel(row)));
-        if (!State_.Outputs.empty() && row < Files()) {  // a scheme's captions say more
+        if (NamesOutputs() && row < Files()) {  // a scheme's captions say more
             widest = std::max(widest, fontMetrics().horizontalAdvance(FileCaption(row)));
         }
     }

@@ -63,6 +63,9 @@ private:
     // The files' rows, and the memory's when the method has one.
     int Files() const { return int(State_.Contents.size()); }
     bool HasMemoryRow() const { return Method_.UsesMemory(); }
+    // Whether the files' captions name the step's outputs and dummy runs: a scheme's
+    // step whose distribution is a step of its own.
+    bool NamesOutputs() const;
     int Rows() const { return Files() + (HasMemoryRow() ? 1 : 0); }
     QString RowLabel(int row) const;
     // Whether the phase shown writes over the data file, so that what it hasn't written

@@ -1,6 +1,7 @@
 #include "StepNarration.h"
 
 #include "MethodNames.h"
+#include "MethodTable.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -18,14 +19,17 @@ QString FileLabel(int file) {
 
 QString StatusText(const kelvaro::TSortRecord& record, const TSortState& state, bool quarterMemory) {
     const kelvaro::TMergeScheme scheme = record.Method().Scheme;
+    const kelvaro::TSchemeRow* row = kelvaro::FindScheme(scheme);
+    // A scheme that deals every pass tells its distribution as a part of the pass.
+    const bool ownSteps = row != nullptr && !row->DealsEveryPass;
     const int runs = int(state.RunCount);
     QString status;
-    if (scheme != kelvaro::TMergeScheme::TwoPhase && state.Phase == TSortPhase::Distribution) {
+    if (ownSteps && state.Phase == TSortPhase::Distribution) {
         status = QCoreApplication::translate("StepNarration", "Распределение · %n серий · вызов %1 из %2", nullptr,
                                              runs)
                      .arg(state.CallsDone)
                      .arg(record.CallSteps());
-    } else if (scheme != kelvaro::TMergeScheme::TwoPhase && state.Phase == TSortPhase::Copy) {
+    } else if (ownSteps && state.Phase == TSortPhase::Copy) {
         status = QCoreApplication::translate("StepNarration", "Копирование в %1 · вызов %2 из %3")
                      .arg(FileLabel(0))
                      .arg(state.CallsDone)
@@ -37,7 +41,7 @@ QString StatusText(const kelvaro::TSortRecord& record, const TSortState& state, 
                      .arg(record.Passes())
                      .arg(state.CallsDone)
                      .arg(record.CallSteps());
-    } else if (state.RunLength == 0) {  // the pass's runs come from the data
+    } else if (state.RunLength == 0 || ownSteps) {  // the pass's runs come from the data, or are told by count
         status = QCoreApplication::translate("StepNarration", "Проход %1 из %2 · %n серий · вызов %3 из %4", nullptr,
                                              runs)
                      .arg(state.Pass)
