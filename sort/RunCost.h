@@ -1,29 +1,14 @@
-// What a run of tests needs under the two-phase scheme: the disk it needs, the fit of
-// the tests' times to n log2 n; and the checks of a run's settings before anything
-// changes. Every method's calls, bytes and passes are MethodModels.h's one model.
+// What a run of tests needs under the two-phase scheme: the disk it needs; and the
+// checks of a run's settings before anything changes. Every method's calls, bytes and
+// passes are MethodModels.h's one model; the fit of a run's times is TestRun.h's.
 //
 // Threading: pure functions, safe on any thread.
 #pragma once
-
-#include "TestRun.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace kelvaro {
-
-// n log2 n, the complexity the tests' times are fitted to; 0 for n < 1.
-long double NLog2N(std::int64_t n);
-
-// The least-squares fit of the tests' times to c n log2 n, as a benchmark library
-// fits measured times to a complexity class: c in milliseconds, and the fit's root
-// mean square deviation relative to the mean time (0.03 for 3 %).
-struct TNLogNFit {
-    double Coefficient = 0;
-    double RelativeRms = 0;
-};
-// Fits rows' times; false when no row has n log2 n above 0 (nothing to fit to).
-bool FitNLog2N(const std::vector<TTestRow>& rows, TNLogNFit& fit);
 
 // What the data file and the temp files hold as a run is asked for, in bytes, 0 for a
 // file that isn't there: the data file, and TempFile1.txt, TempFile2.txt, ... in turn.

@@ -1,8 +1,10 @@
 #include "TestRun.h"
 
+#include "RunTime.h"
 #include "SortEngine.h"
 
 #include <chrono>
+#include <cmath>
 
 namespace kelvaro {
 
@@ -70,6 +72,34 @@ TTestRow RunTest(TFileStream& data, std::int32_t n, TDataShape shape, const TSor
     row.Calls = data.Calls() - calls + observer.TempCalls;
     row.Bytes = data.Bytes() - bytes + observer.TempBytes;
     return row;
+}
+
+long double NLog2N(std::int64_t n) { return n < 1 ? 0 : n * Log2(static_cast<long double>(n)); }
+
+bool FitNLog2N(const std::vector<TTestRow>& rows, TNLogNFit& fit) {
+    // c = sum(t f) / sum(f^2) for f = n log2 n minimises sum((t - c f)^2).
+    long double timesModel = 0;
+    long double modelSquares = 0;
+    long double times = 0;
+    for (const TTestRow& row : rows) {
+        const long double f = NLog2N(row.N);
+        timesModel += row.Milliseconds * f;
+        modelSquares += f * f;
+        times += row.Milliseconds;
+    }
+    if (rows.empty() || modelSquares <= 0) {
+        return false;
+    }
+    const long double c = timesModel / modelSquares;
+    long double squares = 0;
+    for (const TTestRow& row : rows) {
+        const long double deviation = row.Milliseconds - c * NLog2N(row.N);
+        squares += deviation * deviation;
+    }
+    const long double mean = times / rows.size();
+    fit.Coefficient = double(c);
+    fit.RelativeRms = mean > 0 ? double(std::sqrt(squares / rows.size()) / mean) : 0;
+    return true;
 }
 
 }  // namespace kelvaro

@@ -1,5 +1,6 @@
 // One test of a run, with no window around it: its fill and sort, its figures, its
-// progress and its stop. What tests cost and the checks before a run are RunCost.h.
+// progress and its stop; and the fit of a run's times to n log2 n. What tests cost is
+// MethodModels.h, the checks before a run RunCost.h.
 //
 // Threading: RunTest is called on the run's worker thread, which alone holds the data
 // file and opens the temp files; its progress callback runs on that thread too, and
@@ -15,6 +16,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace kelvaro {
 
@@ -57,5 +59,18 @@ using TTestProgress = std::function<void(std::uint64_t callsSoFar)>;
 TTestRow RunTest(TFileStream& data, std::int32_t n, TDataShape shape, const TSortMethod& method,
                  const TTestProgress& progress = {}, std::optional<std::uint32_t> fillSeed = std::nullopt,
                  TRunHistogram* runLengths = nullptr);
+
+// n log2 n, the complexity the tests' times are fitted to; 0 for n < 1.
+long double NLog2N(std::int64_t n);
+
+// The least-squares fit of the tests' times to c n log2 n, as a benchmark library
+// fits measured times to a complexity class: c in milliseconds, and the fit's root
+// mean square deviation relative to the mean time (0.03 for 3 %).
+struct TNLogNFit {
+    double Coefficient = 0;
+    double RelativeRms = 0;
+};
+// Fits rows' times; false when no row has n log2 n above 0 (nothing to fit to).
+bool FitNLog2N(const std::vector<TTestRow>& rows, TNLogNFit& fit);
 
 }  // namespace kelvaro

@@ -190,8 +190,12 @@ TEST_F(MergeSchemeTest, ReplacementSelectionsRunsByTheEngineAndTheModel) {
     const std::int32_t sizes[] = {256000, 512000, 1024000};
     const int passes[] = {8, 9, 10};
     for (int i = 0; i < 3; ++i) {
-        FillData(Data, sizes[i], TDataShape::Random, 65536);
-        EXPECT_EQ(SortWithMethod(Data, method).Passes, passes[i]) << sizes[i];
+        // From fixed seeds: the runs of random data vary, and each of these sizes has its
+        // expected count of runs just past a power of two.
+        for (const std::uint32_t seed : {7u, 11u, 13u}) {
+            FillData(Data, sizes[i], TDataShape::Random, 65536, nullptr, seed);
+            EXPECT_EQ(SortWithMethod(Data, method).Passes, passes[i]) << sizes[i] << ", seed " << seed;
+        }
         EXPECT_EQ(TestCost(sizes[i], method, ExpectedInitialRuns(sizes[i], method)).Passes, passes[i]) << sizes[i];
     }
 }

@@ -2,6 +2,7 @@
 // the disk's on real files in a temp directory.
 #include "CostOracles.h"
 #include "RunCost.h"
+#include "TestRun.h"
 
 #include "Errors.h"
 #include "MethodModels.h"

@@ -84,7 +84,8 @@ QString MethodTitle(const TMethodChoice& choice) {
         (choice.Shape == TDataShape::Random || choice.Shape == TDataShape::Descending)) {
         return QString();
     }
-    QString line = choice.Method.Scheme == TMergeScheme::TwoPhase
+    // A scheme with no name of its own in a line (the two-phase one) is named by its ways.
+    QString line = SchemeInLine(choice.Method).isEmpty()
                        ? QCoreApplication::translate("MethodTexts", "%1-путевое слияние").arg(choice.Method.Ways)
                        : SchemeAndWays(choice.Method);
     const QString runs = RunsInLine(choice.Method);

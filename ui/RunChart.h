@@ -11,6 +11,7 @@
 #include "KeptRuns.h"
 #include "MethodChoice.h"
 #include "RunCost.h"
+#include "TestRun.h"
 #include "RunRecord.h"
 #include "RunTable.h"
 

@@ -93,8 +93,14 @@ QString ExpectedRunsLine(const TSortMethod& method) {
 // Each view's model, legend entry and tooltip (n >= 1 there; the origin's is "n = 0"
 // for every view).
 
+// Whether the scheme's passes are ceil(log_k R): it deals its runs out every pass.
+bool PassesByLogarithm(const TSortMethod& method) {
+    const kelvaro::TSchemeRow* row = kelvaro::FindScheme(method.Scheme);
+    return row != nullptr && row->DealsEveryPass;
+}
+
 TModel PassesModel(const TSortMethod& method, const TFit&) {
-    if (method.Scheme != TMergeScheme::TwoPhase) {
+    if (!PassesByLogarithm(method)) {
         // The phases of the scheme's own distribution: a step in n, not a logarithm.
         return [cost = CostOf(method)](std::int64_t n) { return double(cost(n).Passes); };
     }
@@ -105,13 +111,13 @@ TModel PassesModel(const TSortMethod& method, const TFit&) {
     };
 }
 QString PassesTitle(const TViewRow&, const TSortMethod& method, const TFit&) {
-    if (method.Scheme != TMergeScheme::TwoPhase) {
+    if (!PassesByLogarithm(method)) {
         return QCoreApplication::translate("MethodTexts", "Модель фаз: ") + SchemeAndWays(method);
     }
     return QCoreApplication::translate("ChartViews", "Теоретическое значение");
 }
 QString PassesTooltip(const TViewRow&, const TSortMethod& method, std::int64_t n, double value) {
-    if (method.Scheme != TMergeScheme::TwoPhase) {
+    if (!PassesByLogarithm(method)) {
         return QCoreApplication::translate("MethodTexts", "n = %1\nфаз = %2").arg(n).arg(value, 0, 'f', 0) +
                ExpectedRunsLine(method);
     }
@@ -279,8 +285,8 @@ TViewModel ViewModelOf(TChartView view, const TSortMethod& method, const std::op
 }
 
 QString PassesFormula(const TSortMethod& method) {
-    // A scheme beside the two-phase one has its phases from its own distribution, no formula.
-    return method.Scheme == TMergeScheme::TwoPhase ? LogName(method.Ways) + RunsFormula(method) : QString();
+    // A scheme whose distribution is a step of its own has its phases from it, no formula.
+    return PassesByLogarithm(method) ? LogName(method.Ways) + RunsFormula(method) : QString();
 }
 
 QString MemoryHoldsAllText() {

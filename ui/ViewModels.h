@@ -8,6 +8,7 @@
 #include "ChartViews.h"
 #include "MethodTable.h"
 #include "RunCost.h"
+#include "TestRun.h"
 #include "RunHistogram.h"
 #include "SortMethod.h"
 
