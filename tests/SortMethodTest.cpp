@@ -303,6 +303,55 @@ TEST_F(SortMethodTest, EveryMethodMakesTheSameCallsAndBytesAsTheHeadScan) {
     }
 }
 
+// The same for every scheme with every formation, one value and seven a call, 3 ways,
+// M = 16: recorded from the sort whose two-phase scheme had a driver of its own, before
+// every scheme ran on one driver. A recorder that hears every move (as the step window's
+// does) makes the same calls.
+TEST_F(SortMethodTest, EverySchemeAndFormationMakesTheSameCallsAsBeforeOneDriver) {
+    const std::uint64_t digests[] = {  // scheme, then formation, then B = 1, 7
+        0x7bb58220581ac7f1ull, 0x2280743d14085525ull, 0x17e646845e6209c2ull, 0x31333f9290bea37dull,
+        0xa9b89aa6f18fc029ull, 0x7d408aca1427fb04ull, 0x14cc127486c4bca1ull, 0x51ac3ca987736ed8ull,
+        0x2e46b14118f9ef5cull, 0x34469f0475eb0367ull, 0xee636b6ab78f11fdull, 0xa43a82335ece4159ull,
+        0xb37b3099daa8ea03ull, 0x7b664d3bc82c15c3ull, 0x970819541673b4fbull, 0x6df36756af4caea0ull,
+        0x7625e416e59e3685ull, 0xc9229361e9658a5aull, 0x625f41f4f1e9bf45ull, 0xeb0ca278b4331ea0ull,
+        0x5ff5baa4ede5bbdfull, 0x3366851605082bf9ull, 0x6c42e26bbcd5df45ull, 0xe8d12205c1051e47ull,
+        0xca70ec53db69c14bull, 0xc0c6737daa3038b3ull, 0x266c9c28bc3825c4ull, 0xfe8e686edd7a788dull,
+        0x4261e732dc29febull, 0x55b503d10859cf65ull, 0x255f7402dde052a0ull, 0x1ded613b265c7c5dull,
+    };
+    std::size_t at = 0;
+    for (const TMergeScheme scheme : {TMergeScheme::TwoPhase, TMergeScheme::Balanced, TMergeScheme::Polyphase,
+                                      TMergeScheme::Cascade}) {
+        for (const TInitialRuns runs : {TInitialRuns::Straight, TInitialRuns::Natural, TInitialRuns::InMemory,
+                                        TInitialRuns::Replacement}) {
+            for (const std::int32_t block : {1, 7}) {
+                const TSortMethod method = Method(scheme, 3, runs, 16, block);
+                // Heard one by one or passed on a block at a time: the same calls (with one
+                // value a call they are moved one by one either way).
+                for (const bool moves : {false, block > 1}) {
+                    if (moves && block == 1) {
+                        continue;
+                    }
+                    struct TWatcher : TDigestWatcher {
+                        bool Moves = false;
+                        bool WantsMoves() const override { return Moves; }
+                    } watcher;
+                    watcher.Moves = moves;
+                    for (int shape = 0; shape < 6; ++shape) {
+                        for (std::int32_t n : {1, 2, 17, 1000}) {
+                            Load(FixedData(shape, n));
+                            SortWithMethod(Data, method, &watcher);
+                        }
+                    }
+                    EXPECT_EQ(watcher.Calls.Digest, digests[at])
+                        << testing::PrintToString(method) << (moves ? ", moves heard" : "") << std::hex << ": 0x"
+                        << watcher.Calls.Digest;
+                }
+                ++at;
+            }
+        }
+    }
+}
+
 TEST_F(SortMethodTest, ShapesHoldWhatTheySay) {
     const std::int32_t n = 100000;
     FillData(Data, n, TDataShape::Ascending);
