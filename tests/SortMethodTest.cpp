@@ -327,7 +327,7 @@ TEST_F(SortMethodTest, EverySchemeAndFormationMakesTheSameCallsAsBeforeOneDriver
                 const TSortMethod method = Method(scheme, 3, runs, 16, block);
                 // Heard one by one or passed on a block at a time: the same calls (with one
                 // value a call they are moved one by one either way).
-                for (const bool moves : {false, block > 1}) {
+                for (const bool moves : {false, true}) {
                     if (moves && block == 1) {
                         continue;
                     }
