@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 #include <ostream>
 #include <sys/stat.h>
@@ -329,18 +330,31 @@ TEST_F(SortRecordTest, EveryMethodsRecordReplaysToTheFilesAndBackIsForward) {
     }
 }
 
-// The schemes beside the two-phase one: what the record replays is the files at every
+// Every scheme with every formation: what the record replays is the files at every
 // phase's end and after the copy back, each written value leaves the hand from where
-// the engine took it, and back is forward.
+// the engine said it took it, and back is forward.
 TEST_F(SortRecordTest, EverySchemesRecordReplaysToTheFilesAndBackIsForward) {
     using I = TInitialRuns;
     struct TCopyChecking : TMethodCheckingRecorder {
         using TMethodCheckingRecorder::TMethodCheckingRecorder;
         void CopyDone() override { Check("the copy"); }
+        void RunsFormed(const TRunLengths& runs) override {
+            TMethodCheckingRecorder::RunsFormed(runs);
+            Told.clear();  // a formation's values come from memory, the record's hand
+        }
+        void ValueMoved(int fromFile, std::uint64_t fromIndex, int toFile) override {
+            TMethodCheckingRecorder::ValueMoved(fromFile, fromIndex, toFile);
+            Told[toFile].push_back({fromFile, std::int64_t(fromIndex)});
+        }
+        // Where the engine said each value for each file came from, in order.
+        std::map<int, std::vector<std::pair<int, std::int64_t>>> Told;
     };
-    for (const TMergeScheme scheme : {TMergeScheme::Balanced, TMergeScheme::Polyphase, TMergeScheme::Cascade}) {
+    for (const TMergeScheme scheme :
+         {TMergeScheme::TwoPhase, TMergeScheme::Balanced, TMergeScheme::Polyphase, TMergeScheme::Cascade}) {
         for (TSortMethod method : {Method(2, I::Straight, 1024, 1), Method(3, I::Straight, 1024, 2),
-                                   Method(2, I::Replacement, 3, 1), Method(4, I::InMemory, 3, 1)}) {
+                                   Method(3, I::Natural, 1024, 1), Method(2, I::Natural, 1024, 4),
+                                   Method(2, I::Replacement, 3, 1), Method(3, I::Replacement, 4, 3),
+                                   Method(4, I::InMemory, 3, 1), Method(2, I::InMemory, 5, 2)}) {
             method.Scheme = scheme;
             const std::string name = "scheme " + std::to_string(int(scheme)) + ", k " + std::to_string(method.Ways) +
                                      ", runs " + std::to_string(int(method.Runs)) + ", B " +
@@ -363,12 +377,19 @@ TEST_F(SortRecordTest, EverySchemesRecordReplaysToTheFilesAndBackIsForward) {
             for (std::int64_t step = record.Steps(); step >= 0; --step) {
                 ASSERT_TRUE(record.StateAt(step) == forward[std::size_t(step)]) << name << ", step " << step;
             }
+            std::map<int, std::size_t> told;  // of each file's, those written
             for (std::int64_t step = 1; step <= record.Steps(); ++step) {
                 const TSortState& state = forward[std::size_t(step)];
                 if (step > record.FormationSteps() && !state.MovedTo.empty()) {
                     ASSERT_EQ(state.MovedFrom.size(), state.MovedTo.size()) << name << ", step " << step;
                     for (std::size_t i = 0; i < state.MovedTo.size(); ++i) {
                         EXPECT_EQ(state.MovedFrom[i].Value, state.MovedTo[i].Value) << name << ", step " << step;
+                        const std::vector<std::pair<int, std::int64_t>>& to = recorder.Told[state.MovedTo[i].File];
+                        std::size_t& at = told[state.MovedTo[i].File];
+                        ASSERT_LT(at, to.size()) << name << ", step " << step;
+                        EXPECT_EQ(std::make_pair(int(state.MovedFrom[i].File), state.MovedFrom[i].Index), to[at])
+                            << name << ", step " << step;
+                        ++at;
                     }
                     EXPECT_FALSE(state.Outputs.empty()) << name;
                     EXPECT_NE(std::find(state.Outputs.begin(), state.Outputs.end(), state.MovedTo[0].File),
@@ -381,6 +402,9 @@ TEST_F(SortRecordTest, EverySchemesRecordReplaysToTheFilesAndBackIsForward) {
                               true)
                         << name << ", step " << step << ", file " << f;
                 }
+            }
+            for (const auto& [file, to] : recorder.Told) {
+                EXPECT_EQ(told[file], to.size()) << name << ", file " << file << ": every value told was written";
             }
         }
     }
