@@ -48,7 +48,9 @@ std::uint64_t ChunkBytes(const TSortMethod& method) { return 4 * std::uint64_t(m
 std::uint64_t HeapBytes(const TSortMethod& method) { return 8 * std::uint64_t(method.Memory); }
 
 std::uint64_t OneRunAValue(std::uint64_t n, const TSortMethod&) { return n; }
-std::uint64_t AscendingRuns(std::uint64_t n, const TSortMethod&) { return (n + 1) / 2; }
+// Random data's natural runs: a run ends where a value falls, every other place.
+std::uint64_t HalfTheValues(std::uint64_t n) { return (n + 1) / 2; }
+std::uint64_t AscendingRuns(std::uint64_t n, const TSortMethod&) { return HalfTheValues(n); }
 std::uint64_t Chunks(std::uint64_t n, const TSortMethod& method) { return Blocks(n, std::uint64_t(method.Memory)); }
 std::uint64_t ReplacementRuns(std::uint64_t n, const TSortMethod& method) {
     const auto memory = std::uint64_t(method.Memory);
@@ -110,17 +112,24 @@ constexpr TSchemeRow SchemeRows[] = {
      HorizontalDistribution, CascadePhase},
 };
 
+// The natural runs of each shape: a run ends where a value falls, every other place in
+// random data (and in data of few values, whose equal neighbours don't end one); at
+// each swap of nearly sorted data, one in 200 places; at every value of descending data.
+std::uint64_t OneRun(std::uint64_t) { return 1; }
+std::uint64_t ASwapIn200(std::uint64_t n) { return n / 100 + 1; }
+std::uint64_t EveryValueARun(std::uint64_t n) { return n; }
+
 // In the order of the command line's words and the dialog's entries.
 constexpr TShapeRow ShapeRows[] = {
     {TDataShape::Random, "random", KELVARO_TRANSLATE_NOOP("MethodTexts", "Случайные"),
-     KELVARO_TRANSLATE_NOOP("MethodTexts", "случайные")},
+     KELVARO_TRANSLATE_NOOP("MethodTexts", "случайные"), HalfTheValues},
     {TDataShape::Ascending, "ascending", KELVARO_TRANSLATE_NOOP("MethodTexts", "По возрастанию"),
-     KELVARO_TRANSLATE_NOOP("MethodTexts", "по возрастанию")},
+     KELVARO_TRANSLATE_NOOP("MethodTexts", "по возрастанию"), OneRun},
     {TDataShape::NearlySorted, "nearly-sorted", KELVARO_TRANSLATE_NOOP("MethodTexts", "Почти упорядоченные"),
-     KELVARO_TRANSLATE_NOOP("MethodTexts", "почти упорядоченные")},
+     KELVARO_TRANSLATE_NOOP("MethodTexts", "почти упорядоченные"), ASwapIn200},
     {TDataShape::FewDistinct, "few-distinct", KELVARO_TRANSLATE_NOOP("MethodTexts", "Мало различных"),
-     KELVARO_TRANSLATE_NOOP("MethodTexts", "мало различных")},
-    {TDataShape::Descending, "descending", nullptr, KELVARO_TRANSLATE_NOOP("MethodTexts", "по убыванию")},
+     KELVARO_TRANSLATE_NOOP("MethodTexts", "мало различных"), HalfTheValues},
+    {TDataShape::Descending, "descending", nullptr, KELVARO_TRANSLATE_NOOP("MethodTexts", "по убыванию"), EveryValueARun},
 };
 
 // Whether each row of a table indexed by its enumeration stands at its enumerator's place.
@@ -158,6 +167,14 @@ const TFormationRow* FindFormation(TInitialRuns runs) {
 const TSchemeRow* FindScheme(TMergeScheme scheme) {
     const auto index = std::size_t(scheme);
     return index < std::size(SchemeRows) ? &SchemeRows[index] : nullptr;
+}
+
+std::uint64_t ExpectedNaturalRuns(std::int64_t n, TDataShape shape) {
+    if (n < 1) {
+        return 0;
+    }
+    const TShapeRow* row = FindShape(shape);
+    return (row != nullptr ? row : FindShape(TDataShape::Random))->NaturalRuns(std::uint64_t(n));
 }
 
 const TShapeRow* FindShape(TDataShape shape) {

@@ -93,6 +93,9 @@ struct TShapeRow {
     const char* Word;     // the command line's word (--data)
     const char* Name;     // the dialog's entry; nullptr for none
     const char* InLine;   // the name in a line of text
+    // The natural runs n >= 1 values of the shape form: exact for the sorted shapes, what
+    // the shape gives on average for the others.
+    std::uint64_t (*NaturalRuns)(std::uint64_t n);
 };
 
 // The tables, the formations and the schemes in the order of their enumerations.
@@ -124,6 +127,9 @@ std::uint64_t FormationComparisonsOf(std::uint64_t n, const TSortMethod& method)
 // values and 2M each after it, the last what is left: 1 + ceil((n - (e - 1) M) / 2M)
 // for more than (e - 1) M values, else one;
 std::uint64_t ExpectedInitialRuns(std::int64_t n, const TSortMethod& method);
+// The natural runs n values of shape form (the shape's row's NaturalRuns), 0 for n < 1;
+// random's for a shape past the table.
+std::uint64_t ExpectedNaturalRuns(std::int64_t n, TDataShape shape);
 // the same continuous in n, for a curve: n, (n + 1) / 2, n / M, 1 + (n - (e - 1) M) / 2M.
 long double ExpectedRunsCurve(std::int64_t n, const TSortMethod& method);
 

@@ -52,28 +52,6 @@ void CheckRunFitsDisk(std::int32_t step, std::int32_t testsCount, const kelvaro:
     }
 }
 
-std::uint64_t NaturalRunsAtMost(std::int64_t n, kelvaro::TDataShape shape) {
-    if (n < 1) {
-        return 0;
-    }
-    const auto values = std::uint64_t(n);
-    switch (shape) {
-    case kelvaro::TDataShape::Descending:
-        return values;  // every value a run of its own
-    case kelvaro::TDataShape::Ascending:
-        return 1;
-    case kelvaro::TDataShape::NearlySorted:
-        return values / 100 + 1;  // a swap in 200 places, a run ending at each
-    case kelvaro::TDataShape::Random:
-    case kelvaro::TDataShape::FewDistinct:
-        break;
-    }
-    // A run ends where a value falls: every other place, the natural runs random data gives.
-    kelvaro::TSortMethod natural;
-    natural.Runs = kelvaro::TInitialRuns::Natural;
-    return kelvaro::ExpectedInitialRuns(n, natural);
-}
-
 void CheckRunFitsMemory(const kelvaro::TSortMethod& method, std::int32_t step, std::int32_t testsCount,
                         const kelvaro::TSystem& system, kelvaro::TDataShape shape) {
     if (step < 1 || testsCount < 1) {
@@ -81,7 +59,7 @@ void CheckRunFitsMemory(const kelvaro::TSortMethod& method, std::int32_t step, s
     }
     if (method.Runs == kelvaro::TInitialRuns::Natural) {
         // The natural runs' lengths are listed as they are found, 8 bytes a run.
-        const std::uint64_t runs = NaturalRunsAtMost(std::int64_t(step) * testsCount, shape);
+        const std::uint64_t runs = kelvaro::ExpectedNaturalRuns(std::int64_t(step) * testsCount, shape);
         const auto needed = std::int64_t(8 * runs);
         const int count = int(runs);  // at most 2^31 - 1, the most values a test has
         const std::int64_t free = system.AvailableMemoryBytes();

@@ -37,12 +37,10 @@ kelvaro::THeldFiles HeldFiles(const kelvaro::TSystem& system, const kelvaro::TSo
 // min(M, n) values): std::runtime_error "Недостаточно памяти для начальных серий
 // (M = <M>): нужно <need>, доступно <free>"; for natural runs, the list of their
 // lengths, 8 bytes a run, for the most runs the largest test of shape has
-// (NaturalRunsAtMost): "Недостаточно памяти для длин естественных серий (до <R>
+// (ExpectedNaturalRuns, MethodTable.h): "Недостаточно памяти для длин естественных серий (до <R>
 // серий): нужно <need>, доступно <free>". Memory that can't be told (-1) lets the
 // run go.
 void CheckRunFitsMemory(const kelvaro::TSortMethod& method, std::int32_t step, std::int32_t testsCount,
                         const kelvaro::TSystem& system,
                         kelvaro::TDataShape shape = kelvaro::TDataShape::Random);
 
-// The natural runs n values of shape form at most (descending: n; random: about half).
-std::uint64_t NaturalRunsAtMost(std::int64_t n, kelvaro::TDataShape shape);
