@@ -74,7 +74,7 @@ TEST_F(RunThreadTest, StoppedMidwayKeepsTheTestsDone) {
         Ui(form).SpinEditStep->SetValue(30000);  // tests of seconds from the third on
         Ui(form).SpinEditTestsCount->SetValue(10);
         bool stopAsked = false;
-        QObject::connect(form.Worker(), &TRunThread::TestDone, &form, [&](const TTestRow&) {
+        QObject::connect(Ui(form).Worker, &TRunThread::TestDone, &form, [&](const TTestRow&) {
             if (form.RunChart().Table().Rows().size() == 2 && !stopAsked) {
                 stopAsked = true;
                 if (std::string(how) == "button") {
@@ -120,7 +120,7 @@ TEST_F(RunThreadTest, ClosingDuringARunReleasesTheDataFile) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     Ui(form).SpinEditStep->SetValue(10000000);  // minutes of work
     Ui(form).SpinEditTestsCount->SetValue(1);
-    QSignalSpy progress(form.Worker(), &TRunThread::Progress);
+    QSignalSpy progress(Ui(form).Worker, &TRunThread::Progress);
     Ui(form).ButtoStartTest->click();
     ASSERT_TRUE(progress.wait(10000));  // the worker is at it
     EXPECT_TRUE(form.close());         // accepted: no question asked
@@ -160,7 +160,7 @@ TEST_F(RunThreadTest, CheckBoxChangedDuringARunAppliesFromTheNextTest) {
         Ui(form).SpinEditTestsCount->SetValue(2);
         SetProgressInterval(std::chrono::milliseconds(10));
         bool changed = false;
-        QObject::connect(form.Worker(), &TRunThread::Progress, &form,
+        QObject::connect(Ui(form).Worker, &TRunThread::Progress, &form,
                          [&](int test, int, quint64 done, quint64) {
                              // Well inside test 1, far from its end.
                              if (!changed && test == 1 && done > 0 && done < TestCalls(30000) / 2) {
@@ -308,7 +308,7 @@ TEST_F(RunThreadTest, WorkersDescriptorsAreItsOwn) {
     close(pipeEnds[0]);
     Ui(form).SpinEditStep->SetValue(30000);
     Ui(form).SpinEditTestsCount->SetValue(1);
-    QSignalSpy progress(form.Worker(), &TRunThread::Progress);
+    QSignalSpy progress(Ui(form).Worker, &TRunThread::Progress);
     Ui(form).ButtoStartTest->click();
     ASSERT_TRUE(progress.wait(10000));
     ASSERT_TRUE(progress.wait(10000));  // inside the sort, with its temp files open

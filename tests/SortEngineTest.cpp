@@ -13,6 +13,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <linux/fs.h>
@@ -292,11 +293,14 @@ TEST_F(SortEngineTest, RandomRangeIsTenNModulo2To32) {
 // offset 0 still succeed: a fill must not go on as if the file had been emptied.
 TEST_F(SortEngineTest, FillWhoseTruncationFailsIsAnError) {
     FillWorstData(Data, 1000);
+    // The inode's flags through a descriptor of the test's own on the same file.
+    const TOpenFile inode(DataFileName, O_RDONLY);
+    ASSERT_GE(inode.Fd(), 0) << std::strerror(errno);
     int flags = 0;
-    if (ioctl(Data.Handle(), FS_IOC_GETFLAGS, &flags) != 0) GTEST_SKIP() << "no inode flags here: " << std::strerror(errno);
+    if (ioctl(inode.Fd(), FS_IOC_GETFLAGS, &flags) != 0) GTEST_SKIP() << "no inode flags here: " << std::strerror(errno);
     const int plain = flags;
     flags |= FS_APPEND_FL;
-    if (ioctl(Data.Handle(), FS_IOC_SETFLAGS, &flags) != 0) {
+    if (ioctl(inode.Fd(), FS_IOC_SETFLAGS, &flags) != 0) {
         GTEST_SKIP() << "can't set the append-only flag here: " << std::strerror(errno);
     }
     for (const auto& fill : {std::function<void()>([&] { FillWorstData(Data, 100); }),
@@ -310,7 +314,7 @@ TEST_F(SortEngineTest, FillWhoseTruncationFailsIsAnError) {
             EXPECT_EQ(error.Path(), FullPath(DataFileName));
         }
     }
-    ioctl(Data.Handle(), FS_IOC_SETFLAGS, &plain);
+    ioctl(inode.Fd(), FS_IOC_SETFLAGS, &plain);
     EXPECT_EQ(Data.Size(), 4000);  // nothing was written over the old values
     EXPECT_EQ(ReadValues(DataFileName).front(), 1000);
 }
