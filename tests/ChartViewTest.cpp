@@ -211,12 +211,16 @@ TEST_F(ChartViewTest, ChoiceHoldsAcrossRunsAndChangesMidRun) {
     EXPECT_EQ(form.ChartView(), TChartView::Calls);
     ExpectViewOfTheTable(TChartView::Calls);
 
-    Ui(form).SpinEditStep->SetValue(20000);
+    // The reports reach the window in order, after the window's own handler of each:
+    // the switch comes with two rows shown and two tests to come, whatever the tests'
+    // size.
+    Ui(form).SpinEditStep->SetValue(1000);
     Ui(form).SpinEditTestsCount->SetValue(4);
     bool switched = false;
     QObject::connect(Ui(form).Worker, &TRunThread::TestDone, &form, [&](const TTestRow&) {
         if (!switched && form.RunChart().Table().Rows().size() == 2) {
             switched = true;
+            EXPECT_TRUE(form.IsRunning());
             Entry(TChartView::Bytes)->trigger();
             ExpectViewOfTheTable(TChartView::Bytes);  // the two tests so far, redrawn
         }
