@@ -123,6 +123,13 @@ int main(int argc, char** argv) {
     {
         const std::int32_t n = 65536;
         TFileStream data(DataFileName);
+        // The bare side's own descriptor on the same file: the same calls on the same
+        // bytes, the stream's lock left as it is.
+        const test::TOpenFile bare(DataFileName, O_RDWR);
+        if (bare.Fd() < 0) {
+            std::perror(DataFileName);
+            return 1;
+        }
         const test::TIoCounters before = test::ReadIoCounters();
         FillRandomData(data, n);
         const test::TIoCounters filled = test::ReadIoCounters();
@@ -142,8 +149,8 @@ int main(int argc, char** argv) {
             const std::vector<std::int32_t> values = FillValues(n, false, ClockSeed());
             const auto trace = CallTrace(values, passes);
             const test::TIoCounters bareBefore = test::ReadIoCounters();
-            BareFill(data.Handle(), values);
-            BareLoop(data.Handle(), n, passes, trace);
+            BareFill(bare.Fd(), values);
+            BareLoop(bare.Fd(), n, passes, trace);
             const test::TIoCounters bareAfter = test::ReadIoCounters();
             const long long bare = bareAfter.Reads - bareBefore.Reads - 1 + bareAfter.Writes - bareBefore.Writes;
             std::printf("bare fill and loop: %lld calls: %s\n", bare, bare == expected ? "the same" : "MISMATCH");
@@ -159,7 +166,7 @@ int main(int argc, char** argv) {
                     SortKelvaro(data, 2);
                     bestSort = std::min(bestSort, Seconds(start));
                 } else {
-                    BareLoop(data.Handle(), n, passes, trace);
+                    BareLoop(bare.Fd(), n, passes, trace);
                     bestBare = std::min(bestBare, Seconds(start));
                 }
             }

@@ -134,9 +134,6 @@ public:
     // 4 bytes, or when it fell short without an error (the end of the file).
     int LastError() const { return LastError_; }
 
-    // The open descriptor, -1 after a move or Close().
-    int Handle() const { return Fd_; }
-
     // Read and write system calls this stream has made, and the bytes they moved.
     std::uint64_t Calls() const { return Calls_; }
     std::uint64_t Bytes() const { return Bytes_; }

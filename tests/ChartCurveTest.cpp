@@ -209,8 +209,10 @@ TEST_F(ChartCurveTest, DrawsThePictureOfALineThroughAllItsPoints) {
     };
     for (const char* view : {"default", "zoomed to a few values"}) {
         if (std::string(view) != "default") {
+            ASSERT_TRUE(ShowsAll(chart));
+            const TShownRanges full = ShownRanges(*chart);
             DragZoom(chart, {300, 45}, {310, 420});
-            ASSERT_TRUE(chart->IsZoomed());
+            ASSERT_TRUE(ZoomedIn(*chart, full));
             ASSERT_LT(chart->xAxis->range().size(), 20);
         }
         const auto [shown, saved] = pictures();
@@ -308,11 +310,13 @@ TEST_F(ChartCurveTest, ShowAllFitsTheDomain) {
         for (std::int32_t last : {0, 1, 1000, 10000000, INT_MAX}) {
             run.Reset(last, 1);
             chart->Repaint();
+            const TShownRanges full = ShownRanges(*chart);
             DragZoom(chart, {300, 100}, {400, 200});
-            ASSERT_TRUE(chart->IsZoomed()) << last;
+            ASSERT_TRUE(ZoomedIn(*chart, full)) << last;
             chart->ShowAll();
             QApplication::processEvents();
-            EXPECT_FALSE(chart->IsZoomed());
+            EXPECT_TRUE(ShownRanges(*chart) == full) << last;
+            EXPECT_TRUE(ShowsAll(chart)) << last;
             const double top = Log2(last);
             QCPRange keys, values;
             if (!logX) {

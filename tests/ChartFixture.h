@@ -44,6 +44,34 @@ inline void DragZoom(TChart* chart, QPoint from, QPoint to) {
     QApplication::processEvents();
 }
 
+// The ranges of chart's axes, as it shows them now.
+struct TShownRanges {
+    QCPRange Keys;
+    QCPRange Values;
+    bool operator==(const TShownRanges& other) const { return Keys == other.Keys && Values == other.Values; }
+};
+inline TShownRanges ShownRanges(const TChart& chart) { return {chart.xAxis->range(), chart.yAxis->range()}; }
+
+// Whether chart shows all of its data, as a fit of its axes does: "show all" and the
+// redraw after it leave its axes as they are. The chart shows all afterwards either way.
+inline bool ShowsAll(TChart* chart) {
+    const TShownRanges before = ShownRanges(*chart);
+    chart->ShowAll();
+    chart->Repaint();
+    return ShownRanges(*chart) == before;
+}
+
+// Whether chart is zoomed in on a part of what it showed at full (the ranges of all its
+// data): an axis shows a part of its range at full, narrower and within it (a rectangle
+// dragged past the plot's edge widens the other one).
+inline bool ZoomedIn(const TChart& chart, const TShownRanges& full) {
+    const TShownRanges now = ShownRanges(chart);
+    auto partOf = [](const QCPRange& part, const QCPRange& whole) {
+        return part.lower >= whole.lower && part.upper <= whole.upper && part.size() < whole.size();
+    };
+    return partOf(now.Keys, full.Keys) || partOf(now.Values, full.Values);
+}
+
 // The points of a series as (x, y), in order, hidden ones included.
 using Points = std::vector<std::pair<double, double>>;
 inline Points PointsOf(const TLineSeries& series) {

@@ -16,23 +16,29 @@ using ChartRunTest = FormFixture;  // the chart of the window's runs
 TEST_F(ChartTest, DragZoomsInAndDraggingBackShowsAll) {
     TChart* chart = ShownChart().Chart();
     chart->Repaint();
-    const QCPRange full = chart->xAxis->range();
+    ASSERT_TRUE(ShowsAll(chart));
+    const TShownRanges shown = ShownRanges(*chart);
+    const QCPRange full = shown.Keys;
     auto drag = [&](QPoint from, QPoint to) { DragZoom(chart, from, to); };
     drag({300, 100}, {500, 300});
-    EXPECT_TRUE(chart->IsZoomed());
+    EXPECT_TRUE(ZoomedIn(*chart, shown));
     EXPECT_LT(chart->xAxis->range().size(), full.size() / 2);
+    const TShownRanges zoomed = ShownRanges(*chart);
     chart->Repaint();  // a redraw keeps the zoom
-    EXPECT_TRUE(chart->IsZoomed());
+    EXPECT_TRUE(ShownRanges(*chart) == zoomed);
+    EXPECT_TRUE(ZoomedIn(*chart, shown));
     drag({500, 300}, {300, 100});
     chart->Repaint();
-    EXPECT_FALSE(chart->IsZoomed());
+    EXPECT_TRUE(ShowsAll(chart));
     EXPECT_DOUBLE_EQ(chart->xAxis->range().lower, full.lower);
     EXPECT_DOUBLE_EQ(chart->xAxis->range().upper, full.upper);
 
     drag({300, 100}, {500, 300});
-    ASSERT_TRUE(chart->IsZoomed());
+    ASSERT_TRUE(ZoomedIn(*chart, shown));
     QTest::mouseDClick(chart, Qt::LeftButton, Qt::NoModifier, QPoint(400, 200));
-    EXPECT_FALSE(chart->IsZoomed());
+    QApplication::processEvents();  // the redraw that shows it
+    EXPECT_TRUE(ShownRanges(*chart) == shown);
+    EXPECT_TRUE(ShowsAll(chart));
 }
 
 // Logarithmic: the origins leave the graphs but stay the series' points, and come

@@ -17,6 +17,25 @@ namespace {
 
 using ChartViewAloneTest = ChartFixture;  // the chart alone
 
+// The graph of the run lengths' theory as the chart draws it: the one graph in the
+// model's pen with no legend entry of its own (the model's entry names it), beside the
+// measured series; none when there is no such graph, or more than one.
+QCPGraph* TheoryGraph(const TRunChart& run) {
+    QCPGraph* theory = nullptr;
+    TChart* chart = run.Chart();
+    for (int i = 0; i < chart->graphCount(); ++i) {
+        QCPGraph* graph = chart->graph(i);
+        if (graph != run.Measured()->Graph() && graph->pen() == run.Model()->pen() &&
+            !chart->legend->hasItemWithPlottable(graph)) {
+            if (theory != nullptr) {
+                return nullptr;
+            }
+            theory = graph;
+        }
+    }
+    return theory;
+}
+
 class ChartViewTest : public FormFixture {
 protected:
     // The menu's entry of view.
@@ -192,12 +211,16 @@ TEST_F(ChartViewTest, ChoiceHoldsAcrossRunsAndChangesMidRun) {
     EXPECT_EQ(form.ChartView(), TChartView::Calls);
     ExpectViewOfTheTable(TChartView::Calls);
 
-    Ui(form).SpinEditStep->SetValue(20000);
+    // The reports reach the window in order, after the window's own handler of each:
+    // the switch comes with two rows shown and two tests to come, whatever the tests'
+    // size.
+    Ui(form).SpinEditStep->SetValue(1000);
     Ui(form).SpinEditTestsCount->SetValue(4);
     bool switched = false;
-    QObject::connect(form.Worker(), &TRunThread::TestDone, &form, [&](const TTestRow&) {
+    QObject::connect(Ui(form).Worker, &TRunThread::TestDone, &form, [&](const TTestRow&) {
         if (!switched && form.RunChart().Table().Rows().size() == 2) {
             switched = true;
+            EXPECT_TRUE(form.IsRunning());
             Entry(TChartView::Bytes)->trigger();
             ExpectViewOfTheTable(TChartView::Bytes);  // the two tests so far, redrawn
         }
@@ -309,10 +332,12 @@ TEST_F(ChartViewTest, RunLengthsShowTheLastTestsHistogramBesideTheTheory) {
     EXPECT_TRUE(chart.Measured()->Title().startsWith(QStringLiteral("Последний опыт: серий %1, первая ").arg(runs.Runs)));
     EXPECT_EQ(chart.Model()->Title(), QStringLiteral("Теория на случайных: первая ≈ (e − 1)M, далее 2M"));
     EXPECT_EQ(chart.Model()->Count(), 0);
-    ASSERT_NE(chart.Theory(), nullptr);
-    ASSERT_EQ(chart.Theory()->Count(), 4);
-    EXPECT_NEAR(chart.Theory()->XValue(0), std::exp(1.0) - 1, 1e-9);
-    EXPECT_EQ(chart.Theory()->XValue(3), 2);
+    QCPGraph* theory = TheoryGraph(chart);
+    ASSERT_NE(theory, nullptr);
+    EXPECT_TRUE(theory->visible());
+    ASSERT_EQ(theory->data()->size(), 4);
+    EXPECT_NEAR(theory->data()->at(0)->key, std::exp(1.0) - 1, 1e-9);
+    EXPECT_EQ(theory->data()->at(3)->key, 2);
     // About 3000 / 20 runs: the mean after the first near 2M.
     EXPECT_NEAR(runs.MeanAfterFirst(), 20, 4);
     // The tooltip of the highest bin.
@@ -326,7 +351,8 @@ TEST_F(ChartViewTest, RunLengthsShowTheLastTestsHistogramBesideTheTheory) {
 
     form.ShowChartView(TChartView::Passes);
     EXPECT_EQ(chart.Chart()->xAxis->label(), QStringLiteral("Количество данных"));
-    EXPECT_EQ(chart.Theory()->Count(), 0);
+    ASSERT_EQ(TheoryGraph(chart), theory);
+    EXPECT_EQ(theory->data()->size(), 0);
     EXPECT_EQ(chart.Chart()->legend->itemCount(), 2);
     EXPECT_EQ(chart.Measured()->Count(), std::int64_t(chart.Table().Rows().size()) + 1);  // the origin and the tests
     // A new run starts with no histogram until its first test.

@@ -538,7 +538,7 @@ TEST_F(ExportTest, ReportNamesTheRunOnTheChart) {
              Ui(form).SpinEditTestsCount->SetValue(2);
              SetProgressInterval(std::chrono::milliseconds(10));
              bool changed = false;
-             QObject::connect(form.Worker(), &TRunThread::Progress, &form,
+             QObject::connect(Ui(form).Worker, &TRunThread::Progress, &form,
                               [&](int done, int, quint64 calls, quint64) {
                                   // Well inside test 1, far from its end.
                                   if (!changed && done == 1 && calls > 0 && calls < TestCalls(30000) / 2) {
@@ -631,7 +631,7 @@ TEST_F(ExportTest, RefusesToSaveOverTheDataFile) {
     ASSERT_EQ(::stat("TestFile.txt", &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(ReadBytes("TestFile.txt"), data);
-    EXPECT_TRUE(form.Worker()->IsDataFile("TestFile.txt"));
+    EXPECT_TRUE(Ui(form).Worker->IsDataFile("TestFile.txt"));
     EXPECT_THROW(TFileStream("TestFile.txt"), EFileError);  // still locked against a second copy
 }
 

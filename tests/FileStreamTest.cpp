@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <unistd.h>
@@ -54,7 +55,10 @@ TEST_F(FileStreamTest, WritesLittleEndianAndReadsBackUntilTheEnd) {
 TEST_F(FileStreamTest, ATailShorterThanAValueIsReadAsItsBytes) {
     TFileStream stream("f.bin");
     ASSERT_EQ(stream.Write(7), 4);
-    ASSERT_EQ(::write(stream.Handle(), "\x01\x02", 2), 2);
+    {
+        const test::TOpenFile tail("f.bin", O_WRONLY | O_APPEND);
+        ASSERT_EQ(::write(tail.Fd(), "\x01\x02", 2), 2);
+    }
     stream.SeekStart();
     EXPECT_EQ(ReadValue(stream), 7);
     std::int32_t value = 3;
@@ -236,13 +240,22 @@ TEST_F(FileStreamTest, FileHeldByAnotherProcessIsReportedAsInUse) {
 }
 
 TEST_F(FileStreamTest, MoveHandsTheFileOver) {
-    TFileStream first("f.bin");
-    const int fd = first.Handle();
-    TFileStream second(std::move(first));
-    EXPECT_EQ(first.Handle(), -1);
-    EXPECT_EQ(second.Handle(), fd);
-    EXPECT_EQ(second.Write(1), 4);
-    EXPECT_EQ(first.Write(1), 0);  // a moved-from stream writes nothing and doesn't throw
+    std::vector<int> held;
+    {
+        TFileStream first("f.bin");
+        held = test::DescriptorsOf("f.bin");
+        ASSERT_EQ(held.size(), 1u);
+        TFileStream second(std::move(first));
+        // The same descriptor, now the second stream's: none closed, none opened.
+        EXPECT_EQ(test::DescriptorsOf("f.bin"), held);
+        EXPECT_EQ(second.Write(1), 4);
+        EXPECT_EQ(first.Write(1), 0);  // a moved-from stream writes nothing and doesn't throw
+        first.Close();                 // and holds no descriptor to close
+        EXPECT_EQ(test::DescriptorsOf("f.bin"), held);
+        EXPECT_EQ(second.Write(2), 4);
+    }
+    EXPECT_TRUE(test::DescriptorsOf("f.bin").empty());  // the second stream closed it
+    EXPECT_EQ(test::ReadValues("f.bin"), (std::vector<std::int32_t>{1, 2}));
 }
 
 // Every call an observed stream makes, as it reported it.

@@ -28,6 +28,7 @@ T* Part(const QObject& window, const char* name) {
 }
 
 struct TFormParts {
+    TRunThread* Worker;  // the run's worker, whose signals a test follows
     TPanel* Panel1;
     TPanel* Panel2;
     TPanel* Panel3;
@@ -63,6 +64,7 @@ struct TFormParts {
 // The parts of form as they stand now (a dialog only while it is open).
 inline TFormParts Ui(const TFormKelvaro& form) {
     TFormParts parts{};
+    parts.Worker = Part<TRunThread>(form, "Worker");
     parts.Panel1 = Part<TPanel>(form, "Panel1");
     parts.Panel2 = Part<TPanel>(form, "Panel2");
     parts.Panel3 = Part<TPanel>(form, "Panel3");

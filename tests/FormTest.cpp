@@ -53,7 +53,7 @@ TEST_F(FormTest, StartsWithTheTheoreticalCurveAndAnEmptyDataFile) {
     EXPECT_EQ(form.RunChart().Model()->Title(), QStringLiteral("Теоретическое значение"));
     EXPECT_EQ(form.RunChart().Chart()->legend->itemCount(), 2);
     EXPECT_TRUE(LogLines().isEmpty());
-    ASSERT_TRUE(form.Worker()->IsDataFile("TestFile.txt"));
+    ASSERT_TRUE(Ui(form).Worker->IsDataFile("TestFile.txt"));
     EXPECT_EQ(ReadBytes("TestFile.txt").size(), 0u);
 }
 
@@ -225,7 +225,7 @@ TEST_F(FormTest, DataFileHeldByAnotherCopy) {
     const QString inUse = QStringLiteral("Не удалось создать файл \"%1/TestFile.txt\": файл используется другим процессом")
                               .arg(QString::fromStdString(Dir.Path()));
     EXPECT_EQ(Messages, QStringList{inUse});
-    EXPECT_FALSE(form.Worker()->IsDataFile("TestFile.txt"));
+    EXPECT_FALSE(Ui(form).Worker->IsDataFile("TestFile.txt"));
     ExpectTheoreticalCurve(*form.RunChart().Model(), 1000);  // the window opened with its chart drawn
 
     // A run tries once more to create the file; while it is held nothing changes.
@@ -271,7 +271,7 @@ TEST_F(FormTest, AnimationShowsEachPointAtOnce) {
         int shownAtOnce = 0;
         // Queued after the window's own handler of the same report.
         const auto watch = QObject::connect(
-            form.Worker(), &TRunThread::TestDone, chart,
+            Ui(form).Worker, &TRunThread::TestDone, chart,
             [&](const TTestRow& row) {
                 ++tests;
                 shownAtOnce += shownAt(row.N, row.Passes) ? 1 : 0;
@@ -405,13 +405,19 @@ TEST_F(FormTest, ChartMenuEntriesAndWhenTheyApply) {
 
     TChart* chart = form.RunChart().Chart();
     // "Показать всё" leaves the zoom; a click alone makes none.
+    chart->Repaint();
+    const TShownRanges full = ShownRanges(*chart);
     QTest::mousePress(chart, Qt::LeftButton, Qt::NoModifier, QPoint(300, 100));
     QTest::mouseRelease(chart, Qt::LeftButton, Qt::NoModifier, QPoint(300, 100));
-    EXPECT_FALSE(chart->IsZoomed());
+    QApplication::processEvents();
+    EXPECT_TRUE(ShownRanges(*chart) == full);
+    EXPECT_TRUE(ShowsAll(chart));
     DragZoom(chart, {300, 100}, {400, 200});
-    ASSERT_TRUE(chart->IsZoomed());
+    ASSERT_TRUE(ZoomedIn(*chart, full));
     Ui(form).ActionShowAll->trigger();
-    EXPECT_FALSE(chart->IsZoomed());
+    QApplication::processEvents();  // the redraw that shows it
+    EXPECT_TRUE(ShownRanges(*chart) == full);
+    EXPECT_TRUE(ShowsAll(chart));
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 
@@ -519,15 +525,16 @@ TEST_F(FormTest, NewRunShowsAllOnTheScaleSet) {
         // A drag down and to the right zooms in on the lower left of the plot.
         const QRect plot = chart->axisRect()->rect();
         const QPoint from = plot.topLeft() + QPoint(plot.width() / 10, plot.height() / 2);
+        const TShownRanges full = ShownRanges(*chart);
         DragZoom(chart, from, from + QPoint(80, 60));
-        ASSERT_TRUE(chart->IsZoomed()) << "logarithmic " << logarithmic;
+        ASSERT_TRUE(ZoomedIn(*chart, full)) << "logarithmic " << logarithmic;
         ASSERT_LT(chart->xAxis->range().upper, 1000) << "logarithmic " << logarithmic;
 
         Ui(form).SpinEditStep->SetValue(1000);
         Ui(form).SpinEditTestsCount->SetValue(3);
         RunToEnd(form);
         QApplication::processEvents();
-        EXPECT_FALSE(chart->IsZoomed()) << "logarithmic " << logarithmic;
+        EXPECT_TRUE(ShowsAll(chart)) << "logarithmic " << logarithmic;
         EXPECT_EQ(Ui(form).ActionLogScale->isChecked(), logarithmic);
         EXPECT_EQ(chart->IsLogarithmicX(), logarithmic);
         EXPECT_EQ(chart->xAxis->scaleType(), logarithmic ? QCPAxis::stLogarithmic : QCPAxis::stLinear);
@@ -565,7 +572,7 @@ TEST_F(FormFixture, DataFileRemovedOrReplacedIsCreatedAgain) {
         }
         RunToEnd(form);
         EXPECT_TRUE(Messages.isEmpty()) << how << ": " << Messages.join('\n').toStdString();
-        ASSERT_TRUE(form.Worker()->IsDataFile("TestFile.txt")) << how;
+        ASSERT_TRUE(Ui(form).Worker->IsDataFile("TestFile.txt")) << how;
         const std::vector<std::int32_t> values = ReadValues("TestFile.txt");
         EXPECT_EQ(values.size(), 200u) << how;
         EXPECT_TRUE(std::is_sorted(values.begin(), values.end())) << how;

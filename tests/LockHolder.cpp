@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <fcntl.h>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
@@ -13,11 +14,18 @@ int main(int argc, char** argv) {
     }
     try {
         kelvaro::TFileStream stream(argv[1]);
+        // The content through a descriptor of its own (the lock is the stream's), a
+        // byte a call.
+        const int content = open(argv[1], O_WRONLY | O_CLOEXEC);
+        if (content < 0) {
+            return 1;
+        }
         for (const char* c = argv[2]; *c != '\0'; ++c) {
-            if (write(stream.Handle(), c, 1) != 1) {
+            if (write(content, c, 1) != 1) {
                 return 1;
             }
         }
+        close(content);
         std::fputs("ready\n", stdout);
         std::fflush(stdout);
         char ignored;

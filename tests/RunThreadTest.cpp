@@ -71,10 +71,12 @@ TEST_F(RunThreadTest, StoppedMidwayKeepsTheTestsDone) {
         TFormKelvaro& form = CreateForm();
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        Ui(form).SpinEditStep->SetValue(30000);  // tests of seconds from the third on
+        // The third test, 15,000 values, makes a million calls: the stop, right after
+        // the second test's report, comes while it goes.
+        Ui(form).SpinEditStep->SetValue(5000);
         Ui(form).SpinEditTestsCount->SetValue(10);
         bool stopAsked = false;
-        QObject::connect(form.Worker(), &TRunThread::TestDone, &form, [&](const TTestRow&) {
+        QObject::connect(Ui(form).Worker, &TRunThread::TestDone, &form, [&](const TTestRow&) {
             if (form.RunChart().Table().Rows().size() == 2 && !stopAsked) {
                 stopAsked = true;
                 if (std::string(how) == "button") {
@@ -95,7 +97,7 @@ TEST_F(RunThreadTest, StoppedMidwayKeepsTheTestsDone) {
         WaitForEnd();
         ASSERT_TRUE(stopAsked);
         // The third test was under way when the stop came, and left nothing.
-        ExpectTestsDone(30000, 2);
+        ExpectTestsDone(5000, 2);
         ExpectIdle();
         EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 
@@ -120,7 +122,7 @@ TEST_F(RunThreadTest, ClosingDuringARunReleasesTheDataFile) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     Ui(form).SpinEditStep->SetValue(10000000);  // minutes of work
     Ui(form).SpinEditTestsCount->SetValue(1);
-    QSignalSpy progress(form.Worker(), &TRunThread::Progress);
+    QSignalSpy progress(Ui(form).Worker, &TRunThread::Progress);
     Ui(form).ButtoStartTest->click();
     ASSERT_TRUE(progress.wait(10000));  // the worker is at it
     EXPECT_TRUE(form.close());         // accepted: no question asked
@@ -156,14 +158,14 @@ TEST_F(RunThreadTest, CheckBoxChangedDuringARunAppliesFromTheNextTest) {
         SCOPED_TRACE(worstFirst ? "worst, then random" : "random, then worst");
         TFormKelvaro& form = CreateForm();
         Ui(form).CheckBoxWorstData->setChecked(worstFirst);
-        Ui(form).SpinEditStep->SetValue(30000);
+        Ui(form).SpinEditStep->SetValue(10000);
         Ui(form).SpinEditTestsCount->SetValue(2);
         SetProgressInterval(std::chrono::milliseconds(10));
         bool changed = false;
-        QObject::connect(form.Worker(), &TRunThread::Progress, &form,
+        QObject::connect(Ui(form).Worker, &TRunThread::Progress, &form,
                          [&](int test, int, quint64 done, quint64) {
                              // Well inside test 1, far from its end.
-                             if (!changed && test == 1 && done > 0 && done < TestCalls(30000) / 2) {
+                             if (!changed && test == 1 && done > 0 && done < TestCalls(10000) / 2) {
                                  changed = true;
                                  Ui(form).CheckBoxWorstData->setChecked(!worstFirst);
                              }
@@ -171,12 +173,12 @@ TEST_F(RunThreadTest, CheckBoxChangedDuringARunAppliesFromTheNextTest) {
                          Qt::QueuedConnection);
         RunToEnd(form);
         ASSERT_TRUE(changed);
-        ExpectTestsDone(30000, 2);
-        std::vector<std::int32_t> worst(60000);
+        ExpectTestsDone(10000, 2);
+        std::vector<std::int32_t> worst(20000);
         std::iota(worst.begin(), worst.end(), 1);
         const std::vector<std::int32_t> values = ReadValues(DataFileName);
-        ASSERT_EQ(values.size(), 60000u);
-        // Random values lie in 0 ... 599,999: 1 ... 60,000 in a row is no chance.
+        ASSERT_EQ(values.size(), 20000u);
+        // Random values lie in 0 ... 199,999: 1 ... 20,000 in a row is no chance.
         EXPECT_EQ(values == worst, !worstFirst);
         Form.reset();
     }
@@ -308,7 +310,7 @@ TEST_F(RunThreadTest, WorkersDescriptorsAreItsOwn) {
     close(pipeEnds[0]);
     Ui(form).SpinEditStep->SetValue(30000);
     Ui(form).SpinEditTestsCount->SetValue(1);
-    QSignalSpy progress(form.Worker(), &TRunThread::Progress);
+    QSignalSpy progress(Ui(form).Worker, &TRunThread::Progress);
     Ui(form).ButtoStartTest->click();
     ASSERT_TRUE(progress.wait(10000));
     ASSERT_TRUE(progress.wait(10000));  // inside the sort, with its temp files open

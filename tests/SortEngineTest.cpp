@@ -13,6 +13,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <linux/fs.h>
@@ -40,13 +41,20 @@ Values RandomValues(std::size_t n, std::int32_t low, std::int32_t high, unsigned
     return values;
 }
 
+// The default method's sort by its own name, and at 2^16 the same method with blocks of
+// 4096 values: the passes are the runs' whatever a call moves, in far fewer calls.
 TEST_F(SortEngineTest, PassCountIsTheCeilingOfLog2N) {
-    const std::pair<std::int32_t, std::int32_t> cases[] = {{1, 0},    {2, 1},     {3, 2},     {100, 7},  {200, 8},
-                                                           {300, 9},  {500, 9},   {600, 10},  {1000, 10}, {1024, 10},
-                                                           {1025, 11}, {65536, 16}};
-    for (const auto& [n, passes] : cases) {
+    struct Case {
+        std::int32_t n, passes, block;
+    };
+    const Case cases[] = {{1, 0, 1},     {2, 1, 1},     {3, 2, 1},    {100, 7, 1},    {200, 8, 1},
+                          {300, 9, 1},   {500, 9, 1},   {600, 10, 1}, {1000, 10, 1},  {1024, 10, 1},
+                          {1025, 11, 1}, {4096, 12, 1}, {4097, 13, 1}, {65536, 16, 4096}};
+    for (const auto& [n, passes, block] : cases) {
         FillWorstData(Data, n);
-        EXPECT_EQ(SortKelvaro(Data, 2), passes) << "N = " << n;
+        const std::int32_t made =
+            block == 1 ? SortKelvaro(Data, 2) : SortWithMethod(Data, Method(2, TInitialRuns::Straight, 1024, block)).Passes;
+        EXPECT_EQ(made, passes) << "N = " << n;
         Values expected(n);
         for (std::int32_t k = 0; k < n; ++k) {
             expected[k] = k + 1;
@@ -68,12 +76,14 @@ TEST_F(SortEngineTest, SortsAPermutationWithDuplicatesAndNegatives) {
     }
 }
 
-// Run lengths past 65,536 must not wrap any counter.
+// Run lengths past 65,536 must not wrap any counter: the last pass merges a run of
+// 65,536 values with one of 1, and with one of 34,464. Blocks of 4096 values: the runs
+// and their lengths are the default method's whatever a call moves, in far fewer calls.
 TEST_F(SortEngineTest, StaysExactPastRunsOf65536) {
     for (std::size_t n : {65537u, 100000u}) {
         Values values = RandomValues(n, -1000, 1000000, unsigned(n));
         Load(values);
-        EXPECT_EQ(SortKelvaro(Data, 2), 17) << "N = " << n;
+        EXPECT_EQ(SortWithMethod(Data, Method(2, TInitialRuns::Straight, 1024, 4096)).Passes, 17) << "N = " << n;
         std::sort(values.begin(), values.end());
         EXPECT_EQ(ReadValues(DataFileName), values) << "N = " << n;
     }
@@ -292,11 +302,14 @@ TEST_F(SortEngineTest, RandomRangeIsTenNModulo2To32) {
 // offset 0 still succeed: a fill must not go on as if the file had been emptied.
 TEST_F(SortEngineTest, FillWhoseTruncationFailsIsAnError) {
     FillWorstData(Data, 1000);
+    // The inode's flags through a descriptor of the test's own on the same file.
+    const TOpenFile inode(DataFileName, O_RDONLY);
+    ASSERT_GE(inode.Fd(), 0) << std::strerror(errno);
     int flags = 0;
-    if (ioctl(Data.Handle(), FS_IOC_GETFLAGS, &flags) != 0) GTEST_SKIP() << "no inode flags here: " << std::strerror(errno);
+    if (ioctl(inode.Fd(), FS_IOC_GETFLAGS, &flags) != 0) GTEST_SKIP() << "no inode flags here: " << std::strerror(errno);
     const int plain = flags;
     flags |= FS_APPEND_FL;
-    if (ioctl(Data.Handle(), FS_IOC_SETFLAGS, &flags) != 0) {
+    if (ioctl(inode.Fd(), FS_IOC_SETFLAGS, &flags) != 0) {
         GTEST_SKIP() << "can't set the append-only flag here: " << std::strerror(errno);
     }
     for (const auto& fill : {std::function<void()>([&] { FillWorstData(Data, 100); }),
@@ -310,7 +323,7 @@ TEST_F(SortEngineTest, FillWhoseTruncationFailsIsAnError) {
             EXPECT_EQ(error.Path(), FullPath(DataFileName));
         }
     }
-    ioctl(Data.Handle(), FS_IOC_SETFLAGS, &plain);
+    ioctl(inode.Fd(), FS_IOC_SETFLAGS, &plain);
     EXPECT_EQ(Data.Size(), 4000);  // nothing was written over the old values
     EXPECT_EQ(ReadValues(DataFileName).front(), 1000);
 }

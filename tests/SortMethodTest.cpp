@@ -395,9 +395,12 @@ TEST_F(SortMethodTest, ReplacementSelectionRuns) {
         {TDataShape::Descending, 1001, 10, 101, 101},
         {TDataShape::Random, 100000, 100, 450, 550},  // n / 2M within 10 %
     };
+    // Blocks of 4096 values: the runs are the heap's whatever a call moves, in far
+    // fewer calls.
+    const std::int32_t block = 4096;
     for (const Case& c : cases) {
-        FillData(Data, c.n, c.shape);
-        const TSortResult result = SortWithMethod(Data, Method(2, TInitialRuns::Replacement, c.memory));
+        FillData(Data, c.n, c.shape, block);
+        const TSortResult result = SortWithMethod(Data, Method(2, TInitialRuns::Replacement, c.memory, block));
         EXPECT_GE(double(result.InitialRuns), c.low) << int(c.shape);
         EXPECT_LE(double(result.InitialRuns), c.high) << int(c.shape);
     }
@@ -416,9 +419,12 @@ TEST_F(SortMethodTest, NaturalRunsOfEachShape) {
         {TDataShape::NearlySorted, 0.7 * n / 200, 1.3 * n / 200},  // a run ends at each swap
         {TDataShape::FewDistinct, 0.9 * 0.45 * n, 1.1 * 0.45 * n},  // a step down at 45 of 100 pairs
     };
+    // Blocks of 4096 values: the scan finds the runs the values have whatever a call
+    // moves, in far fewer calls.
+    const std::int32_t block = 4096;
     for (const Case& c : cases) {
-        FillData(Data, n, c.shape);
-        const TSortResult result = SortWithMethod(Data, Method(2, TInitialRuns::Natural));
+        FillData(Data, n, c.shape, block);
+        const TSortResult result = SortWithMethod(Data, Method(2, TInitialRuns::Natural, 1024, block));
         EXPECT_GE(double(result.InitialRuns), c.low) << int(c.shape);
         EXPECT_LE(double(result.InitialRuns), c.high) << int(c.shape);
     }

@@ -2,6 +2,7 @@
 
 #include "FileStream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <spawn.h>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,6 +69,38 @@ int OpenDescriptorCount() {
         --count;  // the descriptor of the listing itself
     }
     return count;
+}
+
+std::vector<int> DescriptorsOf(const std::string& path) {
+    std::vector<int> descriptors;
+    struct stat file {};
+    if (stat(path.c_str(), &file) != 0) {
+        return descriptors;
+    }
+    if (DIR* dir = opendir("/proc/self/fd")) {
+        const int listing = dirfd(dir);
+        while (dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] == '.') {
+                continue;
+            }
+            const int fd = std::atoi(entry->d_name);
+            struct stat held {};
+            if (fd != listing && fstat(fd, &held) == 0 && held.st_dev == file.st_dev && held.st_ino == file.st_ino) {
+                descriptors.push_back(fd);
+            }
+        }
+        closedir(dir);
+    }
+    std::sort(descriptors.begin(), descriptors.end());
+    return descriptors;
+}
+
+TOpenFile::TOpenFile(const std::string& path, int flags) : Fd_(::open(path.c_str(), flags | O_CLOEXEC)) {}
+
+TOpenFile::~TOpenFile() {
+    if (Fd_ >= 0) {
+        ::close(Fd_);
+    }
 }
 
 TIoCounters ReadIoCounters() {

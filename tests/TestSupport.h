@@ -50,6 +50,25 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 // Number of descriptors this process has open.
 int OpenDescriptorCount();
 
+// The descriptors this process has open on the file at path (the same device and
+// inode), as /proc/self/fd lists them, in ascending order.
+std::vector<int> DescriptorsOf(const std::string& path);
+
+// A descriptor of the test's own on the file at path, beside any the file layer has,
+// for what the layer doesn't do (a few bytes, the inode's flags); closed on
+// destruction. Fd() is -1 when the open failed.
+class TOpenFile {
+public:
+    explicit TOpenFile(const std::string& path, int flags);
+    ~TOpenFile();
+    TOpenFile(const TOpenFile&) = delete;
+    TOpenFile& operator=(const TOpenFile&) = delete;
+    int Fd() const { return Fd_; }
+
+private:
+    int Fd_;
+};
+
 // This process's read and write system calls so far (syscr, syscw of /proc/self/io).
 // Taking them costs exactly one read call, which the next reading includes.
 struct TIoCounters {

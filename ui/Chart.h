@@ -99,7 +99,6 @@ public:
     void Repaint();
     // Leaves any zoom and shows all the data again.
     void ShowAll();
-    bool IsZoomed() const { return Zoomed_; }
 
     // Shows the x axis on a logarithmic scale, points at x <= 0 left out, or back
     // on the linear scale with every point.

@@ -91,8 +91,6 @@ public:
     // run's; none before its first test), redrawn now when it is the view shown.
     void SetRunLengths(const kelvaro::TRunHistogram& runs);
     const std::optional<kelvaro::TRunHistogram>& RunLengths() const { return RunLengths_; }
-    // The run lengths' theory drawn beside the histogram: made when first shown.
-    TLineSeries* Theory() const { return Theory_; }
 
 private:
     // BeginRun's work, the run named runName in the legend when kept.
@@ -126,5 +124,7 @@ private:
     // The model's domain as the last reset set it: 1 ... CurveLast_.
     std::int64_t CurveLast_ = 0;
     std::optional<kelvaro::TRunHistogram> RunLengths_;  // the current run's last test's
+    // The run lengths' theory drawn beside the histogram, in the model's pen and under
+    // its legend entry: made when first shown.
     TLineSeries* Theory_ = nullptr;
 };

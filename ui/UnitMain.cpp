@@ -53,7 +53,8 @@ QVBoxLayout* FillLayout(QWidget* panel) {
 
 TFormKelvaro::TFormKelvaro(QWidget* parent) : QWidget(parent) {
     // First, so that the worker's own descriptor table starts with as little as can be.
-    Worker_ = std::make_unique<TRunThread>();
+    Worker_ = std::make_unique<TRunThread>(this);
+    Worker_->setObjectName(QStringLiteral("Worker"));
     setObjectName(QStringLiteral("FormKelvaro"));
     setWindowTitle(tr("Быстрая сортировка"));
     setFont(WindowFont());  // before the children, which take it over

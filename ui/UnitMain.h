@@ -95,10 +95,6 @@ public:
     const TRunOptions& RunOptions() const { return Options_; }
     void SetRunOptions(const TRunOptions& options) { Options_ = options; }
 
-    // The worker: it runs the tests and owns the data file (FileStreamData), which
-    // only it ever touches.
-    TRunThread* Worker() const { return Worker_.get(); }
-
 signals:
     // A run has ended (whole, stopped or by error) and the window is idle again.
     void RunFinished();
@@ -194,7 +190,9 @@ private:
     // what was saved.
     void RefuseProgramFiles(const QString& FileName, const QString& failText) const;
 
-    // Stopped and waited for first thing in the destructor.
+    // The run's worker, in the window's object tree as "Worker" (the way the tools
+    // find its signals); owned here, stopped and waited for first thing in the
+    // destructor, which takes it out of the tree before the children go.
     std::unique_ptr<TRunThread> Worker_;
     TRunOptions Options_;
     bool Running_ = false;
