@@ -201,7 +201,16 @@ TEST_F(SortEngineTest, OtherWayCountsAreRefused) {
 
 // Every value is one 4-byte call: per pass N reads and N writes to deal the values
 // out, N + 2 reads and N writes to merge them back.
+// A sort of a few values before one the system's counters count: a sanitizer checks the
+// dynamic type of the engine's tape set the first time a call goes through it, writing
+// to a pipe of its own, which is no call of the sort's.
+void SortAFewValuesFirst(TFileStream& data) {
+    FillWorstData(data, 3);
+    SortKelvaro(data, 2);
+}
+
 TEST_F(SortEngineTest, OneSystemCallPerValue) {
+    SortAFewValuesFirst(Data);
     FillWorstData(Data, 100);
     const test::TIoCounters before = test::ReadIoCounters();
     const std::int32_t passes = SortKelvaro(Data, 2);
@@ -216,6 +225,7 @@ TEST_F(SortEngineTest, OneSystemCallPerValue) {
 // observer's progress follows the counts, every so many values within a pass too, and
 // it hears the temp files' share at the end.
 TEST_F(SortEngineTest, StreamsCountTheirCallsAndProgressFollowsThem) {
+    SortAFewValuesFirst(Data);
     const std::int32_t n = 10000;
     struct TRecorder : TSortObserver {
         TRecorder() : TSortObserver(1000) {}
