@@ -278,7 +278,7 @@ std::int32_t RunMergeScheme(const TSortMethod& method, const std::vector<TRunGro
     if (runs <= 1) {
         return 0;
     }
-    const TSchemeRow& row = *FindScheme(method.Scheme);  // a checked method's
+    const TSchemeRow& row = SchemeRowOf(method.Scheme);
     TSchemeRun run(method, io);
     run.Holds(initial);
     row.Distribute(run);

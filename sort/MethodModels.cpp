@@ -86,13 +86,13 @@ private:
 
 // The comparisons' bound of a scheme's tapes: the two-phase scheme's counts k - 1 for
 // every value of each pass.
-int BoundWaysOf(const TSortMethod& method) { return FindScheme(method.Scheme)->DealsEveryPass ? method.Ways : 0; }
+int BoundWaysOf(const TSortMethod& method) { return SchemeRowOf(method.Scheme).DealsEveryPass ? method.Ways : 0; }
 
 // The runs the model takes for n values: the formation's where the data doesn't enter,
 // else initialRuns runs of about one length, the longer first.
 std::vector<TRunGroup> ModelRuns(std::uint64_t n, const TSortMethod& method, std::uint64_t initialRuns) {
     if (!method.RunsFromData()) {  // runs of the formation's one length (1, M), the last what is left
-        const auto length = std::uint64_t(FindFormation(method.Runs)->RunLength(method));
+        const auto length = std::uint64_t(FormationRowOf(method.Runs).RunLength(method));
         return RunGroupsOf(TRunLengths::Uniform(n, std::max<std::uint64_t>(length, 1)));
     }
     const std::uint64_t runs = std::clamp<std::uint64_t>(initialRuns, 1, n);
@@ -191,12 +191,14 @@ std::uint64_t RunCalls(std::int32_t step, std::int32_t testsCount, const TSortMe
         const std::int64_t n = std::int64_t(step) * i;
         return TestCost(n, method, ExpectedInitialRuns(n, method));
     };
-    // Each test's cost where there are few; past that, the lines between tests with one
-    // pass count (exact for a block of one value, whose calls grow by the same step with
-    // each test while the passes stay).
+    // The lines between tests with one pass count: exact for a scheme that deals every
+    // pass with one value a call, whose calls grow by the same step with each test while
+    // the passes stay (the default's run costs a few evaluations whatever its tests);
+    // for the others each test's cost where there are few, the lines past that.
     constexpr std::int64_t few = 1 << 16;
+    const bool onLines = SchemeRowOf(method.Scheme).DealsEveryPass && method.Block == 1;
     TWide calls = 0;
-    if (testsCount <= few) {
+    if (testsCount <= few && !onLines) {
         for (std::int64_t i = 1; i <= testsCount; ++i) {
             calls += cost(i).Calls;
         }
@@ -210,7 +212,7 @@ std::uint64_t RunCalls(std::int32_t step, std::int32_t testsCount, const TSortMe
 
 std::int64_t RunDiskBytesNeeded(std::int32_t step, std::int32_t testsCount, const TSortMethod& method,
                                 std::int64_t blockBytes, const THeldFiles& held) {
-    if (FindScheme(method.Scheme)->DealsEveryPass) {
+    if (SchemeRowOf(method.Scheme).DealsEveryPass) {
         return RunDiskBytesNeeded(step, testsCount, method.Ways, blockBytes, held);
     }
     if (step < 1 || testsCount < 1) {

@@ -43,8 +43,9 @@ struct TMethodCost {
 TMethodCost TestCost(std::uint64_t n, const TSortMethod& method, const TRunLengths& runs);
 
 // The same with the runs of the data-free formations, or, for the two others, initialRuns
-// runs of about equal length: the passes and bytes are exact then, and the calls with
-// a block of one value; with larger blocks they are the model's estimate. 0 for n < 1.
+// runs of about equal length, the longer first, run through the scheme as the sort would
+// run them: the passes and bytes are exact then, and the calls with a block of one
+// value; with larger blocks they are the model's estimate. 0 for n < 1.
 TMethodCost TestCost(std::int64_t n, const TSortMethod& method, std::uint64_t initialRuns);
 
 // The disk a test of n values takes at its fullest under a scheme beside the two-phase
@@ -61,11 +62,13 @@ std::int64_t RunDiskBytesNeeded(std::int32_t step, std::int32_t testsCount, cons
                                 std::int64_t blockBytes, const THeldFiles& held = THeldFiles());
 
 // The calls of a run of testsCount tests of step, 2 step, ... values under method, for
-// the progress bar: the sum of TestCost's calls for the runs random data gives, test by
-// test for up to 65,536 tests; past that, in a few evaluations a change of pass count
-// (the tests between two with one pass count whose calls lie on a line add up as an
-// arithmetic sum: exact with a block of one value), at most 65,536 in all. The largest
-// uint64_t when it can't be held; 0 when step < 1.
+// the progress bar: the sum of TestCost's calls for the runs random data gives. For a
+// scheme that deals every pass (the two-phase one) with one value a call, in a few
+// evaluations a change of pass count, exact: the tests between two with one pass count
+// lie on a line and add up as an arithmetic sum. For the others test by test for up to
+// 65,536 tests, and past that the same lines, at most 65,536 evaluations in all (an
+// estimate then: their calls needn't lie on a line). The largest uint64_t when it can't
+// be held; 0 when step < 1.
 std::uint64_t RunCalls(std::int32_t step, std::int32_t testsCount, const TSortMethod& method);
 
 }  // namespace kelvaro

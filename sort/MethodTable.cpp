@@ -169,6 +169,16 @@ const TSchemeRow* FindScheme(TMergeScheme scheme) {
     return index < std::size(SchemeRows) ? &SchemeRows[index] : nullptr;
 }
 
+const TSchemeRow& SchemeRowOf(TMergeScheme scheme) {
+    const TSchemeRow* row = FindScheme(scheme);
+    return row != nullptr ? *row : SchemeRows[0];
+}
+
+const TFormationRow& FormationRowOf(TInitialRuns runs) {
+    const TFormationRow* row = FindFormation(runs);
+    return row != nullptr ? *row : FormationRows[0];
+}
+
 std::uint64_t ExpectedNaturalRuns(std::int64_t n, TDataShape shape) {
     if (n < 1) {
         return 0;

@@ -107,6 +107,10 @@ TRows<TShapeRow> Shapes();
 const TFormationRow* FindFormation(TInitialRuns runs);
 const TSchemeRow* FindScheme(TMergeScheme scheme);
 const TShapeRow* FindShape(TDataShape shape);
+// The row of a choice, or for a value past the table the default's (the two-phase
+// scheme, straight runs), as the method's checks and figures fall back.
+const TSchemeRow& SchemeRowOf(TMergeScheme scheme);
+const TFormationRow& FormationRowOf(TInitialRuns runs);
 
 // The formation's pieces of the cost model for n values (0 for n < 1; for runs past the
 // table, none but the runs: n straight runs):

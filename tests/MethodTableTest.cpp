@@ -201,5 +201,21 @@ TEST(MethodTable, ChoicePastTheLastRowRefused) {
     EXPECT_EQ(TempFilesOf(scheme.Scheme, 3), 3);
 }
 
+// The model of a method past the tables (never checked) falls back to the default's
+// rows, as the method's own figures do, rather than reading a row that isn't there.
+TEST(MethodTable, ModelOfAChoicePastTheRowsIsTheDefaults) {
+    TSortMethod past;
+    past.Scheme = TMergeScheme(std::size_t(TMergeScheme::Cascade) + 1);
+    past.Runs = TInitialRuns(std::size_t(TInitialRuns::Replacement) + 1);
+    for (const std::int64_t n : {1, 2, 17, 1000}) {
+        const TMethodCost cost = TestCost(n, past, std::uint64_t(n));
+        const TMethodCost expected = TestCost(n, TSortMethod(), std::uint64_t(n));
+        EXPECT_EQ(cost.Passes, expected.Passes) << n;
+        EXPECT_EQ(cost.Calls, expected.Calls) << n;
+        EXPECT_EQ(cost.Bytes, expected.Bytes) << n;
+    }
+    EXPECT_EQ(RunCalls(100, 10, past), RunCalls(100, 10, TSortMethod()));
+}
+
 }  // namespace
 }  // namespace kelvaro::test

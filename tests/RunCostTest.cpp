@@ -47,6 +47,11 @@ TEST(RunCostTest, RunCallsAreTheSumOfTheTestsCalls) {
 TEST(RunCostTest, EveryMethodsRunCallsAreTheSumOfItsTests) {
     const TSortMethod methods[] = {
         {4, TInitialRuns::Straight, 1024, 7, TMergeScheme::TwoPhase},
+        // One value a call through the two-phase scheme: summed on the lines between
+        // changes of the pass count, whatever the tests, and exact all the same.
+        {3, TInitialRuns::Natural, 1024, 1, TMergeScheme::TwoPhase},
+        {2, TInitialRuns::InMemory, 64, 1, TMergeScheme::TwoPhase},
+        {5, TInitialRuns::Replacement, 50, 1, TMergeScheme::TwoPhase},
         {3, TInitialRuns::InMemory, 100, 16, TMergeScheme::Balanced},
         {5, TInitialRuns::Natural, 1024, 1, TMergeScheme::Polyphase},
         {3, TInitialRuns::Replacement, 50, 4, TMergeScheme::Cascade},
