@@ -22,10 +22,13 @@ public:
     // boundWays: when above 0, the comparisons' bound counts boundWays - 1 for each
     // value merged, whatever the runs merged (the two-phase scheme's bound); else m - 1
     // for each value of a merge of m runs.
-    TCostTapes(std::uint64_t block, std::size_t files, int boundWays, std::int64_t diskBlock = 1,
+    // diskBlock: when above 0, the disk the files take is followed (Disk), each file in
+    // whole blocks of diskBlock bytes, held[i] bytes in file i to begin with; a cost alone
+    // follows none (its counts can't overflow then, whatever n).
+    TCostTapes(std::uint64_t block, std::size_t files, int boundWays, std::int64_t diskBlock = 0,
                std::vector<std::int64_t> held = {})
         : Block_(block), BoundWays_(boundWays), DiskBlock_(std::max<std::int64_t>(1, diskBlock)),
-          Held_(std::move(held)) {
+          TrackDisk_(diskBlock > 0), Held_(std::move(held)) {
         Held_.resize(files, 0);
         for (std::int64_t& bytes : Held_) {
             bytes = InBlocks(bytes);
@@ -35,7 +38,7 @@ public:
     bool Batched() const override { return true; }
     void StepBegins(TSchemeStep, const std::vector<int>&, const std::vector<TTape>&) override {}
     void OpenOutput(int file, bool emptied) override {
-        if (emptied) {
+        if (emptied && TrackDisk_) {
             Held_[std::size_t(file)] = 0;
         }
     }
@@ -43,6 +46,9 @@ public:
         Calls += Blocks(values, Block_);
         Bytes += 4 * values;
         Written += values;
+        if (!TrackDisk_) {
+            return;
+        }
         Held_[std::size_t(file)] = std::max(Held_[std::size_t(file)], InBlocks(std::int64_t(4 * values)));
         std::int64_t disk = 0;
         for (const std::int64_t bytes : Held_) {
@@ -81,6 +87,7 @@ private:
     std::uint64_t Block_;
     int BoundWays_;
     std::int64_t DiskBlock_;
+    bool TrackDisk_;
     std::vector<std::int64_t> Held_;
 };
 
@@ -143,7 +150,8 @@ std::int64_t SchemeDiskBytes(std::int64_t n, const TSortMethod& method, std::int
     std::vector<std::int64_t> files(1, std::int64_t(4 * values));
     files.insert(files.end(), held.begin(), held.end());
     const std::size_t count = std::size_t(TempFilesOf(method.Scheme, method.Ways)) + 1;
-    TCostTapes tapes(std::uint64_t(method.Block), count, BoundWaysOf(method), blockBytes, files);
+    TCostTapes tapes(std::uint64_t(method.Block), count, BoundWaysOf(method), std::max<std::int64_t>(1, blockBytes),
+                     files);
     // The fill has written the data file while the temp files still hold what they held.
     tapes.OpenOutput(0, true);
     tapes.CloseOutput(0, values);
