@@ -147,6 +147,16 @@ done
 grep -qF -- "passes, calls, bytes, time, copies, comparisons, moves, runs" <<<"$(tr -s ' \n' ' ' <out)" ||
   fail "--help does not list every view"
 [[ "$(run --version)" == "kelvaro $version" ]] || fail "--version: $(run --version)"
+# --help-all, which --help lists: the help with Qt's own options, and nothing run.
+grep -qF -- --help-all out || fail "--help does not name --help-all"
+fresh
+status=0
+timeout 60 "${session[@]}" "$program" --help-all >"$work/out" 2>"$work/err" || status=$?
+[[ $status -eq 0 ]] || fail "--help-all: exit status $status, stderr: $(cat "$work/err")"
+for option in --step --csv -platform; do
+  grep -qF -- "$option" "$work/out" || fail "--help-all does not name $option: $(cat "$work/out")"
+done
+[[ ! -e TestFile.txt && -z "$(ls -A)" ]] || fail "--help-all made files: $(ls -A | tr '\n' ' ')"
 
 # A stop by SIGINT mid-run: status 130, the finished tests' rows written, and a second
 # copy in the same folder refused by the lock while the first runs.
