@@ -196,18 +196,19 @@ const std::vector<TOption>& Options() {
     return options;
 }
 
-// Whether the options need a chart drawn (and so Qt's widgets, on the offscreen platform).
-bool NeedsChart(int argc, char** argv) {
+// Whether the option name is among the arguments, alone or with its value after '='.
+bool HasOption(int argc, char** argv, const char* name) {
+    const std::size_t length = std::strlen(name);
     for (int i = 1; i < argc; ++i) {
-        for (const char* name : {"--chart", "--report"}) {
-            const std::size_t length = std::strlen(name);
-            if (std::strncmp(argv[i], name, length) == 0 && (argv[i][length] == '\0' || argv[i][length] == '=')) {
-                return true;
-            }
+        if (std::strncmp(argv[i], name, length) == 0 && (argv[i][length] == '\0' || argv[i][length] == '=')) {
+            return true;
         }
     }
     return false;
 }
+
+// Whether the options need a chart drawn (and so Qt's widgets, on the offscreen platform).
+bool NeedsChart(int argc, char** argv) { return HasOption(argc, argv, "--chart") || HasOption(argc, argv, "--report"); }
 
 // A message on one line of standard error, after the program's name.
 void Complain(const QString& message) {
@@ -328,7 +329,9 @@ bool IsCommandLine(int argc, char** argv) {
 }
 
 int RunCommandLine(int argc, char** argv) {
-    const bool chartNeeded = NeedsChart(argc, argv);
+    // The full help lists the options of Qt's GUI application too (-platform, ...):
+    // such an application answers it, on the offscreen platform as a chart's does.
+    const bool chartNeeded = NeedsChart(argc, argv) || HasOption(argc, argv, "--help-all");
     // A chart is drawn by Qt's widgets: on the offscreen platform, so that no display
     // is ever needed or touched. Without one, no GUI at all.
     if (chartNeeded) {
@@ -373,6 +376,9 @@ int RunCommandLine(int argc, char** argv) {
     if (parser.isSet(help)) {
         std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
         return 0;
+    }
+    if (parser.isSet(QStringLiteral("help-all"))) {
+        parser.process(arguments);  // prints the help with Qt's options and ends the program, status 0
     }
     if (parser.isSet(version)) {
         std::printf("kelvaro %s\n", KELVARO_VERSION);

@@ -147,6 +147,36 @@ done
 grep -qF -- "passes, calls, bytes, time, copies, comparisons, moves, runs" <<<"$(tr -s ' \n' ' ' <out)" ||
   fail "--help does not list every view"
 [[ "$(run --version)" == "kelvaro $version" ]] || fail "--version: $(run --version)"
+# --help-all, which --help lists: the help with Qt's own options, and nothing run.
+grep -qF -- --help-all out || fail "--help does not name --help-all"
+fresh
+status=0
+timeout 60 "${session[@]}" "$program" --help-all >"$work/out" 2>"$work/err" || status=$?
+[[ $status -eq 0 ]] || fail "--help-all: exit status $status, stderr: $(cat "$work/err")"
+for option in --step --csv -platform; do
+  grep -qF -- "$option" "$work/out" || fail "--help-all does not name $option: $(cat "$work/out")"
+done
+[[ ! -e TestFile.txt && -z "$(ls -A)" ]] || fail "--help-all made files: $(ls -A | tr '\n' ' ')"
+
+# A named pipe or a folder in the place of the window's settings file: the command line
+# reads no kept setting, so it runs as ever, leaves the place alone and says nothing.
+for kind in fifo folder; do
+  fresh
+  config="$work/config-$kind"
+  mkdir -p "$config/kelvaro"
+  if [[ $kind == fifo ]]; then mkfifo "$config/kelvaro/kelvaro.conf"; else mkdir "$config/kelvaro/kelvaro.conf"; fi
+  status=0
+  timeout 60 "${session[@]}" XDG_CONFIG_HOME="$config" "$program" --step 10 --tests 2 >out 2>err || status=$?
+  [[ $status -eq 0 && ! -s err ]] || fail "settings $kind: exit status $status, stderr: $(cat err)"
+  [[ $(wc -l <out) -eq 2 ]] || fail "settings $kind: log lines: $(cat out)"
+  if [[ $kind == fifo ]]; then
+    [[ -p "$config/kelvaro/kelvaro.conf" ]] || fail "settings $kind: the pipe was replaced"
+  else
+    [[ -d "$config/kelvaro/kelvaro.conf" && -z "$(ls -A "$config/kelvaro/kelvaro.conf")" ]] ||
+      fail "settings $kind: the folder was replaced or written into"
+  fi
+  [[ "$(ls -A "$config/kelvaro")" == kelvaro.conf ]] || fail "settings $kind: files beside it: $(ls -A "$config/kelvaro")"
+done
 
 # A stop by SIGINT mid-run: status 130, the finished tests' rows written, and a second
 # copy in the same folder refused by the lock while the first runs.

@@ -20,8 +20,14 @@
 #include <QLabel>
 #include <QSettings>
 #include <QTimer>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <fcntl.h>
 #include <fstream>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
 #include <iterator>
 #include <unistd.h>
 #include <optional>
@@ -189,6 +195,92 @@ TEST_F(MethodDialogTest, SettingsThatCantBeWrittenAreSaidOnce) {
     form.SetMethodChoice(Choice(5));
     EXPECT_EQ(Messages.size(), 1);  // said once
     EXPECT_EQ(form.MethodChoice(), Choice(5));
+}
+
+// A hang guard for a named pipe: when the test is still running after a while, it
+// opens the pipe (read and write, which never waits) and closes it again, over and over,
+// so that an opening of it that waits goes on and the test fails instead of hanging.
+class TPipeOpener {
+public:
+    explicit TPipeOpener(QByteArray path) : Path_(std::move(path)), Thread_([this] { Run(); }) {}
+    ~TPipeOpener() {
+        {
+            const std::lock_guard<std::mutex> lock(Mutex_);
+            Done_ = true;
+        }
+        Wake_.notify_all();
+        Thread_.join();
+    }
+    TPipeOpener(const TPipeOpener&) = delete;
+    TPipeOpener& operator=(const TPipeOpener&) = delete;
+
+private:
+    void Run() {
+        std::unique_lock<std::mutex> lock(Mutex_);
+        if (Wake_.wait_for(lock, std::chrono::seconds(30), [this] { return Done_; })) {
+            return;
+        }
+        while (!Wake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return Done_; })) {
+            const int fd = ::open(Path_.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    }
+    QByteArray Path_;
+    std::mutex Mutex_;
+    std::condition_variable Wake_;
+    bool Done_ = false;
+    std::thread Thread_;
+};
+
+// A settings file that is no regular file (a named pipe, whose opening would wait for a
+// writer, or a folder) is never opened: the window starts with the defaults and says so
+// once, and a choice made holds for the session but isn't kept there.
+TEST_F(MethodDialogTest, SettingsFileNoRegularFileIsLeftAlone) {
+    const QString file = QSettings(QStringLiteral("kelvaro"), QStringLiteral("kelvaro")).fileName();
+    const QString folder = QFileInfo(file).absolutePath();
+    const QByteArray path = QFile::encodeName(file);
+    const struct {
+        const char* Kind;
+        std::function<bool()> Make;
+        std::function<bool()> Still;
+    } cases[] = {
+        {"named pipe", [&] { return ::mkfifo(path.constData(), 0600) == 0; },
+         [&] {
+             struct stat status {};
+             return ::lstat(path.constData(), &status) == 0 && S_ISFIFO(status.st_mode);
+         }},
+        {"folder", [&] { return QDir().mkdir(file); },
+         [&] { return QFileInfo(file).isDir() && QDir(file).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile::remove(file);
+        ASSERT_TRUE(c.Make()) << c.Kind;
+        const auto restore = qScopeGuard([&] {
+            Form.reset();
+            QFile::remove(file);
+            QDir().rmdir(file);
+        });
+        const TPipeOpener guard(path);
+        Messages.clear();
+        TFormKelvaro& form = CreateForm();
+        ASSERT_EQ(Messages.size(), 1) << c.Kind;
+        EXPECT_EQ(Messages[0], QStringLiteral("Файл настроек \"%1\" не является обычным файлом: программа не читает "
+                                              "его и не записывает, метод сортировки — по умолчанию")
+                                   .arg(file));
+        EXPECT_TRUE(form.MethodChoice().IsDefault()) << c.Kind;
+        form.SetMethodChoice(Choice(4));
+        EXPECT_EQ(Messages.size(), 1) << c.Kind;  // said once
+        EXPECT_EQ(form.MethodChoice(), Choice(4));
+        EXPECT_EQ(SaveMethodChoice(Choice(5)), Messages[0]);
+        EXPECT_TRUE(LoadMethodChoice().IsDefault()) << c.Kind;
+        EXPECT_TRUE(c.Still()) << c.Kind;
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                  QStringList{QFileInfo(file).fileName()})
+            << c.Kind;  // nor a lock file or a new file beside it
+    }
 }
 
 // Each setting of the file out of its range (or no number) falls back to its own

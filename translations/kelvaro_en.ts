@@ -469,6 +469,10 @@ comparisons ≤ %2
         <source>Длины %1 … %2: серий %3</source>
         <translation>Lengths %1 … %2, runs: %3</translation>
     </message>
+    <message>
+        <source>Файл настроек &quot;%1&quot; не является обычным файлом: программа не читает его и не записывает, метод сортировки — по умолчанию</source>
+        <translation>The settings file &quot;%1&quot; is not a regular file: the program neither reads nor writes it, and the sort method is the default</translation>
+    </message>
 </context>
 <context>
     <name>NumberText</name>

@@ -40,6 +40,15 @@ QString SettingsWriteReason(const QString& path) {
     return QCoreApplication::translate("MethodTexts", "файл не записан");
 }
 
+// The program's settings file, as QSettings names it, found without opening it: a
+// QSettings of the program's organisation and another application name reads no file
+// of the program's own (only the organisation's, which the program's reads as well)
+// and keeps its file in the same folder.
+QString SettingsFilePath() {
+    const QSettings sibling(QStringLiteral("kelvaro"), QStringLiteral("kelvaro-settings-path"));
+    return QFileInfo(sibling.fileName()).absolutePath() + QStringLiteral("/kelvaro.conf");
+}
+
 // The row of rows whose kept value is the setting's whole number, else the fallback's:
 // a value no row keeps, one past the last row among them, falls back.
 template <class Row, class Value>
@@ -68,7 +77,22 @@ int SettingOf(kelvaro::TMergeScheme scheme) {
 
 }  // namespace
 
+QString SettingsFileRefusal() {
+    const QString path = SettingsFilePath();
+    const QFileInfo file(path);  // a symbolic link stands for what it leads to
+    if (!file.exists() || file.isFile()) {
+        return QString();
+    }
+    return QCoreApplication::translate("MethodTexts",
+                                       "Файл настроек \"%1\" не является обычным файлом: программа не читает его "
+                                       "и не записывает, метод сортировки — по умолчанию")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 TMethodChoice LoadMethodChoice() {
+    if (!SettingsFileRefusal().isEmpty()) {
+        return TMethodChoice();
+    }
     const QSettings settings(QStringLiteral("kelvaro"), QStringLiteral("kelvaro"));
     const TSortMethod defaults;
     TMethodChoice choice;
@@ -90,6 +114,10 @@ TMethodChoice LoadMethodChoice() {
 }
 
 QString SaveMethodChoice(const TMethodChoice& choice) {
+    const QString refusal = SettingsFileRefusal();
+    if (!refusal.isEmpty()) {
+        return refusal;
+    }
     QSettings settings(QStringLiteral("kelvaro"), QStringLiteral("kelvaro"));
     settings.setValue(QStringLiteral("method/ways"), choice.Method.Ways);
     settings.setValue(QStringLiteral("method/runs"), SettingOf(choice.Method.Runs));

@@ -303,6 +303,13 @@ void TFormKelvaro::BuildControls() {
 
 void TFormKelvaro::FormCreate() {
     Chart_->Reset(SpinEditStep->Value(), SpinEditTestsCount->Value());
+    // A settings file that is no regular file was left alone, the defaults taken: said
+    // here once, and not again when a choice can't be kept in it.
+    const QString refusal = SettingsFileRefusal();
+    if (!refusal.isEmpty()) {
+        SettingsUnsavedShown_ = true;
+        ShowError(this, refusal);
+    }
     CreateDataFile();
 }
 
