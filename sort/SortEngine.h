@@ -135,12 +135,13 @@ struct TSortResult {
 // temp files of method.Scheme (TempFilesOf: "TempFile1.txt" ...) in the current
 // directory, created in index order. First the initial runs are formed (see
 // TInitialRuns; natural runs by a reading scan, the memory formations writing their
-// runs back over the data file); then they are merged method.Ways at a time. The
-// two-phase scheme: each pass deals the runs out to the temp files in turn and merges
-// them back, until one run is left: ceil(log_k R) passes for R initial runs. The other
-// schemes as MergeScheme.h runs them, each output file emptied before it is written,
-// ending with the one run on the data file. On equal values the higher file goes first. Every file is
-// read and written through a buffer of method.Block values. The temp files stay on
+// runs back over the data file); then they are merged method.Ways at a time by the
+// scheme's row on the one driver of MergeScheme.h, ending with the one run on the data
+// file. The two-phase scheme: each pass deals the runs out to the temp files in turn
+// and merges them back, until one run is left: ceil(log_k R) passes for R initial runs.
+// The others: each output file emptied before it is written. On equal values the higher
+// file goes first. Every file is read and written through a buffer of method.Block
+// values. The temp files stay on
 // disk with the last distribution. The default method is SortKelvaro's sort, call for
 // call. Throws ESortError for a method out of its ranges, or EFileError for a symbolic
 // link at a temp file's place (both before any file is touched), or for memory that
