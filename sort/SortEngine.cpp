@@ -16,6 +16,7 @@
 #include <map>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <sys/stat.h>
 
 namespace kelvaro {
@@ -337,56 +338,23 @@ public:
 
     // Each merge reads a value of a run only when the one before it has been written
     // (an input read ahead has it in hand already), and of equal values takes the
-    // later input's (the higher file's) first.
+    // later input's (the higher file's) first. The inputs of one merge are all read
+    // ahead (the two-phase merge's temp files) or none are.
     void Merge(const TMergeInput* inputs, int m, int out, std::uint64_t count) override {
         if (m == 1) {
             Copy(inputs[0].File, out, inputs[0].Length * count);
             return;
         }
-        TBlockWriter& writer = *Writers_[std::size_t(out)];
-        std::int32_t hand[MaxWays];
-        std::uint64_t at[MaxWays];  // where each value in hand was read
-        std::uint64_t left[MaxWays];
-        // The value in hand of input i: an input read ahead holds it already; another
-        // is read now.
-        const auto take = [&](int i) {
-            const int file = inputs[i].File;
-            const TAhead& ahead = Ahead_[std::size_t(file)];
-            if (ahead.On) {
-                hand[i] = ahead.Value;
-                at[i] = ahead.At;
-            } else {
-                hand[i] = Readers_[std::size_t(file)]->Next();
-                at[i] = Read_[std::size_t(file)]++;
-            }
-        };
-        bool live[MaxWays] = {};  // the inputs beyond m offer nothing
-        for (std::uint64_t merge = 0; merge < count; ++merge) {
-            std::uint64_t total = 0;
-            for (int i = 0; i < m; ++i) {
-                left[i] = inputs[i].Length;
-                total += left[i];
-                live[i] = true;
-                take(i);
-            }
-            Tree_.Start(hand, live);
-            for (; total > 0; --total) {
-                const int best = Tree_.Top();
-                const int file = inputs[best].File;
-                Tell(file, at[best], out);
-                writer.Put(hand[best]);
-                const bool more = --left[best] > 0;
-                if (Ahead_[std::size_t(file)].On) {
-                    Advance(file);  // the next value in hand, the next run's, or the end found
-                }
-                if (more) {
-                    take(best);
-                    Tree_.ReplaceTop(hand[best]);
-                } else {
-                    Tree_.RemoveTop();
-                }
-                Moved();
-            }
+        int ahead = 0;
+        for (int i = 0; i < m; ++i) {
+            ahead += Ahead_[std::size_t(inputs[i].File)].On ? 1 : 0;
+        }
+        if (ahead == m) {
+            MergeEach<true>(inputs, m, out, count);
+        } else if (ahead == 0) {
+            MergeEach<false>(inputs, m, out, count);
+        } else {
+            throw std::logic_error("a merge of inputs read ahead and not");
         }
     }
 
@@ -421,14 +389,71 @@ private:
     TFileStream& Stream(int file) { return file == 0 ? Data_ : Temps_[std::size_t(file - 1)]; }
     // The next value of a file read ahead into hand, or the read that finds its end.
     void Advance(int file) {
-        TAhead& ahead = Ahead_[std::size_t(file)];
-        TBlockReader& reader = *Readers_[std::size_t(file)];
+        Advance(Ahead_[std::size_t(file)], *Readers_[std::size_t(file)], Read_[std::size_t(file)]);
+    }
+    static void Advance(TAhead& ahead, TBlockReader& reader, std::uint64_t& read) {
         if (ahead.Left > 0) {
             ahead.Value = reader.Next();
-            ahead.At = Read_[std::size_t(file)]++;
+            ahead.At = read++;
             --ahead.Left;
         } else {
             reader.ReadEnd();
+        }
+    }
+
+    // count merges of one run from each of inputs onto out, the inputs read ahead or not.
+    template <bool ReadAhead>
+    void MergeEach(const TMergeInput* inputs, int m, int out, std::uint64_t count) {
+        TBlockWriter& writer = *Writers_[std::size_t(out)];
+        std::int32_t hand[MaxWays];
+        std::uint64_t at[MaxWays];  // where each value in hand was read
+        std::uint64_t left[MaxWays];
+        TBlockReader* readers[MaxWays];
+        TAhead* aheads[MaxWays];
+        std::uint64_t* read[MaxWays];
+        for (int i = 0; i < m; ++i) {
+            const auto file = std::size_t(inputs[i].File);
+            readers[i] = &*Readers_[file];
+            aheads[i] = &Ahead_[file];
+            read[i] = &Read_[file];
+        }
+        // The value in hand of input i: an input read ahead holds it already; another
+        // is read now.
+        const auto take = [&](int i) {
+            if constexpr (ReadAhead) {
+                hand[i] = aheads[i]->Value;
+                at[i] = aheads[i]->At;
+            } else {
+                hand[i] = readers[i]->Next();
+                at[i] = (*read[i])++;
+            }
+        };
+        bool live[MaxWays] = {};  // the inputs beyond m offer nothing
+        for (std::uint64_t merge = 0; merge < count; ++merge) {
+            std::uint64_t total = 0;
+            for (int i = 0; i < m; ++i) {
+                left[i] = inputs[i].Length;
+                total += left[i];
+                live[i] = true;
+                take(i);
+            }
+            Tree_.Start(hand, live);
+            for (; total > 0; --total) {
+                const int best = Tree_.Top();
+                Tell(inputs[best].File, at[best], out);
+                writer.Put(hand[best]);
+                const bool more = --left[best] > 0;
+                if constexpr (ReadAhead) {
+                    Advance(*aheads[best], *readers[best], *read[best]);  // the next run's, or the end found
+                }
+                if (more) {
+                    take(best);
+                    Tree_.ReplaceTop(hand[best]);
+                } else {
+                    Tree_.RemoveTop();
+                }
+                Moved();
+            }
         }
     }
     // values values from file from to file to, in their order: a deal, or a merge of one run.
