@@ -193,24 +193,28 @@ const TShapeRow* FindShape(TDataShape shape) {
     return at != std::end(ShapeRows) ? at : nullptr;
 }
 
+namespace {
+
+// A formation's piece of the model for n values: 0 for n < 1 or a formation past the table.
+using TPiece = std::uint64_t (*TFormationRow::*)(std::uint64_t, const TSortMethod&);
+std::uint64_t PieceOf(TPiece piece, std::uint64_t n, const TSortMethod& method) {
+    const TFormationRow* row = FindFormation(method.Runs);
+    return n < 1 || row == nullptr ? 0 : (row->*piece)(n, method);
+}
+
+}  // namespace
+
 std::uint64_t FormationCallsOf(std::uint64_t n, const TSortMethod& method) {
-    const TFormationRow* row = FindFormation(method.Runs);
-    return n < 1 || row == nullptr ? 0 : row->Calls(n, method);
+    return PieceOf(&TFormationRow::Calls, n, method);
 }
-
 std::uint64_t FormationBytesOf(std::uint64_t n, const TSortMethod& method) {
-    const TFormationRow* row = FindFormation(method.Runs);
-    return n < 1 || row == nullptr ? 0 : row->Bytes(n, method);
+    return PieceOf(&TFormationRow::Bytes, n, method);
 }
-
 std::uint64_t FormationWritesOf(std::uint64_t n, const TSortMethod& method) {
-    const TFormationRow* row = FindFormation(method.Runs);
-    return n < 1 || row == nullptr ? 0 : row->Writes(n, method);
+    return PieceOf(&TFormationRow::Writes, n, method);
 }
-
 std::uint64_t FormationComparisonsOf(std::uint64_t n, const TSortMethod& method) {
-    const TFormationRow* row = FindFormation(method.Runs);
-    return n < 1 || row == nullptr ? 0 : row->Comparisons(n, method);
+    return PieceOf(&TFormationRow::Comparisons, n, method);
 }
 
 std::uint64_t ExpectedInitialRuns(std::int64_t n, const TSortMethod& method) {
