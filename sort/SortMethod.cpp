@@ -52,6 +52,14 @@ bool PhasesArePasses(TMergeScheme scheme) {
     return row != nullptr && row->PhasesArePasses;
 }
 
+TSortMethod WithBuffers(TSortMethod method) {
+    if (method.Buffers > 0) {
+        method.Ways = std::clamp(method.Buffers - 1, MinWays, MaxWaysOf(method.Scheme));
+        method.Memory = std::int32_t(std::min<std::int64_t>(std::int64_t(method.Buffers) * method.Block, MaxMemory));
+    }
+    return method;
+}
+
 void CheckSortMethod(const TSortMethod& method) {
     if (FindScheme(method.Scheme) == nullptr) {
         throw ETextError(KELVARO_TRANSLATE_NOOP("kelvaro", "Неизвестная схема слияния"), {});
@@ -66,6 +74,16 @@ void CheckSortMethod(const TSortMethod& method) {
                method.Block, MinBlock, MaxBlock);
     if (FindFormation(method.Runs) == nullptr) {
         throw ETextError(KELVARO_TRANSLATE_NOOP("kelvaro", "Неизвестный способ образования начальных серий"), {});
+    }
+    if (method.Buffers != 0) {
+        CheckRange(KELVARO_TRANSLATE_NOOP("kelvaro", "Буферов должно быть от %1 до %2, задано %3"), method.Buffers,
+                   MinBuffers, MaxBuffers);
+        const TSortMethod derived = WithBuffers(method);
+        if (derived.Ways != method.Ways || derived.Memory != method.Memory) {
+            throw ETextError(
+                KELVARO_TRANSLATE_NOOP("kelvaro", "Пути и память заданы буферами: %1 пути и %2 значений памяти"),
+                {std::to_string(derived.Ways), std::to_string(derived.Memory)});
+        }
     }
 }
 

@@ -43,6 +43,8 @@ inline constexpr std::int32_t MinMemory = 2;
 inline constexpr std::int32_t MaxMemory = 1 << 24;
 inline constexpr std::int32_t MinBlock = 1;
 inline constexpr std::int32_t MaxBlock = 65536;
+inline constexpr std::int32_t MinBuffers = 3;
+inline constexpr std::int32_t MaxBuffers = 17;
 
 struct TSortMethod {
     int Ways = 2;                                 // k temp files, k runs merged at a time
@@ -50,6 +52,14 @@ struct TSortMethod {
     std::int32_t Memory = 1024;                   // M values, for the two memory formations
     std::int32_t Block = 1;                       // B values moved by one read or write call
     TMergeScheme Scheme = TMergeScheme::TwoPhase;
+    // P buffers of B values each, the budget a course gives the sort, when above 0: the
+    // ways are then P - 1 (at most the scheme's) and M is P B, one buffer the output's
+    // (WithBuffers sets them). 0: the ways and M as given.
+    std::int32_t Buffers = 0;
+    // The files read and written past the page cache: with O_DIRECT where the block
+    // allows it, else their pages dropped after each phase, so that the time is the
+    // device's. The calls that move values are the same either way.
+    bool Direct = false;
 
     // Whether the formation holds M values in memory (sorted in memory, replacement
     // selection). Each of these questions is answered by the method's rows in
@@ -60,12 +70,13 @@ struct TSortMethod {
     bool RunsFromData() const;
     // The straight two-way two-phase merge, one value a call; M, unused then, doesn't count.
     bool IsDefault() const {
-        return Ways == 2 && Runs == TInitialRuns::Straight && Block == 1 && Scheme == TMergeScheme::TwoPhase;
+        return Ways == 2 && Runs == TInitialRuns::Straight && Block == 1 && Scheme == TMergeScheme::TwoPhase &&
+               Buffers == 0 && !Direct;
     }
 
     bool operator==(const TSortMethod& other) const {
         return Ways == other.Ways && Runs == other.Runs && Memory == other.Memory && Block == other.Block &&
-               Scheme == other.Scheme;
+               Scheme == other.Scheme && Buffers == other.Buffers && Direct == other.Direct;
     }
     bool operator!=(const TSortMethod& other) const { return !(*this == other); }
 };
@@ -79,8 +90,12 @@ int TempFilesOf(TMergeScheme scheme, int ways);
 // (polyphase and cascade).
 bool PhasesArePasses(TMergeScheme scheme);
 
+// The method with its ways and M derived from its buffers when it has them (Buffers
+// above 0): the ways P - 1, at most MaxWaysOf its scheme, and M = P B; else as it is.
+TSortMethod WithBuffers(TSortMethod method);
+
 // Refuses a method outside its ranges (ways 2 ... 16, or 8 for the balanced scheme,
-// M 2 ... 2^24, B 1 ... 65536, a scheme and a formation of MethodTable.h's rows) with
+// M 2 ... 2^24, B 1 ... 65536, buffers 0 or 3 ... 17 with the ways and M they give, a scheme and a formation of MethodTable.h's rows) with
 // ESortError, its message naming the setting and its range.
 void CheckSortMethod(const TSortMethod& method);
 
