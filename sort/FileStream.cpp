@@ -54,7 +54,10 @@ TFileStream::TFileStream(TFileStream&& other) noexcept
       FullPath_(std::move(other.FullPath_)),
       CallObserver_(std::exchange(other.CallObserver_, nullptr)),
       ObservedFile_(other.ObservedFile_),
-      ObservedPosition_(other.ObservedPosition_) {}
+      ObservedPosition_(other.ObservedPosition_),
+      Counter_(std::exchange(other.Counter_, nullptr)),
+      CountedFile_(other.CountedFile_),
+      CountedPosition_(other.CountedPosition_) {}
 
 TFileStream& TFileStream::operator=(TFileStream&& other) noexcept {
     if (this != &other) {
@@ -67,6 +70,9 @@ TFileStream& TFileStream::operator=(TFileStream&& other) noexcept {
         CallObserver_ = std::exchange(other.CallObserver_, nullptr);
         ObservedFile_ = other.ObservedFile_;
         ObservedPosition_ = other.ObservedPosition_;
+        Counter_ = std::exchange(other.Counter_, nullptr);
+        CountedFile_ = other.CountedFile_;
+        CountedPosition_ = other.CountedPosition_;
     }
     return *this;
 }
@@ -84,6 +90,19 @@ void TFileStream::SetCallObserver(TFileCallObserver* observer, int file) {
     }
     CallObserver_ = observer;
     ObservedFile_ = file;
+}
+
+void TFileStream::CountTransfers(TTransferCounter* counter, int file) {
+    if (counter != nullptr) {
+        CountedPosition_ = Position();
+    }
+    Counter_ = counter;
+    CountedFile_ = file;
+}
+
+void TFileStream::CountTransfer(bool write, std::int64_t bytes) {
+    Counter_->Moved(CountedFile_, write, CountedPosition_, bytes);
+    CountedPosition_ += bytes;
 }
 
 void TFileStream::ReportBlock(TFileCall call, const unsigned char* bytes, std::int64_t count) {
@@ -106,6 +125,7 @@ void TFileStream::SeekStart() {
     if (::lseek(Fd_, 0, SEEK_SET) < 0) {
         throw EFileError(TFileOp::Seek, FullPath_, errno);
     }
+    CountedPosition_ = 0;
     if (__builtin_expect(CallObserver_ != nullptr, 0)) {
         ObservedPosition_ = 0;
         ReportCall(TFileCall::SeekStart, 0, 0);
@@ -128,7 +148,11 @@ ssize_t TFileStream::Counted(Call call) {
 
 ssize_t TFileStream::ReadOnce(unsigned char* bytes, std::size_t size) {
     LastError_ = 0;
-    return Counted([&] { return ReadCall(Fd_, bytes, size); });
+    const ssize_t got = Counted([&] { return ReadCall(Fd_, bytes, size); });
+    if (__builtin_expect(Counter_ != nullptr, 0) && got > 0) {
+        CountTransfer(false, got);
+    }
+    return got;
 }
 
 int TFileStream::Read(std::int32_t& value) {
@@ -146,10 +170,16 @@ int TFileStream::Read(std::int32_t& value) {
 ssize_t TFileStream::WriteWhole(const unsigned char* bytes, std::size_t size) {
     LastError_ = 0;
     ssize_t done = Counted([&] { return WriteCall(Fd_, bytes, size); });
+    if (__builtin_expect(Counter_ != nullptr, 0) && done > 0) {
+        CountTransfer(true, done);
+    }
     if (done >= 0 && std::size_t(done) < size) {
         // A short write: the file reached a size limit or the disk filled up. Asking
         // for the rest once more either completes the bytes or yields the reason.
         const ssize_t more = Counted([&] { return WriteCall(Fd_, bytes + done, size - std::size_t(done)); });
+        if (__builtin_expect(Counter_ != nullptr, 0) && more > 0) {
+            CountTransfer(true, more);
+        }
         done += std::max<ssize_t>(more, 0);
     }
     return done;
@@ -188,6 +218,7 @@ void TFileStream::Seek(std::int64_t offset) {
     if (::lseek(Fd_, off_t(offset), SEEK_SET) < 0) {
         throw EFileError(TFileOp::Seek, FullPath_, errno);
     }
+    CountedPosition_ = offset;
     if (__builtin_expect(CallObserver_ != nullptr, 0)) {
         ObservedPosition_ = offset;
         ReportCall(TFileCall::Seek, 0, 0);

@@ -50,6 +50,41 @@ public:
     }
 };
 
+// The read and write calls on a sort's files that moved bytes, and the positionings
+// among them: a call on another file than the call that moved bytes before it, or at
+// another offset than where that one ended (the first call is one).
+struct TTransfers {
+    std::uint64_t Reads = 0;
+    std::uint64_t Writes = 0;
+    std::uint64_t Positionings = 0;
+    std::uint64_t Bytes = 0;  // the bytes those reads and writes moved
+
+    TTransfers operator-(const TTransfers& before) const {
+        return {Reads - before.Reads, Writes - before.Writes, Positionings - before.Positionings,
+                Bytes - before.Bytes};
+    }
+};
+
+// Counts the transfers of the streams that report to it (TFileStream::CountTransfers),
+// each as its file number.
+class TTransferCounter {
+public:
+    void Moved(int file, bool write, std::int64_t at, std::int64_t bytes) {
+        if (file != LastFile_ || at != End_) {
+            ++Counts.Positionings;
+        }
+        ++(write ? Counts.Writes : Counts.Reads);
+        Counts.Bytes += std::uint64_t(bytes);
+        LastFile_ = file;
+        End_ = at + bytes;
+    }
+    TTransfers Counts;
+
+private:
+    int LastFile_ = -1;
+    std::int64_t End_ = -1;
+};
+
 // One open file: every Read is one read call on the descriptor and every Write one
 // write call (a second only to finish a short write), each retried on EINTR, with no
 // buffering in between. Calls() and Bytes() count them. Move-only; the
@@ -146,6 +181,11 @@ public:
     // never throws.
     void SetCallObserver(TFileCallObserver* observer, int file);
 
+    // Counts every read and write that moves bytes from now on in counter, as file
+    // number file (following the position as SetCallObserver does); nullptr stops it.
+    // Throws EFileError (Seek); stopping never throws.
+    void CountTransfers(TTransferCounter* counter, int file);
+
 private:
     // One call (a read or a write), retried on EINTR and counted with its bytes: its
     // result, -1 when it failed (its errno in LastError_).
@@ -163,6 +203,8 @@ private:
     [[gnu::noinline, gnu::cold]] void ReportCall(TFileCall call, std::int32_t value, std::int64_t bytes);
     // The same for a block's read or write, with its bytes.
     [[gnu::noinline, gnu::cold]] void ReportBlock(TFileCall call, const unsigned char* bytes, std::int64_t count);
+    // Tells the transfer counter of a call that moved bytes, and moves its position on.
+    [[gnu::noinline]] void CountTransfer(bool write, std::int64_t bytes);
 
     int Fd_ = -1;
     int LastError_ = 0;
@@ -172,6 +214,9 @@ private:
     TFileCallObserver* CallObserver_ = nullptr;
     int ObservedFile_ = 0;
     std::int64_t ObservedPosition_ = 0;
+    TTransferCounter* Counter_ = nullptr;
+    int CountedFile_ = 0;
+    std::int64_t CountedPosition_ = 0;
 };
 
 // Writes one value; a value not written whole throws EFileError (Write) with the

@@ -9,6 +9,7 @@
 
 #include "RunCost.h"
 #include "SortMethod.h"
+#include "SortPhases.h"
 
 #include <cstdint>
 #include <vector>
@@ -29,6 +30,11 @@ struct TMethodCost {
     // n - m values put in (the heap's and its run's choice); none for the sort of a
     // chunk in memory, whose comparisons aren't counted.
     std::uint64_t Comparisons = 0;
+    // The sort's read and write calls that move values, the fill's aside: its block
+    // transfers, B values at most each.
+    std::uint64_t Reads = 0;
+    std::uint64_t Writes = 0;
+    TSortPhases Phases;  // its phases, when asked for (TestPhases)
 };
 
 // The formation's pieces of the model (its calls, bytes, writes and comparisons, and

@@ -14,6 +14,7 @@
 #include "FileStream.h"
 #include "MergeScheme.h"
 #include "SortMethod.h"
+#include "SortPhases.h"
 
 #include <cstdint>
 #include <optional>
@@ -129,6 +130,11 @@ struct TSortResult {
     // and the natural runs' scan (n - 1). The sort of a chunk in memory is one step whose
     // comparisons are not counted.
     std::uint64_t Comparisons = 0;
+    // The read and write calls that moved values on the data file and the temp files,
+    // the positionings among them, and the bytes they moved.
+    TTransfers Transfers;
+    // Its phases, in order (TSortPhases).
+    TSortPhases Phases;
 };
 
 // Sorts the stream's values in place into ascending order by merging through the

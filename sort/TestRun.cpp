@@ -48,7 +48,7 @@ private:
 
 TTestRow RunTest(TFileStream& data, std::int32_t n, TDataShape shape, const TSortMethod& method,
                  const TTestProgress& progress, std::optional<std::uint32_t> fillSeed,
-                 TRunHistogram* runLengths) {
+                 TRunHistogram* runLengths, TSortPhases* phases) {
     TTestObserver observer(progress, runLengths);
     TTestRow row;
     row.N = n;
@@ -68,6 +68,10 @@ TTestRow RunTest(TFileStream& data, std::int32_t n, TDataShape shape, const TSor
     row.InitialRuns = sorted.InitialRuns;
     row.Written = sorted.Written;
     row.Comparisons = sorted.Comparisons;
+    row.Transfers = sorted.Transfers;
+    if (phases != nullptr) {
+        *phases = sorted.Phases;
+    }
     row.Milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     row.Calls = data.Calls() - calls + observer.TempCalls;
     row.Bytes = data.Bytes() - bytes + observer.TempBytes;

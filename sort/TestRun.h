@@ -10,6 +10,7 @@
 
 #include "FileStream.h"
 #include "RunHistogram.h"
+#include "SortPhases.h"
 #include "SortMethod.h"
 
 #include <cstdint>
@@ -33,6 +34,9 @@ struct TTestRow {
     std::uint64_t InitialRuns = 0;  // the runs the sort formed before its first pass
     std::uint64_t Written = 0;      // the values the sort wrote, its moves M (its copies of the data: Written / N)
     std::uint64_t Comparisons = 0;  // the sort's comparisons C of two keys (TSortResult's)
+    // The sort's read and write calls that moved values (block transfers, the fill's
+    // aside), its positionings among them and the bytes they moved (TTransfers).
+    TTransfers Transfers;
     TSortMethod Method;             // how it was sorted
     TDataShape Shape = TDataShape::Random;  // what it was filled with
 };
@@ -53,12 +57,13 @@ using TTestProgress = std::function<void(std::uint64_t callsSoFar)>;
 // from the clock), sorts it by method (SortWithMethod), and returns its figures, the
 // row naming the method, the shape and the initial runs formed, timed on the steady
 // clock from the fill's start to the sort's end; runLengths, when given, gets the
-// histogram of the initial runs' lengths. method is one CheckSortMethod passes (the
+// histogram of the initial runs' lengths, and phases, when given, the sort's phases.
+// method is one CheckSortMethod passes (the
 // side that starts a run checks it). Throws what the fill or the sort throws, and
 // whatever progress throws.
 TTestRow RunTest(TFileStream& data, std::int32_t n, TDataShape shape, const TSortMethod& method,
                  const TTestProgress& progress = {}, std::optional<std::uint32_t> fillSeed = std::nullopt,
-                 TRunHistogram* runLengths = nullptr);
+                 TRunHistogram* runLengths = nullptr, TSortPhases* phases = nullptr);
 
 // n log2 n, the complexity the tests' times are fitted to; 0 for n < 1.
 long double NLog2N(std::int64_t n);
