@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "LoserTree.h"
 #include "MergeScheme.h"
+#include "PageCache.h"
 #include "Posix.h"
 #include "RunTime.h"
 #include "Texts.h"
@@ -95,8 +96,8 @@ void Fill(TFileStream& stream, std::int32_t n, std::int32_t block, TSortObserver
 }
 
 // Memory for count values of type T, or ESortError naming what it was for.
-template <class T>
-void Reserve(std::vector<T>& values, std::uint64_t count) {
+template <class T, class Allocator>
+void Reserve(std::vector<T, Allocator>& values, std::uint64_t count) {
     try {
         values.reserve(count);
     } catch (const std::bad_alloc&) {
@@ -138,7 +139,7 @@ TRunLengths NaturalRuns(TFileStream& data, std::uint64_t n, std::int32_t block, 
 TRunLengths RunsSortedInMemory(TFileStream& data, std::uint64_t n, std::uint64_t memory, std::int32_t block,
                                TTicker& ticker, TSortObserver* observer) {
     TSortObserver* moves = observer != nullptr && observer->WantsMoves() ? observer : nullptr;
-    std::vector<std::int32_t> chunk;
+    std::vector<std::int32_t, TBufferAllocator<std::int32_t>> chunk;  // read into as a block's buffer
     Reserve(chunk, std::min(memory, n));
     data.SeekStart();
     for (std::uint64_t start = 0; start < n; start += memory) {
@@ -283,14 +284,17 @@ TRunLengths FormRuns(TFileStream& data, std::uint64_t n, const TSortMethod& meth
 class TFileTapes final : public TTapeIo {
 public:
     TFileTapes(TFileStream& data, std::vector<TFileStream>& temps, std::int32_t block, TTicker& ticker,
-               TSortObserver* observer)
-        : Data_(data), Temps_(temps), Block_(block), Ticker_(ticker), Observer_(observer),
+               TSortObserver* observer, TPageCachePass& pageCache)
+        : Data_(data), Temps_(temps), Block_(block), Ticker_(ticker), Observer_(observer), PageCache_(pageCache),
           Moves_(observer != nullptr && observer->WantsMoves() ? observer : nullptr), Readers_(temps.size() + 1),
           Writers_(temps.size() + 1), Read_(temps.size() + 1, 0), Ahead_(temps.size() + 1) {}
 
     bool Batched() const override { return false; }
 
     void StepBegins(TSchemeStep step, const std::vector<int>& outputs, const std::vector<TTape>& tapes) override {
+        if (std::exchange(LastStep_, step) == TSchemeStep::Distribution) {
+            PageCache_.PhaseEnds();  // the distribution has ended
+        }
         if (Moves_ == nullptr) {
             return;
         }
@@ -359,12 +363,14 @@ public:
     }
 
     void PhaseDone(std::int32_t phase) override {
+        PageCache_.PhaseEnds();
         Ticker_.Report();
         if (Observer_ != nullptr) {
             Observer_->PassDone(phase);
         }
     }
     void CopyDone() override {
+        PageCache_.PhaseEnds();
         Ticker_.Report();
         if (Observer_ != nullptr) {
             Observer_->CopyDone();
@@ -504,6 +510,8 @@ private:
     std::int32_t Block_;
     TTicker& Ticker_;
     TSortObserver* Observer_;
+    TPageCachePass& PageCache_;
+    TSchemeStep LastStep_ = TSchemeStep::Done;  // the step begun last
     TSortObserver* Moves_;  // the observer when it hears of every value moved
     std::vector<std::optional<TBlockReader>> Readers_;
     std::vector<std::optional<TBlockWriter>> Writers_;
@@ -566,8 +574,11 @@ void RefuseLinkedProgramFiles(int ways, const std::string& folder) {
 // Unsigned, so 10 n can't overflow.
 std::uint32_t RandomDataRange(std::int32_t n) { return n > 0 ? std::uint32_t(n) * 10u : 0u; }
 
-void FillData(TFileStream& stream, std::int32_t n, TDataShape shape, std::int32_t block, TSortObserver* observer,
-              std::optional<std::uint32_t> seed) {
+namespace {
+
+// FillData's values, written as it says, the page cache as the stream has it.
+void FillShape(TFileStream& stream, std::int32_t n, TDataShape shape, std::int32_t block, TSortObserver* observer,
+               std::optional<std::uint32_t> seed) {
     TRandom random;
     const auto start = [&] {
         if (seed) {
@@ -613,6 +624,16 @@ void FillData(TFileStream& stream, std::int32_t n, TDataShape shape, std::int32_
     }
 }
 
+}  // namespace
+
+TDirectMode FillData(TFileStream& stream, std::int32_t n, TDataShape shape, std::int32_t block,
+                     TSortObserver* observer, std::optional<std::uint32_t> seed, bool direct) {
+    TPageCachePass pageCache(direct, block, stream);
+    FillShape(stream, n, shape, block, observer, seed);
+    pageCache.PhaseEnds();
+    return pageCache.Mode();
+}
+
 void FillRandomData(TFileStream& stream, std::int32_t n, TSortObserver* observer) {
     FillData(stream, n, TDataShape::Random, 1, observer);
 }
@@ -635,6 +656,8 @@ TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSort
         temps.emplace_back(TempFilePath(tempFolder, i));
     }
     const TCallWatch watch(observer != nullptr ? observer->CallObserver() : nullptr, stream, temps);
+    TPageCachePass pageCache(method.Direct, method.Block, stream, &temps);
+    pageCache.PhaseEnds();  // the data file as the fill left it, from the device
 
     // 64-bit counts and run lengths: the longest run must not wrap for any file size.
     const std::uint64_t n = static_cast<std::uint64_t>(stream.Size()) / 4;
@@ -644,6 +667,7 @@ TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSort
     TTicker ticker(observer, stream, &temps);
     TSortResult result;
     TRunLengths runs = FormRuns(stream, n, method, ticker, observer, result.Comparisons);
+    pageCache.PhaseEnds();
     result.InitialRuns = runs.Count();
     if (observer != nullptr) {
         if (method.Runs != TInitialRuns::Straight) {
@@ -653,10 +677,11 @@ TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSort
     }
     // The formations in memory write every value back once.
     result.Written = method.UsesMemory() ? n : 0;
-    TFileTapes tapes(stream, temps, method.Block, ticker, observer);
+    TFileTapes tapes(stream, temps, method.Block, ticker, observer, pageCache);
     result.Passes = RunMergeScheme(method, RunGroupsOf(runs), tapes);
     result.Written += tapes.Written();
     result.Comparisons += tapes.Compared();
+    result.Direct = pageCache.Mode();
     if (observer != nullptr) {
         std::uint64_t calls = 0;
         std::uint64_t bytes = 0;

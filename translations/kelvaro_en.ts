@@ -1261,6 +1261,10 @@ comparisons ≤ %2
         <source>Неизвестная схема слияния</source>
         <translation>Unknown merge scheme</translation>
     </message>
+    <message>
+        <source>Файловая система не принимает O_DIRECT: вместо этого страницы файлов сбрасываются из кэша после каждой фазы</source>
+        <translation>The file system takes no O_DIRECT: the files&apos; pages are dropped from the cache after each phase instead</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
