@@ -3,8 +3,8 @@
 // P = 17 buffers of B = 65536 values (M = 17 B, the ways P - 1 as far as the scheme
 // goes: 8, through 16 temp files), through the page cache and with Direct (the
 // method's TSortMethod::Direct), the two alternated, minimum of three each; beside them
-// the device's floor: the data file read whole with O_DIRECT, and the sort's bytes at
-// that speed.
+// the device's floor: the data file read whole with O_DIRECT and as much written, in
+// calls of a block, and the sort's bytes at those speeds.
 // Usage: direct_bench [FOLDER] [--n N]   (FOLDER: a disk folder, the current one by default;
 // the files go into a folder of the benchmark's own inside it, removed at the end)
 #include "PageCache.h"
@@ -70,34 +70,52 @@ void SortOnce(const TSortMethod& method, std::int32_t n, TSide& side) {
     std::fflush(stdout);
 }
 
-// The data file read whole with O_DIRECT in calls of 1 MiB: the device's read speed,
-// in bytes a second (the best of three); 0 when the file system takes no O_DIRECT.
-double DeviceReadSpeed(std::uint64_t& fileBytes) {
-    constexpr std::size_t chunk = 1 << 20;
+// The device's speed with O_DIRECT in calls of the sort's block (bytes): the data file
+// read whole, and as many bytes written to a file beside it, in bytes a second (the
+// best of three each); 0 when the file system takes no O_DIRECT.
+struct TDeviceSpeed {
+    double Read = 0;
+    double Write = 0;
+    std::uint64_t FileBytes = 0;
+};
+TDeviceSpeed DeviceSpeed(std::size_t block) {
+    TDeviceSpeed speed;
     void* memory = nullptr;
-    if (::posix_memalign(&memory, 4096, chunk) != 0) {
-        return 0;
+    if (::posix_memalign(&memory, 4096, block) != 0) {
+        return speed;
     }
-    double best = 0;
+    std::memset(memory, 1, block);
+    const char* const scratch = "DeviceWrite.bin";
     for (int round = 0; round < 3; ++round) {
-        const int fd = ::open(DataFileName, O_RDONLY | O_DIRECT | O_CLOEXEC);
-        if (fd < 0) {
+        const int in = ::open(DataFileName, O_RDONLY | O_DIRECT | O_CLOEXEC);
+        if (in < 0) {
             break;
         }
         std::uint64_t total = 0;
-        const auto start = Clock::now();
-        for (ssize_t got; (got = ::read(fd, memory, chunk)) > 0;) {
+        auto start = Clock::now();
+        for (ssize_t got; (got = ::read(in, memory, block)) > 0;) {
             total += std::uint64_t(got);
         }
-        const double seconds = Seconds(start);
-        ::close(fd);
-        fileBytes = total;
-        if (seconds > 0) {
-            best = std::max(best, double(total) / seconds);
+        double seconds = Seconds(start);
+        ::close(in);
+        speed.FileBytes = total;
+        speed.Read = std::max(speed.Read, seconds > 0 ? double(total) / seconds : 0);
+        const int out = ::open(scratch, O_WRONLY | O_CREAT | O_TRUNC | O_DIRECT | O_CLOEXEC, 0600);
+        if (out < 0) {
+            break;
         }
+        std::uint64_t written = 0;
+        start = Clock::now();
+        while (written + block <= total && ::write(out, memory, block) == ssize_t(block)) {
+            written += block;
+        }
+        seconds = Seconds(start);
+        ::close(out);
+        ::unlink(scratch);
+        speed.Write = std::max(speed.Write, seconds > 0 ? double(written) / seconds : 0);
     }
     std::free(memory);
-    return best;
+    return speed;
 }
 
 }  // namespace
@@ -140,20 +158,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "direct_bench: %s\n", error.what());
         return 1;
     }
-    std::uint64_t fileBytes = 0;
-    const double speed = DeviceReadSpeed(fileBytes);
+    const TDeviceSpeed device = DeviceSpeed(std::size_t(4 * method.Block));
 
-    std::printf("\n%-34s %10s %14s\n", "", "min of 3", "MB moved");
-    std::printf("%-34s %8.3f s %14.1f\n", "sort through the page cache", sides[0].Best, sides[0].Bytes / 1e6);
-    std::printf("%-34s %8.3f s %14.1f\n", (std::string("sort with Direct (") + ModeName(sides[1].Mode) + ")").c_str(),
+    std::printf("\n%-36s %10s %10s\n", "", "min of 3", "MB moved");
+    std::printf("%-36s %8.3f s %10.1f\n", "sort through the page cache", sides[0].Best, sides[0].Bytes / 1e6);
+    std::printf("%-36s %8.3f s %10.1f\n", (std::string("sort with Direct (") + ModeName(sides[1].Mode) + ")").c_str(),
                 sides[1].Best, sides[1].Bytes / 1e6);
-    if (speed > 0) {
-        std::printf("%-34s %8.3f s %14.1f   (%.0f MB/s)\n", "device read of the data file", fileBytes / speed,
-                    fileBytes / 1e6, speed / 1e6);
-        std::printf("%-34s %8.3f s %14.1f   (the sort's bytes at that speed)\n", "device floor of the sort",
-                    sides[1].Bytes / speed, sides[1].Bytes / 1e6);
+    if (device.Read > 0 && device.Write > 0) {
+        std::printf("%-36s %8.3f s %10.1f   (%.0f MB/s, O_DIRECT, %d KiB a call)\n", "device read of the data file",
+                    device.FileBytes / device.Read, device.FileBytes / 1e6, device.Read / 1e6, 4 * method.Block / 1024);
+        std::printf("%-36s %8.3f s %10.1f   (%.0f MB/s)\n", "device write of as many bytes",
+                    device.FileBytes / device.Write, device.FileBytes / 1e6, device.Write / 1e6);
+        // Every value the sort reads it writes once: half its bytes each way.
+        const double half = sides[1].Bytes / 2.0;
+        std::printf("%-36s %8.3f s %10.1f   (the sort's reads and writes at those speeds)\n",
+                    "device floor of the sort", half / device.Read + half / device.Write, sides[1].Bytes / 1e6);
     } else {
-        std::printf("device read of the data file: the file system takes no O_DIRECT\n");
+        std::printf("device speed: the file system takes no O_DIRECT\n");
     }
     std::printf("passes: %d\n", sides[1].Passes);
     std::error_code ignored;
