@@ -19,6 +19,7 @@
 #include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <utility>
 
 namespace kelvaro {
 
