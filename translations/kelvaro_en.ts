@@ -1277,6 +1277,10 @@ comparisons ≤ %2
         <source>Пути и память заданы буферами: %1 пути и %2 значений памяти</source>
         <translation>The ways and memory are given by the buffers: %1 ways and %2 values of memory</translation>
     </message>
+    <message>
+        <source>Файловая система не принимает O_DIRECT: вместо этого страницы файлов сбрасываются из кэша после каждой фазы</source>
+        <translation>The file system takes no O_DIRECT: the files&apos; pages are dropped from the cache after each phase instead</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
