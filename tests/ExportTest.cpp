@@ -4,6 +4,7 @@
 #include "MethodDialog.h"
 #include "RunCost.h"
 #include "SavePictureDialog.h"
+#include "SaveWhole.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -684,6 +685,40 @@ TEST_F(ExportTest, RefusesToSaveOverTheTempFiles) {
 // Linux allows a quote in a file name; Qt's dialog takes quotes as its syntax for a
 // list of names ("a" "b"). Whatever is typed, the file saved is the one named by the
 // whole text, in the folder the dialog shows, or under the absolute path typed.
+// A file name keeps its bytes through the program's names, UTF-8 or not, and a save
+// (and its check beforehand) makes the file of exactly those bytes; a folder of such a
+// name holds saves as any other.
+TEST_F(ExportTest, NamesKeepTheirBytes) {
+    const QByteArray names[] = {
+        "plain.csv", "Отчёт.pdf", "bad\xff\xfe.pdf", "\xc3\x28.csv", "\xed\xa0\x80.csv",  // no surrogates in UTF-8
+        "\xe2\x82.csv", "\xf0\x9f\x98\x80 \xc0\xaf.csv",                               // cut short, overlong
+    };
+    for (const QByteArray& native : names) {
+        const QString name = FileNameOf(native);
+        EXPECT_EQ(NativeFileName(name), native) << native.toHex().constData();
+        if (native == "plain.csv" || native == "Отчёт.pdf") {
+            EXPECT_EQ(name, QFile::decodeName(native));  // as Qt has it when Qt can
+        }
+        EXPECT_NO_THROW(CheckSaveTarget(name, QStringLiteral("fail")));
+        EXPECT_NE(::access(native.constData(), F_OK), 0) << "the check left " << native.toHex().constData();
+        SaveWhole(name, "bytes", QStringLiteral("fail"));
+        EXPECT_EQ(ReadBytes(native.constData()), (std::vector<unsigned char>{'b', 'y', 't', 'e', 's'}));
+    }
+    const QByteArray folder = "folder\xff";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    SaveWhole(FileNameOf(folder + "/x\xfe.csv"), "in", QStringLiteral("fail"));
+    EXPECT_EQ(ReadBytes((folder + "/x\xfe.csv").constData()), (std::vector<unsigned char>{'i', 'n'}));
+    // A missing folder, a name too long, a folder in the place: refused by the check,
+    // nothing made.
+    ASSERT_EQ(::mkdir("folder", 0755), 0);
+    for (const QString& refused : {QStringLiteral("no folder/x.csv"), QString(300, QLatin1Char('n')),
+                                   QString::fromLatin1("folder")}) {
+        const std::set<QString> before = TreeHere();
+        EXPECT_THROW(CheckSaveTarget(refused, QStringLiteral("fail")), std::runtime_error) << refused.toStdString();
+        EXPECT_EQ(TreeHere(), before) << refused.toStdString();
+    }
+}
+
 TEST_F(ExportTest, QuoteInATypedNameIsPartOfTheName) {
     TFormKelvaro& form = CreateShownForm();
     Ui(form).SpinEditTestsCount->SetValue(2);

@@ -177,6 +177,26 @@ C ≤ %2 = %3 (upper bound)</translation>
         <translation>Tests of an external sort with no window: test i fills the file TestFile.txt in the current folder with step·i values and sorts it, one log line a test.</translation>
     </message>
     <message>
+        <source>--%1: «%2» — имя не кончается на .pdf</source>
+        <translation>--%1: “%2” does not end in .pdf</translation>
+    </message>
+    <message>
+        <source>--%1: задан больше одного раза</source>
+        <translation>--%1: given more than once</translation>
+    </message>
+    <message>
+        <source>--%1: «%2» — это параметр, а не значение</source>
+        <translation>--%1: “%2” is an option, not a value</translation>
+    </message>
+    <message>
+        <source>--worst: данные по убыванию (descending), а --data задаёт «%1»</source>
+        <translation>--worst: the data descend (descending), but --data gives “%1”</translation>
+    </message>
+    <message>
+        <source>--%1: «%2» — тот же файл, что и у --%3</source>
+        <translation>--%1: “%2” is the same file as --%3’s</translation>
+    </message>
+    <message>
         <source>лишний аргумент «%1»</source>
         <translation>unexpected argument “%1”</translation>
     </message>
@@ -550,6 +570,14 @@ comparisons ≤ %2
 </context>
 <context>
     <name>Report</name>
+    <message>
+        <source>Серия остановлена после теста %1 из %2</source>
+        <translation>Run stopped after test %1 of %2</translation>
+    </message>
+    <message>
+        <source>Серия остановлена до конца теста 1 из %1</source>
+        <translation>Run stopped before the end of test 1 of %1</translation>
+    </message>
     <message>
         <source>Не удалось сохранить отчёт в файл</source>
         <translation>Could not save the report to the file</translation>
