@@ -28,7 +28,7 @@
 #include <memory>
 #include <optional>
 
-class QPagedPaintDevice;
+class QPrinter;
 class TMethodDialog;
 class TSavePictureDialog;
 class TSortStepWindow;
@@ -82,9 +82,11 @@ public:
     void SaveChart(const QString& FileName, TPictureFormat format);
 
     // The report of the run (Report.h) to FileName as a PDF, whole or not at all, with
-    // the refusals of every save; and onto printer's pages.
+    // the refusals of every save; and onto printer's pages, or, when the printer prints
+    // to a PDF file, to its output file as a save, with the same refusals and whole or
+    // not at all ("Не удалось напечатать отчёт \"<full path>\": <reason>").
     void SaveReport(const QString& FileName);
-    void PrintReport(QPagedPaintDevice& printer);
+    void PrintReport(QPrinter& printer);
 
     // Every run's table on the chart (TRunChart::AllRuns) to the clipboard as
     // tab-separated text.
