@@ -348,6 +348,24 @@ TEST_F(FormTest, LayoutFollowsTheDesign) {
     EXPECT_EQ(Ui(form).BitBtnSaveChartBmp->geometry(), QRect(792, 435, 32, 30));
 }
 
+// A resize beyond what a screen holds stops at the longest side the window takes, a
+// 16K screen's and more; within it, a size is taken as asked. (Not shown: the pixels of
+// so large a window would take a gigabyte.)
+TEST_F(FormTest, ResizeStopsAtWhatAScreenHolds) {
+    TFormKelvaro& form = CreateForm();
+    const int most = TFormKelvaro::MaxWindowSide;
+    EXPECT_GE(most, 15360);  // a 16K screen's width
+    const struct {
+        QSize asked;
+        QSize taken;
+    } cases[] = {{{30000, 30000}, {most, most}}, {{20000, 700}, {most, 700}}, {{900, most + 1}, {900, most}},
+                 {{most, most}, {most, most}}, {{1100, 900}, {1100, 900}}};
+    for (const auto& c : cases) {
+        form.resize(c.asked);
+        EXPECT_EQ(form.size(), c.taken) << c.asked.width() << " x " << c.asked.height();
+    }
+}
+
 TEST_F(FormTest, SpinBoxValueIsItsTextAsADecimalInteger) {
     const std::pair<const char*, std::int32_t> cases[] = {
         {"100", 100},   {"-7", -7}, {"+5", 5}, {"0", 0}, {"", 0}, {"-", 0}, {"abc", 0}, {"12a", 0}, {"0x10", 0},

@@ -63,6 +63,9 @@ TFormKelvaro::TFormKelvaro(QWidget* parent) : QWidget(parent) {
     Choice_ = LoadMethodChoice();
     move(205, 132);
     resize(834, 643);
+    // No larger than the largest screens: a window's pixels are held in memory, four
+    // bytes each, and a resize asked for beyond them would take gigabytes.
+    setMaximumSize(MaxWindowSide, MaxWindowSide);
 
     auto* strips = new QVBoxLayout(this);
     strips->setContentsMargins(0, 0, 0, 0);

@@ -36,6 +36,10 @@ class TSortStepWindow;
 class TFormKelvaro : public QWidget {
     Q_OBJECT
 public:
+    // The longest side the window takes, its width or height, in pixels: that of a
+    // 16K screen and more, so that no resize makes it larger.
+    static constexpr int MaxWindowSide = 16384;
+
     // Builds the window, starts its worker and runs FormCreate.
     explicit TFormKelvaro(QWidget* parent = nullptr);
     // Stops any run and waits for the worker, which releases the data file.
