@@ -138,7 +138,7 @@ C ≤ %2 = %3 (upper bound)</translation>
     </message>
     <message>
         <source>начальное число от 0 до 2147483647: тест i заполняется из N и i, одни и те же данные для любого метода (по умолчанию — из часов)</source>
-        <translation>starting number from 0 to 2147483647: test i is filled from N and i, the same data for every method (by default, from the clock)</translation>
+        <translation>seed from 0 to 2147483647: test i is filled from N and i, the same data for every method (by default, from the clock)</translation>
     </message>
     <message>
         <source>таблица испытаний в CSV (- — на стандартный вывод)</source>
@@ -320,20 +320,16 @@ C ≤ %2 = %3 (upper bound)</translation>
         <translation>Few distinct</translation>
     </message>
     <message>
-        <source>%1-путевое слияние</source>
-        <translation>%1-way merge</translation>
-    </message>
-    <message>
         <source>, данные: </source>
         <translation>, data: </translation>
     </message>
     <message>
         <source>Модель вызовов: </source>
-        <translation>Model of calls: </translation>
+        <translation>Calls model: </translation>
     </message>
     <message>
         <source>Модель байтов: </source>
-        <translation>Model of bytes: </translation>
+        <translation>Bytes model: </translation>
     </message>
     <message>
         <source>
@@ -351,7 +347,7 @@ C ≤ %2 = %3 (upper bound)</translation>
     </message>
     <message>
         <source>, начальное число %1</source>
-        <translation>, starting number %1</translation>
+        <translation>, seed %1</translation>
     </message>
     <message>
         <source>сбалансированное слияние</source>
@@ -423,7 +419,7 @@ copies = %2</translation>
     </message>
     <message>
         <source>Модель пересылок: </source>
-        <translation>Model of moves: </translation>
+        <translation>Moves model: </translation>
     </message>
     <message>
         <source>n = %1
@@ -604,11 +600,11 @@ comparisons ≤ %2
     </message>
     <message>
         <source>Начальное число: %1</source>
-        <translation>Starting number: %1</translation>
+        <translation>Seed: %1</translation>
     </message>
     <message>
         <source>Начальное число: из часов</source>
-        <translation>Starting number: from the clock</translation>
+        <translation>Seed: from the clock</translation>
     </message>
     <message>
         <source>Прошлые серии:</source>
@@ -1001,7 +997,7 @@ comparisons ≤ %2
     </message>
     <message>
         <source>Начальное число</source>
-        <translation>Starting number</translation>
+        <translation>Seed</translation>
     </message>
     <message>
         <source>Схема слияния</source>
@@ -1022,10 +1018,6 @@ comparisons ≤ %2
 <context>
     <name>TSavePictureDialog</name>
     <message>
-        <source>Bitmap file (*.bmp)</source>
-        <translation>Bitmap file (*.bmp)</translation>
-    </message>
-    <message>
         <source>График.bmp</source>
         <translation>Chart.bmp</translation>
     </message>
@@ -1040,6 +1032,10 @@ comparisons ≤ %2
     <message>
         <source>Документ PDF (*.pdf)</source>
         <translation>PDF document (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Рисунок BMP (*.bmp)</source>
+        <translation>Bitmap file (*.bmp)</translation>
     </message>
 </context>
 <context>
