@@ -256,7 +256,7 @@ TEST_F(ExportTest, FailedSaveIsAnErrorAndLeavesTheOldFile) {
     }
     EXPECT_EQ(Messages, QStringList{QStringLiteral("Не удалось сохранить график в файл \"%1\": %2")
                                         .arg(QDir::current().absoluteFilePath(QStringLiteral("keep.bmp")),
-                                             QString::fromLocal8Bit(std::strerror(EFBIG)))});
+                                             QStringLiteral("Файл слишком велик"))});
     EXPECT_EQ(ReadBytes("keep.bmp"), (std::vector<unsigned char>{'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't'}));
     EXPECT_EQ(FilesHere(), before);  // no half-written file left beside it
 }
@@ -398,7 +398,7 @@ TEST_F(ExportTest, VectorFormatsHaveTheSameRefusals) {
         }
         EXPECT_EQ(Messages, QStringList{QStringLiteral("%1 \"%2\": %3")
                                             .arg(failText, QDir::current().absoluteFilePath(QStringLiteral("keep")),
-                                                 QString::fromLocal8Bit(std::strerror(EFBIG)))});
+                                                 QStringLiteral("Файл слишком велик"))});
         EXPECT_EQ(ReadBytes("keep"), (std::vector<unsigned char>{'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't'}));
         EXPECT_EQ(FilesHere(), before);
     }
@@ -696,7 +696,7 @@ TEST_F(ExportTest, PrintingToAFileIsRefusedWhereSavesAre) {
     }
     EXPECT_EQ(Messages, QStringList{QStringLiteral("%1 \"%2\": %3")
                                         .arg(failText, QDir::current().absoluteFilePath(QStringLiteral("keep.pdf")),
-                                             QString::fromLocal8Bit(std::strerror(EFBIG)))});
+                                             QStringLiteral("Файл слишком велик"))});
     EXPECT_EQ(ReadBytes("keep.pdf"), (std::vector<unsigned char>{'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't'}));
     EXPECT_EQ(FilesHere(), before);
 

@@ -203,8 +203,8 @@ TEST_F(FormTest, RunOfAnySizeStartsItsFirstTestAtOnce) {
         }
         form.RunChart().Chart()->Repaint();  // the whole curve on screen
         const auto after = ResidentKib();
-        EXPECT_EQ(Messages, QStringList{QString::fromStdString(
-                                FileErrorMessage(TFileOp::Write, Dir.Path() + "/TestFile.txt", EFBIG))})
+        EXPECT_EQ(Messages, QStringList{QStringLiteral("Ошибка записи в файл \"%1/TestFile.txt\": Файл слишком велик")
+                                                .arg(QString::fromStdString(Dir.Path()))})
             << step << " x " << count;
         const std::int64_t last = std::int64_t(step) * count;
         EXPECT_EQ(form.RunChart().Model()->Count(), last + 1);

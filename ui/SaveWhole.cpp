@@ -1,6 +1,7 @@
 #include "SaveWhole.h"
 
 #include "Posix.h"
+#include "SystemErrors.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -105,7 +106,7 @@ void SaveWhole(const QString& path, const QByteArray& bytes, const QString& fail
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        throw fail(file.errorString());
+        throw fail(FileErrorString(file.errorString()));
     }
     // Qt's buffered writes lose the errno after a partial write; plain calls keep it.
     const char* at = bytes.constData();
@@ -113,7 +114,7 @@ void SaveWhole(const QString& path, const QByteArray& bytes, const QString& fail
     while (left > 0) {
         const ssize_t put = kelvaro::RetryOnInterrupt([&] { return ::write(file.handle(), at, std::size_t(left)); });
         if (put <= 0) {
-            const QString reason = QString::fromStdString(kelvaro::SystemErrorText(put < 0 ? errno : EIO));
+            const QString reason = SystemErrorMessage(put < 0 ? errno : EIO);
             file.cancelWriting();
             throw fail(reason);
         }
@@ -121,7 +122,7 @@ void SaveWhole(const QString& path, const QByteArray& bytes, const QString& fail
         left -= put;
     }
     if (!file.commit()) {
-        throw fail(file.errorString());
+        throw fail(FileErrorString(file.errorString()));
     }
 }
 
