@@ -17,7 +17,9 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <QScopeGuard>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -552,6 +554,23 @@ TEST_F(SortStepWindowTest, BalancedEightWaysFitASmallScreenWithTheirNumbers) {
     ASSERT_GT(firstFilled, 0);
     EXPECT_TRUE(view->rect().contains(view->BarRect(int(firstFilled), 0)));
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+// A temporary folder that can't be made is said with the system's reason in the
+// window's language, and the window has no data.
+TEST_F(SortStepWindowTest, TempFolderThatCantBeMadeIsSaidInTheWindowsLanguage) {
+    const char* was = std::getenv("TMPDIR");
+    const std::string kept = was != nullptr ? was : "";
+    const auto restore = qScopeGuard([&] { was != nullptr ? ::setenv("TMPDIR", kept.c_str(), 1) : ::unsetenv("TMPDIR"); });
+    ::setenv("TMPDIR", (Dir.Path() + "/missing").c_str(), 1);
+    try {
+        Window->MakeData();
+        ADD_FAILURE() << "made data without a folder";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()),
+                  QStringLiteral("Не удалось создать временную папку: Нет такого файла или каталога"));
+    }
+    EXPECT_FALSE(Window->HasRecord());
 }
 
 // The window opened from the main window.

@@ -9,6 +9,7 @@
 #include "SortEngine.h"
 #include "SortStepView.h"
 #include "StepNarration.h"
+#include "SystemErrors.h"
 #include "WindowFont.h"
 
 #include <QFile>
@@ -191,7 +192,7 @@ void TSortStepWindow::MakeData() {
         kelvaro::TTempFolder folder = kelvaro::MachineSystem().MakeTempFolder("kelvaro-");
         if (folder.Path().empty()) {
             throw std::runtime_error(
-                tr("Не удалось создать временную папку: %1").arg(QString::fromStdString(folder.Error())).toStdString());
+                tr("Не удалось создать временную папку: %1").arg(SystemErrorMessage(folder.ErrorNumber())).toStdString());
         }
         Folder_ = std::move(folder);
     }
