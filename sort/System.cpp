@@ -22,13 +22,15 @@
 namespace kelvaro {
 
 TTempFolder::TTempFolder(TTempFolder&& other) noexcept
-    : Path_(std::exchange(other.Path_, std::string())), Error_(std::move(other.Error_)) {}
+    : Path_(std::exchange(other.Path_, std::string())), Error_(other.Error_) {}
+
+std::string TTempFolder::Error() const { return Error_ != 0 ? SystemErrorText(Error_) : std::string(); }
 
 TTempFolder& TTempFolder::operator=(TTempFolder&& other) noexcept {
     if (this != &other) {
         Remove();
         Path_ = std::exchange(other.Path_, std::string());
-        Error_ = std::move(other.Error_);
+        Error_ = other.Error_;
     }
     return *this;
 }
@@ -139,9 +141,9 @@ TTempFolder TSystem::MakeTempFolder(const std::string& prefix) const {
     name.insert(name.end(), tail.begin(), tail.end());
     name.push_back('\0');
     if (::mkdtemp(name.data()) == nullptr) {
-        return TTempFolder(std::string(), SystemErrorText(errno));
+        return TTempFolder(std::string(), errno);
     }
-    return TTempFolder(AbsolutePath(name.data()), std::string());
+    return TTempFolder(AbsolutePath(name.data()), 0);
 }
 
 const TSystem& MachineSystem() {

@@ -33,8 +33,9 @@ struct TFreeSpace {
 class TTempFolder {
 public:
     TTempFolder() = default;
-    // Owns the folder at path (absolute), or, with an empty path, says why there is none.
-    TTempFolder(std::string path, std::string error) : Path_(std::move(path)), Error_(std::move(error)) {}
+    // Owns the folder at path (absolute), or, with an empty path, says why there is none
+    // (errno error).
+    TTempFolder(std::string path, int error) : Path_(std::move(path)), Error_(error) {}
     TTempFolder(TTempFolder&& other) noexcept;
     TTempFolder& operator=(TTempFolder&& other) noexcept;
     TTempFolder(const TTempFolder&) = delete;
@@ -43,13 +44,15 @@ public:
 
     // The folder's absolute path; empty for none.
     const std::string& Path() const { return Path_; }
-    // Why there is no folder (the system's error text); empty when there is one.
-    const std::string& Error() const { return Error_; }
+    // Why there is no folder: the errno, 0 when there is one, and its text (the C
+    // library's; empty when there is a folder).
+    int ErrorNumber() const { return Error_; }
+    std::string Error() const;
 
 private:
     void Remove() noexcept;
     std::string Path_;
-    std::string Error_;
+    int Error_ = 0;
 };
 
 class TSystem {

@@ -138,7 +138,7 @@ C ≤ %2 = %3 (upper bound)</translation>
     </message>
     <message>
         <source>начальное число от 0 до 2147483647: тест i заполняется из N и i, одни и те же данные для любого метода (по умолчанию — из часов)</source>
-        <translation>starting number from 0 to 2147483647: test i is filled from N and i, the same data for every method (by default, from the clock)</translation>
+        <translation>seed from 0 to 2147483647: test i is filled from N and i, the same data for every method (by default, from the clock)</translation>
     </message>
     <message>
         <source>таблица испытаний в CSV (- — на стандартный вывод)</source>
@@ -340,20 +340,16 @@ C ≤ %2 = %3 (upper bound)</translation>
         <translation>Few distinct</translation>
     </message>
     <message>
-        <source>%1-путевое слияние</source>
-        <translation>%1-way merge</translation>
-    </message>
-    <message>
         <source>, данные: </source>
         <translation>, data: </translation>
     </message>
     <message>
         <source>Модель вызовов: </source>
-        <translation>Model of calls: </translation>
+        <translation>Calls model: </translation>
     </message>
     <message>
         <source>Модель байтов: </source>
-        <translation>Model of bytes: </translation>
+        <translation>Bytes model: </translation>
     </message>
     <message>
         <source>
@@ -371,7 +367,7 @@ C ≤ %2 = %3 (upper bound)</translation>
     </message>
     <message>
         <source>, начальное число %1</source>
-        <translation>, starting number %1</translation>
+        <translation>, seed %1</translation>
     </message>
     <message>
         <source>сбалансированное слияние</source>
@@ -443,7 +439,7 @@ copies = %2</translation>
     </message>
     <message>
         <source>Модель пересылок: </source>
-        <translation>Model of moves: </translation>
+        <translation>Moves model: </translation>
     </message>
     <message>
         <source>n = %1
@@ -632,11 +628,11 @@ comparisons ≤ %2
     </message>
     <message>
         <source>Начальное число: %1</source>
-        <translation>Starting number: %1</translation>
+        <translation>Seed: %1</translation>
     </message>
     <message>
         <source>Начальное число: из часов</source>
-        <translation>Starting number: from the clock</translation>
+        <translation>Seed: from the clock</translation>
     </message>
     <message>
         <source>Прошлые серии:</source>
@@ -872,6 +868,133 @@ comparisons ≤ %2
     </message>
 </context>
 <context>
+    <name>SystemErrors</name>
+    <message>
+        <source>Операция не позволена</source>
+        <translation>Operation not permitted</translation>
+    </message>
+    <message>
+        <source>Нет такого файла или каталога</source>
+        <translation>No such file or directory</translation>
+    </message>
+    <message>
+        <source>Прерван системный вызов</source>
+        <translation>Interrupted system call</translation>
+    </message>
+    <message>
+        <source>Ошибка ввода-вывода</source>
+        <translation>Input/output error</translation>
+    </message>
+    <message>
+        <source>Нет такого устройства или адреса</source>
+        <translation>No such device or address</translation>
+    </message>
+    <message>
+        <source>Неправильный дескриптор файла</source>
+        <translation>Bad file descriptor</translation>
+    </message>
+    <message>
+        <source>Ресурс временно недоступен</source>
+        <translation>Resource temporarily unavailable</translation>
+    </message>
+    <message>
+        <source>Невозможно выделить память</source>
+        <translation>Cannot allocate memory</translation>
+    </message>
+    <message>
+        <source>Отказано в доступе</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message>
+        <source>Устройство или ресурс занято</source>
+        <translation>Device or resource busy</translation>
+    </message>
+    <message>
+        <source>Файл существует</source>
+        <translation>File exists</translation>
+    </message>
+    <message>
+        <source>Неверная ссылка между устройствами</source>
+        <translation>Invalid cross-device link</translation>
+    </message>
+    <message>
+        <source>Нет такого устройства</source>
+        <translation>No such device</translation>
+    </message>
+    <message>
+        <source>Это не каталог</source>
+        <translation>Not a directory</translation>
+    </message>
+    <message>
+        <source>Это каталог</source>
+        <translation>Is a directory</translation>
+    </message>
+    <message>
+        <source>Недопустимый аргумент</source>
+        <translation>Invalid argument</translation>
+    </message>
+    <message>
+        <source>Слишком много открытых файлов в системе</source>
+        <translation>Too many open files in system</translation>
+    </message>
+    <message>
+        <source>Слишком много открытых файлов</source>
+        <translation>Too many open files</translation>
+    </message>
+    <message>
+        <source>Текстовый файл занят</source>
+        <translation>Text file busy</translation>
+    </message>
+    <message>
+        <source>Файл слишком велик</source>
+        <translation>File too large</translation>
+    </message>
+    <message>
+        <source>На устройстве не осталось свободного места</source>
+        <translation>No space left on device</translation>
+    </message>
+    <message>
+        <source>Недопустимое смещение</source>
+        <translation>Illegal seek</translation>
+    </message>
+    <message>
+        <source>Файловая система доступна только для чтения</source>
+        <translation>Read-only file system</translation>
+    </message>
+    <message>
+        <source>Слишком много ссылок</source>
+        <translation>Too many links</translation>
+    </message>
+    <message>
+        <source>Слишком длинное имя файла</source>
+        <translation>File name too long</translation>
+    </message>
+    <message>
+        <source>Каталог не пуст</source>
+        <translation>Directory not empty</translation>
+    </message>
+    <message>
+        <source>Слишком много уровней символьных ссылок</source>
+        <translation>Too many levels of symbolic links</translation>
+    </message>
+    <message>
+        <source>Значение слишком велико для этого типа данных</source>
+        <translation>Value too large for defined data type</translation>
+    </message>
+    <message>
+        <source>Недопустимая или неполная многобайтовая последовательность</source>
+        <translation>Invalid or incomplete multibyte or wide character</translation>
+    </message>
+    <message>
+        <source>Устаревший дескриптор файла</source>
+        <translation>Stale file handle</translation>
+    </message>
+    <message>
+        <source>Превышена дисковая квота</source>
+        <translation>Disk quota exceeded</translation>
+    </message>
+</context>
+<context>
     <name>TChart</name>
     <message>
         <source>Не удалось сохранить график в файл</source>
@@ -1029,7 +1152,7 @@ comparisons ≤ %2
     </message>
     <message>
         <source>Начальное число</source>
-        <translation>Starting number</translation>
+        <translation>Seed</translation>
     </message>
     <message>
         <source>Схема слияния</source>
@@ -1050,10 +1173,6 @@ comparisons ≤ %2
 <context>
     <name>TSavePictureDialog</name>
     <message>
-        <source>Bitmap file (*.bmp)</source>
-        <translation>Bitmap file (*.bmp)</translation>
-    </message>
-    <message>
         <source>График.bmp</source>
         <translation>Chart.bmp</translation>
     </message>
@@ -1068,6 +1187,10 @@ comparisons ≤ %2
     <message>
         <source>Документ PDF (*.pdf)</source>
         <translation>PDF document (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Рисунок BMP (*.bmp)</source>
+        <translation>Bitmap file (*.bmp)</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "SaveWhole.h"
 
 #include "Posix.h"
+#include "SystemErrors.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -74,7 +75,7 @@ std::runtime_error SaveError(const QString& path, const QString& failText, const
         QStringLiteral("%1 \"%2\": %3").arg(failText, QFileInfo(path).absoluteFilePath(), reason).toStdString());
 }
 
-QString SystemReason(int error) { return QString::fromStdString(kelvaro::SystemErrorText(error)); }
+QString SystemReason(int error) { return SystemErrorMessage(error); }
 
 // The file a save of native replaces: native itself, or where the chain of symlinks
 // from it ends (which need not exist yet), as QSaveFile resolves it.
