@@ -3,6 +3,7 @@
 #include "Chart.h"
 #include "MethodNames.h"
 #include "MethodTable.h"
+#include "PhaseTable.h"
 #include "Posix.h"
 #include "ProgramFiles.h"
 #include "Report.h"
@@ -46,6 +47,7 @@ QString Text(const char* text) { return QCoreApplication::translate("CommandLine
 struct TCommand {
     TRunSettings Settings;
     std::optional<QString> Csv;
+    std::optional<QString> Phases;
     std::optional<QString> Chart;
     std::optional<QString> Report;
     TChartView View = TChartView::Passes;
@@ -178,6 +180,12 @@ const std::vector<TOption>& Options() {
              c.Csv = value;
              return QString();
          }},
+        {"phases", "FILE",
+         QT_TRANSLATE_NOOP("CommandLine", "фазы последнего теста в CSV (- — на стандартный вывод)"),
+         [](TCommand& c, const QString&, const QString& value) {
+             c.Phases = value;
+             return QString();
+         }},
         {"chart", "FILE", QT_TRANSLATE_NOOP("CommandLine", "график в файл .bmp, .png, .svg или .pdf"),
          [](TCommand& c, const QString& name, const QString& value) {
              if (!PictureFormatOf(value)) {
@@ -279,9 +287,9 @@ private:
 // with the message of the first that fails.
 void WriteResults(const TCommand& command, const TRunRecord& run, TRunChart* chart, TRunThread& worker) {
     const auto isDataFile = [&worker](const std::string& path) { return worker.IsDataFile(path); };
-    if (command.Csv) {
-        const QByteArray csv = run.Table.ToCsv();
-        if (*command.Csv == QLatin1String("-")) {
+    // A table's CSV to path, "-" for standard output.
+    const auto writeCsv = [&isDataFile](const QString& path, const QByteArray& csv) {
+        if (path == QLatin1String("-")) {
             if (std::fwrite(csv.constData(), 1, std::size_t(csv.size()), stdout) != std::size_t(csv.size()) ||
                 std::fflush(stdout) != 0) {
                 throw std::runtime_error(
@@ -289,9 +297,15 @@ void WriteResults(const TCommand& command, const TRunRecord& run, TRunChart* cha
             }
         } else {
             const QString failText = QCoreApplication::translate("TFormKelvaro", "Не удалось сохранить таблицу в файл");
-            RefuseProgramFile(*command.Csv, failText, isDataFile);
-            SaveWhole(*command.Csv, csv, failText);
+            RefuseProgramFile(path, failText, isDataFile);
+            SaveWhole(path, csv, failText);
         }
+    };
+    if (command.Csv) {
+        writeCsv(*command.Csv, run.Table.ToCsv());
+    }
+    if (command.Phases) {
+        writeCsv(*command.Phases, PhasesCsv(run.LastPhases));
     }
     if (chart != nullptr && command.Chart) {
         RefuseProgramFile(*command.Chart, TChart::SaveFailText(), isDataFile);
@@ -441,7 +455,8 @@ int RunCommandLine(int argc, char** argv) {
         chart->BeginRun(false, run);
     }
 
-    FILE* log = command.Csv && *command.Csv == QLatin1String("-") ? stderr : stdout;
+    const auto toStdout = [](const std::optional<QString>& path) { return path && *path == QLatin1String("-"); };
+    FILE* log = toStdout(command.Csv) || toStdout(command.Phases) ? stderr : stdout;
     QString runError;
     QEventLoop loop;
     QObject::connect(
@@ -457,6 +472,15 @@ int RunCommandLine(int argc, char** argv) {
                     runError = QString::fromStdString(failed.what());
                     worker.Stop();
                 }
+            }
+        },
+        Qt::QueuedConnection);
+    QObject::connect(
+        &worker, &TRunThread::TestPhases, &loop,
+        [&](const kelvaro::TSortPhases& phases) {
+            run.LastPhases = phases;
+            if (chart != nullptr) {
+                chart->SetPhases(phases);
             }
         },
         Qt::QueuedConnection);
