@@ -3,6 +3,7 @@
 #include "Chart.h"
 #include "MethodNames.h"
 #include "MethodTable.h"
+#include "PhaseTable.h"
 #include "Posix.h"
 #include "ProgramFiles.h"
 #include "Report.h"
@@ -50,6 +51,7 @@ QString Text(const char* text) { return QCoreApplication::translate("CommandLine
 struct TCommand {
     TRunSettings Settings;
     std::optional<QString> Csv;
+    std::optional<QString> Phases;
     std::optional<QString> Chart;
     std::optional<QString> Report;
     TChartView View = TChartView::Passes;
@@ -180,6 +182,12 @@ const std::vector<TOption>& Options() {
         {"csv", "FILE", QT_TRANSLATE_NOOP("CommandLine", "таблица испытаний в CSV (- — на стандартный вывод)"),
          [](TCommand& c, const QString&, const QString& value) {
              c.Csv = value;
+             return QString();
+         }},
+        {"phases", "FILE",
+         QT_TRANSLATE_NOOP("CommandLine", "фазы последнего теста в CSV (- — на стандартный вывод)"),
+         [](TCommand& c, const QString&, const QString& value) {
+             c.Phases = value;
              return QString();
          }},
         {"chart", "FILE", QT_TRANSLATE_NOOP("CommandLine", "график в файл .bmp, .png, .svg или .pdf"),
@@ -314,6 +322,9 @@ std::vector<TOutput> FileOutputs(const TCommand& command) {
     if (command.Chart) {
         outputs.push_back({"chart", *command.Chart, TChart::SaveFailText()});
     }
+    if (command.Phases && *command.Phases != QLatin1String("-")) {
+        outputs.push_back({"phases", *command.Phases, QCoreApplication::translate("TFormKelvaro", "Не удалось сохранить таблицу в файл")});
+    }
     if (command.Report) {
         outputs.push_back({"report", *command.Report, ReportFailText()});
     }
@@ -380,20 +391,26 @@ QStringList WriteResults(const TCommand& command, const TRunRecord& run, TRunCha
             failures << QString::fromStdString(failed.what());
         }
     };
-    if (command.Csv && *command.Csv == QLatin1String("-")) {
-        const QByteArray csv = run.Table.ToCsv();
+    const auto toStdout = [&failures](const std::optional<QString>& path, const QByteArray& csv) {
+        if (!path || *path != QLatin1String("-")) {
+            return;
+        }
         if (std::fwrite(csv.constData(), 1, std::size_t(csv.size()), stdout) != std::size_t(csv.size()) ||
             std::fflush(stdout) != 0) {
             failures << QCoreApplication::translate("CommandLine", "Не удалось вывести таблицу: %1")
                             .arg(QString::fromLocal8Bit(std::strerror(errno)));
         }
-    }
+    };
+    toStdout(command.Csv, command.Csv ? run.Table.ToCsv() : QByteArray());
+    toStdout(command.Phases, command.Phases ? PhasesCsv(run.LastPhases) : QByteArray());
     for (const TOutput& output : FileOutputs(command)) {
         const QString option = QString::fromLatin1(output.Option);
         attempt([&] {
             RefuseProgramFile(output.Path, output.FailText, isDataFile);
             if (option == QLatin1String("csv")) {
                 SaveWhole(output.Path, run.Table.ToCsv(), output.FailText);
+            } else if (option == QLatin1String("phases")) {
+                SaveWhole(output.Path, PhasesCsv(run.LastPhases), output.FailText);
             } else if (chart != nullptr && option == QLatin1String("chart")) {
                 chart->Chart()->SaveToFile(output.Path, *PictureFormatOf(output.Path));
             } else if (chart != nullptr) {
@@ -613,7 +630,8 @@ int RunCommandLine(int argc, char** argv) {
         chart->BeginRun(false, run);
     }
 
-    FILE* log = command.Csv && *command.Csv == QLatin1String("-") ? stderr : stdout;
+    const auto toStdout = [](const std::optional<QString>& path) { return path && *path == QLatin1String("-"); };
+    FILE* log = toStdout(command.Csv) || toStdout(command.Phases) ? stderr : stdout;
     QString runError;
     QEventLoop loop;
     QObject::connect(
@@ -629,6 +647,15 @@ int RunCommandLine(int argc, char** argv) {
                     runError = QString::fromStdString(failed.what());
                     worker.Stop();
                 }
+            }
+        },
+        Qt::QueuedConnection);
+    QObject::connect(
+        &worker, &TRunThread::TestPhases, &loop,
+        [&](const kelvaro::TSortPhases& phases) {
+            run.LastPhases = phases;
+            if (chart != nullptr) {
+                chart->SetPhases(phases);
             }
         },
         Qt::QueuedConnection);

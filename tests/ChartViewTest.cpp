@@ -3,6 +3,9 @@
 #include "CostOracles.h"
 #include "FormFixture.h"
 
+#include "DiskModel.h"
+#include "FunctionSeries.h"
+#include "MethodModels.h"
 #include "SortEngine.h"
 #include "ViewModels.h"
 
@@ -81,6 +84,8 @@ protected:
                 EXPECT_EQ(model, double(row.Written));
                 break;
             case TChartView::RunLengths:
+            case TChartView::Transfers:  // their own test, below
+            case TChartView::Disk:
                 ADD_FAILURE() << "no curve over the data counts";
                 break;
             case TChartView::Time: {
@@ -98,9 +103,9 @@ protected:
     }
 };
 
-// The submenu after "Показать всё": eight entries, one checked at a time, the passes
+// The submenu after "Показать всё": ten entries, one checked at a time, the passes
 // first and chosen.
-TEST_F(ChartViewTest, MenuOffersEightExclusiveViews) {
+TEST_F(ChartViewTest, MenuOffersTenExclusiveViews) {
     TFormKelvaro& form = CreateForm();
     const QList<QAction*> entries = Ui(form).ChartMenu->actions();
     const int showAll = entries.indexOf(Ui(form).ActionShowAll);
@@ -118,7 +123,8 @@ TEST_F(ChartViewTest, MenuOffersEightExclusiveViews) {
     EXPECT_EQ(texts, (QStringList{QStringLiteral("Число операций"), QStringLiteral("Чтения и записи"),
                                   QStringLiteral("Байты"), QStringLiteral("Время, мс"),
                                   QStringLiteral("Копий данных"), QStringLiteral("Сравнения"),
-                                  QStringLiteral("Пересылки"), QStringLiteral("Длины серий")}));
+                                  QStringLiteral("Пересылки"), QStringLiteral("Длины серий"),
+                                  QStringLiteral("Обмены блоками"), QStringLiteral("Время на диске (модель)")}));
     EXPECT_TRUE(Entry(TChartView::Passes)->isChecked());
     EXPECT_EQ(form.ChartView(), TChartView::Passes);
     Entry(TChartView::Bytes)->trigger();
@@ -361,6 +367,89 @@ TEST_F(ChartViewTest, RunLengthsShowTheLastTestsHistogramBesideTheTheory) {
     RunToEnd(form);
     ASSERT_TRUE(chart.RunLengths());
     EXPECT_EQ(chart.RunLengths()->Counts, std::vector<std::uint64_t>{1000});  // straight runs of one
+}
+
+// The curves on the chart beside the model, in the legend after the others: none for
+// the views but the block transfers'.
+std::vector<TFunctionSeries*> OtherCurves(const TRunChart& run) {
+    std::vector<TFunctionSeries*> curves;
+    for (int i = 0; i < run.Chart()->plottableCount(); ++i) {
+        auto* curve = dynamic_cast<TFunctionSeries*>(run.Chart()->plottable(i));
+        if (curve != nullptr && curve != run.Model() && run.Chart()->legend->hasItemWithPlottable(curve)) {
+            curves.push_back(curve);
+        }
+    }
+    return curves;
+}
+
+// The block transfers beside the scheme's model (a curve for runs sorted in memory,
+// exact, with the course's curve; points at the tests for natural runs, from the runs
+// each formed), and the disk model's time of each test's transfers beside its time; the
+// passes' view after them as before.
+TEST_F(ChartViewTest, TransfersAndDiskViewsBesideTheirModels) {
+    TFormKelvaro& form = CreateForm();
+    TRunChart& chart = form.RunChart();
+    Ui(form).SpinEditStep->SetValue(500);
+    Ui(form).SpinEditTestsCount->SetValue(4);
+    for (const TInitialRuns runs : {TInitialRuns::InMemory, TInitialRuns::Natural}) {
+        SCOPED_TRACE(int(runs));
+        form.SetMethodChoice(Choice(3, runs, 100, 8));
+        RunToEnd(form);
+        ASSERT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+        const auto& rows = chart.Table().Rows();
+        ASSERT_EQ(rows.size(), 4u);
+
+        form.ShowChartView(TChartView::Transfers);
+        EXPECT_EQ(chart.Chart()->yAxis->label(), QStringLiteral("Обмены блоками"));
+        EXPECT_EQ(chart.Measured()->Title(), QStringLiteral("Обмены блоками в опытах"));
+        EXPECT_TRUE(chart.Model()->Title().startsWith(QStringLiteral("Модель обменов: 3 пути, блок 8")))
+            << chart.Model()->Title().toStdString();
+        ASSERT_EQ(chart.Measured()->Count(), 5);
+        QCPGraph* atTests = TheoryGraph(chart);
+        const std::vector<TFunctionSeries*> course = OtherCurves(chart);
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            const TTestRow& row = rows[k];
+            const double measured = double(row.Transfers.Reads + row.Transfers.Writes);
+            EXPECT_GT(measured, 0);
+            EXPECT_EQ(chart.Measured()->YValue(std::int64_t(k) + 1), measured);
+            const TMethodCost cost = TestCost(row.N, row.Method, row.InitialRuns);
+            if (runs == TInitialRuns::InMemory) {
+                EXPECT_EQ(chart.Model()->YValue(row.N), double(cost.Reads + cost.Writes)) << row.N;
+                EXPECT_EQ(chart.Model()->YValue(row.N), measured) << row.N;  // exact
+                ASSERT_EQ(course.size(), 1u);
+                EXPECT_EQ(course[0]->YValue(row.N), double(CourseTransfers(std::uint64_t(row.N), row.Method)));
+            } else {
+                ASSERT_NE(atTests, nullptr);
+                ASSERT_EQ(atTests->data()->size(), 5);
+                EXPECT_EQ(atTests->data()->at(int(k) + 1)->key, row.N);
+                EXPECT_EQ(atTests->data()->at(int(k) + 1)->value, double(cost.Reads + cost.Writes));
+                EXPECT_TRUE(course.empty());
+            }
+        }
+        if (runs == TInitialRuns::InMemory) {
+            EXPECT_TRUE(course[0]->Title().startsWith(QStringLiteral("Курс: 2N(1 + ⌈log_k⌈n/M⌉⌉), N = ⌈n/B⌉")))
+                << course[0]->Title().toStdString();
+            EXPECT_EQ(chart.Chart()->legend->itemCount(), 3);
+        }
+
+        form.ShowChartView(TChartView::Disk);
+        EXPECT_EQ(chart.Chart()->yAxis->label(), QStringLiteral("Время на диске (модель)"));
+        EXPECT_EQ(chart.Model()->Title(),
+                  QStringLiteral("Модель диска: 8,0 мс на позиционирование, 150 МБ/с, 1,0 мкс на вызов"));
+        EXPECT_TRUE(OtherCurves(chart).empty());
+        atTests = TheoryGraph(chart);
+        ASSERT_NE(atTests, nullptr);
+        ASSERT_EQ(atTests->data()->size(), 5);
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            EXPECT_EQ(chart.Measured()->YValue(std::int64_t(k) + 1), rows[k].Milliseconds);
+            EXPECT_EQ(atTests->data()->at(int(k) + 1)->value, DiskMilliseconds(rows[k].Transfers, HardDiskModel()));
+        }
+
+        form.ShowChartView(TChartView::Passes);
+        EXPECT_EQ(chart.Chart()->legend->itemCount(), 2);
+        EXPECT_TRUE(OtherCurves(chart).empty());
+        EXPECT_EQ(TheoryGraph(chart)->data()->size(), 0);
+    }
 }
 
 }  // namespace

@@ -35,9 +35,9 @@ expected=$(for i in $(seq 1 10); do
 done)
 [[ "$(cat out)" == "$expected" ]] || fail "log lines: $(cat out)"
 [[ $(wc -l <out.csv) -eq 11 ]] || fail "CSV lines: $(cat out.csv)"
-[[ "$(head -n 1 out.csv)" == $'Количество данных,Число операций,Чтений и записей,Байт,"Время, мс",Фаз,Копий данных,Сравнений,Пересылок,Серий в начале,Метод\r' ]] ||
+[[ "$(head -n 1 out.csv)" == $'Количество данных,Число операций,Чтений и записей,Байт,"Время, мс",Фаз,Копий данных,Сравнений,Пересылок,Чтений,Записей,Позиционирований,Серий в начале,Метод\r' ]] ||
   fail "CSV header: $(head -n 1 out.csv)"
-[[ "$(sed -n 2p out.csv)" =~ ^100,4,[0-9]+,[0-9]+,[0-9.]+,4,[0-9.]+,[0-9]+,[0-9]+,100,\"4\ пути,\ случайные\"$'\r'$ ]] ||
+[[ "$(sed -n 2p out.csv)" =~ ^100,4,[0-9]+,[0-9]+,[0-9.]+,4,[0-9.]+,[0-9]+,[0-9]+,[0-9]+,[0-9]+,[0-9]+,100,\"4\ пути,\ случайные\"$'\r'$ ]] ||
   fail "CSV row 1: $(sed -n 2p out.csv)"
 [[ "$(head -c 5 out.pdf)" == "%PDF-" ]] || fail "the report is no PDF"
 if ((have_poppler)); then
@@ -90,7 +90,7 @@ done
 # view's picture its own.
 fresh
 for kind in "passes|Результаты опытов" "comparisons|Сравнения в опытах" "moves|Пересылки в опытах" \
-            "runs|Серии последнего опыта"; do
+            "runs|Серии последнего опыта" "transfers|Обмены блоками в опытах" "disk|Время опытов, мс"; do
   view=${kind%%|*} title=${kind#*|}
   for ext in svg png; do
     status=0
@@ -100,9 +100,38 @@ for kind in "passes|Результаты опытов" "comparisons|Сравне
   grep -qF ">$title<" "$view.svg" || fail "the chart of --view $view does not show \"$title\""
   [[ "$(od -An -tx1 -N4 "$view.png" | tr -d ' \n')" == 89504e47 ]] || fail "$view.png is no PNG"
 done
-for view in comparisons moves runs; do
+for view in comparisons moves runs transfers disk; do
   ! cmp -s passes.png "$view.png" || fail "--view $view drew the passes' chart"
 done
+grep -qF ">Модель диска: 8,0 мс на позиционирование, 150 МБ/с, 1,0 мкс на вызов<" disk.svg ||
+  fail "the disk's chart does not name its model"
+
+# The block transfers of a run sorted in memory and merged four ways balanced, P = 5
+# buffers of B = 16 values: the course's 2N(1 + ceil(log_4 ceil(N/5))) = 2·108·(1 + 3)
+# over N = 108 pages, half of them reads; and the phases of its last test, a row each,
+# whose reads and writes add up to the test's, beside the table on standard output.
+fresh
+status=0
+run --scheme balanced --ways 4 --memory 80 --block 16 --runs memory --step 1728 --tests 1 --seed 1 --csv - \
+  --phases phases.csv --view transfers --chart transfers.svg >out 2>err || status=$?
+[[ $status -eq 0 ]] || fail "transfers: exit status $status, stderr: $(cat err)"
+[[ "$(head -n 1 out)" == *',Пересылок,Чтений,Записей,Позиционирований,Серий в начале,Метод'$'\r' ]] ||
+  fail "transfers' header: $(head -n 1 out)"
+IFS=, read -r -a row < <(sed -n 2p out | tr -d '\r')
+(( row[9] == 432 && row[10] == 432 && row[11] > 0 )) || fail "transfers' row: $(sed -n 2p out)"
+[[ "$(head -n 1 phases.csv)" == Фаза,Читаются,Пишутся,*',Чтений,Записей,Записано значений'$'\r' ]] ||
+  fail "phases' header: $(head -n 1 phases.csv)"
+[[ "$(sed -n 2p phases.csv)" == "Образование серий,"* ]] || fail "phases' first row: $(sed -n 2p phases.csv)"
+sums=$(tail -n +2 phases.csv | tr -d '\r' | sed 's/"[^"]*"/files/g' |
+       awk -F, '{ reads += $(NF - 2); writes += $(NF - 1) } END { print reads, writes, NR }')
+read -r reads writes phases <<<"$sums"
+[[ $reads -eq 432 && $writes -eq 432 && $phases -ge 3 ]] || fail "phases' sums: $sums: $(cat phases.csv)"
+grep -qF ">Обмены блоками в опытах<" transfers.svg || fail "the transfers' chart lacks its measured series"
+grep -qF ">Курс: 2" transfers.svg ||  # the SVG's text breaks at the formula's ceiling brackets
+  fail "the transfers' chart lacks the course's curve"
+run --step 100 --tests 2 --phases - >out 2>err || fail "--phases -: $(cat err)"
+[[ "$(head -n 1 out)" == Фаза,* && $(grep -c '^Количество операций: ' err) -eq 2 ]] ||
+  fail "--phases - is not on standard output alone: $(cat out)"
 [[ "$(fresh; run --view speed 2>&1)" == *"passes|calls|bytes|time|copies|comparisons|moves|runs"* ]] ||
   fail "the message of --view speed does not list every view"
 

@@ -50,6 +50,7 @@ struct TFormParts {
     QMenu* ChartMenu;
     QAction* ActionSortMethod;
     QAction* ActionSortSteps;
+    QAction* ActionLastPhases;  // "Фазы последнего теста…"
     QAction* ActionSaveReport;
     QAction* ActionPrint;
     QCheckBox* CheckBoxWorstData;
@@ -86,6 +87,7 @@ inline TFormParts Ui(const TFormKelvaro& form) {
     parts.ChartMenu = Part<QMenu>(form, "ChartMenu");
     parts.ActionSortMethod = Part<QAction>(form, "ActionSortMethod");
     parts.ActionSortSteps = Part<QAction>(form, "ActionSortSteps");
+    parts.ActionLastPhases = Part<QAction>(form, "ActionLastPhases");
     parts.ActionSaveReport = Part<QAction>(form, "ActionSaveReport");
     parts.ActionPrint = Part<QAction>(form, "ActionPrint");
     parts.CheckBoxWorstData = Part<QCheckBox>(form, "CheckBoxWorstData");

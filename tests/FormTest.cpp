@@ -389,8 +389,8 @@ TEST_F(FormTest, SpinBoxValueIsItsTextAsADecimalInteger) {
     EXPECT_EQ(spin->Value(), 1);
 }
 
-// The chart's context menu: its entries, those that take the table away enabled only
-// once there is one.
+// The chart's context menu: its entries, those that take the table away (and the last
+// test's phases) enabled only once there is one.
 TEST_F(FormTest, ChartMenuEntriesAndWhenTheyApply) {
     TFormKelvaro& form = CreateForm();
     form.show();
@@ -398,7 +398,7 @@ TEST_F(FormTest, ChartMenuEntriesAndWhenTheyApply) {
     QStringList entries;
     for (QAction* action : Ui(form).ChartMenu->actions()) entries << (action->isSeparator() ? QStringLiteral("—") : action->text());
     EXPECT_EQ(entries, (QStringList{QStringLiteral("Копировать таблицу"), QStringLiteral("Сохранить таблицу в CSV…"),
-                                    QStringLiteral("—"), QStringLiteral("Логарифмическая шкала"), QStringLiteral("Показать всё"),
+                                    QStringLiteral("Фазы последнего теста…"), QStringLiteral("—"), QStringLiteral("Логарифмическая шкала"), QStringLiteral("Показать всё"),
                                     QStringLiteral("Показывать"), QStringLiteral("Оставлять прошлые серии"),
                                     QStringLiteral("—"), QStringLiteral("Метод сортировки…"), QStringLiteral("Ход сортировки…"),
                                     QStringLiteral("—"), QStringLiteral("Сохранить отчёт…"), QStringLiteral("Печать…")}));
@@ -407,6 +407,7 @@ TEST_F(FormTest, ChartMenuEntriesAndWhenTheyApply) {
     QTimer::singleShot(0, &form, [&] {
         EXPECT_FALSE(Ui(form).ActionCopyTable->isEnabled());  // nothing to take away yet
         EXPECT_FALSE(Ui(form).ActionSaveTableCsv->isEnabled());
+        EXPECT_FALSE(Ui(form).ActionLastPhases->isEnabled());  // no test has ended
         Ui(form).ChartMenu->close();
     });
     emit form.RunChart().Chart()->customContextMenuRequested(QPoint(100, 100));
@@ -416,6 +417,7 @@ TEST_F(FormTest, ChartMenuEntriesAndWhenTheyApply) {
     QTimer::singleShot(0, &form, [&] {
         EXPECT_TRUE(Ui(form).ActionCopyTable->isEnabled());
         EXPECT_TRUE(Ui(form).ActionSaveTableCsv->isEnabled());
+        EXPECT_TRUE(Ui(form).ActionLastPhases->isEnabled());
         Ui(form).ChartMenu->close();
     });
     emit form.RunChart().Chart()->customContextMenuRequested(QPoint(100, 100));

@@ -2,11 +2,16 @@
 // (clipboard text, CSV file, the chart's tooltip).
 #include "CostOracles.h"
 #include "FormFixture.h"
+#include "MethodModels.h"
+#include "MethodNames.h"
+#include "PhaseTable.h"
 #include "SaveDialog.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
@@ -252,6 +257,106 @@ TEST_F(RunTableTest, ClipboardTextAndCsvFile) {
     EXPECT_EQ(Messages, QStringList{QStringLiteral("Не удалось сохранить таблицу в файл \"%1/keep.csv\": %2")
                                         .arg(QString::fromStdString(Dir.Path()), QStringLiteral("Файл слишком велик"))});
     EXPECT_EQ(ReadBytes("keep.csv"), (std::vector<unsigned char>{'o', 'l', 'd'}));
+}
+
+// A run of another method than the default: its rows' block transfers follow the
+// method columns in every form, and its last test's phases, the menu's dialog shows
+// them, add up to the test's transfers.
+TEST_F(RunTableTest, TransfersColumnsAndTheLastTestsPhases) {
+    TFormKelvaro& form = CreateForm();
+    EXPECT_FALSE(Ui(form).ActionLastPhases->isEnabled());  // no test yet
+    TMethodChoice choice = Choice(4, TInitialRuns::InMemory, 80, 16);
+    choice.Method.Scheme = TMergeScheme::Balanced;
+    choice.SeedFromClock = false;
+    choice.Seed = 1;
+    form.SetMethodChoice(choice);
+    Ui(form).SpinEditStep->SetValue(1728);
+    Ui(form).SpinEditTestsCount->SetValue(2);
+    RunToEnd(form);
+    ASSERT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+    const TRunRecord* run = form.RunChart().Run();
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->Table.Rows().size(), 2u);
+    const TTestRow& last = run->Table.Rows().back();
+
+    const QStringList header = TRunTable::Header();
+    const QStringList tail = {QStringLiteral("Чтений"), QStringLiteral("Записей"), QStringLiteral("Позиционирований"),
+                              QStringLiteral("Серий в начале"), QStringLiteral("Метод")};
+    const QStringList csv = QString::fromUtf8(form.RunChart().AllRuns().ToCsv()).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(csv.size(), 4);  // the header, two rows and the empty end
+    EXPECT_TRUE(csv[0].endsWith(QStringLiteral(",Пересылок,Чтений,Записей,Позиционирований,Серий в начале,Метод")))
+        << csv[0].toStdString();
+    EXPECT_TRUE(csv[0].startsWith(QStringLiteral("Количество данных,Число операций,Чтений и записей,Байт,")));
+    for (std::size_t i = 0; i < 2; ++i) {
+        const TTestRow& row = run->Table.Rows()[i];
+        EXPECT_GT(row.Transfers.Reads, 0u);
+        EXPECT_GT(row.Transfers.Writes, 0u);
+        EXPECT_GT(row.Transfers.Positionings, 0u);
+        EXPECT_TRUE(csv[int(i) + 1].endsWith(QStringLiteral(",%1,%2,%3,%4,\"%5\"")
+                                                 .arg(row.Transfers.Reads)
+                                                 .arg(row.Transfers.Writes)
+                                                 .arg(row.Transfers.Positionings)
+                                                 .arg(row.InitialRuns)
+                                                 .arg(RunName(row.Method, row.Shape))))
+            << csv[int(i) + 1].toStdString();
+        // The scheme's model, runs sorted in memory: exact.
+        const TMethodCost cost = TestCost(row.N, row.Method, row.InitialRuns);
+        EXPECT_EQ(row.Transfers.Reads, cost.Reads) << row.N;
+        EXPECT_EQ(row.Transfers.Writes, cost.Writes) << row.N;
+    }
+    EXPECT_TRUE(TRunTable::Tooltip(last).contains(QStringLiteral("\nПересылок: %1\nЧтений: %2\nЗаписей: %3\n"
+                                                                "Позиционирований: %4\nСерий в начале: ")
+                                                      .arg(last.Written)
+                                                      .arg(last.Transfers.Reads)
+                                                      .arg(last.Transfers.Writes)
+                                                      .arg(last.Transfers.Positionings)))
+        << TRunTable::Tooltip(last).toStdString();
+    const std::vector<QStringList> cells = form.RunChart().AllRuns().TextCells();
+    EXPECT_EQ(cells.front().mid(header.size()), tail);
+    EXPECT_EQ(cells.front()[form.RunChart().AllRuns().NameColumn()], QStringLiteral("Метод"));
+
+    // The phases: formation, distribution, merges, and the copy where the last phase
+    // wrote a temp file; their transfers are the test's.
+    const TSortPhases& phases = run->LastPhases;
+    ASSERT_FALSE(phases.empty());
+    EXPECT_EQ(phases.front().Kind, TPhaseKind::Formation);
+    std::uint64_t reads = 0, writes = 0, written = 0;
+    for (const TPhaseRow& phase : phases) {
+        reads += phase.Reads;
+        writes += phase.Writes;
+        written += phase.Written;
+    }
+    EXPECT_EQ(reads, last.Transfers.Reads);
+    EXPECT_EQ(writes, last.Transfers.Writes);
+    EXPECT_EQ(written, last.Written);
+    // The last phase leaves one run on the data file.
+    ASSERT_FALSE(phases.back().Runs.empty());
+    EXPECT_EQ(phases.back().Runs[0], 1u);
+
+    // The dialog shows them, a row a phase, the header the table's.
+    ASSERT_TRUE(Ui(form).ChartMenu->actions().contains(Ui(form).ActionLastPhases));
+    QMetaObject::invokeMethod(Ui(form).ChartMenu, "aboutToShow");
+    EXPECT_TRUE(Ui(form).ActionLastPhases->isEnabled());
+    Ui(form).ActionLastPhases->trigger();
+    auto* dialog = form.findChild<TPhasesDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("TablePhases"));
+    ASSERT_NE(table, nullptr);
+    const std::vector<QStringList> phaseCells = PhaseCells(phases);
+    ASSERT_EQ(table->rowCount(), int(phases.size()));
+    ASSERT_EQ(table->columnCount(), int(phaseCells.front().size()));
+    EXPECT_EQ(table->horizontalHeaderItem(0)->text(), QStringLiteral("Фаза"));
+    EXPECT_EQ(table->horizontalHeaderItem(3)->text(), QStringLiteral("Серий в TestFile.txt"));
+    for (int r = 0; r < table->rowCount(); ++r) {
+        EXPECT_EQ(table->item(r, 0)->text(), PhaseName(phases[std::size_t(r)]));
+        for (int c = 0; c < table->columnCount(); ++c) {
+            EXPECT_EQ(table->item(r, c)->text(), phaseCells[std::size_t(r) + 1][c]);
+        }
+    }
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("Образование серий"));
+    EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("TestFile.txt"));
+    dialog->close();
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ TEST(ViewModelsTest, AnotherMethodsModelsNameTheMethod) {
 // and its texts; a test's measured value in each view is the row's field it names.
 TEST(ViewModelsTest, OneRowAViewInTheMenusOrder) {
     const std::vector<std::string> words = {"passes", "calls", "bytes", "time", "copies", "comparisons", "moves",
-                                            "runs"};
+                                            "runs", "transfers", "disk"};
     ASSERT_EQ(ViewRows().size(), std::size(AllChartViews));
     ASSERT_EQ(ViewRows().size(), words.size());
     kelvaro::TTestRow row;
@@ -194,7 +194,9 @@ TEST(ViewModelsTest, OneRowAViewInTheMenusOrder) {
     row.Milliseconds = 1.5;
     row.Written = 4000;
     row.Comparisons = 13;
-    const double measured[] = {3, 11, 12, 1.5, 4, 13, 4000, 0};
+    row.Transfers.Reads = 5;
+    row.Transfers.Writes = 6;
+    const double measured[] = {3, 11, 12, 1.5, 4, 13, 4000, 0, 11, 1.5};
     for (std::size_t i = 0; i < ViewRows().size(); ++i) {
         const TViewRow& view = ViewRows()[i];
         EXPECT_EQ(view.View, AllChartViews[i]);
@@ -205,7 +207,8 @@ TEST(ViewModelsTest, OneRowAViewInTheMenusOrder) {
         EXPECT_FALSE(MeasuredTitle(view.View).isEmpty()) << view.Word;
         EXPECT_EQ(MeasuredValue(view.View, row), measured[i]) << view.Word;
         EXPECT_EQ(IsCurveView(view.View), view.View != TChartView::RunLengths) << view.Word;
-        EXPECT_EQ(CountsWholeThings(view.View), view.View != TChartView::Time && view.View != TChartView::Copies)
+        EXPECT_EQ(CountsWholeThings(view.View),
+                  view.View != TChartView::Time && view.View != TChartView::Copies && view.View != TChartView::Disk)
             << view.Word;
     }
 }

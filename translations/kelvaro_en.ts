@@ -109,6 +109,18 @@ C ≤ %2 = %3 (upper bound)</translation>
         <source>Число серий</source>
         <translation>Number of runs</translation>
     </message>
+    <message>
+        <source>Обмены блоками</source>
+        <translation>Block transfers</translation>
+    </message>
+    <message>
+        <source>Обмены блоками в опытах</source>
+        <translation>Block transfers in the tests</translation>
+    </message>
+    <message>
+        <source>Время на диске (модель)</source>
+        <translation>Time on disk (model)</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -215,6 +227,10 @@ C ≤ %2 = %3 (upper bound)</translation>
     <message>
         <source>что показывает график: %1 (passes)</source>
         <translation>what the chart shows: %1 (passes)</translation>
+    </message>
+    <message>
+        <source>фазы последнего теста в CSV (- — на стандартный вывод)</source>
+        <translation>the last test&apos;s phases as CSV (- for standard output)</translation>
     </message>
 </context>
 <context>
@@ -489,6 +505,32 @@ comparisons ≤ %2
         <source>Файл настроек &quot;%1&quot; не является обычным файлом: программа не читает его и не записывает, метод сортировки — по умолчанию</source>
         <translation>The settings file &quot;%1&quot; is not a regular file: the program neither reads nor writes it, and the sort method is the default</translation>
     </message>
+    <message>
+        <source>Модель обменов: </source>
+        <translation>Transfers model: </translation>
+    </message>
+    <message>
+        <source> (для серий каждого опыта)</source>
+        <translation> (for each test&apos;s runs)</translation>
+    </message>
+    <message>
+        <source>обмены</source>
+        <translation>transfers</translation>
+    </message>
+    <message>
+        <source>Курс: %1, N = ⌈n/B⌉, %2</source>
+        <translation>Course: %1, N = ⌈n/B⌉, %2</translation>
+    </message>
+    <message>
+        <source>n = %1
+модель диска = %2 мс</source>
+        <translation>n = %1
+disk model = %2 ms</translation>
+    </message>
+    <message>
+        <source>Модель диска: %1 мс на позиционирование, %2 МБ/с, %3 мкс на вызов</source>
+        <translation>Disk model: %1 ms a positioning, %2 MB/s, %3 µs a call</translation>
+    </message>
 </context>
 <context>
     <name>NumberText</name>
@@ -520,6 +562,53 @@ comparisons ≤ %2
             <numerusform>%n byte</numerusform>
             <numerusform>%n bytes</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>PhaseTable</name>
+    <message>
+        <source>Образование серий</source>
+        <translation>Run formation</translation>
+    </message>
+    <message>
+        <source>Распределение</source>
+        <translation>Distribution</translation>
+    </message>
+    <message>
+        <source>Фаза %1</source>
+        <translation>Phase %1</translation>
+    </message>
+    <message>
+        <source>Копирование</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Фаза</source>
+        <translation>Phase</translation>
+    </message>
+    <message>
+        <source>Читаются</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Пишутся</source>
+        <translation>Written</translation>
+    </message>
+    <message>
+        <source>Серий в %1</source>
+        <translation>Runs in %1</translation>
+    </message>
+    <message>
+        <source>Записано значений</source>
+        <translation>Values written</translation>
+    </message>
+    <message>
+        <source>%1 (%2 фиктивных)</source>
+        <translation>%1 (%2 dummy)</translation>
+    </message>
+    <message>
+        <source>Фазы последнего теста</source>
+        <translation>The last test&apos;s phases</translation>
     </message>
 </context>
 <context>
@@ -658,6 +747,10 @@ comparisons ≤ %2
         <source>Метод с теста %1: %2</source>
         <translation>Method from test %1: %2</translation>
     </message>
+    <message>
+        <source>Фазы последнего теста</source>
+        <translation>The last test&apos;s phases</translation>
+    </message>
 </context>
 <context>
     <name>RunTable</name>
@@ -712,6 +805,18 @@ comparisons ≤ %2
     <message>
         <source> (без сортировки в памяти: она не считается)</source>
         <translation> (the sort in memory aside: it isn&apos;t counted)</translation>
+    </message>
+    <message>
+        <source>Чтений</source>
+        <translation>Reads</translation>
+    </message>
+    <message>
+        <source>Записей</source>
+        <translation>Writes</translation>
+    </message>
+    <message>
+        <source>Позиционирований</source>
+        <translation>Positionings</translation>
     </message>
 </context>
 <context>
@@ -1114,6 +1219,14 @@ comparisons ≤ %2
     <message>
         <source>Отчёт о серии испытаний</source>
         <translation>Report of a series of tests</translation>
+    </message>
+    <message>
+        <source>Фазы последнего теста…</source>
+        <translation>Last test&apos;s phases…</translation>
+    </message>
+    <message>
+        <source>Последний тест: n = %1, %2</source>
+        <translation>Last test: n = %1, %2</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,8 @@
 // What the chart can show of a run: each test's passes (the default), system calls,
 // bytes, time, copies of the data, key comparisons or moves, over the data counts of
 // the run (each beside its model, ViewModels.h); or the lengths of the initial runs of
-// the run's last test. The views' names, their measured series' titles and values, and
+// the run's last test; or each test's block transfers, or its time beside the disk
+// model's. The views' names, their measured series' titles and values, and
 // how a run's points are numbered.
 #pragma once
 
@@ -16,13 +17,14 @@ class TLineSeries;
 
 // In the order of the chart's menu, which the views' rows follow (TViewRow, ViewModels.h);
 // the last enumerator closes their table.
-enum class TChartView { Passes, Calls, Bytes, Time, Copies, Comparisons, Moves, RunLengths };
+enum class TChartView { Passes, Calls, Bytes, Time, Copies, Comparisons, Moves, RunLengths, Transfers, Disk };
 
 // Every view, in the order of the chart's menu.
 inline constexpr TChartView AllChartViews[] = {TChartView::Passes,      TChartView::Calls, TChartView::Bytes,
                                                TChartView::Time,        TChartView::Copies,
                                                TChartView::Comparisons, TChartView::Moves,
-                                               TChartView::RunLengths};
+                                               TChartView::RunLengths,  TChartView::Transfers,
+                                               TChartView::Disk};
 
 // The questions below are answered by the view's row (TViewRow, ViewModels.h).
 

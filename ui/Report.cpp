@@ -2,6 +2,7 @@
 
 #include "MethodNames.h"
 #include "NumberText.h"
+#include "PhaseTable.h"
 #include "RunTable.h"
 #include "ViewModels.h"
 
@@ -84,7 +85,8 @@ public:
     }
     // A table of cells (the first row its header), each column as wide as its widest
     // cell, the header wrapped within it; the font shrinks until every column fits.
-    void Table(const std::vector<QStringList>& rows, QFont font) {
+    // Numbers are right-aligned, the column textColumn (none when -1) left.
+    void Table(const std::vector<QStringList>& rows, QFont font, int textColumn = -1) {
         if (rows.empty()) {
             return;
         }
@@ -137,7 +139,7 @@ public:
                                               .height());
             }
             Need(height + 2 * line);
-            Row(rows.front(), widths, gap, height, Qt::TextWordWrap | Qt::AlignBottom);
+            Row(rows.front(), widths, gap, height, Qt::TextWordWrap | Qt::AlignBottom, textColumn);
             Painter_.drawLine(QPointF(0, Y_ + 1), QPointF(Width(), Y_ + 1));
             Y_ += 3;
             Painter_.setFont(font);
@@ -149,16 +151,16 @@ public:
                 Y_ = 0;
                 header();
             }
-            Row(rows[r], widths, gap, line, Qt::AlignVCenter);
+            Row(rows[r], widths, gap, line, Qt::AlignVCenter, textColumn);
         }
     }
 
 private:
-    void Row(const QStringList& cells, const std::vector<double>& widths, double gap, double height, int flags) {
+    void Row(const QStringList& cells, const std::vector<double>& widths, double gap, double height, int flags,
+             int textColumn) {
         double x = 0;
         for (int c = 0; c < int(widths.size()) && c < cells.size(); ++c) {
-            // Numbers right-aligned, the method's name (the last, text, column) left.
-            const bool text = c + 1 == cells.size() && c >= 5;
+            const bool text = c == textColumn;
             Painter_.drawText(QRectF(x, Y_, widths[std::size_t(c)], height),
                               flags | (text ? Qt::AlignLeft : Qt::AlignRight), cells[c]);
             x += widths[std::size_t(c)] + gap;
@@ -278,7 +280,13 @@ bool PaintReport(QPagedPaintDevice& device, TRunChart& chart, const TRunRecord& 
     if (all.IsEmpty()) {
         pages.Paragraph(QCoreApplication::translate("Report", "Испытаний ещё не было."), body);
     } else {
-        pages.Table(all.TextCells(), body);
+        pages.Table(all.TextCells(), body, all.NameColumn());
+    }
+    // The phases of the last test of the run on the chart, as a lab's table of its files.
+    if (!run.LastPhases.empty()) {
+        pages.Space(line / 2);
+        pages.Paragraph(QCoreApplication::translate("Report", "Фазы последнего теста"), heading, line / 4);
+        pages.Table(PhaseCells(run.LastPhases), body, 0);
     }
     return painter.end();
 }

@@ -160,6 +160,9 @@ void TRunChart::AddTest(const TTestRow& row, bool animate) {
         Apply();  // the fit takes the new test in
     } else {
         Measured_->AddXY(row.N, MeasuredValue(View_, row));  // the next point, as PlotRun has it
+        if (AtTest_ && ModelAtTests_ != nullptr) {
+            ModelAtTests_->AddXY(row.N, AtTest_(row));
+        }
     }
     Chart_->HoldLive(!animate);
     if (animate) {
@@ -195,8 +198,46 @@ void TRunChart::SetRunLengths(const kelvaro::TRunHistogram& runs) {
     }
 }
 
+void TRunChart::ApplyExtras(const TViewModel& model) {
+    AtTest_ = model.AtTest;
+    if (model.AtTest && ModelAtTests_ == nullptr) {
+        ModelAtTests_ = Chart_->AddLineSeries(QString(), Model_->pen().color());
+        ModelAtTests_->Graph()->setPen(Model_->pen());
+        ModelAtTests_->Graph()->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, Model_->pen().color(), 6));
+        ModelAtTests_->Graph()->removeFromLegend();
+    }
+    if (ModelAtTests_ != nullptr) {
+        ModelAtTests_->Clear();
+        if (AtTest_ && RunBegun_) {
+            ModelAtTests_->AddXY(0, 0);
+            for (const TTestRow& row : Record_.Table.Rows()) {
+                ModelAtTests_->AddXY(row.N, AtTest_(row));
+            }
+        }
+    }
+    if (model.Course && Course_ == nullptr) {
+        Course_ = Chart_->AddFunctionSeries(model.CourseTitle, QColor(0x00, 0x80, 0x00), model.Course);
+        QPen pen = Course_->pen();
+        pen.setStyle(Qt::DashLine);
+        pen.setWidth(2);
+        Course_->setPen(pen);
+    }
+    if (Course_ != nullptr) {
+        if (model.Course) {
+            Course_->setName(model.CourseTitle);
+            Course_->addToLegend();
+            Course_->SetFunction(model.Course);
+            Course_->SetDomain(CurveLast_, 1);
+        } else {
+            Course_->Clear();
+            Course_->removeFromLegend();
+        }
+    }
+}
+
 void TRunChart::Apply() {
     if (!IsCurveView(View_)) {
+        ApplyExtras(TViewModel());
         ApplyRunLengths();
         return;
     }
@@ -211,9 +252,10 @@ void TRunChart::Apply() {
     Chart_->SetWholeValues(CountsWholeThings(View_));
     Chart_->SetEmptyKeys(double(CurveLast_));
     Measured_->Graph()->setName(NameRun_ ? RunName_ : MeasuredTitle(View_));
-    TViewModel model = ViewModelOf(View_, Shown().Method, fit);
+    TViewModel model = ViewModelOf(View_, Shown().Method, fit, DiskModelOf(Shown()));
     Model_->setName(model.Title);
     KeptRuns_.Apply(View_);
+    ApplyExtras(model);
     FitLegend();
     if (model.Model) {
         Model_->SetFunction(std::move(model.Model));
@@ -331,6 +373,20 @@ QString TRunChart::HoverText(const QPoint& pos) const {
     const auto [curve, curveDistance] = Model_->NearestPoint(pos);
     if (curve >= 0 && curveDistance <= nearEnough) {
         return ViewModelOf(View_, Shown().Method).Tooltip(std::int64_t(Model_->XValue(curve)), Model_->YValue(curve));
+    }
+    if (ModelAtTests_ != nullptr && !ModelAtTests_->IsEmpty()) {
+        const auto [point, distance] = ModelAtTests_->NearestPoint(pos);
+        if (point >= 0 && distance <= nearEnough) {
+            return ViewModelOf(View_, Shown().Method)
+                .Tooltip(std::int64_t(ModelAtTests_->XValue(point)), ModelAtTests_->YValue(point));
+        }
+    }
+    if (Course_ != nullptr && !Course_->IsEmpty()) {
+        const auto [point, distance] = Course_->NearestPoint(pos);
+        const TViewModel model = ViewModelOf(View_, Shown().Method);
+        if (point >= 0 && distance <= nearEnough && model.CourseTooltip) {
+            return model.CourseTooltip(std::int64_t(Course_->XValue(point)), Course_->YValue(point));
+        }
     }
     return QString();
 }

@@ -13,6 +13,7 @@
 #include "RunCost.h"
 #include "TestRun.h"
 #include "RunRecord.h"
+#include "ViewModels.h"
 #include "RunTable.h"
 
 #include <QObject>
@@ -20,6 +21,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class TRunChart : public QObject {
@@ -91,6 +93,8 @@ public:
     // run's; none before its first test), redrawn now when it is the view shown.
     void SetRunLengths(const kelvaro::TRunHistogram& runs);
     const std::optional<kelvaro::TRunHistogram>& RunLengths() const { return RunLengths_; }
+    // A test's phases: the run's record keeps its last test's (TRunRecord::LastPhases).
+    void SetPhases(const kelvaro::TSortPhases& phases) { Record_.LastPhases = phases; }
 
 private:
     // BeginRun's work, the run named runName in the legend when kept.
@@ -127,4 +131,12 @@ private:
     // The run lengths' theory drawn beside the histogram, in the model's pen and under
     // its legend entry: made when first shown.
     TLineSeries* Theory_ = nullptr;
+    // The model's values at the tests (TViewModel::AtTest), in the model's pen under its
+    // legend entry, and the course's curve with its own entry: made when first shown,
+    // out of the chart's way (and the legend) in the views without them.
+    TLineSeries* ModelAtTests_ = nullptr;
+    TFunctionSeries* Course_ = nullptr;
+    std::function<double(const kelvaro::TTestRow& row)> AtTest_;
+    // Apply's part for them, from the view's model.
+    void ApplyExtras(const TViewModel& model);
 };

@@ -25,6 +25,8 @@ struct TRunRecord {
     // ran with. The worst-case box applies from the next test, so tests after a change
     // of it have other data than the first.
     TRunTable Table;
+    // The phases of the run's last test that has ended (none before the first).
+    kelvaro::TSortPhases LastPhases;
 
     // A test has ended: its row joins the record.
     void Add(const kelvaro::TTestRow& row) { Table.Add(row); }

@@ -27,14 +27,34 @@ const char* const InMemoryUncounted = QT_TRANSLATE_NOOP("RunTable", " (без с
 // The method's fields, after the time.
 const char* const MethodQuantities[] = {QT_TRANSLATE_NOOP("RunTable", "Серий в начале"),
                                         QT_TRANSLATE_NOOP("RunTable", "Метод")};
+// The block transfers before them: the sort's reads and writes that moved values (the
+// fill's aside) and the positionings among them.
+const char* const TransferQuantities[] = {QT_TRANSLATE_NOOP("RunTable", "Чтений"),
+                                          QT_TRANSLATE_NOOP("RunTable", "Записей"),
+                                          QT_TRANSLATE_NOOP("RunTable", "Позиционирований")};
 
 QString Text(const char* text) { return QCoreApplication::translate("RunTable", text); }
 
-QStringList MethodFields(const TTestRow& row) {
-    return {QString::number(row.InitialRuns), RunName(row.Method, row.Shape)};
+QStringList TransferFields(const TTestRow& row) {
+    return {QString::number(row.Transfers.Reads), QString::number(row.Transfers.Writes),
+            QString::number(row.Transfers.Positionings)};
 }
 
-QStringList MethodHeader() { return {Text(MethodQuantities[0]), Text(MethodQuantities[1])}; }
+// The transfers' columns, then the method's: its name, the one column of text, last.
+QStringList MethodFields(const TTestRow& row) {
+    return TransferFields(row) + QStringList{QString::number(row.InitialRuns), RunName(row.Method, row.Shape)};
+}
+
+QStringList MethodHeader() {
+    QStringList header;
+    for (const char* quantity : TransferQuantities) {
+        header << Text(quantity);
+    }
+    for (const char* quantity : MethodQuantities) {
+        header << Text(quantity);
+    }
+    return header;
+}
 
 }  // namespace
 
@@ -81,8 +101,9 @@ QString TRunTable::Tooltip(const TTestRow& row) {
     }
     if (!IsPlainRow(row)) {
         const QStringList method = MethodFields(row);
+        const QStringList header = MethodHeader();
         for (qsizetype i = 0; i < method.size(); ++i) {
-            lines << Text(MethodQuantities[i]) + QStringLiteral(": ") + method[i];
+            lines << header[i] + QStringLiteral(": ") + method[i];
         }
     }
     return lines.join(QLatin1Char('\n'));
@@ -90,6 +111,10 @@ QString TRunTable::Tooltip(const TTestRow& row) {
 
 bool TRunTable::WithMethod() const {
     return MethodColumns_ || std::any_of(Rows_.begin(), Rows_.end(), [](const TTestRow& row) { return !IsPlainRow(row); });
+}
+
+int TRunTable::NameColumn() const {
+    return WithMethod() ? int(Header().size() + MethodHeader().size()) - 1 : -1;
 }
 
 std::vector<QStringList> TRunTable::TextCells() const {
@@ -123,6 +148,8 @@ QString CsvField(const QString& field) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+}  // namespace
+
 QString CsvLine(const QStringList& fields) {
     QStringList out;
     for (const QString& field : fields) {
@@ -130,8 +157,6 @@ QString CsvLine(const QStringList& fields) {
     }
     return out.join(QLatin1Char(',')) + QStringLiteral("\r\n");
 }
-
-}  // namespace
 
 QByteArray TRunTable::ToCsv() const {
     const bool method = WithMethod();

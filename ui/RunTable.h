@@ -14,8 +14,9 @@
 class TRunTable {
 public:
     void Clear() { Rows_.clear(); }
-    // Writes the method columns ("Серий в начале", "Метод") whatever the rows; without
-    // it they are written when a row is of another method than the default (IsPlainRow).
+    // Writes the method columns (the block transfers "Чтений", "Записей",
+    // "Позиционирований", then "Серий в начале", "Метод") whatever the rows; without it
+    // they are written when a row is of another method than the default (IsPlainRow).
     void SetMethodColumns(bool on) { MethodColumns_ = on; }
     void Add(const kelvaro::TTestRow& row) { Rows_.push_back(row); }
     bool IsEmpty() const { return Rows_.empty(); }
@@ -36,13 +37,16 @@ public:
 
     // A row for the chart's tooltip, one field a line after the quantity it is:
     // "Количество данных: 500", ..., "Время: 16,057 мс", "Сравнений: 4488",
-    // "Пересылок: 9000"; then the initial runs and the
-    // method, for a row of another method than the default.
+    // "Пересылок: 9000"; then the method columns (the block transfers, the initial runs
+    // and the method), for a row of another method than the default.
     static QString Tooltip(const kelvaro::TTestRow& row);
 
     // The header and the rows (TextFields) as cells, the method columns as ToText
     // writes them: the report's table.
     std::vector<QStringList> TextCells() const;
+    // The column of TextCells that holds the method's name ("Метод"), the one column of
+    // text; -1 when the method columns aren't written.
+    int NameColumn() const;
     // Header and rows (TextFields), tab-separated, one line each ("\n").
     QString ToText() const;
     // The same as RFC 4180 CSV in UTF-8: commas, CRLF line ends, quotes only around
@@ -55,3 +59,6 @@ private:
     std::vector<kelvaro::TTestRow> Rows_;
     bool MethodColumns_ = false;
 };
+
+// fields as one line of RFC 4180 CSV, as ToCsv writes them, CRLF at its end.
+QString CsvLine(const QStringList& fields);

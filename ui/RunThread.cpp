@@ -161,10 +161,12 @@ void TRunThread::Run(const TRunSettings& settings) {
                 seed = kelvaro::TestSeed(*settings.FillNumber, i);
             }
             kelvaro::TRunHistogram runs;
+            kelvaro::TSortPhases phases;
             const kelvaro::TTestRow row =
-                kelvaro::RunTest(*FileStreamData, n, shape, settings.Method, progress, seed, &runs);
+                kelvaro::RunTest(*FileStreamData, n, shape, settings.Method, progress, seed, &runs, &phases);
             doneBefore += row.Calls;
             emit RunLengths(runs);
+            emit TestPhases(phases);
             emit TestDone(row);
         }
     } catch (const kelvaro::ERunStopped&) {

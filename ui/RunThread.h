@@ -74,6 +74,8 @@ public:
 signals:
     // A test's initial runs, just before its TestDone.
     void RunLengths(const kelvaro::TRunHistogram& runs);
+    // A test's phases (RunTest's), just before its TestDone.
+    void TestPhases(const kelvaro::TSortPhases& phases);
     // A test is done, with its figures.
     void TestDone(const kelvaro::TTestRow& row);
     // Test test of tests has made the run's callsSoFar calls of runCalls in all.
@@ -118,3 +120,4 @@ private:
 
 Q_DECLARE_METATYPE(kelvaro::TTestRow)
 Q_DECLARE_METATYPE(kelvaro::TRunHistogram)
+Q_DECLARE_METATYPE(kelvaro::TSortPhases)

@@ -5,6 +5,7 @@
 #include "MethodDialog.h"
 #include "MethodNames.h"
 #include "MethodSettings.h"
+#include "PhaseTable.h"
 #include "ProgramFiles.h"
 #include "ProgressText.h"
 #include "RunChecks.h"
@@ -115,6 +116,8 @@ TFormKelvaro::TFormKelvaro(QWidget* parent) : QWidget(parent) {
     // The worker's reports, queued into this thread in the order they were sent.
     connect(Worker_.get(), &TRunThread::RunLengths, Chart_, Guarded(this, Chart_, &TRunChart::SetRunLengths),
             Qt::QueuedConnection);
+    connect(Worker_.get(), &TRunThread::TestPhases, Chart_, Guarded(this, Chart_, &TRunChart::SetPhases),
+            Qt::QueuedConnection);
     connect(Worker_.get(), &TRunThread::TestDone, this, Guarded(this, &TFormKelvaro::TestDone), Qt::QueuedConnection);
     connect(Worker_.get(), &TRunThread::Progress, this, Guarded(this, &TFormKelvaro::RunProgress),
             Qt::QueuedConnection);
@@ -188,6 +191,10 @@ void TFormKelvaro::BuildChartMenu() {
     ActionCopyTable->setObjectName(QStringLiteral("ActionCopyTable"));
     ActionSaveTableCsv = ChartMenu->addAction(tr("Сохранить таблицу в CSV…"));
     ActionSaveTableCsv->setObjectName(QStringLiteral("ActionSaveTableCsv"));
+    ActionLastPhases = ChartMenu->addAction(tr("Фазы последнего теста…"));
+    ActionLastPhases->setObjectName(QStringLiteral("ActionLastPhases"));
+    ActionLastPhases->setEnabled(false);
+    connect(ActionLastPhases, &QAction::triggered, this, Guarded(this, &TFormKelvaro::ShowLastPhases));
     ChartMenu->addSeparator();
     ActionLogScale = ChartMenu->addAction(tr("Логарифмическая шкала"));
     ActionLogScale->setObjectName(QStringLiteral("ActionLogScale"));
@@ -237,6 +244,7 @@ void TFormKelvaro::BuildChartMenu() {
                 const bool rows = !Chart_->Table().IsEmpty() || !Chart_->KeptRuns().IsEmpty();
                 ActionCopyTable->setEnabled(rows);
                 ActionSaveTableCsv->setEnabled(rows);
+                ActionLastPhases->setEnabled(Chart_->Run() != nullptr && !Chart_->Table().IsEmpty());
             }));
     ChartMain()->setContextMenuPolicy(Qt::CustomContextMenu);
     // The chart takes the focus by a click or Tab, and then opens its menu by the keyboard.
@@ -261,6 +269,20 @@ void TFormKelvaro::ShowSortSteps() {
         SortStepWindow = new TSortStepWindow(this, std::move(hooks));
     }
     SortStepWindow->Open();
+}
+
+void TFormKelvaro::ShowLastPhases() {
+    const TRunRecord* run = Chart_->Run();
+    if (run == nullptr || run->Table.IsEmpty()) {
+        return;
+    }
+    if (PhasesDialog == nullptr) {
+        PhasesDialog = new TPhasesDialog(this);
+        PhasesDialog->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    const TTestRow& last = run->Table.Rows().back();
+    PhasesDialog->Show(tr("Последний тест: n = %1, %2").arg(last.N).arg(RunName(last.Method, last.Shape)),
+                       run->LastPhases);
 }
 
 void TFormKelvaro::BuildChartButton() {

@@ -32,6 +32,7 @@ class QPrinter;
 class TMethodDialog;
 class TSavePictureDialog;
 class TSortStepWindow;
+class TPhasesDialog;
 
 class TFormKelvaro : public QWidget {
     Q_OBJECT
@@ -128,6 +129,11 @@ private:
     QAction* ActionPrint;
     QCheckBox* CheckBoxWorstData;
     TSortStepWindow* SortStepWindow = nullptr;
+    // "Фазы последнего теста…", after the table's entries: enabled once a run on the chart
+    // has a test ended; its dialog while it is open.
+    QAction* ActionLastPhases;
+    QPointer<TPhasesDialog> PhasesDialog;
+    void ShowLastPhases();
     TPanel* Panel1;
     // The chart on Panel1: the run chart's widget (Chart_).
     TChart* ChartMain() const;

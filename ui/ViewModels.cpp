@@ -222,6 +222,71 @@ QString MovesTooltip(const TViewRow& view, const TSortMethod& method, std::int64
     return ValueLine(ClosedForm(view, method), QT_TRANSLATE_NOOP("MethodTexts", "пересылки"), n, value);
 }
 
+// The block transfers: the scheme's reads and writes, a curve over n where the runs
+// don't come from the data (exact then), else at each test for the runs it formed.
+double TransfersOf(const kelvaro::TMethodCost& cost) { return double(cost.Reads + cost.Writes); }
+TModel TransfersModel(const TSortMethod& method, const TFit&) {
+    if (method.RunsFromData()) {
+        return {};
+    }
+    return [cost = CostOf(method)](std::int64_t n) { return TransfersOf(cost(n)); };
+}
+QString TransfersTitle(const TViewRow&, const TSortMethod& method, const TFit&) {
+    return QCoreApplication::translate("MethodTexts", "Модель обменов: ") + SchemeAndWays(method) +
+           BlockInLine(method) +
+           (method.RunsFromData() ? QCoreApplication::translate("MethodTexts", " (для серий каждого опыта)")
+                                  : QString());
+}
+QString TransfersTooltip(const TViewRow&, const TSortMethod&, std::int64_t n, double value) {
+    return ValueLine(QString(), QT_TRANSLATE_NOOP("MethodTexts", "обмены"), n, value);
+}
+// The course's curve, "2N(1 + ⌈log_{P−1}⌈N/P⌉⌉)" with P buffers, else the same with
+// the ways k and M, over N = ⌈n/B⌉ pages.
+QString CourseFormula(const TSortMethod& method) {
+    return method.Buffers > 0 ? QStringLiteral("2N(1 + ⌈log_{P−1}⌈N/P⌉⌉)") : QStringLiteral("2N(1 + ⌈log_k⌈n/M⌉⌉)");
+}
+void TransfersExtras(TViewModel& model, const TSortMethod& method, const kelvaro::TDiskModel&) {
+    if (method.RunsFromData()) {
+        model.AtTest = [](const kelvaro::TTestRow& row) {
+            return TransfersOf(kelvaro::TestCost(row.N, row.Method, row.InitialRuns));
+        };
+    }
+    if (method.Runs != kelvaro::TInitialRuns::InMemory) {
+        return;
+    }
+    const QString formula = CourseFormula(method);
+    model.Course = [method](std::int64_t n) {
+        return n < 1 ? 0.0 : double(kelvaro::CourseTransfers(std::uint64_t(n), method));
+    };
+    const QString values = method.Buffers > 0 ? QStringLiteral("P = %1, B = %2").arg(method.Buffers).arg(method.Block)
+                                              : QStringLiteral("k = %1, M = %2, B = %3")
+                                                    .arg(method.Ways)
+                                                    .arg(method.Memory)
+                                                    .arg(method.Block);
+    model.CourseTitle = QCoreApplication::translate("MethodTexts", "Курс: %1, N = ⌈n/B⌉, %2").arg(formula, values);
+    model.CourseTooltip = [formula](std::int64_t n, double value) {
+        return n == 0 ? QStringLiteral("n = 0")
+                      : QStringLiteral("n = %1\n%2 = %3").arg(n).arg(formula, QString::number(value, 'f', 0));
+    };
+}
+
+// The disk: the model's time of each test's transfers (DiskMilliseconds), beside the
+// time measured.
+QString DiskTitle(const TViewRow&, const TSortMethod&, const TFit&) {
+    // The disk's figures come with the model's extras; the title is set there.
+    return QString();
+}
+QString DiskTooltip(const TViewRow&, const TSortMethod&, std::int64_t n, double value) {
+    return QCoreApplication::translate("MethodTexts", "n = %1\nмодель диска = %2 мс").arg(n).arg(DecimalComma(value, 3));
+}
+void DiskExtras(TViewModel& model, const TSortMethod&, const kelvaro::TDiskModel& disk) {
+    model.AtTest = [disk](const kelvaro::TTestRow& row) { return kelvaro::DiskMilliseconds(row.Transfers, disk); };
+    model.Title = QCoreApplication::translate("MethodTexts",
+                                              "Модель диска: %1 мс на позиционирование, %2 МБ/с, %3 мкс на вызов")
+                      .arg(DecimalComma(disk.PositionMs, 1), DecimalComma(disk.MegabytesPerSecond, 0),
+                           DecimalComma(disk.CallMicroseconds, 1));
+}
+
 // The run lengths' view has a theory instead of a curve, and no tooltip on it.
 TModel NoModel(const TSortMethod&, const TFit&) { return {}; }
 QString RunLengthsTheory(const TViewRow&, const TSortMethod& method, const TFit&) {
@@ -237,35 +302,42 @@ double MeasuredCopies(const kelvaro::TTestRow& row) { return row.Copies(); }
 double MeasuredComparisons(const kelvaro::TTestRow& row) { return double(row.Comparisons); }
 double MeasuredMoves(const kelvaro::TTestRow& row) { return double(row.Written); }
 double NoMeasure(const kelvaro::TTestRow&) { return 0; }
+double MeasuredTransfers(const kelvaro::TTestRow& row) { return double(row.Transfers.Reads + row.Transfers.Writes); }
 
 // In the order of TChartView, the chart's menu.
 const TViewRow ViewRowsTable[] = {
     {TChartView::Passes, "passes", QT_TRANSLATE_NOOP("ChartViews", "Число операций"),
      QT_TRANSLATE_NOOP("ChartViews", "Результаты опытов"), true, true, MeasuredPasses, nullptr, PassesModel,
-     PassesTitle, PassesTooltip},
+     PassesTitle, PassesTooltip, nullptr},
     {TChartView::Calls, "calls", QT_TRANSLATE_NOOP("ChartViews", "Чтения и записи"),
      QT_TRANSLATE_NOOP("ChartViews", "Чтения и записи в опытах"), true, true, MeasuredCalls,
-     "n + ⌈log₂ n⌉(4n + 2)", CallsModel, CallsTitle, CallsTooltip},
+     "n + ⌈log₂ n⌉(4n + 2)", CallsModel, CallsTitle, CallsTooltip, nullptr},
     {TChartView::Bytes, "bytes", QT_TRANSLATE_NOOP("ChartViews", "Байты"),
      QT_TRANSLATE_NOOP("ChartViews", "Байты в опытах"), true, true, MeasuredBytes, "4n + 16n⌈log₂ n⌉", BytesModel,
-     BytesTitle, BytesTooltip},
+     BytesTitle, BytesTooltip, nullptr},
     {TChartView::Time, "time", QT_TRANSLATE_NOOP("ChartViews", "Время, мс"),
      QT_TRANSLATE_NOOP("ChartViews", "Время опытов, мс"), false, true, MeasuredTime, nullptr, TimeModel, TimeTitle,
-     TimeTooltip},
+     TimeTooltip, nullptr},
     {TChartView::Copies, "copies", QT_TRANSLATE_NOOP("ChartViews", "Копий данных"),
      QT_TRANSLATE_NOOP("ChartViews", "Копии данных в опытах"), false, true, MeasuredCopies, "2⌈log₂ n⌉",
-     CopiesModel, CopiesTitle, CopiesTooltip},
+     CopiesModel, CopiesTitle, CopiesTooltip, nullptr},
     {TChartView::Comparisons, "comparisons", QT_TRANSLATE_NOOP("ChartViews", "Сравнения"),
      QT_TRANSLATE_NOOP("ChartViews", "Сравнения в опытах"), true, true, MeasuredComparisons, "n⌈log₂ n⌉",
-     ComparisonsModel, ComparisonsTitle, ComparisonsTooltip},
+     ComparisonsModel, ComparisonsTitle, ComparisonsTooltip, nullptr},
     {TChartView::Moves, "moves", QT_TRANSLATE_NOOP("ChartViews", "Пересылки"),
      QT_TRANSLATE_NOOP("ChartViews", "Пересылки в опытах"), true, true, MeasuredMoves, "2n⌈log₂ n⌉", MovesModel,
-     MovesTitle, MovesTooltip},
+     MovesTitle, MovesTooltip, nullptr},
     {TChartView::RunLengths, "runs", QT_TRANSLATE_NOOP("ChartViews", "Длины серий"),
      QT_TRANSLATE_NOOP("ChartViews", "Серии последнего опыта"), true, false, NoMeasure, nullptr, NoModel,
-     RunLengthsTheory, NoTooltip},
+     RunLengthsTheory, NoTooltip, nullptr},
+    {TChartView::Transfers, "transfers", QT_TRANSLATE_NOOP("ChartViews", "Обмены блоками"),
+     QT_TRANSLATE_NOOP("ChartViews", "Обмены блоками в опытах"), true, true, MeasuredTransfers, nullptr,
+     TransfersModel, TransfersTitle, TransfersTooltip, TransfersExtras},
+    {TChartView::Disk, "disk", QT_TRANSLATE_NOOP("ChartViews", "Время на диске (модель)"),
+     QT_TRANSLATE_NOOP("ChartViews", "Время опытов, мс"), false, true, MeasuredTime, nullptr, NoModel, DiskTitle,
+     DiskTooltip, DiskExtras},
 };
-static_assert(std::size(ViewRowsTable) == std::size_t(TChartView::RunLengths) + 1,
+static_assert(std::size(ViewRowsTable) == std::size_t(TChartView::Disk) + 1,
               "a row of ViewRowsTable for each TChartView");
 
 }  // namespace
@@ -277,11 +349,21 @@ const TViewRow& ViewRowOf(TChartView view) {
     return ViewRowsTable[index < std::size(ViewRowsTable) ? index : 0];
 }
 
-TViewModel ViewModelOf(TChartView view, const TSortMethod& method, const std::optional<kelvaro::TNLogNFit>& fit) {
+TViewModel ViewModelOf(TChartView view, const TSortMethod& method, const std::optional<kelvaro::TNLogNFit>& fit,
+                       const kelvaro::TDiskModel& disk) {
     const TViewRow& row = ViewRowOf(view);
-    return {row.Model(method, fit), row.Title(row, method, fit), [&row, method](std::int64_t n, double value) {
-                return n == 0 ? QStringLiteral("n = 0") : row.Tooltip(row, method, n, value);
-            }};
+    TViewModel model{row.Model(method, fit), row.Title(row, method, fit), [&row, method](std::int64_t n, double value) {
+                         return n == 0 ? QStringLiteral("n = 0") : row.Tooltip(row, method, n, value);
+                     }, {}, {}, QString(), {}};
+    if (row.Extras != nullptr) {
+        row.Extras(model, method, disk);
+    }
+    return model;
+}
+
+kelvaro::TDiskModel DiskModelOf(const TMethodChoice&) {
+    // The method's dialog has no disk of its own yet: a hard disk's figures.
+    return kelvaro::HardDiskModel();
 }
 
 QString PassesFormula(const TSortMethod& method) {

@@ -6,6 +6,8 @@
 #pragma once
 
 #include "ChartViews.h"
+#include "DiskModel.h"
+#include "MethodChoice.h"
 #include "MethodTable.h"
 #include "RunCost.h"
 #include "TestRun.h"
@@ -32,6 +34,15 @@ struct TViewModel {
     // The tooltip on the curve at n, where it has value: "n = 450\nlog₂ n = 8,814",
     // "n = 450\nвызовы = 16668"; at the origin "n = 0" only; empty for the run lengths.
     std::function<QString(std::int64_t n, double value)> Tooltip;
+    // The model's value at a test where it depends on the test's own figures (the runs
+    // it formed, the transfers it made), drawn at each test in the model's pen under the
+    // model's legend entry; empty where the model is the curve alone.
+    std::function<double(const kelvaro::TTestRow& row)> AtTest;
+    // A second curve beside the model, the course's (CourseTransfers), its legend entry
+    // and its tooltip as the model's; empty where there is none.
+    TModel Course;
+    QString CourseTitle;
+    std::function<QString(std::int64_t n, double value)> CourseTooltip;
 };
 
 // A view of the chart as one row: every place that speaks of a view reads it here (its
@@ -54,6 +65,9 @@ struct TViewRow {
     QString (*Title)(const TViewRow& view, const kelvaro::TSortMethod& method,
                      const std::optional<kelvaro::TNLogNFit>& fit);
     QString (*Tooltip)(const TViewRow& view, const kelvaro::TSortMethod& method, std::int64_t n, double value);
+    // What the model has beside its curve (TViewModel's AtTest and Course) for method and
+    // the run's disk; nullptr for nothing.
+    void (*Extras)(TViewModel& model, const kelvaro::TSortMethod& method, const kelvaro::TDiskModel& disk);
 };
 
 // The views' rows, in the order of TChartView and of the chart's menu (AllChartViews).
@@ -69,8 +83,16 @@ const TViewRow& ViewRowOf(TChartView view);
 // the calls, bytes, copies, comparisons and moves are TestCost's (MethodModels.h)
 // for those runs, the comparisons' a bound from above; the time's c n log₂ n for
 // every method.
+// The block transfers' model is TestCost's reads and writes, a curve where the runs
+// don't come from the data, else at each test for the runs it formed; beside it, for
+// runs formed in memory, the course's 2N(1 + ⌈log_k ⌈n/M⌉⌉) (CourseTransfers). The
+// disk's is DiskMilliseconds of each test's transfers on disk, beside its time.
 TViewModel ViewModelOf(TChartView view, const kelvaro::TSortMethod& method,
-                       const std::optional<kelvaro::TNLogNFit>& fit = std::nullopt);
+                       const std::optional<kelvaro::TNLogNFit>& fit = std::nullopt,
+                       const kelvaro::TDiskModel& disk = kelvaro::HardDiskModel());
+
+// The disk model a run of choice is timed on by the disk's view.
+kelvaro::TDiskModel DiskModelOf(const TMethodChoice& choice);
 
 // The passes' model for method as a formula: "log₂ n", "log₄(n/M)"; empty for a scheme
 // beside the two-phase one, whose phases come from its own distribution.
