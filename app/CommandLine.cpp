@@ -632,12 +632,17 @@ int RunCommandLine(int argc, char** argv) {
 
     const auto toStdout = [](const std::optional<QString>& path) { return path && *path == QLatin1String("-"); };
     FILE* log = toStdout(command.Csv) || toStdout(command.Phases) ? stderr : stdout;
+    bool directNoted = false;  // how the files passed the page cache, said once
     QString runError;
     QEventLoop loop;
     QObject::connect(
         &worker, &TRunThread::TestDone, &loop,
         [&](const kelvaro::TTestRow& row) {
             std::fprintf(log, "%s\n", TFormKelvaro::LogLine(row).toLocal8Bit().constData());
+            if (!directNoted && row.Direct != kelvaro::TDirectMode::None) {
+                directNoted = true;
+                std::fprintf(log, "%s\n", TFormKelvaro::DirectNote(row.Direct).toLocal8Bit().constData());
+            }
             std::fflush(log);
             run.Add(row);
             if (chart != nullptr) {

@@ -12,11 +12,18 @@ TDirectMode CombinedDirectMode(TDirectMode a, TDirectMode b) {
 }
 
 const char* DirectModeNote(TDirectMode mode) {
-    if (mode != TDirectMode::DroppedPages) {
-        return nullptr;
+    switch (mode) {
+    case TDirectMode::Direct:
+        return KELVARO_TRANSLATE_NOOP("kelvaro", "Мимо кэша страниц: файлы читаются и пишутся с O_DIRECT");
+    case TDirectMode::DroppedPages:
+        return KELVARO_TRANSLATE_NOOP("kelvaro",
+                                      "Мимо кэша страниц: O_DIRECT не принят (его не берёт файловая система или блок "
+                                      "не кратен её выравниванию), страницы файлов сбрасываются из кэша после каждой "
+                                      "фазы");
+    case TDirectMode::None:
+        break;
     }
-    return KELVARO_TRANSLATE_NOOP(
-        "kelvaro", "Файловая система не принимает O_DIRECT: вместо этого страницы файлов сбрасываются из кэша после каждой фазы");
+    return nullptr;
 }
 
 TPageCachePass::TPageCachePass(bool direct, std::int32_t block, TFileStream& data, std::vector<TFileStream>* temps) {

@@ -16,9 +16,10 @@ namespace kelvaro {
 // either is, else Direct when either is, else None.
 TDirectMode CombinedDirectMode(TDirectMode a, TDirectMode b);
 
-// What the user is told of mode once, as the run begins: a marked text (Texts.h) for
-// DroppedPages, that the file system takes no O_DIRECT and the pages are dropped after
-// each phase instead; nullptr for None and Direct, which need no word.
+// What the user is told of mode once, as the run's first test ends: a marked text
+// (Texts.h) for Direct, that the files go with O_DIRECT, and for DroppedPages, that
+// O_DIRECT wasn't taken (the file system or the block) and the pages are dropped after
+// each phase instead; nullptr for None.
 const char* DirectModeNote(TDirectMode mode);
 
 // Holds the streams past the page cache while it lives, for calls of block values

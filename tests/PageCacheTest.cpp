@@ -440,7 +440,8 @@ TEST(PageCacheTest, ATestsRowSaysHowItsFilesMetThePageCache) {
         EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
     }
     EXPECT_EQ(DirectModeNote(TDirectMode::None), nullptr);
-    EXPECT_EQ(DirectModeNote(TDirectMode::Direct), nullptr);
+    ASSERT_NE(DirectModeNote(TDirectMode::Direct), nullptr);
+    EXPECT_NE(std::string(DirectModeNote(TDirectMode::Direct)).find("O_DIRECT"), std::string::npos);
     ASSERT_NE(DirectModeNote(TDirectMode::DroppedPages), nullptr);
     EXPECT_NE(std::string(DirectModeNote(TDirectMode::DroppedPages)).find("O_DIRECT"), std::string::npos);
 }

@@ -1542,8 +1542,12 @@ disk model = %2 ms</translation>
         <translation>The ways and memory are given by the buffers: %1 ways and %2 values of memory</translation>
     </message>
     <message>
-        <source>Файловая система не принимает O_DIRECT: вместо этого страницы файлов сбрасываются из кэша после каждой фазы</source>
-        <translation>The file system takes no O_DIRECT: the files&apos; pages are dropped from the cache after each phase instead</translation>
+        <source>Мимо кэша страниц: файлы читаются и пишутся с O_DIRECT</source>
+        <translation>Past the page cache: the files are read and written with O_DIRECT</translation>
+    </message>
+    <message>
+        <source>Мимо кэша страниц: O_DIRECT не принят (его не берёт файловая система или блок не кратен её выравниванию), страницы файлов сбрасываются из кэша после каждой фазы</source>
+        <translation>Past the page cache: O_DIRECT not taken (the file system takes none, or the block is no multiple of its alignment); the files' pages are dropped from the cache after each phase</translation>
     </message>
 </context>
 <context>

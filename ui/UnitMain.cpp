@@ -1,5 +1,7 @@
 #include "UnitMain.h"
 
+#include "PageCache.h"
+
 #include "ErrorBoundary.h"
 #include "Icons.h"
 #include "MethodDialog.h"
@@ -390,6 +392,7 @@ void TFormKelvaro::ButtoStartTestClick() {
     // With runs kept, the last one joins them (the oldest going); else the chart is cleared.
     // The chart holds the run's record from now on, which its tests fill.
     Chart_->BeginRun(ActionKeepRuns->isChecked(), StartRecord(settings));
+    DirectNoted_ = false;
 }
 
 void TFormKelvaro::StopRun() {
@@ -414,10 +417,19 @@ void TFormKelvaro::ShowRunning(bool running) {
 
 void TFormKelvaro::TestDone(const TTestRow& row) {
     MemoData->appendPlainText(LogLine(row));
+    if (!DirectNoted_ && row.Direct != kelvaro::TDirectMode::None) {
+        DirectNoted_ = true;  // once a run: how its files passed the page cache
+        MemoData->appendPlainText(DirectNote(row.Direct));
+    }
     Chart_->AddTest(row, CheckBoxEnableAnimation->isChecked());
 }
 
 QString TFormKelvaro::LogLine(const TTestRow& row) { return tr("Количество операций: %1").arg(row.Passes); }
+
+QString TFormKelvaro::DirectNote(kelvaro::TDirectMode mode) {
+    const char* note = kelvaro::DirectModeNote(mode);
+    return note != nullptr ? QCoreApplication::translate("kelvaro", note) : QString();
+}
 
 void TFormKelvaro::RunProgress(int test, int tests, quint64 callsSoFar, quint64 runCalls) {
     if (!Running_ || ProgressRun->isHidden()) {

@@ -80,6 +80,9 @@ public:
     // The run log's line of a test: "Количество операций: 7" (the command line prints
     // the same).
     static QString LogLine(const kelvaro::TTestRow& row);
+    // The log's word on how a run's files passed the page cache (Direct or
+    // DroppedPages), said once a run after its first test's line; empty for None.
+    static QString DirectNote(kelvaro::TDirectMode mode);
 
     // Writes the chart as it stands to FileName in BMP format.
     void SaveChartBmp(const QString& FileName);
@@ -208,6 +211,7 @@ private:
     std::unique_ptr<TRunThread> Worker_;
     TRunOptions Options_;
     bool Running_ = false;
+    bool DirectNoted_ = false;  // the run's log has said how its files passed the page cache
     QElapsedTimer Started_;  // since the start button last started a run
     QElapsedTimer RunClock_;  // since the run under way started, for the time left
     TRunChart* Chart_ = nullptr;  // a child of the window
