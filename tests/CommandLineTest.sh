@@ -104,6 +104,23 @@ done
 [[ "$(fresh; run --view speed 2>&1)" == *"passes|calls|bytes|time|copies|comparisons|moves|runs"* ]] ||
   fail "the message of --view speed does not list every view"
 
+# P buffers of B values give the ways (P - 1, at most the scheme's) and M = P B, and
+# name the method; the page cache's bypass and the disk's presets are taken.
+fresh
+run --buffers 5 --block 16 --scheme balanced --runs memory --step 1728 --tests 1 --seed 1 --csv - >out 2>err ||
+  fail "--buffers 5: $(cat err)"
+# 1728 values in runs of M = 80: 22 runs, merged 4 at a time in 3 passes
+[[ "$(cat err)" == "Количество операций: 3" ]] || fail "--buffers 5's log: $(cat err)"
+[[ "$(sed -n 2p out)" =~ ^1728,3,.*,22,\"сбалансированное\ слияние,\ P\ =\ 5\ буферов\ по\ 16,\ сортировка\ в\ памяти,\ случайные\"$'\r'$ ]] ||
+  fail "--buffers 5's row: $(sed -n 2p out)"
+for args in "--direct" "--disk ssd" "--disk hdd --direct --buffers 3"; do
+  fresh
+  read -r -a words <<<"$args"
+  status=0
+  run "${words[@]}" --step 10 --tests 2 >out 2>err || status=$?
+  [[ $status -eq 0 && ! -s err && $(wc -l <out) -eq 2 ]] || fail "$args: status $status, stderr: $(cat err)"
+done
+
 # Bad options: status 2, one line on stderr, nothing on stdout, no file made.
 cases=(
   "--tests x"
@@ -118,6 +135,11 @@ cases=(
   "--chart chart.jpg"
   "--no-such-option"
   "--tests 3 leftover"
+  "--buffers 2"
+  "--buffers 18"
+  "--buffers 5 --ways 3"
+  "--memory 64 --buffers 5"
+  "--disk floppy"
 )
 for args in "${cases[@]}"; do
   fresh
@@ -141,7 +163,8 @@ run --step 0 >out 2>err || status=$?
 # --help and --version.
 fresh
 run --help >out 2>err || fail "--help: $(cat err)"
-for option in --step --tests --worst --ways --runs --memory --block --data --seed --csv --chart --view --report --version; do
+for option in --step --tests --worst --ways --runs --memory --block --buffers --direct --disk --data --seed --csv --chart \
+    --view --report --version; do
   grep -qF -- "$option" out || fail "--help does not name $option"
 done
 grep -qF -- "passes, calls, bytes, time, copies, comparisons, moves, runs" <<<"$(tr -s ' \n' ' ' <out)" ||

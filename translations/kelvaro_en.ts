@@ -196,6 +196,22 @@ C ≤ %2 = %3 (upper bound)</translation>
         <source>что показывает график: %1 (passes)</source>
         <translation>what the chart shows: %1 (passes)</translation>
     </message>
+    <message>
+        <source>P буферов по B значений: путей P − 1 (не больше, чем у схемы), память P·B; без --ways и --memory</source>
+        <translation>P buffers of B values: P − 1 ways (at most the scheme&apos;s), memory P·B; not with --ways or --memory</translation>
+    </message>
+    <message>
+        <source>файлы читаются и пишутся мимо кэша страниц</source>
+        <translation>the files are read and written past the page cache</translation>
+    </message>
+    <message>
+        <source>модель диска: hdd (жёсткий диск: 8 мс, 150 МБ/с) или ssd (твердотельный накопитель: 0,1 мс, 500 МБ/с); по умолчанию hdd</source>
+        <translation>disk model: hdd (hard disk: 8 ms, 150 MB/s) or ssd (solid-state drive: 0.1 ms, 500 MB/s); hdd by default</translation>
+    </message>
+    <message>
+        <source>--buffers: путей и памяти не задают, их дают буферы (без --ways и --memory)</source>
+        <translation>--buffers: the ways and the memory are the buffers&apos; (no --ways or --memory with it)</translation>
+    </message>
 </context>
 <context>
     <name>DiskSpace</name>
@@ -472,6 +488,14 @@ comparisons ≤ %2
     <message>
         <source>Файл настроек &quot;%1&quot; не является обычным файлом: программа не читает его и не записывает, метод сортировки — по умолчанию</source>
         <translation>The settings file &quot;%1&quot; is not a regular file: the program neither reads nor writes it, and the sort method is the default</translation>
+    </message>
+    <message>
+        <source>P = %1 буфера по %2</source>
+        <translation>P = %1 buffers of %2</translation>
+    </message>
+    <message>
+        <source>P = %1 буферов по %2</source>
+        <translation>P = %1 buffers of %2</translation>
     </message>
 </context>
 <context>
@@ -1007,6 +1031,46 @@ comparisons ≤ %2
         <source>Схема слияния</source>
         <translation>Merge scheme</translation>
     </message>
+    <message>
+        <source>Буферы и файлы</source>
+        <translation>Buffers and files</translation>
+    </message>
+    <message>
+        <source>Пути и память из буферов</source>
+        <translation>Ways and memory from the buffers</translation>
+    </message>
+    <message>
+        <source>Буферов</source>
+        <translation>Buffers</translation>
+    </message>
+    <message>
+        <source>Мимо кэша страниц</source>
+        <translation>Past the page cache</translation>
+    </message>
+    <message>
+        <source>Модель диска</source>
+        <translation>Disk model</translation>
+    </message>
+    <message>
+        <source>Жёсткий диск</source>
+        <translation>Hard disk</translation>
+    </message>
+    <message>
+        <source>Твердотельный накопитель</source>
+        <translation>Solid-state drive</translation>
+    </message>
+    <message>
+        <source>Позиционирование, мс</source>
+        <translation>Positioning, ms</translation>
+    </message>
+    <message>
+        <source>Пропускная способность, МБ/с</source>
+        <translation>Bandwidth, MB/s</translation>
+    </message>
+    <message>
+        <source>Вызов, мкс</source>
+        <translation>Call, µs</translation>
+    </message>
 </context>
 <context>
     <name>TRunThread</name>
@@ -1260,6 +1324,14 @@ comparisons ≤ %2
     <message>
         <source>Неизвестная схема слияния</source>
         <translation>Unknown merge scheme</translation>
+    </message>
+    <message>
+        <source>Буферов должно быть от %1 до %2, задано %3</source>
+        <translation>The buffers must be from %1 to %2, not %3</translation>
+    </message>
+    <message>
+        <source>Пути и память заданы буферами: %1 пути и %2 значений памяти</source>
+        <translation>The ways and the memory are the buffers&apos;: %1 ways and %2 values of memory</translation>
     </message>
 </context>
 <context>
