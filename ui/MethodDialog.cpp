@@ -1,10 +1,9 @@
 #include "MethodDialog.h"
 
+#include "DiskModel.h"
 #include "ErrorBoundary.h"
 #include "MethodNames.h"
 #include "MethodTable.h"
-
-#include "DiskModel.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
