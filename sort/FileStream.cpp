@@ -225,6 +225,22 @@ void TFileStream::Seek(std::int64_t offset) {
     }
 }
 
+bool TFileStream::HasHoleBefore(std::int64_t end) const {
+    const std::int64_t at = Position();
+    const off_t hole = ::lseek(Fd_, 0, SEEK_HOLE);
+    const int error = errno;
+    if (::lseek(Fd_, off_t(at), SEEK_SET) < 0) {
+        throw EFileError(TFileOp::Seek, FullPath_, errno);
+    }
+    if (hole < 0) {
+        if (error == EINVAL || error == ENXIO || error == EOPNOTSUPP) {
+            return false;  // no holes kept here, or an empty file
+        }
+        throw EFileError(TFileOp::Seek, FullPath_, error);
+    }
+    return hole < end;
+}
+
 std::int64_t TFileStream::Size() const {
     struct stat info;
     if (::fstat(Fd_, &info) != 0) {

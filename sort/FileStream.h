@@ -148,6 +148,12 @@ public:
     // (Truncate).
     void Truncate();
 
+    // Whether the file holds a hole before offset end: a range never written, which
+    // reads as zeros (the file cut from outside while it was written, the writes going
+    // on past the cut). Asks the file system (SEEK_HOLE) and puts the position back;
+    // false where it keeps no holes. Throws EFileError (Seek).
+    bool HasHoleBefore(std::int64_t end) const;
+
     // Whether path leads to this open file (the same device and inode, through any
     // links); false when it leads nowhere or to another file.
     bool IsAtPath(const std::string& path) const;

@@ -270,17 +270,19 @@ void CascadePhase(TSchemeRun& run) {
 }
 
 
-std::int32_t RunMergeScheme(const TSortMethod& method, const std::vector<TRunGroup>& initial, TTapeIo& io) {
+std::int32_t RunMergeScheme(const TSortMethod& method, const std::vector<TRunGroup>& initial, TTapeIo& io,
+                            bool formed) {
     std::uint64_t runs = 0;
     for (const TRunGroup& group : initial) {
         runs += group.Count;
     }
-    if (runs <= 1) {
+    if (runs <= 1 && !formed) {
         return 0;
     }
     const TSchemeRow& row = SchemeRowOf(method.Scheme);
     TSchemeRun run(method, io);
     run.Holds(initial);
+    run.Forms = formed;
     row.Distribute(run);
     std::int32_t phases = 0;
     while (!run.OneRunLeft()) {

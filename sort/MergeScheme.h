@@ -163,6 +163,13 @@ public:
     virtual void CloseInput(int file, std::uint64_t values) = 0;
     // count runs of length values from the data file to file.
     virtual void Deal(int file, std::uint64_t length, std::uint64_t count) = 0;
+    // Where the initial runs are formed as the distribution deals them, each written
+    // straight onto its file: whether the data has another run to form (the files),
+    // and the next run formed onto file, its length returned (at least 1).
+    virtual bool MoreRuns() = 0;
+    virtual std::uint64_t FormRun(int file) = 0;
+    // The same in a batch (the model): count runs of length values formed onto file.
+    virtual void Formed(int file, std::uint64_t length, std::uint64_t count) = 0;
     // count merges, each of one run from each of inputs[0 ... m - 1] onto out; of equal
     // values the later input's (the higher file's) first.
     virtual void Merge(const TMergeInput* inputs, int m, int out, std::uint64_t count) = 0;
@@ -176,6 +183,11 @@ public:
 // order, on io: the distribution, the merge phases and, where the last phase wrote
 // elsewhere, the copy back onto the data file. Returns the merge phases made (a
 // two-phase or balanced scheme's passes); at most one run: none, and nothing is touched.
-std::int32_t RunMergeScheme(const TSortMethod& method, const std::vector<TRunGroup>& initial, TTapeIo& io);
+// formed: the initial runs are formed as the distribution deals them, each written
+// straight onto the file it goes to (io's FormRun, or Formed with initial, the runs
+// the model takes), the data file read by the formation alone; then even one run is
+// dealt, and copied back.
+std::int32_t RunMergeScheme(const TSortMethod& method, const std::vector<TRunGroup>& initial, TTapeIo& io,
+                            bool formed = false);
 
 }  // namespace kelvaro

@@ -2,6 +2,7 @@
 
 #include "MergeScheme.h"
 #include "MethodTable.h"
+#include "PhaseLog.h"
 #include "RunCost.h"
 #include "SortEngine.h"
 
@@ -30,13 +31,20 @@ public:
         : Block_(block), BoundWays_(boundWays), DiskBlock_(std::max<std::int64_t>(1, diskBlock)),
           TrackDisk_(diskBlock > 0), Held_(std::move(held)) {
         Held_.resize(files, 0);
+        Consumed_.assign(files, 0);
         for (std::int64_t& bytes : Held_) {
             bytes = InBlocks(bytes);
         }
     }
 
     bool Batched() const override { return true; }
-    void StepBegins(TSchemeStep, const std::vector<int>&, const std::vector<TTape>&) override {}
+    void StepBegins(TSchemeStep step, const std::vector<int>& outputs, const std::vector<TTape>& tapes) override {
+        if (Log != nullptr) {
+            Log->Step(step, outputs, tapes, Transfers(), Written);
+        }
+        Reads += FormationReads;  // the formation reads as the first distribution deals
+        FormationReads = 0;
+    }
     void OpenOutput(int file, bool emptied) override {
         if (emptied && TrackDisk_) {
             Held_[std::size_t(file)] = 0;
@@ -46,6 +54,7 @@ public:
         Calls += Blocks(values, Block_);
         Bytes += 4 * values;
         Written += values;
+        Writes += Blocks(values, Block_);
         if (!TrackDisk_) {
             return;
         }
@@ -56,32 +65,59 @@ public:
         }
         Disk = std::max(Disk, disk);
     }
-    void OpenInput(int /*file*/) override {}
+    void OpenInput(int file) override { Consumed_[std::size_t(file)] = 0; }
     // The read after the last value that finds the end.
     void ReadAhead(int /*file*/, std::uint64_t /*values*/) override { ++Calls; }
     void CloseInput(int /*file*/, std::uint64_t values) override {
         Calls += Blocks(values, Block_);
         Bytes += 4 * values;
     }
-    void Deal(int, std::uint64_t, std::uint64_t) override {}
+    void Deal(int, std::uint64_t length, std::uint64_t count) override { Consume(0, length * count); }
+    bool MoreRuns() override { return false; }
+    std::uint64_t FormRun(int /*file*/) override { return 0; }
+    void Formed(int, std::uint64_t, std::uint64_t) override {}
     // Each value of a merge of m runs: at most m - 1 comparisons.
     void Merge(const TMergeInput* inputs, int m, int, std::uint64_t count) override {
         std::uint64_t values = 0;
         for (int i = 0; i < m; ++i) {
             values += inputs[i].Length;
+            Consume(inputs[i].File, inputs[i].Length * count);
         }
         Comparisons += std::uint64_t((BoundWays_ > 0 ? BoundWays_ : m) - 1) * values * count;
     }
-    void PhaseDone(std::int32_t) override {}
+    void PhaseDone(std::int32_t phase) override {
+        if (Log != nullptr) {
+            Log->PhaseDone(phase);
+        }
+    }
     void CopyDone() override {}
+
+    // The reads and writes so far, as the files' counter has them.
+    TTransfers Transfers() const {
+        TTransfers made;
+        made.Reads = Reads;
+        made.Writes = Writes;
+        return made;
+    }
 
     std::uint64_t Calls = 0;
     std::uint64_t Bytes = 0;
     std::uint64_t Written = 0;
     std::uint64_t Comparisons = 0;  // the merges' bound
     std::int64_t Disk = 0;  // the most the files took at once
+    std::uint64_t Reads = 0;   // the block reads that move values, the fill's and the formation's aside
+    std::uint64_t Writes = 0;
+    TPhaseLog* Log = nullptr;  // the phases kept, when asked for
+    std::uint64_t FormationReads = 0;  // runs formed as they are dealt: the reads of the first step
 
 private:
+    // values more read from file: a block is read as its first value is wanted.
+    void Consume(int file, std::uint64_t values) {
+        std::uint64_t& consumed = Consumed_[std::size_t(file)];
+        Reads += Blocks(consumed + values, Block_) - Blocks(consumed, Block_);
+        consumed += values;
+    }
+
     std::int64_t InBlocks(std::int64_t bytes) const { return (bytes + DiskBlock_ - 1) / DiskBlock_ * DiskBlock_; }
 
     std::uint64_t Block_;
@@ -89,6 +125,7 @@ private:
     std::int64_t DiskBlock_;
     bool TrackDisk_;
     std::vector<std::int64_t> Held_;
+    std::vector<std::uint64_t> Consumed_;  // the values read from each file since it was rewound
 };
 
 // The comparisons' bound of a scheme's tapes: the two-phase scheme's counts k - 1 for
@@ -111,16 +148,42 @@ std::vector<TRunGroup> ModelRuns(std::uint64_t n, const TSortMethod& method, std
     return groups;
 }
 
-// The cost of a sort, fill and formation included: its scheme run over counting tapes.
-TMethodCost SchemeCost(std::uint64_t n, const TSortMethod& method, const std::vector<TRunGroup>& runs) {
-    TCostTapes tapes(std::uint64_t(method.Block), std::size_t(TempFilesOf(method.Scheme, method.Ways)) + 1,
-                     BoundWaysOf(method));
+// The cost of a sort, fill and formation included: its scheme run over counting tapes,
+// its phases kept in phases when given.
+TMethodCost SchemeCost(std::uint64_t n, const TSortMethod& method, const std::vector<TRunGroup>& runs,
+                       TSortPhases* phases = nullptr) {
+    const std::size_t files = std::size_t(TempFilesOf(method.Scheme, method.Ways)) + 1;
+    TCostTapes tapes(std::uint64_t(method.Block), files, BoundWaysOf(method));
+    // The memory formations read every value once and write it back (half their calls
+    // each way), or, formed onto the scheme's files, leave the writes to the scheme.
+    const bool formed = RunsFormedOntoFiles(n, method);
+    const std::uint64_t formationCalls = FormationCallsOf(n, method);
+    const std::uint64_t formationReads = method.UsesMemory() ? formationCalls / 2 : formationCalls;
+    (formed ? tapes.FormationReads : tapes.Reads) = formationReads;
+    tapes.Writes = formed ? 0 : formationCalls - formationReads;
+    tapes.Written = formed ? 0 : FormationWritesOf(n, method);
+    TPhaseLog log(formed);
+    if (phases != nullptr) {
+        if (!formed) {
+            std::uint64_t count = 0;
+            for (const TRunGroup& group : runs) {
+                count += group.Count;
+            }
+            log.Formation(tapes.Transfers(), tapes.Written, count, files);
+        }
+        tapes.Log = &log;
+    }
     TMethodCost cost;
-    cost.Passes = RunMergeScheme(method, runs, tapes);
-    cost.Calls = Blocks(n, std::uint64_t(method.Block)) + FormationCallsOf(n, method) + tapes.Calls;
-    cost.Bytes = 4 * n + FormationBytesOf(n, method) + tapes.Bytes;
-    cost.Written = FormationWritesOf(n, method) + tapes.Written;
+    cost.Passes = RunMergeScheme(method, runs, tapes, formed);
+    cost.Calls = Blocks(n, std::uint64_t(method.Block)) + (formed ? formationReads : formationCalls) + tapes.Calls;
+    cost.Bytes = 4 * n + (formed ? 4 * n : FormationBytesOf(n, method)) + tapes.Bytes;
+    cost.Written = tapes.Written;
     cost.Comparisons = FormationComparisonsOf(n, method) + tapes.Comparisons;
+    cost.Reads = tapes.Reads;
+    cost.Writes = tapes.Writes;
+    if (phases != nullptr) {
+        *phases = std::move(log.Rows);
+    }
     return cost;
 }
 
@@ -131,6 +194,14 @@ TMethodCost TestCost(std::uint64_t n, const TSortMethod& method, const TRunLengt
         return {};
     }
     return SchemeCost(n, method, RunGroupsOf(initialRuns));
+}
+
+TSortPhases TestPhases(std::uint64_t n, const TSortMethod& method, const TRunLengths& initialRuns) {
+    TSortPhases phases;
+    if (n >= 1) {
+        SchemeCost(n, method, RunGroupsOf(initialRuns), &phases);
+    }
+    return phases;
 }
 
 TMethodCost TestCost(std::int64_t n, const TSortMethod& method, std::uint64_t initialRuns) {
@@ -155,7 +226,8 @@ std::int64_t SchemeDiskBytes(std::int64_t n, const TSortMethod& method, std::int
     // The fill has written the data file while the temp files still hold what they held.
     tapes.OpenOutput(0, true);
     tapes.CloseOutput(0, values);
-    RunMergeScheme(method, ModelRuns(values, method, ExpectedInitialRuns(n, method)), tapes);
+    RunMergeScheme(method, ModelRuns(values, method, ExpectedInitialRuns(n, method)), tapes,
+                   RunsFormedOntoFiles(values, method));
     return tapes.Disk;
 }
 

@@ -34,7 +34,6 @@ struct TMethodCost {
     // transfers, B values at most each.
     std::uint64_t Reads = 0;
     std::uint64_t Writes = 0;
-    TSortPhases Phases;  // its phases, when asked for (TestPhases)
 };
 
 // The formation's pieces of the model (its calls, bytes, writes and comparisons, and
@@ -47,6 +46,9 @@ struct TMethodCost {
 // when it is read back, d values each way; an input read ahead (the two-phase merge's
 // temp files) one read more, which finds its end. Exact for the runs given.
 TMethodCost TestCost(std::uint64_t n, const TSortMethod& method, const TRunLengths& runs);
+
+// The phases of that test, as the sort's (TSortResult's Phases) for the runs given.
+TSortPhases TestPhases(std::uint64_t n, const TSortMethod& method, const TRunLengths& runs);
 
 // The same with the runs of the data-free formations, or, for the two others, initialRuns
 // runs of about equal length, the longer first, run through the scheme as the sort would

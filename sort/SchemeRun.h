@@ -77,12 +77,19 @@ public:
     // Deals runs from the data file to tapes first ... first + ways - 1 in turn, run j
     // to tape first + j mod ways.
     void DealInTurn(const std::vector<TRunGroup>& runs, int first) {
+        if (Forms && !Io.Batched()) {
+            for (std::uint64_t run = 0; Io.MoreRuns(); ++run) {
+                TTape& tape = Tape(first + int(run % std::uint64_t(Ways)));
+                tape.Add(Io.FormRun(tape.File()), 1);
+            }
+            return;
+        }
         std::uint64_t run = 0;
         for (const TRunGroup& group : runs) {
             if (Io.Batched()) {
                 for (int i = 0; i < Ways; ++i) {
                     const std::uint64_t count = InResidue(run, group.Count, std::uint64_t(Ways), std::uint64_t(i));
-                    Io.Deal(first + i, group.Length, count);
+                    DealOrForm(first + i, group.Length, count);
                     Tape(first + i).Add(group.Length, count);
                 }
             } else {
@@ -100,7 +107,14 @@ public:
     // missing their dummy runs.
     void DealHorizontally(const std::vector<TRunGroup>& runs) {
         std::vector<std::uint64_t> missing;
-        if (Io.Batched()) {
+        if (Forms && !Io.Batched()) {
+            THorizontalDeal deal(Method.Scheme, Ways);
+            while (Io.MoreRuns()) {
+                TTape& tape = Tape(deal.Next() + 1);
+                tape.Add(Io.FormRun(tape.File()), 1);
+            }
+            missing = deal.Missing();
+        } else if (Io.Batched()) {
             std::vector<std::uint64_t> before(std::size_t(Ways), 0);
             std::vector<std::uint64_t> upTo;
             std::uint64_t run = 0;
@@ -109,7 +123,7 @@ public:
                 THorizontalDeal::Counts(Method.Scheme, Ways, run, upTo, missing);
                 for (int i = 0; i < Ways; ++i) {
                     const std::uint64_t count = upTo[std::size_t(i)] - before[std::size_t(i)];
-                    Io.Deal(i + 1, group.Length, count);
+                    DealOrForm(i + 1, group.Length, count);
                     Tape(i + 1).Add(group.Length, count);
                 }
                 before = upTo;
@@ -132,7 +146,9 @@ public:
 
     // The distribution step: the data file's runs onto the ways tapes from first on,
     // by deal (given the runs, in order); the data file rewound before the outputs are
-    // emptied when inputFirst, after them otherwise.
+    // emptied when inputFirst, after them otherwise. Where the runs are formed as they
+    // are dealt (Forms), the formation reads the data file, and only this first
+    // distribution.
     template <class TDeal>
     void Distribution(int first, bool inputFirst, TDeal deal) {
         std::vector<int> outputs;
@@ -141,20 +157,24 @@ public:
         }
         Begin(TSchemeStep::Distribution, outputs);
         const std::vector<TRunGroup> runs = Tape(0).TakeAll();
-        if (inputFirst) {
+        const bool reads = !Forms;
+        if (reads && inputFirst) {
             Input(Tape(0));
         }
         for (int i = 0; i < Ways; ++i) {
             Open(Tape(first + i));
         }
-        if (!inputFirst) {
+        if (reads && !inputFirst) {
             Input(Tape(0));
         }
         deal(runs);
-        Emptied(Tape(0));
+        if (reads) {
+            Emptied(Tape(0));
+        }
         for (int i = 0; i < Ways; ++i) {
             Close(Tape(first + i));
         }
+        Forms = false;
     }
 
     // Merges the front runs of group's tapes that hold any, one merge at a time, until
@@ -270,8 +290,17 @@ public:
     const int Ways;
     std::vector<TTape> Tapes;
     int From = 1;  // the balanced scheme: the first file of the group that holds the runs
+    bool Forms = false;  // the first distribution forms the initial runs as it deals them
 
 private:
+    void DealOrForm(int file, std::uint64_t length, std::uint64_t count) {
+        if (Forms) {
+            Io.Formed(file, length, count);
+        } else {
+            Io.Deal(file, length, count);
+        }
+    }
+
     std::vector<std::uint64_t> Written_;  // the values each file held when it was last written
     std::vector<bool> Reading_;           // the inputs opened and not yet read to their end
 };

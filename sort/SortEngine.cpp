@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "LoserTree.h"
 #include "MergeScheme.h"
+#include "PhaseLog.h"
 #include "Posix.h"
 #include "RunTime.h"
 #include "Texts.h"
@@ -14,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -260,6 +262,181 @@ TRunLengths RunsByReplacement(TFileStream& data, std::uint64_t n, std::uint64_t 
     return TRunLengths::Listed(std::move(lengths));
 }
 
+// The initial runs formed from the data file one at a time, each written straight onto
+// the file the scheme's distribution deals it to (TTapeIo::FormRun).
+class TRunFormer {
+public:
+    virtual ~TRunFormer() = default;
+    // Whether the data has another run to form.
+    virtual bool More() = 0;
+    // Forms the next run through writer, a writer of file file; its length.
+    virtual std::uint64_t WriteRun(TBlockWriter& writer, int file) = 0;
+    // The runs formed (all of one length but the last where the data doesn't enter).
+    virtual TRunLengths Runs() const { return TRunLengths::Listed(Lengths); }
+    // The lengths of the runs formed so far, and the key comparisons made.
+    std::vector<std::uint64_t> Lengths;
+    std::uint64_t Compared = 0;
+};
+
+// Chunks of M values read, sorted in memory and each written as one run.
+class TChunkFormer final : public TRunFormer {
+public:
+    TChunkFormer(TFileStream& data, std::uint64_t n, std::uint64_t memory, std::int32_t block, TTicker& ticker,
+                 TSortObserver* observer)
+        : Data_(data), N_(n), Memory_(memory), Block_(block), Ticker_(ticker), Observer_(observer),
+          Moves_(observer != nullptr && observer->WantsMoves() ? observer : nullptr) {
+        Reserve(Chunk_, std::min(memory, n));
+        data.SeekStart();
+    }
+
+    bool More() override { return Start_ < N_; }
+    TRunLengths Runs() const override { return TRunLengths::Uniform(Start_, Memory_); }
+
+    std::uint64_t WriteRun(TBlockWriter& writer, int file) override {
+        const std::uint64_t count = std::min(Memory_, N_ - Start_);
+        Chunk_.resize(count);
+        TBlockReader reader(Data_, Block_);
+        // Read in pieces of whole blocks, the ticker's reports between them (see
+        // RunsSortedInMemory).
+        const auto wholeBlocks = std::uint64_t(std::max(Block_, 1));
+        for (std::uint64_t got = 0; got < count;) {
+            const std::uint64_t room = Ticker_.Room(count - got);
+            const std::uint64_t piece = std::min(count - got, (room + wholeBlocks - 1) / wholeBlocks * wholeBlocks);
+            reader.NextValues(Chunk_.data() + got, piece);
+            got += piece;
+            Ticker_.Values(piece);
+        }
+        if (Moves_ != nullptr) {
+            std::vector<std::uint64_t> order(count);
+            for (std::uint64_t i = 0; i < count; ++i) {
+                order[i] = i;
+            }
+            std::stable_sort(order.begin(), order.end(),
+                             [this](std::uint64_t a, std::uint64_t b) { return Chunk_[a] < Chunk_[b]; });
+            for (const std::uint64_t i : order) {
+                Moves_->ValueMoved(0, Start_ + i, file);
+            }
+        }
+        SortChunk(Chunk_.data(), Chunk_.size());
+        if (Observer_ != nullptr) {
+            Observer_->SortedInMemory(count);
+        }
+        for (const std::int32_t value : Chunk_) {
+            writer.Put(value);
+            Ticker_.Value();
+        }
+        Start_ += count;
+        Lengths.push_back(count);
+        return count;
+    }
+
+private:
+    TFileStream& Data_;
+    std::uint64_t N_;
+    std::uint64_t Memory_;
+    std::int32_t Block_;
+    TTicker& Ticker_;
+    TSortObserver* Observer_;
+    TSortObserver* Moves_;
+    std::vector<std::int32_t> Chunk_;
+    std::uint64_t Start_ = 0;
+};
+
+// Replacement selection through a heap of M values, each run written as it comes out
+// of the heap (see RunsByReplacement), the next run's values held in the heap meanwhile.
+class THeapFormer final : public TRunFormer {
+public:
+    THeapFormer(TFileStream& data, std::uint64_t n, std::uint64_t memory, std::int32_t block, TTicker& ticker,
+                TSortObserver* observer)
+        : Data_(data), N_(n), Memory_(memory), Block_(block), Ticker_(ticker),
+          Moves_(observer != nullptr && observer->WantsMoves() ? observer : nullptr) {
+        Reserve(Heap_, std::min(memory, n));
+    }
+
+    bool More() override {
+        if (!Started_) {
+            Start();
+        }
+        return !Heap_.empty();
+    }
+
+    std::uint64_t WriteRun(TBlockWriter& writer, int file) override {
+        std::uint64_t length = 0;
+        while (!Heap_.empty() && (Heap_.front() >> 32) == Run_) {
+            std::pop_heap(Heap_.begin(), Heap_.end(), Later());
+            const std::uint64_t top = Heap_.back();
+            Heap_.pop_back();
+            const auto value = static_cast<std::int32_t>(std::uint32_t(top) ^ 0x80000000u);
+            if (Moves_ != nullptr) {
+                std::deque<std::uint64_t>& at = ReadAt_[top];
+                Moves_->ValueMoved(0, at.front(), file);
+                at.pop_front();
+            }
+            writer.Put(value);
+            ++length;
+            Ticker_.Value();
+            if (Read_ < N_) {
+                const std::int32_t next = Reader_->Next();
+                ++Compared;
+                Heap_.push_back(Key(next >= value ? Run_ : Run_ + 1, next));
+                Held(Heap_.back(), Read_);
+                ++Read_;
+                std::push_heap(Heap_.begin(), Heap_.end(), Later());
+                Ticker_.Value();
+            }
+        }
+        ++Run_;
+        Lengths.push_back(length);
+        return length;
+    }
+
+private:
+    // A heap entry: its run in the high half, the value in the low one, its sign bit
+    // flipped so that the unsigned order is the values' order.
+    static std::uint64_t Key(std::uint64_t run, std::int32_t value) {
+        return run << 32 | (std::uint32_t(value) ^ 0x80000000u);
+    }
+    // The heap's order, its comparisons counted.
+    struct TLater {
+        std::uint64_t* Compared;
+        bool operator()(std::uint64_t a, std::uint64_t b) const {
+            ++*Compared;
+            return a > b;
+        }
+    };
+    TLater Later() { return TLater{&Compared}; }
+    void Held(std::uint64_t entry, std::uint64_t index) {
+        if (Moves_ != nullptr) {
+            ReadAt_[entry].push_back(index);
+            Moves_->ValueHeld(index, entry >> 32);
+        }
+    }
+    void Start() {
+        Started_ = true;
+        Data_.SeekStart();
+        Reader_.emplace(Data_, Block_);
+        for (; Read_ < std::min(Memory_, N_); ++Read_) {
+            Heap_.push_back(Key(0, Reader_->Next()));
+            Held(Heap_.back(), Read_);
+            Ticker_.Value();
+        }
+        std::make_heap(Heap_.begin(), Heap_.end(), Later());
+    }
+
+    TFileStream& Data_;
+    std::uint64_t N_;
+    std::uint64_t Memory_;
+    std::int32_t Block_;
+    TTicker& Ticker_;
+    TSortObserver* Moves_;
+    std::optional<TBlockReader> Reader_;
+    std::vector<std::uint64_t> Heap_;
+    std::map<std::uint64_t, std::deque<std::uint64_t>> ReadAt_;
+    std::uint64_t Read_ = 0;
+    std::uint64_t Run_ = 0;
+    bool Started_ = false;
+};
+
 // The initial runs of method, the key comparisons their formation makes added to
 // compared (none for the sort of a chunk in memory, one step of its own).
 TRunLengths FormRuns(TFileStream& data, std::uint64_t n, const TSortMethod& method, TTicker& ticker,
@@ -282,15 +459,27 @@ TRunLengths FormRuns(TFileStream& data, std::uint64_t n, const TSortMethod& meth
 // with the block reader and writer of its file, in the order the scheme makes them.
 class TFileTapes final : public TTapeIo {
 public:
+    // former: the initial runs formed as the first distribution deals them, when given;
+    // counter: the files' transfers, which the phases in log are counted by.
     TFileTapes(TFileStream& data, std::vector<TFileStream>& temps, std::int32_t block, TTicker& ticker,
-               TSortObserver* observer)
+               TSortObserver* observer, const TTransferCounter& counter, TPhaseLog& log, TRunFormer* former)
         : Data_(data), Temps_(temps), Block_(block), Ticker_(ticker), Observer_(observer),
-          Moves_(observer != nullptr && observer->WantsMoves() ? observer : nullptr), Readers_(temps.size() + 1),
-          Writers_(temps.size() + 1), Read_(temps.size() + 1, 0), Ahead_(temps.size() + 1) {}
+          Moves_(observer != nullptr && observer->WantsMoves() ? observer : nullptr), Counter_(counter), Log_(log),
+          Former_(former), Readers_(temps.size() + 1), Writers_(temps.size() + 1), Read_(temps.size() + 1, 0),
+          Ahead_(temps.size() + 1) {}
 
     bool Batched() const override { return false; }
 
     void StepBegins(TSchemeStep step, const std::vector<int>& outputs, const std::vector<TTape>& tapes) override {
+        if (Former_ != nullptr && step != TSchemeStep::Distribution && !RunsTold_) {
+            // The runs formed onto the files: the first pass's runs, told as a formation's.
+            RunsTold_ = true;
+            Ticker_.Report();
+            if (Observer_ != nullptr) {
+                Observer_->RunsFormed(Former_->Runs());
+            }
+        }
+        Log_.Step(step, outputs, tapes, Counter_.Counts, Written_ + (Former_ != nullptr ? Formed_ : 0));
         if (Moves_ == nullptr) {
             return;
         }
@@ -312,9 +501,20 @@ public:
         stream.SeekStart();
         Writers_[std::size_t(file)].emplace(stream, Block_);
     }
-    void CloseOutput(int file, std::uint64_t /*values*/) override {
+    void CloseOutput(int file, std::uint64_t values) override {
         Writers_[std::size_t(file)]->Flush();
         Writers_[std::size_t(file)].reset();
+        // What was written must be there: a file cut or replaced from outside meanwhile
+        // is an error, not a sorted result. The data file, only rewound, holds its n.
+        TFileStream& stream = Stream(file);
+        const std::int64_t size = stream.Size();
+        const auto bytes = std::int64_t(4 * values);
+        if ((file == 0 ? size < bytes : size != bytes) || stream.HasHoleBefore(bytes)) {
+            throw ETextError(KELVARO_TRANSLATE_NOOP("kelvaro",
+                                                    "Файл %1 изменён извне во время сортировки: записано %2 байт, в "
+                                                    "файле %3 байт"),
+                             {stream.FullPath(), std::to_string(4 * values), std::to_string(size)});
+        }
     }
     void OpenInput(int file) override {
         TFileStream& stream = Stream(file);
@@ -335,6 +535,15 @@ public:
     }
 
     void Deal(int file, std::uint64_t length, std::uint64_t count) override { Copy(0, file, length * count); }
+    bool MoreRuns() override { return Former_->More(); }
+    std::uint64_t FormRun(int file) override {
+        const std::uint64_t length = Former_->WriteRun(*Writers_[std::size_t(file)], file);
+        Formed_ += length;
+        return length;
+    }
+    void Formed(int, std::uint64_t, std::uint64_t) override {
+        throw std::logic_error("the files form their runs one by one");
+    }
 
     // Each merge reads a value of a run only when the one before it has been written
     // (an input read ahead has it in hand already), and of equal values takes the
@@ -359,6 +568,7 @@ public:
     }
 
     void PhaseDone(std::int32_t phase) override {
+        Log_.PhaseDone(phase);
         Ticker_.Report();
         if (Observer_ != nullptr) {
             Observer_->PassDone(phase);
@@ -505,6 +715,11 @@ private:
     TTicker& Ticker_;
     TSortObserver* Observer_;
     TSortObserver* Moves_;  // the observer when it hears of every value moved
+    const TTransferCounter& Counter_;
+    TPhaseLog& Log_;
+    TRunFormer* Former_;
+    bool RunsTold_ = false;
+    std::uint64_t Formed_ = 0;  // the values the formation wrote onto the files
     std::vector<std::optional<TBlockReader>> Readers_;
     std::vector<std::optional<TBlockWriter>> Writers_;
     std::vector<std::uint64_t> Read_;  // the values read from each file since it was rewound
@@ -537,6 +752,31 @@ public:
 private:
     TFileStream& Data_;
     bool Attached_;
+};
+
+// Counts the transfers of a sort's files in counter while it lives: the data file as
+// file 0, the temp files as 1, 2, ...
+class TTransferWatch {
+public:
+    TTransferWatch(TTransferCounter& counter, TFileStream& data, std::vector<TFileStream>& temps)
+        : Data_(data), Temps_(temps) {
+        data.CountTransfers(&counter, 0);
+        for (std::size_t i = 0; i < temps.size(); ++i) {
+            temps[i].CountTransfers(&counter, int(i) + 1);
+        }
+    }
+    ~TTransferWatch() {
+        Data_.CountTransfers(nullptr, 0);  // never throws
+        for (TFileStream& temp : Temps_) {
+            temp.CountTransfers(nullptr, 0);
+        }
+    }
+    TTransferWatch(const TTransferWatch&) = delete;
+    TTransferWatch& operator=(const TTransferWatch&) = delete;
+
+private:
+    TFileStream& Data_;
+    std::vector<TFileStream>& Temps_;
 };
 
 // Where temp file index of a sort goes: in folder, or the current directory.
@@ -642,21 +882,49 @@ TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSort
         throw EZeroDivide();  // the logarithm of no values, as the pass count has it
     }
     TTicker ticker(observer, stream, &temps);
+    TTransferCounter counter;
+    const TTransferWatch counting(counter, stream, temps);
     TSortResult result;
-    TRunLengths runs = FormRuns(stream, n, method, ticker, observer, result.Comparisons);
-    result.InitialRuns = runs.Count();
-    if (observer != nullptr) {
-        if (method.Runs != TInitialRuns::Straight) {
-            ticker.Report();
-        }
-        observer->RunsFormed(runs);
-    }
-    // The formations in memory write every value back once.
+    // The formations in memory write every value once: back over the data file, or,
+    // where more than one chunk's worth, straight onto the scheme's files.
     result.Written = method.UsesMemory() ? n : 0;
-    TFileTapes tapes(stream, temps, method.Block, ticker, observer);
-    result.Passes = RunMergeScheme(method, RunGroupsOf(runs), tapes);
+    const bool formed = RunsFormedOntoFiles(n, method);
+    TPhaseLog log(formed);
+    std::unique_ptr<TRunFormer> former;
+    TRunLengths runs;
+    if (formed) {
+        const auto memory = std::uint64_t(method.Memory);
+        if (method.Runs == TInitialRuns::InMemory) {
+            former = std::make_unique<TChunkFormer>(stream, n, memory, method.Block, ticker, observer);
+        } else {
+            former = std::make_unique<THeapFormer>(stream, n, memory, method.Block, ticker, observer);
+        }
+    } else {
+        runs = FormRuns(stream, n, method, ticker, observer, result.Comparisons);
+        result.InitialRuns = runs.Count();
+        if (observer != nullptr) {
+            if (method.Runs != TInitialRuns::Straight) {
+                ticker.Report();
+            }
+            observer->RunsFormed(runs);
+        }
+        log.Formation(counter.Counts, result.Written, runs.Count(), temps.size() + 1);
+    }
+    TFileTapes tapes(stream, temps, method.Block, ticker, observer, counter, log, former.get());
+    result.Passes = RunMergeScheme(method, RunGroupsOf(runs), tapes, formed);
+    if (former != nullptr) {
+        result.InitialRuns = former->Lengths.size();
+        result.Comparisons += former->Compared;
+    }
     result.Written += tapes.Written();
     result.Comparisons += tapes.Compared();
+    result.Transfers = counter.Counts;
+    result.Phases = std::move(log.Rows);
+    if (!stream.StillAtPath()) {
+        throw ETextError(
+            KELVARO_TRANSLATE_NOOP("kelvaro", "Файл данных %1 удалён или заменён извне во время сортировки"),
+            {stream.FullPath()});
+    }
     if (observer != nullptr) {
         std::uint64_t calls = 0;
         std::uint64_t bytes = 0;

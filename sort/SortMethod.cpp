@@ -52,6 +52,10 @@ bool PhasesArePasses(TMergeScheme scheme) {
     return row != nullptr && row->PhasesArePasses;
 }
 
+bool RunsFormedOntoFiles(std::uint64_t n, const TSortMethod& method) {
+    return method.UsesMemory() && n > std::uint64_t(std::max(method.Memory, 1));
+}
+
 TSortMethod WithBuffers(TSortMethod method) {
     if (method.Buffers > 0) {
         method.Ways = std::clamp(method.Buffers - 1, MinWays, MaxWaysOf(method.Scheme));

@@ -94,6 +94,11 @@ bool PhasesArePasses(TMergeScheme scheme);
 // above 0): the ways P - 1, at most MaxWaysOf its scheme, and M = P B; else as it is.
 TSortMethod WithBuffers(TSortMethod method);
 
+// Whether a sort of n values by method forms its initial runs straight onto the files
+// its scheme's distribution deals them to: the memory formations, where n is more than
+// the M values memory holds (else the one run is written back over the data file).
+bool RunsFormedOntoFiles(std::uint64_t n, const TSortMethod& method);
+
 // Refuses a method outside its ranges (ways 2 ... 16, or 8 for the balanced scheme,
 // M 2 ... 2^24, B 1 ... 65536, buffers 0 or 3 ... 17 with the ways and M they give, a scheme and a formation of MethodTable.h's rows) with
 // ESortError, its message naming the setting and its range.

@@ -139,10 +139,18 @@ void TSortRecord::SortedInMemory(std::uint64_t values) {
     sorted.Bytes = std::int32_t(4 * values);
     // The order memory holds the chunk in: where each value of it, as it will be
     // written back, was read, as the engine told before the sort.
+    // The chunk goes back over the data file, or as a run onto the file the scheme
+    // deals it to: the file whose values told are not all written yet.
     sorted.First = std::uint32_t(Orders_.size());
-    if (!Pending_.empty()) {
-        const std::vector<TValueAt>& pending = Pending_[0];
-        Orders_.emplace_back(pending.begin() + std::ptrdiff_t(PendingAt_[0]), pending.end());
+    std::size_t file = 0;
+    for (std::size_t f = 0; f < Pending_.size(); ++f) {
+        if (Pending_[f].size() > PendingAt_[f]) {
+            file = f;
+        }
+    }
+    if (file < Pending_.size()) {
+        const std::vector<TValueAt>& pending = Pending_[file];
+        Orders_.emplace_back(pending.begin() + std::ptrdiff_t(PendingAt_[file]), pending.end());
     } else {
         Orders_.emplace_back();
     }
@@ -152,6 +160,12 @@ void TSortRecord::SortedInMemory(std::uint64_t values) {
 }
 
 void TSortRecord::RunsFormed(const TRunLengths& runs) {
+    if (Marks_.size() == 1 && !Marks_.front().Held.empty() && Marks_.front().Held[0].empty()) {
+        // Formed as the distribution dealt them: the data file keeps the values they
+        // were formed from, in the runs' places, until a phase writes it.
+        Marks_.front().Held[0] = Listed(runs);
+        Marks_.front().Shown[0] = Marks_.front().Held[0];
+    }
     FormationSteps_ = Steps();
     FormationCalls_ = Calls_.size();
     Formed_ = runs;
@@ -219,10 +233,13 @@ void TSortRecord::Apply(TSnapshot& state, std::size_t index, TMoves& moves) cons
                 state.InHand.erase(held);
             }
         }
+        // The step moves the chunk; values of runs before it may still wait in the
+        // buffers of the files they go to.
+        const std::size_t chunk = Orders_[call.First].empty() ? state.InHand.size() : sorted.size();
         sorted.insert(sorted.end(), state.InHand.begin(), state.InHand.end());
         state.InHand = std::move(sorted);
-        for (const TValueAt& hand : state.InHand) {
-            moves.Values.push_back(hand.Value);
+        for (std::size_t i = 0; i < chunk; ++i) {
+            moves.Values.push_back(state.InHand[i].Value);
         }
         return;
     }
@@ -353,6 +370,13 @@ TSortState TSortRecord::StateAt(std::int64_t step) const {
         const TRunLengths formed = Formed();
         result.Phase = step > 0 ? TSortPhase::Formation : TSortPhase::Start;
         result.Runs[0] = Listed(formed);
+        if (step > 0 && !Marks_.empty() && RunsFormedOntoFiles(Data_.size(), Method_)) {
+            // Formed straight onto the scheme's files: each run where it was dealt.
+            const std::vector<std::vector<std::uint64_t>>& dealt = Marks_.front().Shown;
+            for (std::size_t f = 1; f < dealt.size() && f < result.Runs.size(); ++f) {
+                result.Runs[f] = dealt[f];
+            }
+        }
         result.RunCount = formed.Count();
         result.RunLength =
             formed.IsUniform() ? std::min<std::uint64_t>(formed.UniformLength(), std::max<std::size_t>(1, Data_.size()))

@@ -118,7 +118,8 @@ TEST(MethodTable, FlagsOfEachChoice) {
 
 // A formation's calls, bytes, writes and comparisons are those of the cost model's
 // test of one run (no merge pass): its fill aside, the formation alone; its expected
-// runs are the model's.
+// runs are the model's. (Past M values the memory formations write their runs onto the
+// scheme's files, and one run is copied back: the pieces are those of a run in memory.)
 TEST(MethodTable, FormationPiecesAreTheModels) {
     const std::uint64_t sizes[] = {1, 2, 3, 7, 64, 100, 1000, 1023, 1024, 1025, 4097, 100000};
     const std::int32_t memories[] = {2, 7, 1024};
@@ -128,6 +129,9 @@ TEST(MethodTable, FormationPiecesAreTheModels) {
             for (const std::int32_t block : blocks) {
                 const TSortMethod method = Method(row.Runs, memory, block);
                 for (const std::uint64_t n : sizes) {
+                    if (RunsFormedOntoFiles(n, method)) {
+                        continue;
+                    }
                     const TMethodCost cost = TestCost(n, method, TRunLengths::Uniform(n, n));
                     ASSERT_EQ(cost.Passes, 0);
                     const std::uint64_t fill = n / std::uint64_t(block) + (n % std::uint64_t(block) != 0);

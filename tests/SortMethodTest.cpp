@@ -194,10 +194,12 @@ TEST_F(SortMethodTest, EveryMethodSortsEveryShape) {
                                          std::to_string(int(shape)) + ", N = " + std::to_string(n);
                 EXPECT_EQ(ReadValues(DataFileName), expected) << what;
                 EXPECT_EQ(result.Passes, CeilLog(result.InitialRuns, method.Ways)) << what;
-                // The temp files hold the last distribution: every value once, when a pass was made.
+                // The temp files hold the last distribution: every value once, when a pass was
+                // made or the runs were formed onto them.
                 std::size_t held = 0;
                 for (int i = 1; i <= method.Ways; ++i) held += ReadValues(TempFileName(i)).size();
-                EXPECT_EQ(held, result.Passes > 0 ? std::size_t(n) : 0u) << what;
+                const bool dealt = result.Passes > 0 || RunsFormedOntoFiles(std::uint64_t(n), method);
+                EXPECT_EQ(held, dealt ? std::size_t(n) : 0u) << what;
             }
         }
     }
@@ -258,7 +260,9 @@ Values FixedData(int shape, std::int32_t n) {
 // them, recorded from the merge that scans all k heads for each value and moves each
 // value alone: a faster selection or copy must leave each of them exactly as it was,
 // ties and all. (The in-memory formations' progress was recorded again once it came to
-// report during a chunk's reads; their calls and bytes stayed as they were.)
+// report during a chunk's reads; their calls and bytes stayed as they were. Their
+// digests were recorded again once they wrote each run straight onto the file the
+// scheme deals it to, where more than M values are sorted.)
 TEST_F(SortMethodTest, EveryMethodMakesTheSameCallsAndBytesAsTheHeadScan) {
     struct Case {
         TSortMethod method;
@@ -271,19 +275,19 @@ TEST_F(SortMethodTest, EveryMethodMakesTheSameCallsAndBytesAsTheHeadScan) {
         {Method(2, TInitialRuns::Natural), 0x4088b82fdf689044ull},
         {Method(5, TInitialRuns::Natural, 1024, 7), 0x50ab405de1d0d30full},
         {Method(16, TInitialRuns::Natural, 1024, 3), 0x18c678a5ddfb6173ull},
-        {Method(2, TInitialRuns::InMemory, 10), 0xc494278fd0c7c955ull},
-        {Method(4, TInitialRuns::InMemory, 33, 8), 0xa03789a6b15acc56ull},
+        {Method(2, TInitialRuns::InMemory, 10), 0x8c686efb8da127fdull},
+        {Method(4, TInitialRuns::InMemory, 33, 8), 0x1aea7de419c76ba8ull},
         {Method(16, TInitialRuns::InMemory, 1 << 20, 65536), 0xf0a97b57976c2425ull},
-        {Method(16, TInitialRuns::InMemory, 16, 16), 0x4853f708f82ef49full},
-        {Method(2, TInitialRuns::Replacement, 2), 0xfd0b839e027a33d0ull},
-        {Method(3, TInitialRuns::Replacement, 50, 64), 0xdc147da309b0ea9eull},
-        {Method(11, TInitialRuns::Replacement, 3, 5), 0xb28f093ad154be75ull},
+        {Method(16, TInitialRuns::InMemory, 16, 16), 0xde240bcd829723edull},
+        {Method(2, TInitialRuns::Replacement, 2), 0xf0593a0d61a84bf4ull},
+        {Method(3, TInitialRuns::Replacement, 50, 64), 0x35868cdf25584ddfull},
+        {Method(11, TInitialRuns::Replacement, 3, 5), 0x38d84c91a81c21bull},
     };
     const std::uint64_t eachK[] = {
-        0xbd74be0ca4564fe6ull, 0x7f4550336c31b9f9ull, 0xcaf6c6592ae94beaull, 0x2368ee24e5fc97e8ull,
-        0x4516ee0e205fcd38ull, 0xd7c12b926b278fefull, 0xa536d26a76335bf4ull, 0xfa751c397168b121ull,
-        0x526cdc3b5c6c52aeull, 0x3069a2ef5e58e47bull, 0x575d216e00218701ull, 0x92ac5bbaacf84dd7ull,
-        0xa885530a2c71f8d3ull, 0xf859bfc250889433ull, 0xbe5b97277f1c73e4ull};
+        0x6ccdb02544c7011aull, 0xeb3324301c4dea0aull, 0x29fae8abbe2dcdbdull, 0xf01274f1c7768ac5ull,
+        0xb30f1353afa78607ull, 0xa8568726a05a15d8ull, 0xd23db298fef4e04dull, 0x822c5a0d60f5527eull,
+        0x54387c8fc93e6c29ull, 0xbb750b09e370c1b9ull, 0xae88d97de2a54628ull, 0x1159517ac5155494ull,
+        0x9247ae6687dc36ebull, 0xd4d2a31f8ec019b1ull, 0xb6df1e6aba958d77ull};
     for (int k = MinWays; k <= MaxWays; ++k) {
         cases.push_back({Method(k, TInitialRuns::InMemory, 3, 4), eachK[k - MinWays]});
     }
@@ -306,17 +310,18 @@ TEST_F(SortMethodTest, EveryMethodMakesTheSameCallsAndBytesAsTheHeadScan) {
 // The same for every scheme with every formation, one value and seven a call, 3 ways,
 // M = 16: recorded from the sort whose two-phase scheme had a driver of its own, before
 // every scheme ran on one driver. A recorder that hears every move (as the step window's
-// does) makes the same calls.
+// does) makes the same calls. (The memory formations recorded again as for the test
+// above.)
 TEST_F(SortMethodTest, EverySchemeAndFormationMakesTheSameCallsAsBeforeOneDriver) {
     const std::uint64_t digests[] = {  // scheme, then formation, then B = 1, 7
         0x7bb58220581ac7f1ull, 0x2280743d14085525ull, 0x17e646845e6209c2ull, 0x31333f9290bea37dull,
-        0xa9b89aa6f18fc029ull, 0x7d408aca1427fb04ull, 0x14cc127486c4bca1ull, 0x51ac3ca987736ed8ull,
+        0xe09bdb6c04de8c1dull, 0x57e045384ddba6faull, 0xaae11e494c3c4b64ull, 0x15efd1b1cca08d2aull,
         0x2e46b14118f9ef5cull, 0x34469f0475eb0367ull, 0xee636b6ab78f11fdull, 0xa43a82335ece4159ull,
-        0xb37b3099daa8ea03ull, 0x7b664d3bc82c15c3ull, 0x970819541673b4fbull, 0x6df36756af4caea0ull,
+        0x9c9d753f4cb9086bull, 0xd4587ebf1ca0e240ull, 0x591eec4d14db6e06ull, 0x1ed4a7486e309aaull,
         0x7625e416e59e3685ull, 0xc9229361e9658a5aull, 0x625f41f4f1e9bf45ull, 0xeb0ca278b4331ea0ull,
-        0x5ff5baa4ede5bbdfull, 0x3366851605082bf9ull, 0x6c42e26bbcd5df45ull, 0xe8d12205c1051e47ull,
+        0x58b8abfc181edd28ull, 0x455888ce4f898d97ull, 0x1e3dbc269b3e7a10ull, 0x7cfda1e0229542e2ull,
         0xca70ec53db69c14bull, 0xc0c6737daa3038b3ull, 0x266c9c28bc3825c4ull, 0xfe8e686edd7a788dull,
-        0x4261e732dc29febull, 0x55b503d10859cf65ull, 0x255f7402dde052a0ull, 0x1ded613b265c7c5dull,
+        0x40e8085a999c2ea9ull, 0xbde98273057314f7ull, 0x27962387086f7f93ull, 0x5e364892160eebb3ull,
     };
     std::size_t at = 0;
     for (const TMergeScheme scheme : {TMergeScheme::TwoPhase, TMergeScheme::Balanced, TMergeScheme::Polyphase,
@@ -651,8 +656,9 @@ TEST_F(SortMethodTest, ComparisonsAndMovesCountedByHand) {
         {Method(3), {3, 2, 1}, 2, 6},
         // The scan's 4, then 0 1 2 3 each against the other run's head, 5 alone.
         {Method(2, TInitialRuns::Natural), {1, 2, 3, 0, 5}, 8, 10},
-        // Sorted in memory, uncounted: the chunks' write back, then 1 with 0 ... 3 with 4.
-        {Method(2, TInitialRuns::InMemory, 2), {3, 1, 4, 0}, 3, 12},
+        // Sorted in memory, uncounted: the chunks written onto the temp files, then merged
+        // back, 1 with 0 ... 3 with 4.
+        {Method(2, TInitialRuns::InMemory, 2), {3, 1, 4, 0}, 3, 8},
     };
     for (const auto& c : cases) {
         Load(c.values);

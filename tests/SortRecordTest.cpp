@@ -413,7 +413,8 @@ TEST_F(SortRecordTest, EverySchemesRecordReplaysToTheFilesAndBackIsForward) {
 TEST_F(SortRecordTest, ChunksSortedInMemoryAsWorkedByHand) {
     FillWorstData(Data, 10);  // 10 ... 1; chunks of 4: 10 9 8 7 | 6 5 4 3 | 2 1
     const TSortRecord record = RecordSort(Data, std::string(), Method(2, TInitialRuns::InMemory, 4, 1));
-    // Each chunk: its reads, one step sorting it in memory, its writes back.
+    // Each chunk: its reads, one step sorting it in memory, its writes onto the temp
+    // file it is dealt to (1, 2, 1).
     EXPECT_EQ(record.FormationSteps(), 9 + 9 + 5);
     EXPECT_EQ(record.Steps() - record.CallSteps(), 3);
     EXPECT_EQ(record.Passes(), 2);  // 3 runs, merged two at a time
@@ -431,16 +432,17 @@ TEST_F(SortRecordTest, ChunksSortedInMemoryAsWorkedByHand) {
     EXPECT_EQ(sorted.Moved, (Values{7, 8, 9, 10}));
     EXPECT_EQ(sorted.Contents[0], (Values{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));  // memory, not the file, is sorted
     const TSortState written = record.StateAt(7);
-    EXPECT_EQ(written.Contents[0], (Values{7, 8, 8, 7, 6, 5, 4, 3, 2, 1}));  // 7, 8 written over 10, 9
-    EXPECT_EQ(written.DataWritten, 2);
-    EXPECT_EQ(written.MovedTo, (std::vector<TValueAt>{{0, 1, 8}}));
+    EXPECT_EQ(written.Contents[0], (Values{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));  // the data file as it was
+    EXPECT_EQ(written.Contents[1], (Values{7, 8}));
+    EXPECT_EQ(written.DataWritten, 0);
+    EXPECT_EQ(written.MovedTo, (std::vector<TValueAt>{{1, 1, 8}}));
     EXPECT_TRUE(written.MovedFrom.empty());  // from memory, not from where 8 was read
     EXPECT_EQ(written.InHand, (std::vector<TValueAt>{{0, 1, 9}, {0, 0, 10}}));
     EXPECT_EQ(written.CallsDone, 6);
     const TSortState formed = record.StateAt(record.FormationSteps());
-    EXPECT_EQ(formed.Contents[0], (Values{7, 8, 9, 10, 3, 4, 5, 6, 1, 2}));
-    EXPECT_EQ(formed.Runs[0], (std::vector<std::uint64_t>{4, 4, 2}));
-    // Pass 1 deals runs 1 and 3 to temp file 1, run 2 to temp file 2, and merges runs of 8.
+    EXPECT_EQ(formed.Contents, (std::vector<Values>{{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, {7, 8, 9, 10, 1, 2}, {3, 4, 5, 6}}));
+    EXPECT_EQ(formed.Runs, (std::vector<std::vector<std::uint64_t>>{{4, 4, 2}, {4, 2}, {4}}));
+    // Runs 1 and 3 went to temp file 1, run 2 to temp file 2: pass 1 merges runs of 8.
     const TSortState merged = record.StateAt(record.PassEnd(1));
     EXPECT_EQ(merged.Contents[0], (Values{3, 4, 5, 6, 7, 8, 9, 10, 1, 2}));
     EXPECT_EQ(merged.Runs, (std::vector<std::vector<std::uint64_t>>{{8, 2}, {4, 2}, {4}}));

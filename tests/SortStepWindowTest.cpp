@@ -274,7 +274,7 @@ TEST_F(SortStepWindowTest, MethodsRowsTheirFormationAndTheirTexts) {
     EXPECT_TRUE(std::is_sorted(held.begin(), held.end())) << "sorted in memory";
     QTest::keyClick(ViewOf(window), Qt::Key_Right);
     EXPECT_EQ(Part<QLabel>(window, "LabelOperation")->text(),
-              QStringLiteral("Сортировка в памяти: 13 → TestFile.txt, серия 1 · TestFile.txt с начала"));
+              QStringLiteral("Сортировка в памяти: 13 → TempFile1.txt, серия 1"));
     EXPECT_EQ(ViewOf(window)->BarRect(5, 3), QRect());  // 13 has left memory
     QTest::keyClick(ViewOf(window), Qt::Key_End);
     EXPECT_EQ(Part<QLabel>(window, "LabelStatus")->text(),

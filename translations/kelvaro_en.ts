@@ -1326,12 +1326,20 @@ comparisons ≤ %2
         <translation>Unknown merge scheme</translation>
     </message>
     <message>
+        <source>Файл %1 изменён извне во время сортировки: записано %2 байт, в файле %3 байт</source>
+        <translation>File %1 was changed from outside during the sort: %2 bytes written, %3 bytes in the file</translation>
+    </message>
+    <message>
+        <source>Файл данных %1 удалён или заменён извне во время сортировки</source>
+        <translation>The data file %1 was removed or replaced from outside during the sort</translation>
+    </message>
+    <message>
         <source>Буферов должно быть от %1 до %2, задано %3</source>
-        <translation>The buffers must be from %1 to %2, not %3</translation>
+        <translation>Buffers must be %1 to %2, %3 given</translation>
     </message>
     <message>
         <source>Пути и память заданы буферами: %1 пути и %2 значений памяти</source>
-        <translation>The ways and the memory are the buffers&apos;: %1 ways and %2 values of memory</translation>
+        <translation>The ways and memory are given by the buffers: %1 ways and %2 values of memory</translation>
     </message>
 </context>
 <context>
