@@ -9,11 +9,13 @@
 #include "Report.h"
 #include "RunChart.h"
 #include "RunChecks.h"
+#include "RunCost.h"
 #include "RunRecord.h"
 #include "RunSettings.h"
 #include "RunTable.h"
 #include "RunThread.h"
 #include "SaveWhole.h"
+#include "SortEngine.h"
 #include "Translation.h"
 #include "UnitMain.h"
 #include "ViewModels.h"
@@ -21,6 +23,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -135,11 +139,11 @@ const std::vector<TOption>& Options() {
     static const std::vector<TOption> options = {
         {"step", "N", QT_TRANSLATE_NOOP("CommandLine", "шаг тестов: тест i сортирует N·i значений (100)"),
          [](TCommand& c, const QString& name, const QString& value) {
-             return ReadNumber(name, value, -Int32Max - 1, Int32Max, c.Settings.Step);
+             return ReadNumber(name, value, 1, Int32Max, c.Settings.Step);
          }},
         {"tests", "N", QT_TRANSLATE_NOOP("CommandLine", "количество тестов (10)"),
          [](TCommand& c, const QString& name, const QString& value) {
-             return ReadNumber(name, value, -Int32Max - 1, Int32Max, c.Settings.TestsCount);
+             return ReadNumber(name, value, 1, Int32Max, c.Settings.TestsCount);
          }},
         {"worst", nullptr, QT_TRANSLATE_NOOP("CommandLine", "худший вариант: данные N, N − 1, …, 1"),
          [](TCommand& c, const QString&, const QString&) {
@@ -214,7 +218,10 @@ const std::vector<TOption>& Options() {
          }},
         {"view", "VIEW", QT_TRANSLATE_NOOP("CommandLine", "что показывает график: %1 (passes)"), ReadView},
         {"report", "FILE.pdf", QT_TRANSLATE_NOOP("CommandLine", "отчёт в PDF: машина, настройки, график, таблица, модели"),
-         [](TCommand& c, const QString&, const QString& value) {
+         [](TCommand& c, const QString& name, const QString& value) {
+             if (QFileInfo(value).suffix().toLower() != QLatin1String("pdf")) {
+                 return QCoreApplication::translate("CommandLine", "--%1: «%2» — имя не кончается на .pdf").arg(name, value);
+             }
              c.Report = value;
              return QString();
          }},
@@ -244,17 +251,22 @@ void Complain(const QString& message) {
     std::fflush(stderr);
 }
 
-// The end of the write side of the stop signals' pipe; the handler only writes a byte.
+// The end of the write side of the stop signals' pipe; the handler only writes the
+// signal's number.
 int StopSignalFd = -1;
 
-extern "C" void StopSignalHandler(int) {
+extern "C" void StopSignalHandler(int signal) {
     const int saved = errno;
-    const char byte = 1;
+    const char byte = char(signal);
     [[maybe_unused]] const ssize_t written = ::write(StopSignalFd, &byte, 1);
     errno = saved;
 }
 
-// SIGINT and SIGTERM ask the run to stop while this lives; the default comes back after.
+// The signals that stop a run: the terminal's interrupt, and the ends that a session,
+// a service manager or kill send.
+constexpr int StopSignalList[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The stop signals ask the run to stop while this lives; the default comes back after.
 class TStopSignals {
 public:
     explicit TStopSignals(std::function<void()> stop) {
@@ -266,21 +278,24 @@ public:
         Notifier_ = std::make_unique<QSocketNotifier>(Fds_[0], QSocketNotifier::Read);
         QObject::connect(Notifier_.get(), &QSocketNotifier::activated, Notifier_.get(), [this, stop] {
             char bytes[16];
-            while (::read(Fds_[0], bytes, sizeof bytes) > 0) {
+            ssize_t got = 0;
+            while ((got = ::read(Fds_[0], bytes, sizeof bytes)) > 0) {
+                if (Signal == 0) {
+                    Signal = bytes[0];  // the first that came
+                }
             }
-            Stopped = true;
             stop();
         });
         struct sigaction action {};
         action.sa_handler = StopSignalHandler;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
-        for (const int signal : {SIGINT, SIGTERM}) {
+        for (const int signal : StopSignalList) {
             ::sigaction(signal, &action, nullptr);
         }
     }
     ~TStopSignals() {
-        for (const int signal : {SIGINT, SIGTERM}) {
+        for (const int signal : StopSignalList) {
             std::signal(signal, SIG_DFL);
         }
         Notifier_.reset();
@@ -294,39 +309,139 @@ public:
     TStopSignals(const TStopSignals&) = delete;
     TStopSignals& operator=(const TStopSignals&) = delete;
 
-    bool Stopped = false;
+    // The exit status of a run stopped by the signal that came: 128 + its number as a
+    // shell reports a death by it, 130 for SIGINT and 143 for SIGTERM, SIGHUP as
+    // SIGTERM; 0 when none came.
+    int Status() const {
+        return Signal == 0 ? 0 : Signal == SIGINT ? 128 + SIGINT : 128 + SIGTERM;
+    }
+    bool Stopped() const { return Signal != 0; }
 
 private:
+    int Signal = 0;
     int Fds_[2] = {-1, -1};
     std::unique_ptr<QSocketNotifier> Notifier_;
 };
 
-// Writes what the command asks for of the run's results; throws std::runtime_error
-// with the message of the first that fails.
-void WriteResults(const TCommand& command, const TRunRecord& run, TRunChart* chart, TRunThread& worker) {
-    const auto isDataFile = [&worker](const std::string& path) { return worker.IsDataFile(path); };
-    if (command.Csv) {
-        const QByteArray csv = run.Table.ToCsv();
-        if (*command.Csv == QLatin1String("-")) {
-            if (std::fwrite(csv.constData(), 1, std::size_t(csv.size()), stdout) != std::size_t(csv.size()) ||
-                std::fflush(stdout) != 0) {
-                throw std::runtime_error(
-                    QCoreApplication::translate("CommandLine", "Не удалось вывести таблицу: %1").arg(QString::fromLocal8Bit(std::strerror(errno))).toStdString());
+// One file output of the command: its option, its path, and how a failed save of it
+// starts its message.
+struct TOutput {
+    const char* Option;
+    QString Path;
+    QString FailText;
+};
+
+// The file outputs the command asks for (the table on standard output is none).
+std::vector<TOutput> FileOutputs(const TCommand& command) {
+    std::vector<TOutput> outputs;
+    if (command.Csv && *command.Csv != QLatin1String("-")) {
+        outputs.push_back({"csv", *command.Csv, QCoreApplication::translate("TFormKelvaro", "Не удалось сохранить таблицу в файл")});
+    }
+    if (command.Chart) {
+        outputs.push_back({"chart", *command.Chart, TChart::SaveFailText()});
+    }
+    if (command.Report) {
+        outputs.push_back({"report", *command.Report, ReportFailText()});
+    }
+    return outputs;
+}
+
+// Whether a path leads to the data file: the one the worker holds, or the one its name
+// in the working folder names (before the worker has made it, or made it anew).
+bool IsDataFilePath(const TRunThread& worker, const QString& path) {
+    return worker.IsDataFile(NativeFileName(path).toStdString()) ||
+           IsWorkingFolderFile(path, kelvaro::DataFileName);
+}
+
+// The one file two paths name: the same file found at both, or the same absolute name.
+bool SameFile(const QString& one, const QString& other) {
+    const kelvaro::TSystem& system = kelvaro::MachineSystem();
+    kelvaro::TFileId first;
+    kelvaro::TFileId second;
+    if (system.FileIdOf(NativeFileName(one).toStdString(), first) &&
+        system.FileIdOf(NativeFileName(other).toStdString(), second)) {
+        return first == second;
+    }
+    return QDir::cleanPath(QDir::current().absoluteFilePath(one)) ==
+           QDir::cleanPath(QDir::current().absoluteFilePath(other));
+}
+
+// Refuses, before the run, every output that couldn't be written after it, as the
+// window's saves refuse theirs (RefuseProgramFile, CheckSaveTarget), and two outputs
+// on one file. The message names the option; empty when every output can go.
+QString CheckOutputs(const TCommand& command, const TRunThread& worker) {
+    const std::vector<TOutput> outputs = FileOutputs(command);
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const TOutput& output = outputs[i];
+        const QString option = QString::fromLatin1(output.Option);
+        for (std::size_t j = 0; j < i; ++j) {
+            if (SameFile(outputs[j].Path, output.Path)) {
+                return QCoreApplication::translate("CommandLine", "--%1: «%2» — тот же файл, что и у --%3")
+                    .arg(option, output.Path, QString::fromLatin1(outputs[j].Option));
             }
-        } else {
-            const QString failText = QCoreApplication::translate("TFormKelvaro", "Не удалось сохранить таблицу в файл");
-            RefuseProgramFile(*command.Csv, failText, isDataFile);
-            SaveWhole(*command.Csv, csv, failText);
+        }
+        try {
+            RefuseProgramFile(output.Path, output.FailText,
+                              [&](const std::string& path) { return IsDataFilePath(worker, FileNameOf(QByteArray::fromStdString(path))); });
+            CheckSaveTarget(output.Path, output.FailText);
+        } catch (const std::exception& refused) {
+            return QStringLiteral("--%1: %2").arg(option, QString::fromStdString(refused.what()));
         }
     }
-    if (chart != nullptr && command.Chart) {
-        RefuseProgramFile(*command.Chart, TChart::SaveFailText(), isDataFile);
-        chart->Chart()->SaveToFile(*command.Chart, *PictureFormatOf(*command.Chart));
+    return QString();
+}
+
+// Writes what the command asks for of the run's results, each output whatever became
+// of the others; the messages of those that failed, in the order of the options.
+QStringList WriteResults(const TCommand& command, const TRunRecord& run, TRunChart* chart, TRunThread& worker,
+                         bool stopped) {
+    QStringList failures;
+    const auto isDataFile = [&worker](const std::string& path) {
+        return IsDataFilePath(worker, FileNameOf(QByteArray::fromStdString(path)));
+    };
+    const auto attempt = [&failures](const std::function<void()>& write) {
+        try {
+            write();
+        } catch (const std::exception& failed) {
+            failures << QString::fromStdString(failed.what());
+        }
+    };
+    if (command.Csv && *command.Csv == QLatin1String("-")) {
+        const QByteArray csv = run.Table.ToCsv();
+        if (std::fwrite(csv.constData(), 1, std::size_t(csv.size()), stdout) != std::size_t(csv.size()) ||
+            std::fflush(stdout) != 0) {
+            failures << QCoreApplication::translate("CommandLine", "Не удалось вывести таблицу: %1")
+                            .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        }
     }
-    if (chart != nullptr && command.Report) {
-        RefuseProgramFile(*command.Report, ReportFailText(), isDataFile);
-        SaveWhole(*command.Report, ReportPdf(*chart, run, *command.Report, ReportFailText()), ReportFailText());
+    for (const TOutput& output : FileOutputs(command)) {
+        const QString option = QString::fromLatin1(output.Option);
+        attempt([&] {
+            RefuseProgramFile(output.Path, output.FailText, isDataFile);
+            if (option == QLatin1String("csv")) {
+                SaveWhole(output.Path, run.Table.ToCsv(), output.FailText);
+            } else if (chart != nullptr && option == QLatin1String("chart")) {
+                chart->Chart()->SaveToFile(output.Path, *PictureFormatOf(output.Path));
+            } else if (chart != nullptr) {
+                SaveWhole(output.Path, ReportPdf(*chart, run, output.Path, output.FailText, stopped),
+                          output.FailText);
+            }
+        });
     }
+    return failures;
+}
+
+// Qt's options that the command line takes beside its own and hands to Qt: the
+// platform plugin (-platform NAME, or --platform NAME).
+bool IsQtPlatformOption(const char* arg) {
+    return std::strcmp(arg, "-platform") == 0 || std::strcmp(arg, "--platform") == 0;
+}
+
+// Whether value, given to option, is itself an option: "--csv --report" gives --csv
+// no file, it forgets it.
+bool IsOptionWord(const QString& value) {
+    return value.startsWith(QLatin1String("--")) || value == QLatin1String("-h") || value == QLatin1String("-?") ||
+           value == QLatin1String("-v") || value == QLatin1String("-platform");
 }
 
 // Qt's messages as they would go, but for its note that XDG_RUNTIME_DIR is unset (a
@@ -355,17 +470,31 @@ bool IsCommandLine(int argc, char** argv) {
 }
 
 int RunCommandLine(int argc, char** argv) {
+    // Qt's -platform NAME goes to Qt, the rest to the program's parser.
+    std::vector<char*> own{argv[0]};
+    std::vector<char*> qtOwn{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (IsQtPlatformOption(argv[i]) && i + 1 < argc) {
+            qtOwn.push_back(argv[i]);
+            qtOwn.push_back(argv[++i]);
+        } else {
+            own.push_back(argv[i]);
+        }
+    }
+    const int ownArgc = int(own.size());
+    char** ownArgv = own.data();
     // The full help lists the options of Qt's GUI application too (-platform, ...):
     // such an application answers it, on the offscreen platform as a chart's does.
-    const bool chartNeeded = NeedsChart(argc, argv) || HasOption(argc, argv, "--help-all");
+    const bool chartNeeded = NeedsChart(ownArgc, ownArgv) || HasOption(ownArgc, ownArgv, "--help-all");
     // A chart is drawn by Qt's widgets: on the offscreen platform, so that no display
     // is ever needed or touched. Without one, no GUI at all.
     if (chartNeeded) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QtMessages = qInstallMessageHandler(FilterQtMessages);
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
+    int qtArgc = chartNeeded ? int(qtOwn.size()) : 1;
+    qtOwn.push_back(nullptr);
+    char** qtArgv = qtOwn.data();
     std::unique_ptr<QCoreApplication> app;
     if (chartNeeded) {
         app = std::make_unique<QApplication>(qtArgc, qtArgv);
@@ -376,9 +505,10 @@ int RunCommandLine(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(KELVARO_VERSION));
     InstallTranslations(*app);
 
+    // A file's name keeps its bytes, whatever their encoding (FileNameOf).
     QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        arguments << QString::fromLocal8Bit(argv[i]);
+    for (int i = 0; i < ownArgc; ++i) {
+        arguments << FileNameOf(QByteArray(ownArgv[i]));
     }
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -414,6 +544,20 @@ int RunCommandLine(int argc, char** argv) {
         Complain(QCoreApplication::translate("CommandLine", "лишний аргумент «%1»").arg(parser.positionalArguments().front()));
         return 2;
     }
+    // Each option once, and an option's value no option.
+    const QStringList found = parser.optionNames();
+    for (const TOption& option : Options()) {
+        const QString name = QString::fromLatin1(option.Name);
+        if (found.count(name) > 1) {
+            Complain(QCoreApplication::translate("CommandLine", "--%1: задан больше одного раза").arg(name));
+            return 2;
+        }
+        if (option.ValueName != nullptr && parser.isSet(name) && IsOptionWord(parser.value(name))) {
+            Complain(QCoreApplication::translate("CommandLine", "--%1: «%2» — это параметр, а не значение")
+                         .arg(name, parser.value(name)));
+            return 2;
+        }
+    }
     TCommand command;
     command.Settings.Step = 100;
     command.Settings.TestsCount = 10;
@@ -441,18 +585,46 @@ int RunCommandLine(int argc, char** argv) {
         command.Settings.Method = kelvaro::WithBuffers(command.Settings.Method);
     }
 
+    // The options together: the worst case is the descending data; the ways within the
+    // scheme's; the tests' counts within what a test can hold. Then the outputs.
+    if (command.Settings.WorstData && parser.isSet(QStringLiteral("data")) &&
+        command.Settings.Shape != kelvaro::TDataShape::Descending) {
+        Complain(QCoreApplication::translate("CommandLine", "--worst: данные по убыванию (descending), а --data задаёт «%1»")
+                     .arg(parser.value(QStringLiteral("data"))));
+        return 2;
+    }
+    if (const int most = kelvaro::MaxWaysOf(command.Settings.Method.Scheme); command.Settings.Method.Ways > most) {
+        Complain(QCoreApplication::translate("CommandLine", "--%1: введите число от %2 до %3")
+                     .arg(QStringLiteral("ways"))
+                     .arg(kelvaro::MinWays)
+                     .arg(most));
+        return 2;
+    }
+    try {
+        kelvaro::CheckRunSettings(command.Settings.Step, command.Settings.TestsCount);
+        kelvaro::CheckSortMethod(command.Settings.Method);
+    } catch (const std::exception& refused) {
+        Complain(QString::fromStdString(refused.what()));
+        return 2;
+    }
+    TRunThread worker;
+    if (const QString refused = CheckOutputs(command, worker); !refused.isEmpty()) {
+        Complain(refused);
+        return 2;
+    }
+
     // A file size limit ends a run in a write error, as in the window.
     kelvaro::IgnoreFileSizeSignal();
-    TRunThread worker;
-    const QString created = worker.CreateDataFile(false);
-    if (!created.isEmpty()) {
-        Complain(created);
-        return 1;
-    }
+    // Refused before the data file is made or filled.
     try {
         CheckRun(command.Settings, TRunOptions{});
     } catch (const std::exception& refused) {
         Complain(QString::fromStdString(refused.what()));
+        return 1;
+    }
+    const QString created = worker.CreateDataFile(false);
+    if (!created.isEmpty()) {
+        Complain(created);
         return 1;
     }
 
@@ -511,15 +683,17 @@ int RunCommandLine(int argc, char** argv) {
     worker.StartRun(command.Settings);
     loop.exec();
 
-    int status = stopSignals.Stopped ? 130 : 0;
+    int status = stopSignals.Status();
     if (!runError.isEmpty()) {
         Complain(runError);
         status = 1;
     }
-    try {
-        WriteResults(command, run, chart, worker);
-    } catch (const std::exception& failed) {
-        Complain(QString::fromStdString(failed.what()));
+    // Each output is written whatever became of the others.
+    const QStringList failures = WriteResults(command, run, chart, worker, stopSignals.Stopped());
+    for (const QString& failure : failures) {
+        Complain(failure);
+    }
+    if (!failures.isEmpty()) {
         status = 1;
     }
     return status;

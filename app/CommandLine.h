@@ -10,8 +10,11 @@ bool IsCommandLine(int argc, char** argv);
 // Runs the tests the options ask for on the worker the window uses, on the same files
 // in the current folder under the same lock, checks and messages, each test's log line
 // on standard output (on standard error when the table goes there, "--csv -"), then
-// writes the table, the chart and the report asked for. Returns the exit status: 0 when
-// everything asked for was done, 1 on an error of the run or of a file (its message on
-// one line on standard error), 2 on bad options (one line), 130 when stopped by
-// SIGINT or SIGTERM (the files of the tests done written all the same).
+// writes the table, the chart and the report asked for, each whatever became of the
+// others. Every output is checked before the first test as the window's saves check
+// theirs. Returns the exit status: 0 when everything asked for was done, 1 on an error
+// of the run or of a file (each message on one line on standard error), 2 on bad
+// options or an output refused before the run (one line naming the option), 130 when
+// stopped by SIGINT, 143 by SIGTERM or SIGHUP (the files of the tests done written all
+// the same). Qt's -platform NAME may stand beside the options: it goes to Qt.
 int RunCommandLine(int argc, char** argv);

@@ -16,6 +16,13 @@ packages=(
   libhwy-dev                                  # Highway's VQSort, the sort of a chunk in memory
   poppler-utils                               # pdftotext, pdftoppm: the tests read the PDFs back
 )
+# The messages in English under an English locale, in Russian otherwise, as the program
+# speaks.
+locale_name=${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}
+say() {
+  if [[ $locale_name == en* ]]; then echo "$2"; else echo "$1"; fi
+}
+
 # One list for building, testing and running alike (xvfb and xauth, for a window with no
 # display, among them). --bench adds what bench/peer_bench needs beside the build; the
 # script takes no other option.
@@ -23,7 +30,8 @@ for arg in "$@"; do
   if [[ "$arg" == --bench ]]; then
     packages+=(libstxxl-dev)
   else
-    echo "scripts/setup.sh не принимает параметров, кроме --bench (получено: $arg)" >&2
+    say "scripts/setup.sh не принимает параметров, кроме --bench (получено: $arg)" \
+      "scripts/setup.sh takes no options but --bench (given: $arg)" >&2
     exit 2
   fi
 done
@@ -41,11 +49,12 @@ if [[ $(id -u) -ne 0 ]]; then
   if command -v sudo >/dev/null; then
     sudo=(sudo)
   else
-    echo "Нужны пакеты ${missing[*]}: запустите эту команду от имени root." >&2
+    say "Нужны пакеты ${missing[*]}: запустите эту команду от имени root." \
+      "Packages ${missing[*]} are needed: run this command as root." >&2
     exit 1
   fi
 fi
-echo "Установка пакетов: ${missing[*]}"
+say "Установка пакетов: ${missing[*]}" "Installing packages: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -32,8 +32,7 @@ constexpr bool FileOrderInMemory = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
 }  // namespace
 
 TBlockBuffer AlignedBlockBuffer(std::size_t bytes) {
-    constexpr std::size_t line = 64;
-    void* memory = std::aligned_alloc(line, (bytes + line - 1) / line * line);
+    void* memory = std::aligned_alloc(BufferAlign, (bytes + BufferAlign - 1) / BufferAlign * BufferAlign);
     if (memory == nullptr) {
         throw std::bad_alloc();
     }
@@ -130,6 +129,8 @@ void TBlockReader::CopyTo(TBlockWriter& writer, std::uint64_t count) {
             }
         }
         const std::size_t take = std::size_t(std::min<std::uint64_t>(count, Have_ - At_));
+        // A whole block here is the buffer's whole (At_ is 0): aligned as the buffer, for
+        // a file past the page cache too.
         if (writer.Have_ == 0 && take == writer.Block_) {
             writer.Out(&Buffer_[4 * At_], 4 * take);  // the block Put would fill, from here
         } else {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 namespace kelvaro {
 
@@ -21,14 +22,38 @@ struct TSharedPosition {
     std::int64_t At = 0;  // bytes from the file's beginning
 };
 
-// A block's buffer, on a cache line's boundary (64 bytes) so that a block moves in
-// whole lines and vector loads of it never split one.
+// A block's buffer, on a page's boundary (BufferAlign bytes): a block moves in whole
+// cache lines, vector loads of it never split one, and a file past the page cache
+// (O_DIRECT, TFileStream::PassPageCache) can read and write it as it is.
+inline constexpr std::size_t BufferAlign = 4096;
 struct TAlignedFree {
     void operator()(unsigned char* bytes) const { std::free(bytes); }
 };
 using TBlockBuffer = std::unique_ptr<unsigned char[], TAlignedFree>;
 // A buffer of at least bytes bytes; std::bad_alloc when there is no memory for it.
 TBlockBuffer AlignedBlockBuffer(std::size_t bytes);
+
+// The allocator of values read straight from a file into memory (the chunk the sort
+// sorts in memory): on BufferAlign's boundary as a block's buffer.
+template <class T>
+struct TBufferAllocator {
+    using value_type = T;
+    TBufferAllocator() = default;
+    template <class U>
+    TBufferAllocator(const TBufferAllocator<U>&) noexcept {}
+    T* allocate(std::size_t count) {
+        void* memory = nullptr;
+        if (count > SIZE_MAX / sizeof(T) || ::posix_memalign(&memory, BufferAlign, count * sizeof(T)) != 0) {
+            throw std::bad_alloc();
+        }
+        return static_cast<T*>(memory);
+    }
+    void deallocate(T* values, std::size_t) noexcept { std::free(values); }
+    template <class U>
+    bool operator==(const TBufferAllocator<U>&) const noexcept { return true; }
+    template <class U>
+    bool operator!=(const TBufferAllocator<U>&) const noexcept { return false; }
+};
 
 class TBlockReader {
 public:

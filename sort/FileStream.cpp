@@ -7,7 +7,9 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/syscall.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <utility>
 
@@ -22,6 +24,49 @@ namespace {
 // system call does the same work.
 ssize_t ReadCall(int fd, void* buffer, std::size_t count) { return ::syscall(SYS_read, fd, buffer, count); }
 ssize_t WriteCall(int fd, const void* buffer, std::size_t count) { return ::syscall(SYS_write, fd, buffer, count); }
+
+// The alignment fd's file takes O_DIRECT calls at: offsets and lengths (the file
+// system's logical block) and buffer addresses; {0, 0} when it takes no O_DIRECT.
+struct TDirectAlignment {
+    std::uint32_t Offset = 0;
+    std::uint32_t Memory = 0;
+};
+TDirectAlignment DirectAlignmentOf(int fd, int flags) {
+    // A tmpfs (or ramfs) holds its files in the page cache: its O_DIRECT is accepted and
+    // passes nothing by, unaligned calls included.
+    constexpr long TmpfsMagic = 0x01021994;
+    constexpr long RamfsMagic = 0x858458f6;
+    struct statfs fileSystem {};
+    if (::fstatfs(fd, &fileSystem) == 0 && (long(fileSystem.f_type) == TmpfsMagic || long(fileSystem.f_type) == RamfsMagic)) {
+        return {};
+    }
+#ifdef STATX_DIOALIGN
+    struct statx info {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_DIOALIGN, &info) == 0 && (info.stx_mask & STATX_DIOALIGN) != 0) {
+        // The file system's own answer; 0 when it takes no O_DIRECT for this file.
+        if (info.stx_dio_offset_align == 0) {
+            return {};
+        }
+        return {info.stx_dio_offset_align, std::max<std::uint32_t>(info.stx_dio_mem_align, 1)};
+    }
+#endif
+    // No answer (an older kernel, a file system that doesn't tell): whether it takes the
+    // flag at all, by setting it once (EINVAL where it doesn't), and for the alignment
+    // the file system's block, which a device's logical block never exceeds; 512 when
+    // that isn't told. A guess on the safe side: a block of 512 bytes may then go
+    // through the page cache where the file system would have taken it directly.
+    if (::fcntl(fd, F_SETFL, flags | O_DIRECT) != 0) {
+        return {};
+    }
+    ::fcntl(fd, F_SETFL, flags);
+    struct statvfs volume {};
+    std::uint32_t block = 512;
+    if (::fstatvfs(fd, &volume) == 0 && volume.f_bsize >= 512 && volume.f_bsize <= 65536 &&
+        (volume.f_bsize & (volume.f_bsize - 1)) == 0) {
+        block = std::uint32_t(volume.f_bsize);
+    }
+    return {block, block};
+}
 
 }  // namespace
 
@@ -57,7 +102,8 @@ TFileStream::TFileStream(TFileStream&& other) noexcept
       ObservedPosition_(other.ObservedPosition_),
       Counter_(std::exchange(other.Counter_, nullptr)),
       CountedFile_(other.CountedFile_),
-      CountedPosition_(other.CountedPosition_) {}
+      CountedPosition_(other.CountedPosition_),
+      Direct_(std::exchange(other.Direct_, TDirectState{})) {}
 
 TFileStream& TFileStream::operator=(TFileStream&& other) noexcept {
     if (this != &other) {
@@ -73,6 +119,7 @@ TFileStream& TFileStream::operator=(TFileStream&& other) noexcept {
         Counter_ = std::exchange(other.Counter_, nullptr);
         CountedFile_ = other.CountedFile_;
         CountedPosition_ = other.CountedPosition_;
+        Direct_ = std::exchange(other.Direct_, TDirectState{});
     }
     return *this;
 }
@@ -82,6 +129,81 @@ void TFileStream::Close() noexcept {
         ::close(Fd_);  // not retried: on Linux the descriptor is gone even after EINTR
         Fd_ = -1;
     }
+    Direct_ = TDirectState{};
+}
+
+TDirectMode TFileStream::PassPageCache(std::size_t blockBytes) {
+    UsePageCache();
+    const int flags = ::fcntl(Fd_, F_GETFL);
+    const TDirectAlignment align = flags < 0 ? TDirectAlignment{} : DirectAlignmentOf(Fd_, flags & ~O_DIRECT);
+    Direct_.Flags = flags & ~O_DIRECT;
+    Direct_.Written = true;  // what was written before may still wait in the cache
+    if (align.Offset > 0 && blockBytes > 0 && blockBytes % align.Offset == 0) {
+        Direct_.Mode = TDirectMode::Direct;
+        Direct_.OffsetAlign = align.Offset;
+        Direct_.MemoryAlign = align.Memory;
+    } else {
+        Direct_.Mode = TDirectMode::DroppedPages;
+    }
+    return Direct_.Mode;
+}
+
+void TFileStream::UsePageCache() noexcept {
+    if (Direct_.On) {
+        SetDirectFlag(false);
+    }
+    Direct_ = TDirectState{};
+}
+
+void TFileStream::DropPages() {
+    if (Direct_.Mode != TDirectMode::DroppedPages) {
+        return;
+    }
+    if (Direct_.Written) {
+        if (RetryOnInterrupt([&] { return ::fdatasync(Fd_); }) != 0) {
+            throw EFileError(TFileOp::Write, FullPath_, errno);
+        }
+        Direct_.Written = false;
+    }
+    // Fails only for a descriptor of no regular file (EBADF, ESPIPE) or an advice the
+    // kernel doesn't know (EINVAL), neither the case here; and pages left in the cache
+    // would cost the next read time, never a value. Ignored.
+    (void)::posix_fadvise(Fd_, 0, 0, POSIX_FADV_DONTNEED);
+}
+
+void TFileStream::SetDirectFlag(bool on) noexcept {
+    // A flag that can't be changed leaves the descriptor as it was: an aligned call then
+    // goes through the page cache, an unaligned one with O_DIRECT fails and says why.
+    if (::fcntl(Fd_, F_SETFL, Direct_.Flags | (on ? O_DIRECT : 0)) == 0) {
+        Direct_.On = on;
+    }
+}
+
+void TFileStream::SteerDirect(const unsigned char* bytes, std::size_t size, bool write) {
+    Direct_.Written = Direct_.Written || write;
+    if (Direct_.Mode != TDirectMode::Direct) {
+        return;
+    }
+    if (Direct_.Offset < 0) {
+        const off_t at = ::lseek(Fd_, 0, SEEK_CUR);
+        if (at < 0) {
+            return;  // the call itself will fail the same way and say so
+        }
+        Direct_.Offset = at;
+    }
+    const bool aligned = std::uint64_t(Direct_.Offset) % Direct_.OffsetAlign == 0 && size % Direct_.OffsetAlign == 0 &&
+                         reinterpret_cast<std::uintptr_t>(bytes) % Direct_.MemoryAlign == 0;
+    if (aligned != Direct_.On) {
+        SetDirectFlag(aligned);
+    }
+}
+
+void TFileStream::LeaveDirect(bool write) {
+    Direct_.Written = Direct_.Written || write;
+    if (Direct_.On) {
+        SetDirectFlag(false);
+    }
+    Direct_.Offset = -1;  // asked again by the next block's call
 }
 
 void TFileStream::SetCallObserver(TFileCallObserver* observer, int file) {
@@ -126,6 +248,7 @@ void TFileStream::SeekStart() {
         throw EFileError(TFileOp::Seek, FullPath_, errno);
     }
     CountedPosition_ = 0;
+    Direct_.Offset = 0;
     if (__builtin_expect(CallObserver_ != nullptr, 0)) {
         ObservedPosition_ = 0;
         ReportCall(TFileCall::SeekStart, 0, 0);
@@ -156,6 +279,9 @@ ssize_t TFileStream::ReadOnce(unsigned char* bytes, std::size_t size) {
 }
 
 int TFileStream::Read(std::int32_t& value) {
+    if (__builtin_expect(Direct_.Mode != TDirectMode::None, 0)) {
+        LeaveDirect(false);
+    }
     unsigned char bytes[4];
     const ssize_t got = ReadOnce(bytes, sizeof bytes);
     if (got == 4) {
@@ -186,6 +312,9 @@ ssize_t TFileStream::WriteWhole(const unsigned char* bytes, std::size_t size) {
 }
 
 int TFileStream::Write(std::int32_t value) {
+    if (__builtin_expect(Direct_.Mode != TDirectMode::None, 0)) {
+        LeaveDirect(true);
+    }
     unsigned char bytes[4];
     EncodeValue(value, bytes);
     const ssize_t done = std::max<ssize_t>(WriteWhole(bytes, sizeof bytes), 0);
@@ -196,7 +325,13 @@ int TFileStream::Write(std::int32_t value) {
 }
 
 std::int64_t TFileStream::Read(unsigned char* bytes, std::size_t size) {
+    if (__builtin_expect(Direct_.Mode != TDirectMode::None, 0)) {
+        SteerDirect(bytes, size, false);
+    }
     const ssize_t got = std::max<ssize_t>(ReadOnce(bytes, size), 0);
+    if (Direct_.Offset >= 0) {
+        Direct_.Offset += got;
+    }
     if (__builtin_expect(CallObserver_ != nullptr, 0)) {
         ReportBlock(TFileCall::Read, bytes, got);
     }
@@ -204,7 +339,13 @@ std::int64_t TFileStream::Read(unsigned char* bytes, std::size_t size) {
 }
 
 std::int64_t TFileStream::Write(const unsigned char* bytes, std::size_t size) {
+    if (__builtin_expect(Direct_.Mode != TDirectMode::None, 0)) {
+        SteerDirect(bytes, size, true);
+    }
     const ssize_t done = WriteWhole(bytes, size);
+    if (Direct_.Offset >= 0 && done > 0) {
+        Direct_.Offset += done;
+    }
     if (done < 0) {
         return 0;  // no call moved anything: nothing to tell the observer
     }
@@ -219,6 +360,7 @@ void TFileStream::Seek(std::int64_t offset) {
         throw EFileError(TFileOp::Seek, FullPath_, errno);
     }
     CountedPosition_ = offset;
+    Direct_.Offset = offset;
     if (__builtin_expect(CallObserver_ != nullptr, 0)) {
         ObservedPosition_ = offset;
         ReportCall(TFileCall::Seek, 0, 0);

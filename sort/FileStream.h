@@ -26,6 +26,13 @@ inline std::int32_t DecodeValue(const unsigned char bytes[4]) {
 
 class TFileStream;
 
+// How a stream's reads and writes meet the page cache.
+enum class TDirectMode : std::uint8_t {
+    None,          // through the page cache, as the system has it by default
+    Direct,        // with O_DIRECT, every call aligned to the file system's block (the rest as None)
+    DroppedPages,  // through the page cache, the pages written out and dropped after each phase
+};
+
 // The calls a stream can report to its call observer.
 enum class TFileCall : std::uint8_t { Read, Write, SeekStart, Truncate, Seek };
 
@@ -179,6 +186,30 @@ public:
     std::uint64_t Calls() const { return Calls_; }
     std::uint64_t Bytes() const { return Bytes_; }
 
+    // Takes the stream's reads and writes past the page cache, for a sort that moves
+    // blockBytes a call: Direct when the file system takes O_DIRECT at offsets and
+    // lengths that blockBytes is a multiple of (statx's STATX_DIOALIGN, else a guess
+    // from the file system's block, checked by setting the flag once); then each block
+    // Read and Write whose offset, length and buffer are aligned goes with O_DIRECT on the
+    // descriptor, every other call (a file's tail, a value's read) without it, the flag
+    // set and cleared by fcntl only where it changes. Else DroppedPages: the calls go
+    // through the page cache, and DropPages writes out and drops what they left there.
+    // Either way every call is the one it was, in count, size and order. A tmpfs is
+    // DroppedPages: its O_DIRECT is the page cache itself. Returns the mode taken.
+    TDirectMode PassPageCache(std::size_t blockBytes);
+
+    // Back to the page cache (None), the descriptor without O_DIRECT. Never throws.
+    void UsePageCache() noexcept;
+
+    // The mode PassPageCache took; None before it and after UsePageCache.
+    TDirectMode DirectMode() const { return Direct_.Mode; }
+
+    // What the stream wrote since the last drop written out (fdatasync) and the file's
+    // pages dropped from the page cache (posix_fadvise POSIX_FADV_DONTNEED), so that the
+    // next read of it comes from the device. Nothing when the stream isn't
+    // DroppedPages. Throws EFileError (Write) when the data can't be written out.
+    void DropPages();
+
     // Reports every Read, Write, SeekStart and Truncate from now on to observer, as
     // file number file; nullptr stops the reports. Attaching asks the descriptor for
     // its position once (an lseek, no read or write); from then on the stream follows
@@ -211,6 +242,23 @@ private:
     [[gnu::noinline, gnu::cold]] void ReportBlock(TFileCall call, const unsigned char* bytes, std::int64_t count);
     // Tells the transfer counter of a call that moved bytes, and moves its position on.
     [[gnu::noinline]] void CountTransfer(bool write, std::int64_t bytes);
+    // Before a block's call of size bytes at bytes when the stream isn't None: notes a
+    // write, and when Direct sets or clears O_DIRECT for it as it is aligned or not.
+    [[gnu::noinline]] void SteerDirect(const unsigned char* bytes, std::size_t size, bool write);
+    // Before a value's call when the stream isn't None: the same for an unaligned call.
+    [[gnu::noinline, gnu::cold]] void LeaveDirect(bool write);
+    void SetDirectFlag(bool on) noexcept;
+
+    // Where the stream is past the page cache (PassPageCache).
+    struct TDirectState {
+        TDirectMode Mode = TDirectMode::None;
+        bool On = false;            // O_DIRECT set on the descriptor now
+        bool Written = false;       // written since the last DropPages
+        int Flags = 0;              // the descriptor's status flags, O_DIRECT aside
+        std::uint32_t OffsetAlign = 1;  // offsets and lengths of an O_DIRECT call: multiples of it
+        std::uint32_t MemoryAlign = 1;  // and its buffer's address
+        std::int64_t Offset = -1;   // the descriptor's position as followed, -1 not known
+    };
 
     int Fd_ = -1;
     int LastError_ = 0;
@@ -223,6 +271,7 @@ private:
     TTransferCounter* Counter_ = nullptr;
     int CountedFile_ = 0;
     std::int64_t CountedPosition_ = 0;
+    TDirectState Direct_;
 };
 
 // Writes one value; a value not written whole throws EFileError (Write) with the

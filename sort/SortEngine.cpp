@@ -6,6 +6,7 @@
 #include "LoserTree.h"
 #include "MergeScheme.h"
 #include "PhaseLog.h"
+#include "PageCache.h"
 #include "Posix.h"
 #include "RunTime.h"
 #include "Texts.h"
@@ -20,6 +21,7 @@
 #include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <utility>
 
 namespace kelvaro {
 
@@ -97,8 +99,8 @@ void Fill(TFileStream& stream, std::int32_t n, std::int32_t block, TSortObserver
 }
 
 // Memory for count values of type T, or ESortError naming what it was for.
-template <class T>
-void Reserve(std::vector<T>& values, std::uint64_t count) {
+template <class T, class Allocator>
+void Reserve(std::vector<T, Allocator>& values, std::uint64_t count) {
     try {
         values.reserve(count);
     } catch (const std::bad_alloc&) {
@@ -140,7 +142,7 @@ TRunLengths NaturalRuns(TFileStream& data, std::uint64_t n, std::int32_t block, 
 TRunLengths RunsSortedInMemory(TFileStream& data, std::uint64_t n, std::uint64_t memory, std::int32_t block,
                                TTicker& ticker, TSortObserver* observer) {
     TSortObserver* moves = observer != nullptr && observer->WantsMoves() ? observer : nullptr;
-    std::vector<std::int32_t> chunk;
+    std::vector<std::int32_t, TBufferAllocator<std::int32_t>> chunk;  // read into as a block's buffer
     Reserve(chunk, std::min(memory, n));
     data.SeekStart();
     for (std::uint64_t start = 0; start < n; start += memory) {
@@ -338,7 +340,7 @@ private:
     TTicker& Ticker_;
     TSortObserver* Observer_;
     TSortObserver* Moves_;
-    std::vector<std::int32_t> Chunk_;
+    std::vector<std::int32_t, TBufferAllocator<std::int32_t>> Chunk_;  // read into as a block's buffer
     std::uint64_t Start_ = 0;
 };
 
@@ -462,8 +464,9 @@ public:
     // former: the initial runs formed as the first distribution deals them, when given;
     // counter: the files' transfers, which the phases in log are counted by.
     TFileTapes(TFileStream& data, std::vector<TFileStream>& temps, std::int32_t block, TTicker& ticker,
-               TSortObserver* observer, const TTransferCounter& counter, TPhaseLog& log, TRunFormer* former)
-        : Data_(data), Temps_(temps), Block_(block), Ticker_(ticker), Observer_(observer),
+               TSortObserver* observer, TPageCachePass& pageCache, const TTransferCounter& counter,
+               TPhaseLog& log, TRunFormer* former)
+        : Data_(data), Temps_(temps), Block_(block), Ticker_(ticker), Observer_(observer), PageCache_(pageCache),
           Moves_(observer != nullptr && observer->WantsMoves() ? observer : nullptr), Counter_(counter), Log_(log),
           Former_(former), Readers_(temps.size() + 1), Writers_(temps.size() + 1), Read_(temps.size() + 1, 0),
           Ahead_(temps.size() + 1) {}
@@ -471,6 +474,9 @@ public:
     bool Batched() const override { return false; }
 
     void StepBegins(TSchemeStep step, const std::vector<int>& outputs, const std::vector<TTape>& tapes) override {
+        if (std::exchange(LastStep_, step) == TSchemeStep::Distribution) {
+            PageCache_.PhaseEnds();  // the distribution has ended
+        }
         if (Former_ != nullptr && step != TSchemeStep::Distribution && !RunsTold_) {
             // The runs formed onto the files: the first pass's runs, told as a formation's.
             RunsTold_ = true;
@@ -569,12 +575,14 @@ public:
 
     void PhaseDone(std::int32_t phase) override {
         Log_.PhaseDone(phase);
+        PageCache_.PhaseEnds();
         Ticker_.Report();
         if (Observer_ != nullptr) {
             Observer_->PassDone(phase);
         }
     }
     void CopyDone() override {
+        PageCache_.PhaseEnds();
         Ticker_.Report();
         if (Observer_ != nullptr) {
             Observer_->CopyDone();
@@ -714,6 +722,8 @@ private:
     std::int32_t Block_;
     TTicker& Ticker_;
     TSortObserver* Observer_;
+    TPageCachePass& PageCache_;
+    TSchemeStep LastStep_ = TSchemeStep::Done;  // the step begun last
     TSortObserver* Moves_;  // the observer when it hears of every value moved
     const TTransferCounter& Counter_;
     TPhaseLog& Log_;
@@ -806,8 +816,11 @@ void RefuseLinkedProgramFiles(int ways, const std::string& folder) {
 // Unsigned, so 10 n can't overflow.
 std::uint32_t RandomDataRange(std::int32_t n) { return n > 0 ? std::uint32_t(n) * 10u : 0u; }
 
-void FillData(TFileStream& stream, std::int32_t n, TDataShape shape, std::int32_t block, TSortObserver* observer,
-              std::optional<std::uint32_t> seed) {
+namespace {
+
+// FillData's values, written as it says, the page cache as the stream has it.
+void FillShape(TFileStream& stream, std::int32_t n, TDataShape shape, std::int32_t block, TSortObserver* observer,
+               std::optional<std::uint32_t> seed) {
     TRandom random;
     const auto start = [&] {
         if (seed) {
@@ -853,6 +866,16 @@ void FillData(TFileStream& stream, std::int32_t n, TDataShape shape, std::int32_
     }
 }
 
+}  // namespace
+
+TDirectMode FillData(TFileStream& stream, std::int32_t n, TDataShape shape, std::int32_t block,
+                     TSortObserver* observer, std::optional<std::uint32_t> seed, bool direct) {
+    TPageCachePass pageCache(direct, block, stream);
+    FillShape(stream, n, shape, block, observer, seed);
+    pageCache.PhaseEnds();
+    return pageCache.Mode();
+}
+
 void FillRandomData(TFileStream& stream, std::int32_t n, TSortObserver* observer) {
     FillData(stream, n, TDataShape::Random, 1, observer);
 }
@@ -875,6 +898,8 @@ TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSort
         temps.emplace_back(TempFilePath(tempFolder, i));
     }
     const TCallWatch watch(observer != nullptr ? observer->CallObserver() : nullptr, stream, temps);
+    TPageCachePass pageCache(method.Direct, method.Block, stream, &temps);
+    pageCache.PhaseEnds();  // the data file as the fill left it, from the device
 
     // 64-bit counts and run lengths: the longest run must not wrap for any file size.
     const std::uint64_t n = static_cast<std::uint64_t>(stream.Size()) / 4;
@@ -908,9 +933,10 @@ TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSort
             }
             observer->RunsFormed(runs);
         }
+        pageCache.PhaseEnds();
         log.Formation(counter.Counts, result.Written, runs.Count(), temps.size() + 1);
     }
-    TFileTapes tapes(stream, temps, method.Block, ticker, observer, counter, log, former.get());
+    TFileTapes tapes(stream, temps, method.Block, ticker, observer, pageCache, counter, log, former.get());
     result.Passes = RunMergeScheme(method, RunGroupsOf(runs), tapes, formed);
     if (former != nullptr) {
         result.InitialRuns = former->Lengths.size();
@@ -920,6 +946,7 @@ TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSort
     result.Comparisons += tapes.Compared();
     result.Transfers = counter.Counts;
     result.Phases = std::move(log.Rows);
+    result.Direct = pageCache.Mode();
     if (!stream.StillAtPath()) {
         throw ETextError(
             KELVARO_TRANSLATE_NOOP("kelvaro", "Файл данных %1 удалён или заменён извне во время сортировки"),

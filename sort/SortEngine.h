@@ -116,8 +116,12 @@ void FillWorstData(TFileStream& stream, std::int32_t n, TSortObserver* observer 
 // FillWorstData's for Descending), written through a buffer of block values, one write
 // call a block; otherwise as FillRandomData. The shapes drawn by TRandom start from
 // seed when one is given (the same seed, the same values), else from the clock.
-void FillData(TFileStream& stream, std::int32_t n, TDataShape shape, std::int32_t block = 1,
-              TSortObserver* observer = nullptr, std::optional<std::uint32_t> seed = std::nullopt);
+// With direct, the file is written past the page cache (TSortMethod::Direct: O_DIRECT
+// where block allows it, else its pages written out and dropped at the end) and given
+// back to it after; returns how (TDirectMode), None without direct.
+TDirectMode FillData(TFileStream& stream, std::int32_t n, TDataShape shape, std::int32_t block = 1,
+                     TSortObserver* observer = nullptr, std::optional<std::uint32_t> seed = std::nullopt,
+                     bool direct = false);
 
 // What a sort made: its merge passes, the initial runs it formed, its moves and its
 // comparisons.
@@ -135,6 +139,10 @@ struct TSortResult {
     TTransfers Transfers;
     // Its phases, in order (TSortPhases).
     TSortPhases Phases;
+    // How the files met the page cache (method.Direct): None without Direct; Direct when
+    // every file took O_DIRECT; DroppedPages when one didn't (its block unaligned, its
+    // file system without O_DIRECT) and had its pages dropped after each phase instead.
+    TDirectMode Direct = TDirectMode::None;
 };
 
 // Sorts the stream's values in place into ascending order by merging through the
@@ -154,7 +162,11 @@ struct TSortResult {
 // can't be had, and otherwise as SortKelvaro. The temp files go into
 // tempFolder (the current directory when empty). The observer's call observer, when it
 // has one, hears every read, write, rewind, seek and truncation on the data file
-// (file 0) and the temp files (1 ... k), a block's read or write as one call.
+// (file 0) and the temp files (1 ... k), a block's read or write as one call. With
+// method.Direct the files are read and written past the page cache (TPageCachePass,
+// PageCache.h: the data file's pages dropped first where they are dropped), the same
+// calls, and the result says how; the data stream is given back to the page cache as
+// the sort ends.
 TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSortObserver* observer = nullptr,
                            const std::string& tempFolder = std::string());
 

@@ -1,33 +1,70 @@
 #include "System.h"
 
+#include "Errors.h"
 #include "Posix.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace kelvaro {
 
 TTempFolder::TTempFolder(TTempFolder&& other) noexcept
-    : Path_(std::exchange(other.Path_, std::string())), Error_(std::move(other.Error_)) {}
+    : Path_(std::exchange(other.Path_, std::string())), Error_(other.Error_) {}
+
+std::string TTempFolder::Error() const { return Error_ != 0 ? SystemErrorText(Error_) : std::string(); }
 
 TTempFolder& TTempFolder::operator=(TTempFolder&& other) noexcept {
     if (this != &other) {
         Remove();
         Path_ = std::exchange(other.Path_, std::string());
-        Error_ = std::move(other.Error_);
+        Error_ = other.Error_;
     }
     return *this;
 }
 
 TTempFolder::~TTempFolder() { Remove(); }
+
+void RefuseUnwritableFile(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return;
+    }
+    int error = 0;
+    if (S_ISDIR(info.st_mode)) {
+        error = EISDIR;
+    } else if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) {
+        error = ESPIPE;
+    } else if (!S_ISREG(info.st_mode)) {
+        error = ENOTSUP;
+    } else {
+        // Opened without waiting or writing, only to read the flags (which need no
+        // write permission).
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        int flags = 0;
+        if (fd >= 0) {
+            if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0) {
+                error = EPERM;
+            }
+            ::close(fd);
+        }
+    }
+    if (error != 0) {
+        throw EFileError(TFileOp::Create, AbsolutePath(path), error);
+    }
+}
 
 void TTempFolder::Remove() noexcept {
     if (!Path_.empty()) {
@@ -59,7 +96,18 @@ std::int64_t TSystem::AvailableMemoryBytes() const {
     }
     rlimit limit{};
     if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
-        const auto cap = std::int64_t(limit.rlim_cur);
+        // The limit holds the address space in use already (the program, its libraries,
+        // its threads' stacks): what is left of it is what a run can still have.
+        std::int64_t used = 0;
+        std::ifstream status("/proc/self/status");
+        while (status >> name) {  // "VmSize:   1234 kB", a line each
+            if (name == "VmSize:" && status >> kib) {
+                used = std::int64_t(kib) * 1024;
+                break;
+            }
+            status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        }
+        const std::int64_t cap = std::max<std::int64_t>(0, std::int64_t(limit.rlim_cur) - used);
         available = available < 0 ? cap : std::min(available, cap);
     }
     return available;
@@ -93,9 +141,9 @@ TTempFolder TSystem::MakeTempFolder(const std::string& prefix) const {
     name.insert(name.end(), tail.begin(), tail.end());
     name.push_back('\0');
     if (::mkdtemp(name.data()) == nullptr) {
-        return TTempFolder(std::string(), SystemErrorText(errno));
+        return TTempFolder(std::string(), errno);
     }
-    return TTempFolder(AbsolutePath(name.data()), std::string());
+    return TTempFolder(AbsolutePath(name.data()), 0);
 }
 
 const TSystem& MachineSystem() {

@@ -33,8 +33,9 @@ struct TFreeSpace {
 class TTempFolder {
 public:
     TTempFolder() = default;
-    // Owns the folder at path (absolute), or, with an empty path, says why there is none.
-    TTempFolder(std::string path, std::string error) : Path_(std::move(path)), Error_(std::move(error)) {}
+    // Owns the folder at path (absolute), or, with an empty path, says why there is none
+    // (errno error).
+    TTempFolder(std::string path, int error) : Path_(std::move(path)), Error_(error) {}
     TTempFolder(TTempFolder&& other) noexcept;
     TTempFolder& operator=(TTempFolder&& other) noexcept;
     TTempFolder(const TTempFolder&) = delete;
@@ -43,13 +44,15 @@ public:
 
     // The folder's absolute path; empty for none.
     const std::string& Path() const { return Path_; }
-    // Why there is no folder (the system's error text); empty when there is one.
-    const std::string& Error() const { return Error_; }
+    // Why there is no folder: the errno, 0 when there is one, and its text (the C
+    // library's; empty when there is a folder).
+    int ErrorNumber() const { return Error_; }
+    std::string Error() const;
 
 private:
     void Remove() noexcept;
     std::string Path_;
-    std::string Error_;
+    int Error_ = 0;
 };
 
 class TSystem {
@@ -59,7 +62,8 @@ public:
     // The room left on the file system holding path (statvfs).
     virtual TFreeSpace FreeSpace(const std::string& path) const;
     // The memory this process can still have in bytes: the system's available memory
-    // (MemAvailable), within the address space limit (RLIMIT_AS) when one is set; -1
+    // (MemAvailable), within what is left of the address space limit (RLIMIT_AS, less
+    // the address space in use, VmSize) when one is set; -1
     // when that can't be told.
     virtual std::int64_t AvailableMemoryBytes() const;
     // The size in bytes of the regular file path leads to, through any links; -1 when
@@ -71,6 +75,15 @@ public:
     // ($TMPDIR, else /tmp), its name prefix and six random characters.
     virtual TTempFolder MakeTempFolder(const std::string& prefix) const;
 };
+
+// Refuses a file at path (a temp file of the sort, which it rewrites and seeks in)
+// that no sort could write: a directory (EISDIR), a named pipe or a socket, which
+// can't be sought in (ESPIPE), a device node (ENOTSUP), a file the system keeps from
+// being changed, immutable or append-only (EPERM). Throws EFileError (TFileOp::Create,
+// its full path, that errno); returns when there is no file at path or it is a
+// regular file that may change. Nothing is opened but a regular file, to read its
+// flags.
+void RefuseUnwritableFile(const std::string& path);
 
 // The machine the program runs on: each question asks the system at once.
 const TSystem& MachineSystem();

@@ -1,5 +1,6 @@
 #include "TestRun.h"
 
+#include "PageCache.h"
 #include "RunTime.h"
 #include "SortEngine.h"
 
@@ -57,7 +58,7 @@ TTestRow RunTest(TFileStream& data, std::int32_t n, TDataShape shape, const TSor
     const auto started = std::chrono::steady_clock::now();
     const std::uint64_t calls = data.Calls();
     const std::uint64_t bytes = data.Bytes();
-    FillData(data, n, shape, method.Block, &observer, fillSeed);
+    const TDirectMode filled = FillData(data, n, shape, method.Block, &observer, fillSeed, method.Direct);
     observer.SortStarts(data.Calls() - calls);
     const TSortResult sorted = SortWithMethod(data, method, &observer);
     if (runLengths != nullptr) {
@@ -72,6 +73,7 @@ TTestRow RunTest(TFileStream& data, std::int32_t n, TDataShape shape, const TSor
     if (phases != nullptr) {
         *phases = sorted.Phases;
     }
+    row.Direct = CombinedDirectMode(filled, sorted.Direct);
     row.Milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     row.Calls = data.Calls() - calls + observer.TempCalls;
     row.Bytes = data.Bytes() - bytes + observer.TempBytes;

@@ -39,6 +39,10 @@ struct TTestRow {
     TTransfers Transfers;
     TSortMethod Method;             // how it was sorted
     TDataShape Shape = TDataShape::Random;  // what it was filled with
+    // How the fill's and the sort's files met the page cache (Method.Direct), the two
+    // together (CombinedDirectMode): None without Direct, DroppedPages when a file
+    // couldn't take O_DIRECT (DirectModeNote says so to the user).
+    TDirectMode Direct = TDirectMode::None;
 };
 
 // Thrown out of a test by its progress callback when the run has been asked to stop;
@@ -54,7 +58,8 @@ public:
 using TTestProgress = std::function<void(std::uint64_t callsSoFar)>;
 
 // One test: fills data with n values of shape (FillData: from fillSeed when given, else
-// from the clock), sorts it by method (SortWithMethod), and returns its figures, the
+// from the clock; past the page cache with method.Direct as the sort), sorts it by
+// method (SortWithMethod), and returns its figures, the
 // row naming the method, the shape and the initial runs formed, timed on the steady
 // clock from the fill's start to the sort's end; runLengths, when given, gets the
 // histogram of the initial runs' lengths, and phases, when given, the sort's phases.

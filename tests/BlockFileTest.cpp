@@ -213,5 +213,17 @@ TEST(BlockBuffer, IsOnACacheLine) {
     }
 }
 
+// A block's buffer and the values read straight from a file sit on a page, where a
+// file past the page cache (O_DIRECT) can read and write them as they are.
+TEST(BlockBuffer, AndTheChunksAllocatorAreOnAPage) {
+    static_assert(BufferAlign == 4096);
+    for (const std::size_t bytes : {std::size_t(1), std::size_t(512), std::size_t(4 * 65536)}) {
+        const TBlockBuffer buffer = AlignedBlockBuffer(bytes);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(buffer.get()) % BufferAlign, 0u) << bytes;
+        std::vector<std::int32_t, TBufferAllocator<std::int32_t>> values(bytes);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(values.data()) % BufferAlign, 0u) << bytes;
+    }
+}
+
 }  // namespace
 }  // namespace kelvaro::test

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The program run from the command line with no display at all: its log lines, its
 # table, chart and report, the same data for every method with one starting number,
-# its exit statuses (0, 1 for the run's errors, 2 for bad options, 130 when stopped),
-# a stop by SIGINT that keeps the tests done, and a second copy refused by the lock.
+# its exit statuses (0, 1 for the run's errors, 2 for bad options and outputs, 130 when
+# stopped by SIGINT, 143 by SIGTERM or SIGHUP), its outputs checked before the run and
+# written each whatever becomes of the others, names kept byte for byte, a stop that
+# keeps the tests done, and a second copy refused by the lock.
 # Usage: CommandLineTest.sh PROGRAM VERSION
 set -euo pipefail
 program=$1
@@ -49,10 +51,10 @@ if ((have_poppler)); then
 fi
 four=$(od -An -tx1 TestFile.txt | tr -d ' \n')
 
-# The worst case overrides the data chosen: every test, the table and the report sort
-# and name the descending data.
+# The worst case is the descending data: every test, the table and the report sort and
+# name them (--data descending beside it is the same; any other data is refused below).
 fresh
-run --step 10 --tests 3 --ways 4 --data ascending --worst --csv out.csv --report out.pdf >out 2>err ||
+run --step 10 --tests 3 --ways 4 --worst --csv out.csv --report out.pdf >out 2>err ||
   fail "worst case: $(cat err)"
 [[ $(grep -c ',"4 пути, по убыванию"'$'\r''$' out.csv) -eq 3 ]] || fail "worst case's CSV: $(cat out.csv)"
 if ((have_poppler)); then
@@ -135,14 +137,44 @@ cases=(
   "--chart chart.jpg"
   "--no-such-option"
   "--tests 3 leftover"
+  "--step 0"
+  "--step -5"
+  "--tests 0"
+  "--tests -1"
+  "--ways 9 --scheme balanced"
+  "--step 2147483647 --tests 2"
+  "--tests 3 --tests 4"
+  "--worst --worst"
+  "--csv --report"
+  "--csv a.csv --chart --view"
+  "--worst --data ascending"
+  "--report report.txt"
+  "--report report"
+  "--csv x --report x"
+  "--chart out.png --report ./out.png.pdf --csv out.png"
+  "--csv nodir/x.csv --report ok.pdf"
+  "--step 100 --tests 3 --csv nodir/x.csv --report ok.pdf"
+  "--csv TestFile.txt"
+  "--report ./TempFile16.pdf --csv TempFile16.txt"
+  "--scheme balanced --ways 8 --chart TempFile16.txt.png --csv TempFile16.txt"
+  "--csv folder"
+  "--chart folder/chart.png --report pipe.pdf"
+  "--csv link-to-data.csv"
+  "--csv link-to-temp.csv"
+  "--report $(printf 'n%.0s' $(seq 1 300)).pdf"
   "--buffers 2"
   "--buffers 18"
   "--buffers 5 --ways 3"
   "--memory 64 --buffers 5"
   "--disk floppy"
 )
+# The places the outputs above are refused at: a folder, a pipe (never opened), links
+# to the data file and to a temp file that the run would make.
+places() { mkdir folder && mkfifo pipe.pdf && ln -s TestFile.txt link-to-data.csv && ln -s TempFile2.txt link-to-temp.csv; }
 for args in "${cases[@]}"; do
   fresh
+  places
+  before=$(ls -A)
   status=0
   read -r -a words <<<"$args"
   run "${words[@]}" >"$work/out" 2>"$work/err" || status=$?
@@ -150,15 +182,73 @@ for args in "${cases[@]}"; do
   [[ $(wc -l <"$work/err") -eq 1 && "$(head -c 9 "$work/err")" == "kelvaro: " ]] ||
     fail "$args: stderr is: $(cat "$work/err")"
   [[ ! -s "$work/out" ]] || fail "$args: stdout is: $(cat "$work/out")"
-  [[ -z "$(ls -A)" ]] || fail "$args: files made: $(ls -A | tr '\n' ' ')"
+  [[ "$(ls -A)" == "$before" && -p pipe.pdf && -z "$(ls -A folder)" ]] ||
+    fail "$args: files made: $(ls -A | tr '\n' ' ')"
+done
+# A refused output's line names its option and says why.
+for kind in "--csv nodir/x.csv --report ok.pdf|--csv: |nodir/x.csv" "--csv x --report x.pdf --chart x|--chart: «x» " \
+            "--csv x.csv --report x.csv.pdf --chart ./x.csv.pdf|--report: |--chart" \
+            "--csv link-to-data.csv|--csv: |файл используется программой" \
+            "--csv link-to-temp.csv|--csv: |это временный файл программы" \
+            "--report pipe.pdf|--report: |это именованный канал, а не обычный файл"; do
+  IFS='|' read -r args start fact <<<"$kind"
+  read -r -a words <<<"$args"
+  line=$(fresh; places; run "${words[@]}" 2>&1 || true)
+  [[ "$line" == "kelvaro: $start"* && "$line" == *"$fact"* ]] || fail "$args: $line"
 done
 grep -qF -- '--tests: «x» — не целое число' <<<"$(fresh; run --tests x 2>&1)" || fail "the message of --tests x"
 
-# An error of the run: status 1 and its message on one line, as the window words it.
+# An error of the run: status 1 and its message on one line, as the window words it, and
+# nothing made. A temp file that no sort could write is refused so, before the fill.
+for kind in folder fifo; do
+  fresh
+  if [[ $kind == folder ]]; then mkdir TempFile2.txt; else mkfifo TempFile2.txt; fi
+  status=0
+  timeout 60 "${session[@]}" "$program" --tests 2 --csv out.csv >"$work/out" 2>"$work/err" || status=$?
+  [[ $status -eq 1 && $(wc -l <"$work/err") -eq 1 ]] || fail "temp file a $kind: status $status, stderr: $(cat "$work/err")"
+  grep -qF "$work/run/TempFile2.txt" "$work/err" || fail "temp file a $kind: $(cat "$work/err")"
+  [[ "$(ls -A)" == TempFile2.txt ]] || fail "temp file a $kind: files made: $(ls -A | tr '\n' ' ')"
+done
 fresh
-status=0
-run --step 0 >out 2>err || status=$?
-[[ $status -eq 1 && $(wc -l <err) -eq 1 ]] || fail "--step 0: status $status, stderr: $(cat err)"
+if touch TempFile1.txt && chattr +i TempFile1.txt 2>/dev/null; then
+  status=0
+  run --tests 2 >"$work/out" 2>"$work/err" || status=$?
+  chattr -i TempFile1.txt
+  [[ $status -eq 1 && $(wc -l <"$work/err") -eq 1 ]] || fail "immutable temp file: status $status, stderr: $(cat "$work/err")"
+  [[ "$(ls -A)" == TempFile1.txt ]] || fail "immutable temp file: files made: $(ls -A | tr '\n' ' ')"
+else
+  echo "skipped: an immutable temp file (chattr +i takes CAP_LINUX_IMMUTABLE on a file system that has it)"
+fi
+# The memory of a run sorted in memory, within an address space limit (the program and
+# its libraries take some 90 MB of it, the chunk 64 MB and the heap 128 MB): refused before the
+# data file is made.
+fresh
+if command -v prlimit >/dev/null; then
+  for runs in memory replacement; do
+    status=0
+    prlimit --as=130000000 "${session[@]}" "$program" --runs "$runs" --memory 16777216 --step 16777216 --tests 1 \
+      >"$work/out" 2>"$work/err" || status=$?
+    [[ $status -eq 1 && $(wc -l <"$work/err") -eq 1 ]] || fail "--runs $runs under prlimit: status $status, stderr: $(cat "$work/err")"
+    grep -qF "Недостаточно памяти для начальных серий (M = 16777216)" "$work/err" || fail "--runs $runs: $(cat "$work/err")"
+    [[ -z "$(ls -A)" ]] || fail "--runs $runs under prlimit: files made: $(ls -A | tr '\n' ' ')"
+  done
+else
+  echo "skipped: the memory under an address space limit (no prlimit)"
+fi
+
+# Qt's -platform beside the program's options is Qt's: taken, not the program's.
+fresh
+run -platform offscreen --step 10 --tests 2 --chart c.png >out 2>err || fail "-platform: $(cat err)"
+[[ $(wc -l <out) -eq 2 && -s c.png ]] || fail "-platform: $(cat out)"
+
+# Names that are no UTF-8 are kept byte for byte: the outputs, and a run in such a folder.
+fresh
+bad=$'bad\xff\xfe'
+mkdir "$bad" && cd "$bad"
+run --step 10 --tests 2 --csv "$bad.csv" --chart "$bad.svg" --report "$bad.pdf" >out 2>err || fail "a name of bytes: $(cat err)"
+[[ -s "$bad.csv" && -s "$bad.svg" && "$(head -c 5 "$bad.pdf")" == "%PDF-" ]] || fail "a name of bytes: $(ls | od -c)"
+[[ "$(ls -A | LC_ALL=C sort)" == "$(printf '%s\n' TempFile1.txt TempFile2.txt TestFile.txt "$bad.csv" "$bad.pdf" "$bad.svg" err out | LC_ALL=C sort)" ]] ||
+  fail "a name of bytes: files: $(ls -A | od -c)"
 
 # --help and --version.
 fresh
@@ -201,27 +291,47 @@ for kind in fifo folder; do
   [[ "$(ls -A "$config/kelvaro")" == kelvaro.conf ]] || fail "settings $kind: files beside it: $(ls -A "$config/kelvaro")"
 done
 
-# A stop by SIGINT mid-run: status 130, the finished tests' rows written, and a second
-# copy in the same folder refused by the lock while the first runs.
-fresh
-"${session[@]}" "$program" --step 100000 --tests 40 --block 16 --csv out.csv >out 2>err &
-first=$!  # env's, which the program replaces
-for _ in $(seq 1 1200); do
-  [[ $(wc -l <out) -ge 2 ]] && break
-  kill -0 "$first" 2>/dev/null || fail "the run ended early: $(cat err)"
-  sleep 0.1
+# A stop mid-run: by SIGINT status 130, by SIGTERM 143 and by SIGHUP as by SIGTERM; the
+# finished tests' rows written and the report saying where the run stopped. With the
+# first, a second copy in the same folder refused by the lock while the first runs; with
+# the last, the CSV's folder gone during the run: the report is written all the same,
+# and the status says 1.
+for kind in "INT|130" "TERM|143" "HUP|143" "TERM|1"; do
+  signal=${kind%%|*} expected=${kind#*|}
+  fresh
+  mkdir sub
+  "${session[@]}" "$program" --step 100000 --tests 40 --block 16 --csv sub/out.csv --report out.pdf >out 2>err &
+  first=$!  # env's, which the program replaces
+  for _ in $(seq 1 1200); do
+    [[ $(wc -l <out) -ge 2 ]] && break
+    kill -0 "$first" 2>/dev/null || fail "SIG$signal: the run ended early: $(cat err)"
+    sleep 0.1
+  done
+  [[ $(wc -l <out) -ge 2 ]] || fail "SIG$signal: no two tests done in two minutes"
+  if [[ $signal == INT ]]; then
+    status=0
+    run --tests 1 >second.out 2>second.err || status=$?
+    [[ $status -eq 1 && $(wc -l <second.err) -eq 1 ]] || fail "second copy: status $status, stderr: $(cat second.err)"
+    grep -qF "$work/run/TestFile.txt" second.err || fail "second copy's message: $(cat second.err)"
+  fi
+  if ((expected == 1)); then rmdir sub; fi
+  kill -"$signal" "$first"
+  status=0
+  wait "$first" || status=$?
+  first=
+  done_tests=$(wc -l <out)
+  ((done_tests < 40)) || fail "SIG$signal: the stop came after the last test"
+  if ((expected == 1)); then
+    [[ $status -eq 1 && $(wc -l <err) -eq 1 ]] || fail "SIG$signal, no folder: status $status, stderr: $(cat err)"
+    grep -qF "$work/run/sub/out.csv" err || fail "SIG$signal, no folder: $(cat err)"
+  else
+    [[ $status -eq $expected && ! -s err ]] || fail "SIG$signal: exit status $status, stderr: $(cat err)"
+    [[ $(wc -l <sub/out.csv) -eq $((done_tests + 1)) ]] || fail "SIG$signal: $done_tests tests logged, CSV: $(wc -l <sub/out.csv) lines"
+  fi
+  [[ "$(head -c 5 out.pdf)" == "%PDF-" ]] || fail "SIG$signal: no report"
+  if ((have_poppler)); then
+    grep -qF "Серия остановлена после теста $done_tests из 40" <<<"$(pdftotext -layout out.pdf -)" ||
+      fail "SIG$signal: the report does not say where the run stopped"
+  fi
 done
-[[ $(wc -l <out) -ge 2 ]] || fail "no two tests done in two minutes"
-status=0
-run --tests 1 >second.out 2>second.err || status=$?
-[[ $status -eq 1 && $(wc -l <second.err) -eq 1 ]] || fail "second copy: status $status, stderr: $(cat second.err)"
-grep -qF "$work/run/TestFile.txt" second.err || fail "second copy's message: $(cat second.err)"
-kill -INT "$first"
-status=0
-wait "$first" || status=$?
-first=
-[[ $status -eq 130 ]] || fail "stopped: exit status $status, stderr: $(cat err)"
-done_tests=$(wc -l <out)
-((done_tests < 40)) || fail "the stop came after the last test"
-[[ $(wc -l <out.csv) -eq $((done_tests + 1)) ]] || fail "$done_tests tests logged, CSV: $(wc -l <out.csv) lines"
 echo ok

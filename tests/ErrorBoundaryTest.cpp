@@ -2,12 +2,21 @@
 // nothing reaches Qt.
 #include "ErrorBoundary.h"
 
+#include "Errors.h"
+#include "ProgramTranslation.h"
+#include "SaveWhole.h"
+#include "SystemErrors.h"
+#include "TestSupport.h"
+
+#include <QDir>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStringList>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <functional>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -70,6 +79,54 @@ TEST_F(ErrorBoundaryTest, GuardedSlotsTakeTheSignalsArguments) {
     emit slider.sliderReleased();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(Messages.size(), 1);
+}
+
+// The system's reasons read in the program's language on every path, the sort's (an
+// engine's file error) and the saves' (a write, and Qt's own open of the file) alike:
+// Russian by default, the C library's English text in the English window.
+TEST_F(ErrorBoundaryTest, SystemReasonsSpeakTheProgramsLanguage) {
+    const struct {
+        int Error;
+        const char* Russian;
+        const char* English;
+    } cases[] = {{ENOSPC, "На устройстве не осталось свободного места", "No space left on device"},
+                 {EROFS, "Файловая система доступна только для чтения", "Read-only file system"},
+                 {EINVAL, "Недопустимый аргумент", "Invalid argument"},
+                 {EPERM, "Операция не позволена", "Operation not permitted"},
+                 {EISDIR, "Это каталог", "Is a directory"},
+                 {EFBIG, "Файл слишком велик", "File too large"},
+                 {EACCES, "Отказано в доступе", "Permission denied"}};
+    const kelvaro::test::TTempDir dir;
+    const QString missing = QDir(QString::fromStdString(dir.Path())).absoluteFilePath(QStringLiteral("no folder/x.csv"));
+    const auto saveReason = [&] {
+        try {
+            SaveWhole(missing, "bytes", QStringLiteral("Не удалось сохранить"));
+        } catch (const std::runtime_error& error) {
+            return QString::fromUtf8(error.what());
+        }
+        return QString();
+    };
+    for (const bool english : {false, true}) {
+        std::optional<kelvaro::test::TProgramTranslation> translation;
+        if (english) {
+            translation.emplace("en");
+        }
+        for (const auto& c : cases) {
+            const QString reason = QString::fromUtf8(english ? c.English : c.Russian);
+            EXPECT_EQ(SystemErrorMessage(c.Error), reason) << c.English;
+            const QString message =
+                ErrorMessage(std::make_exception_ptr(kelvaro::EFileError(kelvaro::TFileOp::Write, "/data/f", c.Error)));
+            EXPECT_TRUE(message.endsWith(QStringLiteral("\"/data/f\": ") + reason)) << message.toStdString();
+        }
+        EXPECT_EQ(saveReason(), QStringLiteral("Не удалось сохранить \"%1\": %2")
+                                    .arg(missing, english ? QStringLiteral("No such file or directory")
+                                                          : QStringLiteral("Нет такого файла или каталога")));
+    }
+    // An error the program has no text of its own for is the C library's.
+    EXPECT_EQ(SystemErrorMessage(9999), QStringLiteral("Unknown error 9999"));
+    // A text of Qt's own that is no system error stays as Qt gives it.
+    EXPECT_EQ(FileErrorString(QStringLiteral("Filename refers to a directory")),
+              QStringLiteral("Filename refers to a directory"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "MethodDialog.h"
 #include "RunCost.h"
 #include "SavePictureDialog.h"
+#include "SaveWhole.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -157,6 +158,22 @@ const TSaver Savers[] = {
      QStringLiteral("Не удалось сохранить отчёт в файл"), QByteArray("%PDF-")},
 };
 
+// The print dialog's "print to file", which writes a file as the saves do: the report
+// onto a printer set to PDF output into the file.
+void PrintToFile(TFormKelvaro& form, const QString& name) {
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setResolution(96);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(name);
+    form.PrintReport(printer);
+}
+
+// Every way the window writes a file the user named: the saves and printing to a file.
+const TSaver FileWriters[] = {
+    Savers[0], Savers[1], Savers[2],
+    {"print", nullptr, nullptr, PrintToFile, QStringLiteral("Не удалось напечатать отчёт"), QByteArray("%PDF-")},
+};
+
 bool StartsWith(const QString& path, const QByteArray& magic) {
     const std::vector<unsigned char> bytes = ReadBytes(path.toStdString());
     return bytes.size() > std::size_t(magic.size()) && std::memcmp(bytes.data(), magic.constData(), magic.size()) == 0;
@@ -240,7 +257,7 @@ TEST_F(ExportTest, FailedSaveIsAnErrorAndLeavesTheOldFile) {
     }
     EXPECT_EQ(Messages, QStringList{QStringLiteral("Не удалось сохранить график в файл \"%1\": %2")
                                         .arg(QDir::current().absoluteFilePath(QStringLiteral("keep.bmp")),
-                                             QString::fromLocal8Bit(std::strerror(EFBIG)))});
+                                             QStringLiteral("Файл слишком велик"))});
     EXPECT_EQ(ReadBytes("keep.bmp"), (std::vector<unsigned char>{'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't'}));
     EXPECT_EQ(FilesHere(), before);  // no half-written file left beside it
 }
@@ -382,7 +399,7 @@ TEST_F(ExportTest, VectorFormatsHaveTheSameRefusals) {
         }
         EXPECT_EQ(Messages, QStringList{QStringLiteral("%1 \"%2\": %3")
                                             .arg(failText, QDir::current().absoluteFilePath(QStringLiteral("keep")),
-                                                 QString::fromLocal8Bit(std::strerror(EFBIG)))});
+                                                 QStringLiteral("Файл слишком велик"))});
         EXPECT_EQ(ReadBytes("keep"), (std::vector<unsigned char>{'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't'}));
         EXPECT_EQ(FilesHere(), before);
     }
@@ -635,8 +652,63 @@ TEST_F(ExportTest, RefusesToSaveOverTheDataFile) {
     EXPECT_THROW(TFileStream("TestFile.txt"), EFileError);  // still locked against a second copy
 }
 
-// Neither save goes over a temp file of the sort, which the next run would replace:
-// by its name in the working folder, whether it exists yet or not, or by a link to it;
+// Printing to a file is a save: the data file, by any path, and the temp files of the
+// method that ran (the balanced scheme's 2k) are refused with the saves' message and
+// keep their bytes; a write cut short leaves the old file as it was and nothing beside
+// it; a regular file is replaced by the report.
+TEST_F(ExportTest, PrintingToAFileIsRefusedWhereSavesAre) {
+    TFormKelvaro& form = CreateShownForm();
+    TMethodChoice choice;
+    choice.Method.Scheme = TMergeScheme::Balanced;
+    choice.Method.Ways = 3;
+    form.SetMethodChoice(choice);
+    Ui(form).SpinEditTestsCount->SetValue(2);
+    RunToEnd(form);
+    ASSERT_EQ(::symlink("TestFile.txt", "report.pdf"), 0);
+    ASSERT_EQ(::link("TempFile6.txt", "hard link.pdf"), 0);
+    const QString failText = QStringLiteral("Не удалось напечатать отчёт");
+    const struct {
+        const char* target;
+        const char* reason;
+    } cases[] = {{"TestFile.txt", "файл используется программой"},
+                 {"report.pdf", "файл используется программой"},
+                 {"TempFile1.txt", "это временный файл программы"},
+                 {"TempFile6.txt", "это временный файл программы"},
+                 {"hard link.pdf", "это временный файл программы"}};
+    for (const auto& c : cases) {
+        const std::vector<unsigned char> kept = ReadBytes(c.target);
+        ASSERT_FALSE(kept.empty()) << c.target;
+        Messages.clear();
+        RunGuarded(&form, [&] { PrintToFile(form, QString::fromUtf8(c.target)); });
+        EXPECT_EQ(Messages, QStringList{QStringLiteral("%1 \"%2\": %3")
+                                            .arg(failText, QDir::current().absoluteFilePath(QString::fromUtf8(c.target)),
+                                                 QString::fromUtf8(c.reason))})
+            << c.target;
+        EXPECT_EQ(ReadBytes(c.target), kept) << c.target;
+    }
+    EXPECT_TRUE(Ui(form).Worker->IsDataFile("TestFile.txt"));
+
+    WriteBytes("keep.pdf", "old content");
+    const QStringList before = FilesHere();
+    Messages.clear();
+    {
+        TFileSizeLimit limit(1024);
+        RunGuarded(&form, [&] { PrintToFile(form, QStringLiteral("keep.pdf")); });
+    }
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("%1 \"%2\": %3")
+                                        .arg(failText, QDir::current().absoluteFilePath(QStringLiteral("keep.pdf")),
+                                             QStringLiteral("Файл слишком велик"))});
+    EXPECT_EQ(ReadBytes("keep.pdf"), (std::vector<unsigned char>{'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't'}));
+    EXPECT_EQ(FilesHere(), before);
+
+    Messages.clear();
+    PrintToFile(form, QStringLiteral("keep.pdf"));
+    EXPECT_TRUE(StartsWith(QStringLiteral("keep.pdf"), QByteArray("%PDF-")));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+// No save, nor printing to a file, goes over a temp file of the sort, which the next
+// run would replace: by its name in the working folder, whether it exists yet or not, or by a link to it;
 // and during a run it is the program's file, not "another process's". The same name
 // in another folder is any file.
 TEST_F(ExportTest, RefusesToSaveOverTheTempFiles) {
@@ -648,7 +720,7 @@ TEST_F(ExportTest, RefusesToSaveOverTheTempFiles) {
         return Messages == QStringList{QStringLiteral("%1 \"%2\": это временный файл программы")
                                            .arg(saver.failText, QFileInfo(name).absoluteFilePath())};
     };
-    for (const TSaver& saver : Savers) {
+    for (const TSaver& saver : FileWriters) {
         // Before any run, the names alone.
         EXPECT_TRUE(refused(saver, QStringLiteral("TempFile2.txt"))) << saver.name << ": " << Messages.join('\n').toStdString();
         EXPECT_FALSE(QFileInfo::exists(QStringLiteral("TempFile2.txt")));
@@ -657,7 +729,7 @@ TEST_F(ExportTest, RefusesToSaveOverTheTempFiles) {
     RunToEnd(form);
     const std::vector<unsigned char> temp1 = ReadBytes("TempFile1.txt");
     ASSERT_EQ(::symlink("TempFile1.txt", "link.bmp"), 0);
-    for (const TSaver& saver : Savers) {
+    for (const TSaver& saver : FileWriters) {
         for (const char* target : {"TempFile1.txt", "./sub/../TempFile2.txt", "link.bmp"}) {
             EXPECT_TRUE(refused(saver, QString::fromUtf8(target))) << saver.name << ": " << target << ": "
                                                                     << Messages.join('\n').toStdString();
@@ -674,7 +746,7 @@ TEST_F(ExportTest, RefusesToSaveOverTheTempFiles) {
     Ui(form).SpinEditTestsCount->SetValue(1);
     Ui(form).ButtoStartTest->click();
     ASSERT_TRUE(form.IsRunning());
-    for (const TSaver& saver : Savers) {
+    for (const TSaver& saver : FileWriters) {
         EXPECT_TRUE(refused(saver, QStringLiteral("TempFile2.txt"))) << saver.name << ": " << Messages.join('\n').toStdString();
     }
     Ui(form).ButtoStartTest->click();
@@ -684,6 +756,40 @@ TEST_F(ExportTest, RefusesToSaveOverTheTempFiles) {
 // Linux allows a quote in a file name; Qt's dialog takes quotes as its syntax for a
 // list of names ("a" "b"). Whatever is typed, the file saved is the one named by the
 // whole text, in the folder the dialog shows, or under the absolute path typed.
+// A file name keeps its bytes through the program's names, UTF-8 or not, and a save
+// (and its check beforehand) makes the file of exactly those bytes; a folder of such a
+// name holds saves as any other.
+TEST_F(ExportTest, NamesKeepTheirBytes) {
+    const QByteArray names[] = {
+        "plain.csv", "Отчёт.pdf", "bad\xff\xfe.pdf", "\xc3\x28.csv", "\xed\xa0\x80.csv",  // no surrogates in UTF-8
+        "\xe2\x82.csv", "\xf0\x9f\x98\x80 \xc0\xaf.csv",                               // cut short, overlong
+    };
+    for (const QByteArray& native : names) {
+        const QString name = FileNameOf(native);
+        EXPECT_EQ(NativeFileName(name), native) << native.toHex().constData();
+        if (native == "plain.csv" || native == "Отчёт.pdf") {
+            EXPECT_EQ(name, QFile::decodeName(native));  // as Qt has it when Qt can
+        }
+        EXPECT_NO_THROW(CheckSaveTarget(name, QStringLiteral("fail")));
+        EXPECT_NE(::access(native.constData(), F_OK), 0) << "the check left " << native.toHex().constData();
+        SaveWhole(name, "bytes", QStringLiteral("fail"));
+        EXPECT_EQ(ReadBytes(native.constData()), (std::vector<unsigned char>{'b', 'y', 't', 'e', 's'}));
+    }
+    const QByteArray folder = "folder\xff";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    SaveWhole(FileNameOf(folder + "/x\xfe.csv"), "in", QStringLiteral("fail"));
+    EXPECT_EQ(ReadBytes((folder + "/x\xfe.csv").constData()), (std::vector<unsigned char>{'i', 'n'}));
+    // A missing folder, a name too long, a folder in the place: refused by the check,
+    // nothing made.
+    ASSERT_EQ(::mkdir("folder", 0755), 0);
+    for (const QString& refused : {QStringLiteral("no folder/x.csv"), QString(300, QLatin1Char('n')),
+                                   QString::fromLatin1("folder")}) {
+        const std::set<QString> before = TreeHere();
+        EXPECT_THROW(CheckSaveTarget(refused, QStringLiteral("fail")), std::runtime_error) << refused.toStdString();
+        EXPECT_EQ(TreeHere(), before) << refused.toStdString();
+    }
+}
+
 TEST_F(ExportTest, QuoteInATypedNameIsPartOfTheName) {
     TFormKelvaro& form = CreateShownForm();
     Ui(form).SpinEditTestsCount->SetValue(2);
@@ -801,7 +907,7 @@ TEST_F(ExportTest, SavesReplaceRegularFilesOnly) {
         {"other copy/TestFile.txt", "файл используется другим процессом"},
         {"link to locked", "файл используется другим процессом"},
     };
-    for (const TSaver& saver : Savers) {
+    for (const TSaver& saver : FileWriters) {
         for (const auto& c : cases) {
             ExpectSaveRefused(form, saver, c.target, c.reason, Messages);
         }
@@ -812,7 +918,7 @@ TEST_F(ExportTest, SavesReplaceRegularFilesOnly) {
     // Once the other copy has closed its file, the same saves go through; a symlink
     // to a regular file is followed and stays a symlink.
     holder.reset();
-    for (const TSaver& saver : Savers) {
+    for (const TSaver& saver : FileWriters) {
         Messages.clear();
         saver.save(form, QStringLiteral("other copy/TestFile.txt"));
         EXPECT_TRUE(StartsWith(QStringLiteral("other copy/TestFile.txt"), saver.magic)) << saver.name;
@@ -841,7 +947,7 @@ const TDeviceNode DeviceNodes[] = {
 class DeviceNodeSaveTest : public ExportTest, public ::testing::WithParamInterface<std::tuple<int, int>> {};
 
 TEST_P(DeviceNodeSaveTest, IsRefusedAndStaysAsItWas) {
-    const TSaver& saver = Savers[std::get<0>(GetParam())];
+    const TSaver& saver = FileWriters[std::get<0>(GetParam())];
     const TDeviceNode& node = DeviceNodes[std::get<1>(GetParam())];
     if (::mknod(node.name, node.type, node.device) != 0) {
         GTEST_SKIP() << "can't make a " << node.name << " node here (it takes root): " << std::strerror(errno);
@@ -853,10 +959,10 @@ TEST_P(DeviceNodeSaveTest, IsRefusedAndStaysAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, DeviceNodeSaveTest,
-                         ::testing::Combine(::testing::Range(0, int(std::size(Savers))),
+                         ::testing::Combine(::testing::Range(0, int(std::size(FileWriters))),
                                             ::testing::Range(0, int(std::size(DeviceNodes)))),
                          [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
-                             std::string name = std::string(Savers[std::get<0>(info.param)].name) + "_onto_" +
+                             std::string name = std::string(FileWriters[std::get<0>(info.param)].name) + "_onto_" +
                                                 DeviceNodes[std::get<1>(info.param)].name;
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name;
@@ -928,9 +1034,9 @@ TEST_F(ExportTest, DialogSettingsAndPreview) {
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
         EXPECT_EQ(dialog->nameFilters(),
-                  (QStringList{QStringLiteral("Bitmap file (*.bmp)"), QStringLiteral("Рисунок PNG (*.png)"),
+                  (QStringList{QStringLiteral("Рисунок BMP (*.bmp)"), QStringLiteral("Рисунок PNG (*.png)"),
                                QStringLiteral("Векторный рисунок SVG (*.svg)"), QStringLiteral("Документ PDF (*.pdf)")}));
-        EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("Bitmap file (*.bmp)"));
+        EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("Рисунок BMP (*.bmp)"));
         EXPECT_TRUE(dialog->defaultSuffix().isEmpty());
         EXPECT_TRUE(dialog->isModal());
         EXPECT_TRUE(dialog->isSizeGripEnabled());

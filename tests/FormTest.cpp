@@ -203,8 +203,8 @@ TEST_F(FormTest, RunOfAnySizeStartsItsFirstTestAtOnce) {
         }
         form.RunChart().Chart()->Repaint();  // the whole curve on screen
         const auto after = ResidentKib();
-        EXPECT_EQ(Messages, QStringList{QString::fromStdString(
-                                FileErrorMessage(TFileOp::Write, Dir.Path() + "/TestFile.txt", EFBIG))})
+        EXPECT_EQ(Messages, QStringList{QStringLiteral("Ошибка записи в файл \"%1/TestFile.txt\": Файл слишком велик")
+                                                .arg(QString::fromStdString(Dir.Path()))})
             << step << " x " << count;
         const std::int64_t last = std::int64_t(step) * count;
         EXPECT_EQ(form.RunChart().Model()->Count(), last + 1);
@@ -346,6 +346,24 @@ TEST_F(FormTest, LayoutFollowsTheDesign) {
     EXPECT_EQ(Ui(form).Panel2->geometry(), QRect(0, 900 - 69, 1100, 69));
     EXPECT_EQ(form.RunChart().Chart()->geometry(), QRect(1, 1, 1098, 900 - 171 - 2));
     EXPECT_EQ(Ui(form).BitBtnSaveChartBmp->geometry(), QRect(792, 435, 32, 30));
+}
+
+// A resize beyond what a screen holds stops at the longest side the window takes, a
+// 16K screen's and more; within it, a size is taken as asked. (Not shown: the pixels of
+// so large a window would take a gigabyte.)
+TEST_F(FormTest, ResizeStopsAtWhatAScreenHolds) {
+    TFormKelvaro& form = CreateForm();
+    const int most = TFormKelvaro::MaxWindowSide;
+    EXPECT_GE(most, 15360);  // a 16K screen's width
+    const struct {
+        QSize asked;
+        QSize taken;
+    } cases[] = {{{30000, 30000}, {most, most}}, {{20000, 700}, {most, 700}}, {{900, most + 1}, {900, most}},
+                 {{most, most}, {most, most}}, {{1100, 900}, {1100, 900}}};
+    for (const auto& c : cases) {
+        form.resize(c.asked);
+        EXPECT_EQ(form.size(), c.taken) << c.asked.width() << " x " << c.asked.height();
+    }
 }
 
 TEST_F(FormTest, SpinBoxValueIsItsTextAsADecimalInteger) {

@@ -119,7 +119,7 @@ TEST_F(MethodDialogTest, EnterAcceptsAndTheChoiceIsKeptAcrossARestart) {
     });
     const TMethodChoice chosen = Choice(4, TInitialRuns::Replacement, 1024, 64, TDataShape::Ascending);
     EXPECT_EQ(Form->MethodChoice(), chosen);
-    EXPECT_EQ(Title(), QStringLiteral("Быстрая сортировка. Серия испытаний.\n4-путевое слияние, выбор с замещением "
+    EXPECT_EQ(Title(), QStringLiteral("Быстрая сортировка. Серия испытаний.\n4 пути, выбор с замещением "
                                       "(M = 1024), блок 64, данные: по возрастанию"));
     Form.reset();
     CreateForm();
@@ -396,10 +396,10 @@ TEST_F(MethodDialogTest, TitleAndModelDescribeTheRunOnTheChart) {
         // the default sort on the worst case is today's run: the first line says it all
         {Choice(2, TInitialRuns::Straight, 1024, 1, TDataShape::FewDistinct), true, QString()},
         {Choice(4, TInitialRuns::Straight, 1024, 1, TDataShape::Ascending), true,
-         QStringLiteral("4-путевое слияние, данные: по убыванию")},
+         QStringLiteral("4 пути, данные: по убыванию")},
         {Choice(2), true, QString()},
         {Choice(4, TInitialRuns::Straight, 1024, 1, TDataShape::FewDistinct), false,
-         QStringLiteral("4-путевое слияние, данные: мало различных")},
+         QStringLiteral("4 пути, данные: мало различных")},
     };
     for (const auto& c : cases) {
         TFormKelvaro& form = CreateForm();
@@ -420,13 +420,13 @@ TEST_F(MethodDialogTest, TitleAndModelDescribeTheRunOnTheChart) {
         // The next run is of the method chosen.
         Ui(form).CheckBoxWorstData->setChecked(false);
         RunToEnd(form);
-        EXPECT_EQ(Title(), first + QStringLiteral("\n8-путевое слияние, блок 64"));
+        EXPECT_EQ(Title(), first + QStringLiteral("\n8 путей, блок 64"));
         Form.reset();
     }
     // No run on the chart: the method chosen.
     TFormKelvaro& form = CreateForm();
     form.SetMethodChoice(Choice(4));
-    EXPECT_EQ(Title(), first + QStringLiteral("\n4-путевое слияние"));
+    EXPECT_EQ(Title(), first + QStringLiteral("\n4 пути"));
     EXPECT_DOUBLE_EQ(form.RunChart().Model()->YValue(256), 4.0);
 }
 
@@ -676,7 +676,7 @@ TEST_F(MethodDialogTest, StartingNumberRowAndItsChoiceKept) {
     EXPECT_FALSE(Form->MethodChoice().SeedFromClock);
     EXPECT_EQ(Form->MethodChoice().Seed, 7);
     EXPECT_EQ(Form->MethodChoice().FillNumber(), std::optional<std::uint32_t>(7));
-    EXPECT_EQ(Title(), QStringLiteral("Быстрая сортировка. Серия испытаний.\n2-путевое слияние, начальное число 7"));
+    EXPECT_EQ(Title(), QStringLiteral("Быстрая сортировка. Серия испытаний.\n2 пути, начальное число 7"));
     Form.reset();
     TFormKelvaro& form = CreateForm();
     EXPECT_EQ(form.MethodChoice().FillNumber(), std::optional<std::uint32_t>(7));
@@ -698,7 +698,7 @@ TEST_F(MethodDialogTest, StartingNumberRowAndItsChoiceKept) {
     EXPECT_TRUE(form.MethodChoice().IsDefault());
     EXPECT_EQ(form.MethodChoice().Seed, 7);
     // The title names the run on the chart, sorted from the number, until the next run.
-    EXPECT_EQ(Title(), QStringLiteral("Быстрая сортировка. Серия испытаний.\n2-путевое слияние, начальное число 7"));
+    EXPECT_EQ(Title(), QStringLiteral("Быстрая сортировка. Серия испытаний.\n2 пути, начальное число 7"));
     RunToEnd(form);
     EXPECT_EQ(Title(), QStringLiteral("Быстрая сортировка. Серия испытаний."));
 }

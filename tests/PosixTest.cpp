@@ -119,6 +119,7 @@ TEST(SystemTest, FileSizesAndTempFolders) {
     ::setenv("TMPDIR", (dir.Path() + "/missing").c_str(), 1);
     const TTempFolder none = machine.MakeTempFolder("kelvaro-");
     EXPECT_TRUE(none.Path().empty());
+    EXPECT_EQ(none.ErrorNumber(), ENOENT);
     EXPECT_EQ(none.Error(), SystemErrorText(ENOENT));
 }
 

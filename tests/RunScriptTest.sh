@@ -56,4 +56,31 @@ PATH="$work/bin:$PATH" bash "$root/scripts/setup.sh" --run > "$work/out" 2> "$wo
 [[ $status -eq 2 ]] || fail "setup.sh --run: exit status $status, expected 2"
 grep -q 'не принимает параметров' "$work/err" || fail "setup.sh --run: $(cat "$work/err")"
 [[ ! -e "$work/called" ]] || fail "setup.sh --run ran $(tr '\n' ' ' < "$work/called")"
+
+# Its messages are English under an English locale (LC_ALL, then LC_MESSAGES, then
+# LANG decide), Russian otherwise: the refused option, and the packages it installs
+# (every one missing, as the stand-in dpkg-query tells, installed by the stand-in apt-get).
+setup() {
+  env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG "$@" PATH="$work/bin:$PATH" bash "$root/scripts/setup.sh" "${args[@]}" \
+    > "$work/out" 2> "$work/err" || true
+}
+for language in "LANG=en_US.UTF-8" "LC_ALL=en_GB.UTF-8 LANG=ru_RU.UTF-8" "LC_MESSAGES=en_US.UTF-8 LANG=C.UTF-8" \
+                "LANG=ru_RU.UTF-8" "LANG=C.UTF-8" "LC_ALL=ru_RU.UTF-8 LANG=en_US.UTF-8" "LANG=de_DE.UTF-8"; do
+  read -r -a vars <<<"$language"
+  if [[ $language == *=en* && $language != LC_ALL=ru* ]]; then
+    refused='^scripts/setup.sh takes no options but --bench (given: --run)$' installing='^Installing packages: cmake '
+  else
+    refused='^scripts/setup.sh не принимает параметров, кроме --bench (получено: --run)$'
+    installing='^Установка пакетов: cmake '
+  fi
+  args=(--run)
+  setup "${vars[@]}"
+  grep -q "$refused" "$work/err" || fail "setup.sh --run, $language: $(cat "$work/err")"
+  if [[ $(id -u) -eq 0 ]]; then
+    args=()
+    setup "${vars[@]}"
+    grep -q "$installing" "$work/out" || fail "setup.sh, $language: $(cat "$work/out" "$work/err")"
+  fi
+done
+[[ $(id -u) -eq 0 ]] || echo "skipped: setup.sh's installing message (not root: it would ask for sudo)"
 echo "ok"

@@ -250,7 +250,7 @@ TEST_F(RunTableTest, ClipboardTextAndCsvFile) {
         RunGuarded(&form, [&] { form.SaveTableCsv(QStringLiteral("keep.csv")); });
     }
     EXPECT_EQ(Messages, QStringList{QStringLiteral("Не удалось сохранить таблицу в файл \"%1/keep.csv\": %2")
-                                        .arg(QString::fromStdString(Dir.Path()), QString::fromLocal8Bit(std::strerror(EFBIG)))});
+                                        .arg(QString::fromStdString(Dir.Path()), QStringLiteral("Файл слишком велик"))});
     EXPECT_EQ(ReadBytes("keep.csv"), (std::vector<unsigned char>{'o', 'l', 'd'}));
 }
 

@@ -141,8 +141,8 @@ TEST_F(RunThreadTest, ErrorFromTheWorkerKeepsTheTestsDone) {
     }
     ExpectTestsDone(100, 5);
     ExpectIdle();
-    EXPECT_EQ(Messages, QStringList{QString::fromStdString(
-                            FileErrorMessage(TFileOp::Write, AbsolutePath(DataFileName), EFBIG))});
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("Ошибка записи в файл \"%1\": Файл слишком велик")
+                                        .arg(QString::fromStdString(AbsolutePath(DataFileName)))});
     // The next run, with room again, is whole.
     Messages.clear();
     LinesBefore = 5;

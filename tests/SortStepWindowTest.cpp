@@ -12,10 +12,14 @@
 #include <QSpinBox>
 #include <QSlider>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <QScopeGuard>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -383,7 +387,7 @@ TEST_F(SortStepWindowTest, OpenedAgainAfterAChangeMakesItsDataAnew) {
     window.Open();
     EXPECT_EQ(window.Record().Method(), Choice.Method);
     EXPECT_EQ(window.Step(), 0);
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Ход сортировки — 3-путевое слияние"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Ход сортировки — 3 пути"));
     Worst = true;
     window.close();
     window.Open();
@@ -480,6 +484,95 @@ TEST_F(SortStepWindowTest, SixteenWaysFitTheirRowsIntoTheWindow) {
     EXPECT_EQ(window.width(), 900);
 }
 
+// The names' column is as wide as the widest caption of the whole replay from its
+// start: the bars stay where they are from step to step (a scheme's captions grow by
+// "запись" and its dummy runs after step 0), and every caption fits left of them.
+TEST_F(SortStepWindowTest, BarsKeepTheirPlacesThroughTheReplay) {
+    const struct {
+        const char* Name;
+        TMergeScheme Scheme;
+        int Ways;
+        TInitialRuns Runs;
+    } cases[] = {{"two-phase, 2 ways", TMergeScheme::TwoPhase, 2, TInitialRuns::Straight},
+                 {"balanced, 3 ways", TMergeScheme::Balanced, 3, TInitialRuns::Straight},
+                 {"polyphase, 2 ways", TMergeScheme::Polyphase, 2, TInitialRuns::Straight},
+                 {"polyphase, 4 ways, replacement", TMergeScheme::Polyphase, 4, TInitialRuns::Replacement},
+                 {"cascade, 5 ways", TMergeScheme::Cascade, 5, TInitialRuns::Natural}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Choice = Choosing(c.Ways, c.Runs, 4, 1);
+        Choice.Method.Scheme = c.Scheme;
+        TSortStepWindow& window = Opened();
+        TSortStepView* view = ViewOf(window);
+        window.SetStep(0);
+        const int left = view->BarRect(0, 0).left();
+        ASSERT_GT(left, 0);
+        const int files = int(view->State().Contents.size());
+        for (std::int64_t step = 0; step <= window.Record().Steps(); ++step) {
+            window.SetStep(step);
+            if (!view->State().Contents[0].empty()) {
+                ASSERT_EQ(view->BarRect(0, 0).left(), left) << "step " << step;
+            }
+            for (int file = 0; file < files; ++file) {
+                ASSERT_LT(8 + view->fontMetrics().horizontalAdvance(view->FileCaption(file)), left)
+                    << "step " << step << ": " << view->FileCaption(file).toStdString();
+            }
+        }
+        window.SetStep(1);
+        EXPECT_EQ(view->BarRect(0, 0).left(), left);
+        window.close();
+    }
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+// The balanced scheme's 8 ways, 17 rows: the window fits a 1024 x 768 screen, every row
+// keeps the numbers over its bars, and the rows scroll, all of them within reach.
+TEST_F(SortStepWindowTest, BalancedEightWaysFitASmallScreenWithTheirNumbers) {
+    Choice = Choosing(8, TInitialRuns::Straight, 1024, 1);
+    Choice.Method.Scheme = TMergeScheme::Balanced;
+    TSortStepWindow& window = Opened();
+    window.SetStep(window.Record().PassEnd(1) / 2);  // dealing: the first temp files hold values
+    TSortStepView* view = ViewOf(window);
+    ASSERT_EQ(view->State().Contents.size(), 17u);
+    EXPECT_LE(window.frameGeometry().width(), 1024);
+    EXPECT_LE(window.frameGeometry().height(), 768);
+    for (int row = 0; row < 17; ++row) {
+        EXPECT_TRUE(view->ShowsNumbers(row)) << "row " << row;
+    }
+    auto* rows = Part<QScrollArea>(window, "ScrollRows");
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->widget(), view);
+    EXPECT_GT(view->height(), rows->viewport()->height());
+    EXPECT_EQ(rows->verticalScrollBar()->maximum(), view->height() - rows->viewport()->height());
+    EXPECT_EQ(view->width(), rows->viewport()->width());  // no sideways scrolling
+    // The last row's bars are there to scroll to.
+    window.SetStep(window.Record().PassEnd(1));
+    std::int64_t firstFilled = -1;
+    for (int file = 1; file < 17 && firstFilled < 0; ++file) {
+        if (!view->State().Contents[std::size_t(file)].empty()) firstFilled = file;
+    }
+    ASSERT_GT(firstFilled, 0);
+    EXPECT_TRUE(view->rect().contains(view->BarRect(int(firstFilled), 0)));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+// A temporary folder that can't be made is said with the system's reason in the
+// window's language, and the window has no data.
+TEST_F(SortStepWindowTest, TempFolderThatCantBeMadeIsSaidInTheWindowsLanguage) {
+    const char* was = std::getenv("TMPDIR");
+    const std::string kept = was != nullptr ? was : "";
+    const auto restore = qScopeGuard([&] { was != nullptr ? ::setenv("TMPDIR", kept.c_str(), 1) : ::unsetenv("TMPDIR"); });
+    ::setenv("TMPDIR", (Dir.Path() + "/missing").c_str(), 1);
+    try {
+        Window->MakeData();
+        ADD_FAILURE() << "made data without a folder";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()),
+                  QStringLiteral("Не удалось создать временную папку: Нет такого файла или каталога"));
+    }
+    EXPECT_FALSE(Window->HasRecord());
+}
+
 // The window opened from the main window.
 class SortStepFormTest : public FormFixture {};
 
@@ -558,7 +651,7 @@ TEST_F(SortStepFormTest, TheMainWindowsMethodIsTheReplays) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Record().Method(), choice.Method);
     EXPECT_EQ(window->Record().Files(), 4);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Ход сортировки — 3-путевое слияние"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Ход сортировки — 3 пути"));
     EXPECT_TRUE(QFileInfo::exists(window->Folder() + QStringLiteral("/TempFile3.txt")));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("TempFile3.txt")));
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();

@@ -22,8 +22,10 @@ extern char** environ;
 
 namespace kelvaro::test {
 
-TTempDir::TTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelvaro-test-XXXXXX").string();
+TTempDir::TTempDir(const std::string& base) {
+    std::string pattern =
+        ((base.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(base)) / "kelvaro-test-XXXXXX")
+            .string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("mkdtemp failed");
     }

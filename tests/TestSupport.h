@@ -31,7 +31,8 @@ public:
 
 class TTempDir {
 public:
-    TTempDir();
+    // Made in the system's folder for temporary files, or in base when one is given.
+    explicit TTempDir(const std::string& base = std::string());
     ~TTempDir();
     TTempDir(const TTempDir&) = delete;
     TTempDir& operator=(const TTempDir&) = delete;

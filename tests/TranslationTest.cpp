@@ -224,7 +224,7 @@ TEST_F(TranslationTest, EveryVisibleTextIsTranslated) {
 }
 
 // The engine's file errors are built again from their translated parts, the system's
-// reason kept as the C library gives it.
+// reason among them.
 TEST_F(TranslationTest, EngineErrorsAreTranslated) {
     TLockHolder holder("TestFile.txt", "other copy");
     CreateForm();
@@ -232,7 +232,7 @@ TEST_F(TranslationTest, EngineErrorsAreTranslated) {
     EXPECT_EQ(Messages.front(), QStringLiteral("⟦Не удалось создать файл \"%1/TestFile.txt\": "
                                                "⟦файл используется другим процессом⟧⟧")
                                     .arg(QString::fromStdString(Dir.Path())));
-    const QString reason = QString::fromStdString(SystemErrorText(ENOENT));
+    const QString reason = QStringLiteral("⟦Нет такого файла или каталога⟧");
     EXPECT_EQ(ErrorMessage(std::make_exception_ptr(EFileError(TFileOp::Size, "/a%2b", ENOENT))),
               QStringLiteral("⟦Не удалось узнать размер файла \"/a%2b\": ") + reason + Close);
 }

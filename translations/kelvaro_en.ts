@@ -138,7 +138,7 @@ C ≤ %2 = %3 (upper bound)</translation>
     </message>
     <message>
         <source>начальное число от 0 до 2147483647: тест i заполняется из N и i, одни и те же данные для любого метода (по умолчанию — из часов)</source>
-        <translation>starting number from 0 to 2147483647: test i is filled from N and i, the same data for every method (by default, from the clock)</translation>
+        <translation>seed from 0 to 2147483647: test i is filled from N and i, the same data for every method (by default, from the clock)</translation>
     </message>
     <message>
         <source>таблица испытаний в CSV (- — на стандартный вывод)</source>
@@ -175,6 +175,26 @@ C ≤ %2 = %3 (upper bound)</translation>
     <message>
         <source>Испытания внешней сортировки без окна: тест i заполняет файл TestFile.txt в текущей папке значениями числом шаг·i и сортирует его, строка журнала на тест.</source>
         <translation>Tests of an external sort with no window: test i fills the file TestFile.txt in the current folder with step·i values and sorts it, one log line a test.</translation>
+    </message>
+    <message>
+        <source>--%1: «%2» — имя не кончается на .pdf</source>
+        <translation>--%1: “%2” does not end in .pdf</translation>
+    </message>
+    <message>
+        <source>--%1: задан больше одного раза</source>
+        <translation>--%1: given more than once</translation>
+    </message>
+    <message>
+        <source>--%1: «%2» — это параметр, а не значение</source>
+        <translation>--%1: “%2” is an option, not a value</translation>
+    </message>
+    <message>
+        <source>--worst: данные по убыванию (descending), а --data задаёт «%1»</source>
+        <translation>--worst: the data descend (descending), but --data gives “%1”</translation>
+    </message>
+    <message>
+        <source>--%1: «%2» — тот же файл, что и у --%3</source>
+        <translation>--%1: “%2” is the same file as --%3’s</translation>
     </message>
     <message>
         <source>лишний аргумент «%1»</source>
@@ -336,20 +356,16 @@ C ≤ %2 = %3 (upper bound)</translation>
         <translation>Few distinct</translation>
     </message>
     <message>
-        <source>%1-путевое слияние</source>
-        <translation>%1-way merge</translation>
-    </message>
-    <message>
         <source>, данные: </source>
         <translation>, data: </translation>
     </message>
     <message>
         <source>Модель вызовов: </source>
-        <translation>Model of calls: </translation>
+        <translation>Calls model: </translation>
     </message>
     <message>
         <source>Модель байтов: </source>
-        <translation>Model of bytes: </translation>
+        <translation>Bytes model: </translation>
     </message>
     <message>
         <source>
@@ -367,7 +383,7 @@ C ≤ %2 = %3 (upper bound)</translation>
     </message>
     <message>
         <source>, начальное число %1</source>
-        <translation>, starting number %1</translation>
+        <translation>, seed %1</translation>
     </message>
     <message>
         <source>сбалансированное слияние</source>
@@ -439,7 +455,7 @@ copies = %2</translation>
     </message>
     <message>
         <source>Модель пересылок: </source>
-        <translation>Model of moves: </translation>
+        <translation>Moves model: </translation>
     </message>
     <message>
         <source>n = %1
@@ -575,6 +591,14 @@ comparisons ≤ %2
 <context>
     <name>Report</name>
     <message>
+        <source>Серия остановлена после теста %1 из %2</source>
+        <translation>Run stopped after test %1 of %2</translation>
+    </message>
+    <message>
+        <source>Серия остановлена до конца теста 1 из %1</source>
+        <translation>Run stopped before the end of test 1 of %1</translation>
+    </message>
+    <message>
         <source>Не удалось сохранить отчёт в файл</source>
         <translation>Could not save the report to the file</translation>
     </message>
@@ -628,11 +652,11 @@ comparisons ≤ %2
     </message>
     <message>
         <source>Начальное число: %1</source>
-        <translation>Starting number: %1</translation>
+        <translation>Seed: %1</translation>
     </message>
     <message>
         <source>Начальное число: из часов</source>
-        <translation>Starting number: from the clock</translation>
+        <translation>Seed: from the clock</translation>
     </message>
     <message>
         <source>Прошлые серии:</source>
@@ -868,6 +892,133 @@ comparisons ≤ %2
     </message>
 </context>
 <context>
+    <name>SystemErrors</name>
+    <message>
+        <source>Операция не позволена</source>
+        <translation>Operation not permitted</translation>
+    </message>
+    <message>
+        <source>Нет такого файла или каталога</source>
+        <translation>No such file or directory</translation>
+    </message>
+    <message>
+        <source>Прерван системный вызов</source>
+        <translation>Interrupted system call</translation>
+    </message>
+    <message>
+        <source>Ошибка ввода-вывода</source>
+        <translation>Input/output error</translation>
+    </message>
+    <message>
+        <source>Нет такого устройства или адреса</source>
+        <translation>No such device or address</translation>
+    </message>
+    <message>
+        <source>Неправильный дескриптор файла</source>
+        <translation>Bad file descriptor</translation>
+    </message>
+    <message>
+        <source>Ресурс временно недоступен</source>
+        <translation>Resource temporarily unavailable</translation>
+    </message>
+    <message>
+        <source>Невозможно выделить память</source>
+        <translation>Cannot allocate memory</translation>
+    </message>
+    <message>
+        <source>Отказано в доступе</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message>
+        <source>Устройство или ресурс занято</source>
+        <translation>Device or resource busy</translation>
+    </message>
+    <message>
+        <source>Файл существует</source>
+        <translation>File exists</translation>
+    </message>
+    <message>
+        <source>Неверная ссылка между устройствами</source>
+        <translation>Invalid cross-device link</translation>
+    </message>
+    <message>
+        <source>Нет такого устройства</source>
+        <translation>No such device</translation>
+    </message>
+    <message>
+        <source>Это не каталог</source>
+        <translation>Not a directory</translation>
+    </message>
+    <message>
+        <source>Это каталог</source>
+        <translation>Is a directory</translation>
+    </message>
+    <message>
+        <source>Недопустимый аргумент</source>
+        <translation>Invalid argument</translation>
+    </message>
+    <message>
+        <source>Слишком много открытых файлов в системе</source>
+        <translation>Too many open files in system</translation>
+    </message>
+    <message>
+        <source>Слишком много открытых файлов</source>
+        <translation>Too many open files</translation>
+    </message>
+    <message>
+        <source>Текстовый файл занят</source>
+        <translation>Text file busy</translation>
+    </message>
+    <message>
+        <source>Файл слишком велик</source>
+        <translation>File too large</translation>
+    </message>
+    <message>
+        <source>На устройстве не осталось свободного места</source>
+        <translation>No space left on device</translation>
+    </message>
+    <message>
+        <source>Недопустимое смещение</source>
+        <translation>Illegal seek</translation>
+    </message>
+    <message>
+        <source>Файловая система доступна только для чтения</source>
+        <translation>Read-only file system</translation>
+    </message>
+    <message>
+        <source>Слишком много ссылок</source>
+        <translation>Too many links</translation>
+    </message>
+    <message>
+        <source>Слишком длинное имя файла</source>
+        <translation>File name too long</translation>
+    </message>
+    <message>
+        <source>Каталог не пуст</source>
+        <translation>Directory not empty</translation>
+    </message>
+    <message>
+        <source>Слишком много уровней символьных ссылок</source>
+        <translation>Too many levels of symbolic links</translation>
+    </message>
+    <message>
+        <source>Значение слишком велико для этого типа данных</source>
+        <translation>Value too large for defined data type</translation>
+    </message>
+    <message>
+        <source>Недопустимая или неполная многобайтовая последовательность</source>
+        <translation>Invalid or incomplete multibyte or wide character</translation>
+    </message>
+    <message>
+        <source>Устаревший дескриптор файла</source>
+        <translation>Stale file handle</translation>
+    </message>
+    <message>
+        <source>Превышена дисковая квота</source>
+        <translation>Disk quota exceeded</translation>
+    </message>
+</context>
+<context>
     <name>TChart</name>
     <message>
         <source>Не удалось сохранить график в файл</source>
@@ -1025,7 +1176,7 @@ comparisons ≤ %2
     </message>
     <message>
         <source>Начальное число</source>
-        <translation>Starting number</translation>
+        <translation>Seed</translation>
     </message>
     <message>
         <source>Схема слияния</source>
@@ -1086,10 +1237,6 @@ comparisons ≤ %2
 <context>
     <name>TSavePictureDialog</name>
     <message>
-        <source>Bitmap file (*.bmp)</source>
-        <translation>Bitmap file (*.bmp)</translation>
-    </message>
-    <message>
         <source>График.bmp</source>
         <translation>Chart.bmp</translation>
     </message>
@@ -1104,6 +1251,10 @@ comparisons ≤ %2
     <message>
         <source>Документ PDF (*.pdf)</source>
         <translation>PDF document (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Рисунок BMP (*.bmp)</source>
+        <translation>Bitmap file (*.bmp)</translation>
     </message>
 </context>
 <context>
@@ -1340,6 +1491,10 @@ comparisons ≤ %2
     <message>
         <source>Пути и память заданы буферами: %1 пути и %2 значений памяти</source>
         <translation>The ways and memory are given by the buffers: %1 ways and %2 values of memory</translation>
+    </message>
+    <message>
+        <source>Файловая система не принимает O_DIRECT: вместо этого страницы файлов сбрасываются из кэша после каждой фазы</source>
+        <translation>The file system takes no O_DIRECT: the files&apos; pages are dropped from the cache after each phase instead</translation>
     </message>
 </context>
 <context>

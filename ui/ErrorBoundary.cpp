@@ -1,7 +1,7 @@
 #include "ErrorBoundary.h"
 
 #include "Errors.h"
-#include "Posix.h"
+#include "SystemErrors.h"
 #include "Texts.h"
 
 #include <QCoreApplication>
@@ -42,11 +42,12 @@ QString ErrorMessage(const std::exception_ptr& error) {
     } catch (const std::bad_alloc&) {
         return QCoreApplication::translate("ErrorBoundary", "Недостаточно памяти для выполнения операции");
     } catch (const kelvaro::EFileError& e) {
-        // The engine's message again, from its parts, in the user's language; the
-        // system's reason is the C library's own.
+        // The engine's message again, from its parts, in the user's language, the
+        // system's reason included.
         const char* own = kelvaro::FileErrorOwnReason(e.Operation(), e.Error());
-        const std::string reason =
-            own != nullptr ? EngineText(own) : e.Error() != 0 ? kelvaro::SystemErrorText(e.Error()) : std::string();
+        const std::string reason = own != nullptr ? EngineText(own)
+                                   : e.Error() != 0 ? SystemErrorMessage(e.Error()).toStdString()
+                                                    : std::string();
         const std::string format = EngineText(kelvaro::FileErrorFormat(e.Operation()));
         return QString::fromStdString(kelvaro::FillText(format, {e.Path(), reason}));
     } catch (const kelvaro::ETextError& e) {

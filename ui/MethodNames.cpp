@@ -101,10 +101,9 @@ QString MethodTitle(const TMethodChoice& choice) {
         (choice.Shape == TDataShape::Random || choice.Shape == TDataShape::Descending)) {
         return QString();
     }
-    // A scheme with no name of its own in a line (the two-phase one) is named by its ways.
-    QString line = SchemeInLine(choice.Method).isEmpty() && choice.Method.Buffers == 0
-                       ? QCoreApplication::translate("MethodTexts", "%1-путевое слияние").arg(choice.Method.Ways)
-                       : SchemeAndWays(choice.Method);
+    // Named as the table's method column names it: the scheme (none for the two-phase
+    // one) and the ways.
+    QString line = SchemeAndWays(choice.Method);
     const QString runs = RunsInLine(choice.Method);
     if (!runs.isEmpty()) {
         line += QStringLiteral(", ") + runs;

@@ -22,11 +22,11 @@ QStringList MergeSchemeNames();
 // The dialog's entries of the data, in the order of DialogShapes.
 QStringList DataShapeNames();
 
-// The chart title's second line: "4-путевое слияние, выбор с замещением (M = 1024),
-// блок 64" ("многофазное слияние, 2 пути, ..." for a scheme other than the two-phase
-// one; "P = 5 буферов по 16, сортировка в памяти" with buffers), the data named when
-// not random; empty for the default method on random data or on the worst case
-// (descending), which the first line names.
+// The chart title's second line, the method named as in RunName: "4 пути, выбор с
+// замещением (M = 1024), блок 64" ("многофазное слияние, 2 пути, ..." for a scheme
+// other than the two-phase one; "P = 5 буферов по 16, сортировка в памяти" with
+// buffers), the data named when not random; empty for the default method on random
+// data or on the worst case (descending), which the first line names.
 QString MethodTitle(const TMethodChoice& choice);
 // A run's legend entry and the table's method column: "2 пути, случайные",
 // "4 пути, сортировка в памяти (M = 1024), блок 64, по возрастанию", "многофазное

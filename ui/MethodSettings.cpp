@@ -1,6 +1,7 @@
 #include "MethodSettings.h"
 
 #include "MethodTable.h"
+#include "SystemErrors.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,7 +44,7 @@ QString SettingsWriteReason(const QString& path) {
     }
     QFile probe(path);
     if (!probe.open(QIODevice::WriteOnly | QIODevice::Append)) {  // appends nothing
-        return probe.errorString();
+        return FileErrorString(probe.errorString());
     }
     return QCoreApplication::translate("MethodTexts", "файл не записан");
 }

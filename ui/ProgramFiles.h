@@ -5,6 +5,11 @@
 #include <functional>
 #include <string>
 
+// Whether path names the file name of the working folder: by its name there (the
+// folder reached by any path, whether the file exists yet or not), or by leading to
+// that file (the same device and inode) through any link.
+bool IsWorkingFolderFile(const QString& path, const std::string& name);
+
 // Refuses a save target that is one of the program's own files:
 // - the data file, by any path that leads to it (isDataFile tells, by device and
 //   inode): "<failText> \"<full path>\": файл используется программой";

@@ -195,7 +195,7 @@ QStringList MachineLines(const QString& folder) {
     return lines;
 }
 
-bool PaintReport(QPagedPaintDevice& device, TRunChart& chart, const TRunRecord& next) {
+bool PaintReport(QPagedPaintDevice& device, TRunChart& chart, const TRunRecord& next, bool stopped) {
     QCPPainter painter;
     if (!painter.begin(&device)) {
         return false;
@@ -224,6 +224,15 @@ bool PaintReport(QPagedPaintDevice& device, TRunChart& chart, const TRunRecord& 
     const TMethodChoice& choice = run.Run;
     pages.Paragraph(QCoreApplication::translate("Report", "Настройки"), heading, line / 4);
     pages.Paragraph(QCoreApplication::translate("Report", "Шаг тестов: %1, количество тестов: %2").arg(run.Step).arg(run.TestsCount), body);
+    if (stopped) {
+        const auto done = std::int32_t(run.Table.Rows().size());
+        pages.Paragraph(done > 0 ? QCoreApplication::translate("Report", "Серия остановлена после теста %1 из %2")
+                                       .arg(done)
+                                       .arg(run.TestsCount)
+                                 : QCoreApplication::translate("Report", "Серия остановлена до конца теста 1 из %1")
+                                       .arg(run.TestsCount),
+                        body);
+    }
     // The data of the first test; a test whose data changed from the one before (the
     // worst-case box changed during the run) names its own after it.
     pages.Paragraph(QCoreApplication::translate("Report", "Метод: %1").arg(RunName(choice.Method, run.FirstShape())),
@@ -274,7 +283,8 @@ bool PaintReport(QPagedPaintDevice& device, TRunChart& chart, const TRunRecord& 
     return painter.end();
 }
 
-QByteArray ReportPdf(TRunChart& chart, const TRunRecord& next, const QString& path, const QString& failText) {
+QByteArray ReportPdf(TRunChart& chart, const TRunRecord& next, const QString& path, const QString& failText,
+                     bool stopped) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -286,7 +296,7 @@ QByteArray ReportPdf(TRunChart& chart, const TRunRecord& next, const QString& pa
                                       QPageLayout::Millimeter));
         pdf.setTitle(QCoreApplication::translate("Report", "Отчёт о серии испытаний"));
         pdf.setCreator(QStringLiteral("kelvaro " KELVARO_VERSION));
-        drawn = PaintReport(pdf, chart, next);
+        drawn = PaintReport(pdf, chart, next, stopped);
     }
     if (!drawn || bytes.isEmpty()) {
         throw std::runtime_error(QStringLiteral("%1 \"%2\": %3")

@@ -23,13 +23,17 @@ QStringList MachineLines(const QString& folder);
 // each page it runs on to. The settings and the models are those of the run on the
 // chart, from its record (TRunChart::Run), whatever the controls say since; with no
 // run on the chart, those of next, the run the controls would start (StartRecord).
-// Returns false when the device can't be painted on.
-bool PaintReport(QPagedPaintDevice& device, TRunChart& chart, const TRunRecord& next);
+// A run stopped before its last test (stopped true) says so after its settings: "Серия
+// остановлена после теста <tests done> из <tests>". Returns false when the device
+// can't be painted on.
+bool PaintReport(QPagedPaintDevice& device, TRunChart& chart, const TRunRecord& next, bool stopped = false);
 
-// The report as a PDF file's bytes (A4, in the interface's language). Throws
+// The report as a PDF file's bytes (A4, in the interface's language), stopped as
+// PaintReport takes it. Throws
 // std::runtime_error "<failText> \"<full path of path>\": <reason>" when it can't be
 // drawn.
-QByteArray ReportPdf(TRunChart& chart, const TRunRecord& next, const QString& path, const QString& failText);
+QByteArray ReportPdf(TRunChart& chart, const TRunRecord& next, const QString& path, const QString& failText,
+                     bool stopped = false);
 
 // How every message of a failed save of the report starts.
 QString ReportFailText();

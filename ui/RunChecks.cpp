@@ -18,7 +18,11 @@ void CheckRun(const TRunSettings& settings, const TRunOptions& options) {
     CheckRunFitsDisk(settings.Step, settings.TestsCount, system, settings.Method);
     CheckRunFitsMemory(settings.Method, settings.Step, settings.TestsCount, system, settings.StartShape());
     // before the data file is filled
-    kelvaro::RefuseLinkedProgramFiles(kelvaro::TempFilesOf(settings.Method.Scheme, settings.Method.Ways));
+    const int tempFiles = kelvaro::TempFilesOf(settings.Method.Scheme, settings.Method.Ways);
+    kelvaro::RefuseLinkedProgramFiles(tempFiles);
+    for (int i = 1; i <= tempFiles; ++i) {
+        kelvaro::RefuseUnwritableFile(kelvaro::TempFileName(i));
+    }
 }
 
 kelvaro::THeldFiles HeldFiles(const kelvaro::TSystem& system, const kelvaro::TSortMethod& method) {

@@ -14,8 +14,8 @@
 // Refuses a run of settings that can't be made, with the first refusal's message for
 // the user: the settings themselves (kelvaro::CheckRunSettings), the method's ranges
 // (kelvaro::CheckSortMethod), then the disk (CheckRunFitsDisk) and the memory
-// (CheckRunFitsMemory) as options' system tells them, and a link in the place of a
-// temp file. The one check of a run, made by the side that starts it (the window, the
+// (CheckRunFitsMemory) as options' system tells them, a link in the place of a temp
+// file, and a temp file no sort could write (kelvaro::RefuseUnwritableFile). The one check of a run, made by the side that starts it (the window, the
 // command line); the worker takes the settings as checked.
 void CheckRun(const TRunSettings& settings, const TRunOptions& options);
 

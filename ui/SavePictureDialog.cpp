@@ -15,8 +15,8 @@ constexpr TPictureFormat FilterFormats[] = {TPictureFormat::Bmp, TPictureFormat:
 }  // namespace
 
 TSavePictureDialog::TSavePictureDialog(QWidget* parent)
-    : TSaveDialog(parent, tr("Bitmap file (*.bmp)"), tr("График.bmp")) {
-    setNameFilters({tr("Bitmap file (*.bmp)"), tr("Рисунок PNG (*.png)"), tr("Векторный рисунок SVG (*.svg)"),
+    : TSaveDialog(parent, tr("Рисунок BMP (*.bmp)"), tr("График.bmp")) {
+    setNameFilters({tr("Рисунок BMP (*.bmp)"), tr("Рисунок PNG (*.png)"), tr("Векторный рисунок SVG (*.svg)"),
                     tr("Документ PDF (*.pdf)")});
     selectNameFilter(nameFilters().front());
 

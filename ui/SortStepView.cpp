@@ -44,7 +44,20 @@ void TSortStepView::SetRecord(const kelvaro::TSortRecord& record) {
     const auto [low, high] = std::minmax_element(data.begin(), data.end());
     Low_ = std::min<std::int32_t>(0, data.empty() ? 0 : *low);  // bars stand on 0
     High_ = std::max(data.empty() ? 1 : *high, Low_ + 1);
+    // A file's dummy runs are told as each phase begins: the most of them the captions
+    // will show is the most at a phase's start.
+    MostDummies_ = 0;
+    if (const kelvaro::TSchemeRow* row = kelvaro::FindScheme(Method_.Scheme); row != nullptr && !row->DealsEveryPass) {
+        for (std::int32_t pass = 1; pass <= record.Passes(); ++pass) {
+            for (const std::uint64_t dummies : record.StateAt(record.PassStart(pass)).Dummies) {
+                MostDummies_ = std::max(MostDummies_, dummies);
+            }
+        }
+    }
     SetStep(0);
+    // Each row tall enough for the numbers over its bars; more rows than the window
+    // holds so scroll.
+    setMinimumHeight(Rows() > 3 ? Rows() * RowHeightWithNumbers() + 2 * Margin + LegendHeight() : 0);
 }
 
 void TSortStepView::SetStep(std::int64_t step) {
@@ -59,14 +72,18 @@ int TSortStepView::BarsLeft() const { return Margin + NameWidth(); }
 QString TSortStepView::RowLabel(int row) const { return row < Files() ? FileLabel(row) : tr("Память"); }
 
 QString TSortStepView::FileCaption(int file) const {
-    const auto size = qsizetype(State_.Contents[std::size_t(file)].size());
+    const QString size = QString::number(State_.Contents[std::size_t(file)].size());
     if (!NamesOutputs()) {
-        return tr("размер %1").arg(size);  // a scheme dealing every pass, or before a scheme's first step
+        return Caption(false, size, QString());  // a scheme dealing every pass, or before a scheme's first step
     }
     const bool output = std::find(State_.Outputs.begin(), State_.Outputs.end(), file) != State_.Outputs.end();
     const std::uint64_t dummies = std::size_t(file) < State_.Dummies.size() ? State_.Dummies[std::size_t(file)] : 0;
+    return Caption(output, size, dummies > 0 ? QString::number(dummies) : QString());
+}
+
+QString TSortStepView::Caption(bool output, const QString& size, const QString& dummies) {
     QString caption = output ? tr("запись, размер %1").arg(size) : tr("размер %1").arg(size);
-    if (dummies > 0) {
+    if (!dummies.isEmpty()) {
         caption += tr(", фиктивных %1").arg(dummies);
     }
     return caption;
@@ -86,14 +103,38 @@ bool TSortStepView::WritesDataFile() const {
 }
 
 int TSortStepView::NameWidth() const {
+    const QFontMetrics metrics = fontMetrics();
     int widest = 0;
     for (int row = 0; row < Rows(); ++row) {
-        widest = std::max(widest, fontMetrics().horizontalAdvance(RowLabel(row)));
-        if (NamesOutputs() && row < Files()) {  // a scheme's captions say more
-            widest = std::max(widest, fontMetrics().horizontalAdvance(FileCaption(row)));
+        widest = std::max(widest, metrics.horizontalAdvance(RowLabel(row)));
+    }
+    // A scheme's captions say more, and change from step to step: the column is as wide
+    // as the widest of them can be, so that the bars keep their places all the replay.
+    // No file holds more than the values sorted; a number is at most as wide as its
+    // digits all the font's widest.
+    const kelvaro::TSchemeRow* scheme = kelvaro::FindScheme(Method_.Scheme);
+    if (Files() > 0 && scheme != nullptr && !scheme->DealsEveryPass) {
+        QChar widestDigit = QLatin1Char('0');
+        for (char digit = '1'; digit <= '9'; ++digit) {
+            if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widestDigit)) {
+                widestDigit = QLatin1Char(digit);
+            }
         }
+        const auto digits = [&](std::uint64_t number) {
+            return QString(QString::number(number).size(), widestDigit);
+        };
+        const QString dummies = MostDummies_ > 0 ? digits(MostDummies_) : QString();
+        widest = std::max(widest, metrics.horizontalAdvance(Caption(true, digits(std::uint64_t(Values_)), dummies)));
     }
     return widest + 14;
+}
+
+int TSortStepView::LegendHeight() const { return fontMetrics().height() + 12; }
+
+int TSortStepView::RowHeightWithNumbers() const { return 3 * fontMetrics().height() + MarkHeight + 10; }
+
+bool TSortStepView::ShowsNumbers(int row) const {
+    return row >= 0 && row < Rows() && Row(row).Numbers && NumbersFit();
 }
 
 double TSortStepView::SlotWidth() const {
@@ -107,15 +148,14 @@ int TSortStepView::BarWidth() const {
 }
 
 TSortStepView::TRowGeometry TSortStepView::Row(int file) const {
-    const int legend = fontMetrics().height() + 12;
     const int rows = std::max(1, Rows());
-    const double height = double(this->height() - 2 * Margin - legend) / rows;
+    const double height = double(this->height() - 2 * Margin - LegendHeight()) / rows;
     TRowGeometry row;
     row.Top = Margin + int(std::lround(file * height));
     row.Bottom = Margin + int(std::lround((file + 1) * height));
     // Room for a number over the tallest bar; with more rows than the two-way sort's
     // three, only where the row is tall enough for it.
-    row.Numbers = Rows() <= 3 || height >= 3 * fontMetrics().height() + MarkHeight + 10;
+    row.Numbers = Rows() <= 3 || height >= RowHeightWithNumbers();
     row.BarTop = row.Top + (row.Numbers ? fontMetrics().height() + 4 : 3);
     row.Baseline = std::max(row.BarTop + 2, row.Bottom - MarkHeight - 6);
     return row;

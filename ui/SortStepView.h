@@ -32,6 +32,10 @@ public:
     // two-phase one also its dummy runs, and whether the step's phase writes it.
     QString FileCaption(int file) const;
 
+    // Whether the bars of row (a file's, or the memory's, Files()) have their numbers
+    // drawn: where the row is tall enough and the widest number fits a slot.
+    bool ShowsNumbers(int row) const;
+
     // Where the bar of value index of file is drawn (its slot's rectangle, as high as
     // the value); empty when the file holds no such value. The memory's row is file
     // Files(), its values those in hand.
@@ -56,7 +60,16 @@ private:
         bool Numbers = true;  // whether there is room for the numbers over the bars
     };
     TRowGeometry Row(int file) const;
+    // The names' column: as wide as the widest name or caption the record's replay
+    // shows, at any step.
     int NameWidth() const;
+    int LegendHeight() const;
+    // The least height of a row that has room for the numbers over its bars; with more
+    // rows than three, the view is at least as tall as its rows at that height.
+    int RowHeightWithNumbers() const;
+    // A file's caption: "запись, " for a file the phase writes, its size, its dummy runs
+    // when there are (empty: none).
+    static QString Caption(bool output, const QString& size, const QString& dummies);
     int BarsLeft() const;
     double SlotWidth() const;
     int BarWidth() const;
@@ -87,5 +100,6 @@ private:
     std::int64_t Values_ = 0;
     std::int32_t Low_ = 0;
     std::int32_t High_ = 1;
+    std::uint64_t MostDummies_ = 0;  // the most dummy runs a file's caption shows
     kelvaro::TSortState State_;
 };

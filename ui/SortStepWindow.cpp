@@ -9,6 +9,7 @@
 #include "SortEngine.h"
 #include "SortStepView.h"
 #include "StepNarration.h"
+#include "SystemErrors.h"
 #include "WindowFont.h"
 
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -26,6 +28,19 @@
 namespace {
 
 constexpr int Margin = 8;  // around the frame and the controls, as around the view's rows
+// The tallest the window grows for many rows: with a title bar and a panel, it fits a
+// screen of 768 pixels.
+constexpr int MostGrownHeight = 680;
+
+// The view's rows, scrolled by the wheel and the scroll bar: the keys are the window's,
+// the replay's, not the area's.
+class TRowsArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
+};
 
 }  // namespace
 
@@ -56,13 +71,23 @@ TSortStepWindow::TSortStepWindow(QWidget* parent, TSortStepHooks hooks) : QWidge
     // A long text is cut at the window's edge rather than widening the window.
     LabelStatus_->setSizePolicy(QSizePolicy::Ignored, LabelStatus_->sizePolicy().verticalPolicy());
     LabelOperation_->setSizePolicy(QSizePolicy::Ignored, LabelOperation_->sizePolicy().verticalPolicy());
-    View_ = new TSortStepView(Frame_);
+    // The rows scroll when there are more than the window holds at a height that keeps
+    // their numbers; otherwise the view fills the area.
+    auto* rows = new TRowsArea(Frame_);
+    rows->setObjectName(QStringLiteral("ScrollRows"));
+    rows->setFocusPolicy(Qt::NoFocus);
+    rows->setFrameShape(QFrame::NoFrame);
+    rows->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rows->setWidgetResizable(true);
+    View_ = new TSortStepView(rows);
+    rows->setWidget(View_);
+    rows->setMinimumSize(View_->minimumSizeHint());
     auto* frameLayout = new QVBoxLayout(Frame_);
     frameLayout->setContentsMargins(Margin, Margin, 0, 0);
     frameLayout->setSpacing(4);
     frameLayout->addWidget(LabelStatus_);
     frameLayout->addWidget(LabelOperation_);
-    frameLayout->addWidget(View_, 1);
+    frameLayout->addWidget(rows, 1);
 
     BuildControls();
     connect(&Timer_, &QTimer::timeout, this, Guarded(this, &TSortStepWindow::PlayTick));
@@ -167,7 +192,7 @@ void TSortStepWindow::MakeData() {
         kelvaro::TTempFolder folder = kelvaro::MachineSystem().MakeTempFolder("kelvaro-");
         if (folder.Path().empty()) {
             throw std::runtime_error(
-                tr("Не удалось создать временную папку: %1").arg(QString::fromStdString(folder.Error())).toStdString());
+                tr("Не удалось создать временную папку: %1").arg(SystemErrorMessage(folder.ErrorNumber())).toStdString());
         }
         Folder_ = std::move(folder);
     }
@@ -197,11 +222,12 @@ void TSortStepWindow::MakeData() {
     kelvaro::FillData(data, n, shape, 1, nullptr, seed);
     Record_ = kelvaro::RecordSort(data, folder, choice.Method);
     View_->SetRecord(*Record_);
-    // Many temp files: taller, so that each row keeps bars one can read, as far as the
-    // screen allows; the window never shrinks for fewer.
+    // Many temp files: taller, so that each row keeps bars one can read, as far as a
+    // 1024 x 768 screen and the screen shown on allow (more rows scroll); the window
+    // never shrinks for fewer.
     const int rows = Record_->Files() + (choice.Method.UsesMemory() ? 1 : 0);
     if (rows > 3) {
-        int wanted = 600 + (rows - 3) * 36;
+        int wanted = std::min(600 + (rows - 3) * 36, MostGrownHeight);
         if (const QScreen* shown = screen()) {
             wanted = std::min(wanted, shown->availableGeometry().height() - 60);
         }

@@ -19,8 +19,10 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScopeGuard>
@@ -61,6 +63,9 @@ TFormKelvaro::TFormKelvaro(QWidget* parent) : QWidget(parent) {
     Choice_ = LoadMethodChoice();
     move(205, 132);
     resize(834, 643);
+    // No larger than the largest screens: a window's pixels are held in memory, four
+    // bytes each, and a resize asked for beyond them would take gigabytes.
+    setMaximumSize(MaxWindowSide, MaxWindowSide);
 
     auto* strips = new QVBoxLayout(this);
     strips->setContentsMargins(0, 0, 0, 0);
@@ -526,10 +531,35 @@ void TFormKelvaro::SaveReportClick() {
     }
 }
 
-void TFormKelvaro::PrintReport(QPagedPaintDevice& printer) {
-    if (!PaintReport(printer, *Chart_, StartRecord(ControlsSettings()))) {
-        throw std::runtime_error(tr("Не удалось напечатать отчёт").toStdString());
+void TFormKelvaro::PrintReport(QPrinter& printer) {
+    const QString failText = tr("Не удалось напечатать отчёт");
+    const TRunRecord next = StartRecord(ControlsSettings());
+    const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    if (file.isEmpty()) {
+        if (!PaintReport(printer, *Chart_, next)) {
+            throw std::runtime_error(failText.toStdString());
+        }
+        return;
     }
+    // Printing to a file is a save like the others: the same refusals, and the file
+    // written whole or not at all. The printer never opens the file itself, which
+    // would replace the program's own files and wait for good on a named pipe.
+    RefuseProgramFiles(file, failText);
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        pdf.setPdfVersion(printer.pdfVersion());
+        pdf.setResolution(printer.resolution());
+        pdf.setPageLayout(printer.pageLayout());
+        pdf.setTitle(printer.docName());
+        pdf.setCreator(printer.creator());
+        if (!PaintReport(pdf, *Chart_, next)) {
+            throw std::runtime_error(failText.toStdString());
+        }
+    }
+    SaveWhole(file, bytes, failText);
 }
 
 void TFormKelvaro::PrintClick() {

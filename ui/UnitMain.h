@@ -28,7 +28,7 @@
 #include <memory>
 #include <optional>
 
-class QPagedPaintDevice;
+class QPrinter;
 class TMethodDialog;
 class TSavePictureDialog;
 class TSortStepWindow;
@@ -36,6 +36,10 @@ class TSortStepWindow;
 class TFormKelvaro : public QWidget {
     Q_OBJECT
 public:
+    // The longest side the window takes, its width or height, in pixels: that of a
+    // 16K screen and more, so that no resize makes it larger.
+    static constexpr int MaxWindowSide = 16384;
+
     // Builds the window, starts its worker and runs FormCreate.
     explicit TFormKelvaro(QWidget* parent = nullptr);
     // Stops any run and waits for the worker, which releases the data file.
@@ -82,9 +86,11 @@ public:
     void SaveChart(const QString& FileName, TPictureFormat format);
 
     // The report of the run (Report.h) to FileName as a PDF, whole or not at all, with
-    // the refusals of every save; and onto printer's pages.
+    // the refusals of every save; and onto printer's pages, or, when the printer prints
+    // to a PDF file, to its output file as a save, with the same refusals and whole or
+    // not at all ("Не удалось напечатать отчёт \"<full path>\": <reason>").
     void SaveReport(const QString& FileName);
-    void PrintReport(QPagedPaintDevice& printer);
+    void PrintReport(QPrinter& printer);
 
     // Every run's table on the chart (TRunChart::AllRuns) to the clipboard as
     // tab-separated text.
