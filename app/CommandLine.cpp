@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "Chart.h"
+#include "DiskModel.h"
 #include "MethodNames.h"
 #include "MethodTable.h"
 #include "PhaseTable.h"
@@ -119,6 +120,16 @@ QString ReadView(TCommand& c, const QString& name, const QString& value) {
     return ReadWord(name, value, ViewRows(), &TViewRow::View, c.View);
 }
 
+// The disk models --disk names: the dialog's two presets.
+struct TDiskRow {
+    const char* Word;
+    kelvaro::TDiskModel Model;
+};
+QString ReadDisk(TCommand& c, const QString& name, const QString& value) {
+    const TDiskRow rows[] = {{"hdd", kelvaro::HardDiskModel()}, {"ssd", kelvaro::SolidStateModel()}};
+    return ReadWord(name, value, rows, &TDiskRow::Model, c.Settings.Disk);
+}
+
 // An option's help, translated; the views' lists their words at its %1, from their table.
 QString HelpOf(const TOption& option) {
     const QString help = Text(option.Help);
@@ -166,6 +177,21 @@ const std::vector<TOption>& Options() {
          [](TCommand& c, const QString& name, const QString& value) {
              return ReadNumber(name, value, kelvaro::MinBlock, kelvaro::MaxBlock, c.Settings.Method.Block);
          }},
+        {"buffers", "P",
+         QT_TRANSLATE_NOOP("CommandLine", "P буферов по B значений: путей P − 1 (не больше, чем у схемы), память "
+                                          "P·B; без --ways и --memory"),
+         [](TCommand& c, const QString& name, const QString& value) {
+             return ReadNumber(name, value, kelvaro::MinBuffers, kelvaro::MaxBuffers, c.Settings.Method.Buffers);
+         }},
+        {"direct", nullptr, QT_TRANSLATE_NOOP("CommandLine", "файлы читаются и пишутся мимо кэша страниц"),
+         [](TCommand& c, const QString&, const QString&) {
+             c.Settings.Method.Direct = true;
+             return QString();
+         }},
+        {"disk", "KIND",
+         QT_TRANSLATE_NOOP("CommandLine", "модель диска: hdd (жёсткий диск: 8 мс, 150 МБ/с) или ssd (твердотельный "
+                                          "накопитель: 0,1 мс, 500 МБ/с); по умолчанию hdd"),
+         ReadDisk},
         {"data", "KIND",
          QT_TRANSLATE_NOOP("CommandLine", "данные тестов: random, ascending, nearly-sorted, few-distinct, descending "
                                           "(random)"),
@@ -565,6 +591,16 @@ int RunCommandLine(int argc, char** argv) {
             return 2;
         }
     }
+    // The buffers give the ways and the memory, after the block and the scheme are read.
+    if (command.Settings.Method.Buffers > 0) {
+        if (parser.isSet(QStringLiteral("ways")) || parser.isSet(QStringLiteral("memory"))) {
+            Complain(QCoreApplication::translate("CommandLine",
+                                                 "--buffers: путей и памяти не задают, их дают буферы (без --ways "
+                                                 "и --memory)"));
+            return 2;
+        }
+        command.Settings.Method = kelvaro::WithBuffers(command.Settings.Method);
+    }
 
     // The options together: the worst case is the descending data; the ways within the
     // scheme's; the tests' counts within what a test can hold. Then the outputs.
@@ -617,6 +653,7 @@ int RunCommandLine(int argc, char** argv) {
         TMethodChoice choice;
         choice.Method = command.Settings.Method;
         choice.Shape = command.Settings.Shape;
+        choice.Disk = command.Settings.Disk;
         if (command.Settings.FillNumber) {
             choice.SeedFromClock = false;
             choice.Seed = std::int32_t(*command.Settings.FillNumber);

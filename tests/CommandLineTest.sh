@@ -135,6 +135,23 @@ run --step 100 --tests 2 --phases - >out 2>err || fail "--phases -: $(cat err)"
 [[ "$(fresh; run --view speed 2>&1)" == *"passes|calls|bytes|time|copies|comparisons|moves|runs"* ]] ||
   fail "the message of --view speed does not list every view"
 
+# P buffers of B values give the ways (P - 1, at most the scheme's) and M = P B, and
+# name the method; the page cache's bypass and the disk's presets are taken.
+fresh
+run --buffers 5 --block 16 --scheme balanced --runs memory --step 1728 --tests 1 --seed 1 --csv - >out 2>err ||
+  fail "--buffers 5: $(cat err)"
+# 1728 values in runs of M = 80: 22 runs, merged 4 at a time in 3 passes
+[[ "$(cat err)" == "Количество операций: 3" ]] || fail "--buffers 5's log: $(cat err)"
+[[ "$(sed -n 2p out)" =~ ^1728,3,.*,22,\"сбалансированное\ слияние,\ P\ =\ 5\ буферов\ по\ 16,\ сортировка\ в\ памяти,\ случайные\"$'\r'$ ]] ||
+  fail "--buffers 5's row: $(sed -n 2p out)"
+for args in "--direct" "--disk ssd" "--disk hdd --direct --buffers 3"; do
+  fresh
+  read -r -a words <<<"$args"
+  status=0
+  run "${words[@]}" --step 10 --tests 2 >out 2>err || status=$?
+  [[ $status -eq 0 && ! -s err && $(wc -l <out) -eq 2 ]] || fail "$args: status $status, stderr: $(cat err)"
+done
+
 # Bad options: status 2, one line on stderr, nothing on stdout, no file made.
 cases=(
   "--tests x"
@@ -174,6 +191,11 @@ cases=(
   "--csv link-to-data.csv"
   "--csv link-to-temp.csv"
   "--report $(printf 'n%.0s' $(seq 1 300)).pdf"
+  "--buffers 2"
+  "--buffers 18"
+  "--buffers 5 --ways 3"
+  "--memory 64 --buffers 5"
+  "--disk floppy"
 )
 # The places the outputs above are refused at: a folder, a pipe (never opened), links
 # to the data file and to a temp file that the run would make.
@@ -260,7 +282,8 @@ run --step 10 --tests 2 --csv "$bad.csv" --chart "$bad.svg" --report "$bad.pdf" 
 # --help and --version.
 fresh
 run --help >out 2>err || fail "--help: $(cat err)"
-for option in --step --tests --worst --ways --runs --memory --block --data --seed --csv --chart --view --report --version; do
+for option in --step --tests --worst --ways --runs --memory --block --buffers --direct --disk --data --seed --csv --chart \
+    --view --report --version; do
   grep -qF -- "$option" out || fail "--help does not name $option"
 done
 grep -qF -- "passes, calls, bytes, time, copies, comparisons, moves, runs" <<<"$(tr -s ' \n' ' ' <out)" ||

@@ -2,9 +2,11 @@
 // title's second line, a run of another method, and runs kept side by side.
 #include "FormFixture.h"
 
+#include "DiskModel.h"
 #include "Errors.h"
 #include "MethodDialog.h"
 #include "MethodModels.h"
+#include "MethodNames.h"
 #include "MethodSettings.h"
 #include "NumberText.h"
 #include "SortEngine.h"
@@ -71,7 +73,9 @@ TEST_F(MethodDialogTest, FieldsInTabOrderMemoryOnlyForTheMemoryFormations) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Метод сортировки"));
         EXPECT_EQ(dialog.focusWidget(), dialog.SpinWays);  // the field that has focus in the dialog
         QWidget* expected[] = {dialog.ComboScheme, dialog.ComboRuns, dialog.SpinMemory, dialog.SpinBlock,
-                               dialog.ComboData, dialog.CheckSeedClock,
+                               dialog.ComboData, dialog.CheckSeedClock, dialog.CheckBuffers,
+                               dialog.CheckDirect, dialog.ButtonHardDisk, dialog.ButtonSolidState,
+                               dialog.SpinPositionMs, dialog.SpinMegabytesPerSecond, dialog.SpinCallMicroseconds,
                                dialog.Buttons->button(QDialogButtonBox::Ok)};
         // the memory field is off for straight runs: Tab passes over it then
         dialog.ComboRuns->setCurrentIndex(int(TInitialRuns::InMemory));
@@ -727,6 +731,229 @@ TEST_F(MethodDialogTest, RunsWithOneNumberSortTheSameData) {
     }
     EXPECT_NE(clock[0], clock[1]);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+// "Пути и память из буферов": the ways and M shown are the buffers' (P - 1 ways, at
+// most the scheme's, M = P B), disabled, and follow P, B and the scheme; off again, the
+// fields are as they were. OK keeps the buffers, and the title names them.
+TEST_F(MethodDialogTest, BuffersGiveTheWaysAndTheMemory) {
+    const struct {
+        TMergeScheme Scheme;
+        int Buffers;
+        int Block;
+        int Ways;
+        int Memory;
+        QString Line;  // the title's second line once accepted
+    } cases[] = {
+        {TMergeScheme::TwoPhase, 5, 16, 4, 80, QStringLiteral("P = 5 буферов по 16, сортировка в памяти")},
+        {TMergeScheme::Balanced, 17, 1, 8, 17,
+         QStringLiteral("сбалансированное слияние, P = 17 буферов по 1, сортировка в памяти")},
+        {TMergeScheme::Polyphase, 3, 64, 2, 192,
+         QStringLiteral("многофазное слияние, P = 3 буфера по 64, сортировка в памяти")},
+        {TMergeScheme::TwoPhase, 17, 65536, 16, 1114112,
+         QStringLiteral("P = 17 буферов по 65536, сортировка в памяти")},
+    };
+    CreateShownForm();
+    for (const auto& c : cases) {
+        Form->SetMethodChoice(TMethodChoice{});
+        InDialog([&](TMethodDialog& dialog) {
+            EXPECT_FALSE(dialog.CheckBuffers->isChecked());
+            EXPECT_FALSE(dialog.SpinBuffers->isEnabled());
+            EXPECT_EQ(dialog.SpinBuffers->value(), 5);
+            EXPECT_EQ(dialog.SpinBuffers->minimum(), 3);
+            EXPECT_EQ(dialog.SpinBuffers->maximum(), 17);
+            dialog.SpinWays->setValue(3);
+            dialog.ComboRuns->setCurrentIndex(int(TInitialRuns::InMemory));
+            dialog.SpinMemory->setValue(500);
+            QTest::mouseClick(dialog.CheckBuffers, Qt::LeftButton, {}, QPoint(4, dialog.CheckBuffers->height() / 2));
+            ASSERT_TRUE(dialog.CheckBuffers->isChecked());
+            EXPECT_TRUE(dialog.SpinBuffers->isEnabled());
+            EXPECT_FALSE(dialog.SpinWays->isEnabled());
+            EXPECT_FALSE(dialog.SpinMemory->isEnabled());
+            // P, then B, then the scheme: each changes what the fields show
+            dialog.SpinBuffers->setValue(c.Buffers);
+            dialog.SpinBlock->setValue(c.Block);
+            dialog.ComboScheme->setCurrentIndex(int(c.Scheme));
+            EXPECT_EQ(dialog.SpinWays->value(), c.Ways) << c.Buffers;
+            EXPECT_EQ(dialog.SpinMemory->value(), c.Memory) << c.Buffers;
+            // off: the fields as they were, enabled; on again: the buffers'
+            dialog.CheckBuffers->setChecked(false);
+            EXPECT_EQ(dialog.SpinWays->value(), 3);
+            EXPECT_EQ(dialog.SpinMemory->value(), 500);
+            EXPECT_TRUE(dialog.SpinWays->isEnabled());
+            EXPECT_TRUE(dialog.SpinMemory->isEnabled());
+            EXPECT_FALSE(dialog.SpinBuffers->isEnabled());
+            EXPECT_EQ(dialog.Choice().Method.Buffers, 0);
+            dialog.CheckBuffers->setChecked(true);
+            EXPECT_EQ(dialog.SpinWays->value(), c.Ways);
+            EXPECT_EQ(dialog.SpinMemory->value(), c.Memory);
+            dialog.Buttons->button(QDialogButtonBox::Ok)->click();
+            EXPECT_FALSE(dialog.isVisible()) << Messages.join('\n').toStdString();
+        });
+        const TSortMethod& method = Form->MethodChoice().Method;
+        EXPECT_EQ(method.Buffers, c.Buffers);
+        EXPECT_EQ(method.Ways, c.Ways);
+        EXPECT_EQ(method.Memory, c.Memory);
+        EXPECT_EQ(method.Block, c.Block);
+        EXPECT_EQ(Title(), QStringLiteral("Быстрая сортировка. Серия испытаний.\n") + c.Line);
+        // shown again, the box is on and the fields the buffers'
+        InDialog([&](TMethodDialog& dialog) {
+            EXPECT_TRUE(dialog.CheckBuffers->isChecked());
+            EXPECT_EQ(dialog.SpinBuffers->value(), c.Buffers);
+            EXPECT_FALSE(dialog.SpinWays->isEnabled());
+            EXPECT_EQ(dialog.SpinWays->value(), c.Ways);
+            EXPECT_EQ(dialog.Choice(), Form->MethodChoice());
+        });
+    }
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+// A run by buffers: its legend entry and its table's method column name the buffers in
+// place of the ways, M and the block; the default's names stay as they were.
+TEST_F(MethodDialogTest, RunWithBuffersIsNamedByThem) {
+    TFormKelvaro& form = CreateForm();
+    Ui(form).SpinEditTestsCount->SetValue(2);
+    Ui(form).ActionKeepRuns->setChecked(true);
+    TMethodChoice choice = Choice(2, TInitialRuns::InMemory, 1024, 16);
+    choice.Method.Buffers = 5;
+    choice.Method.Scheme = TMergeScheme::Balanced;
+    choice.Method = WithBuffers(choice.Method);
+    form.SetMethodChoice(choice);
+    RunToEnd(form);
+    const QString name = QStringLiteral("сбалансированное слияние, P = 5 буферов по 16, сортировка в памяти, случайные");
+    EXPECT_EQ(form.RunChart().Measured()->Graph()->name(), name);
+    const QStringList lines = form.RunChart().AllRuns().ToText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("\t") + name)) << lines[1].toStdString();
+    EXPECT_EQ(RunName(WithBuffers(Method(2, TInitialRuns::Straight, 1024, 8)), TDataShape::Random),
+              QStringLiteral("2 пути, блок 8, случайные"));  // no buffers: as before
+    TSortMethod four = Method(2, TInitialRuns::Replacement, 1024, 8);
+    four.Buffers = 4;
+    EXPECT_EQ(RunName(WithBuffers(four), TDataShape::Ascending),
+              QStringLiteral("P = 4 буфера по 8, выбор с замещением, по возрастанию"));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+// "Мимо кэша страниц" and the disk model: the presets fill the fields, an edit stays;
+// OK keeps them in the choice and in the run's settings, and a restart reads them back.
+TEST_F(MethodDialogTest, DirectAndTheDiskModelAreChosenAndKept) {
+    CreateShownForm();
+    InDialog([&](TMethodDialog& dialog) {
+        EXPECT_FALSE(dialog.CheckDirect->isChecked());
+        EXPECT_EQ(dialog.CheckDirect->text(), QStringLiteral("Мимо кэша страниц"));
+        EXPECT_EQ(dialog.SpinPositionMs->value(), 8.0);  // the hard disk's, the default
+        EXPECT_EQ(dialog.SpinMegabytesPerSecond->value(), 150.0);
+        EXPECT_EQ(dialog.SpinCallMicroseconds->value(), 1.0);
+        dialog.ButtonSolidState->click();
+        EXPECT_EQ(dialog.Choice().Disk, SolidStateModel());
+        dialog.ButtonHardDisk->click();
+        EXPECT_EQ(dialog.Choice().Disk, HardDiskModel());
+        dialog.ButtonSolidState->click();
+        dialog.SpinCallMicroseconds->selectAll();
+        QTest::keyClicks(dialog.SpinCallMicroseconds, "3");
+        dialog.CheckDirect->setChecked(true);
+        QTest::keyClick(dialog.SpinWays, Qt::Key_Return);  // Enter is still OK's
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    TMethodChoice chosen;
+    chosen.Method.Direct = true;
+    chosen.Disk = TDiskModel{0.1, 500, 3};
+    EXPECT_EQ(Form->MethodChoice(), chosen);
+    Form.reset();
+    CreateShownForm();
+    EXPECT_EQ(Form->MethodChoice(), chosen);
+    // the run's own record has them, as the run started
+    Ui(*Form).SpinEditTestsCount->SetValue(1);
+    RunToEnd(*Form);
+    ASSERT_EQ(Form->RunChart().Table().Rows().size(), 1u) << Messages.join('\n').toStdString();
+    EXPECT_EQ(Form->RunChart().Shown().Disk, chosen.Disk);
+    EXPECT_TRUE(Form->RunChart().Shown().Method.Direct);
+    EXPECT_TRUE(Form->RunChart().Table().Rows().front().Method.Direct);
+    // a figure that is no value (the field emptied; a keystroke past the range is not
+    // taken) is refused by its label, the dialog open
+    InDialog([&](TMethodDialog& dialog) {
+        EXPECT_EQ(dialog.Choice(), chosen);
+        dialog.SpinPositionMs->setFocus();
+        dialog.SpinPositionMs->selectAll();
+        QTest::keyClick(dialog.SpinPositionMs, Qt::Key_Backspace);
+        dialog.Buttons->button(QDialogButtonBox::Ok)->click();
+        EXPECT_TRUE(dialog.isVisible());
+        ASSERT_EQ(Messages.size(), 1);
+        EXPECT_EQ(Messages[0], QStringLiteral("Позиционирование, мс: введите число от 0 до 1000"));
+        EXPECT_EQ(dialog.focusWidget(), dialog.SpinPositionMs);
+        Messages.clear();
+        dialog.SpinPositionMs->setValue(1);
+        dialog.CheckBuffers->setChecked(true);
+        dialog.SpinBuffers->setFocus();
+        dialog.SpinBuffers->selectAll();
+        QTest::keyClicks(dialog.SpinBuffers, "2");
+        dialog.Buttons->button(QDialogButtonBox::Ok)->click();
+        EXPECT_TRUE(dialog.isVisible());
+        ASSERT_EQ(Messages.size(), 1);
+        EXPECT_EQ(Messages[0], QStringLiteral("Буферов: введите число от 3 до 17"));
+    });
+    EXPECT_EQ(Form->MethodChoice(), chosen);
+}
+
+// The buffers, the page cache's flag and the disk model in the settings file: each read
+// back as kept; each out of its range (or no number) falls back to its own default, the
+// rest kept; kept buffers give their ways and M whatever the ways and M kept.
+TEST_F(MethodDialogTest, BuffersDirectAndDiskModelKeptInTheSettings) {
+    TMethodChoice kept = Choice(2, TInitialRuns::InMemory, 1024, 16, TDataShape::Ascending);
+    kept.Method.Scheme = TMergeScheme::Balanced;
+    kept.Method.Buffers = 17;
+    kept.Method = WithBuffers(kept.Method);
+    kept.Method.Direct = true;
+    kept.Disk = TDiskModel{0.25, 1234.5, 7.5};
+    ASSERT_TRUE(SaveMethodChoice(kept).isEmpty());
+    EXPECT_EQ(LoadMethodChoice(), kept);
+    EXPECT_EQ(LoadMethodChoice().Method.Ways, 8);
+    EXPECT_EQ(LoadMethodChoice().Method.Memory, 272);
+    const TMethodChoice noBuffers = [&] {
+        TMethodChoice choice = kept;
+        choice.Method.Buffers = 0;
+        return choice;
+    }();
+    const auto withDisk = [&](double position, double bandwidth, double call) {
+        TMethodChoice choice = kept;
+        choice.Disk = TDiskModel{position, bandwidth, call};
+        return choice;
+    };
+    const auto derived = [&](int buffers) {
+        TMethodChoice choice = kept;
+        choice.Method.Buffers = buffers;
+        choice.Method = WithBuffers(choice.Method);
+        return choice;
+    };
+    const struct {
+        const char* Key;
+        QVariant Value;
+        TMethodChoice Expected;
+    } cases[] = {
+        {"method/buffers", 2, noBuffers},
+        {"method/buffers", 18, noBuffers},
+        {"method/buffers", -5, noBuffers},
+        {"method/buffers", QStringLiteral("x"), noBuffers},
+        {"method/buffers", 5, derived(5)},  // ways 4, M 80, whatever was kept
+        {"method/ways", 3, kept},
+        {"method/memory", 999, kept},
+        {"method/diskPositionMs", 1001, withDisk(8, 1234.5, 7.5)},
+        {"method/diskPositionMs", -0.5, withDisk(8, 1234.5, 7.5)},
+        {"method/diskPositionMs", QStringLiteral("nan"), withDisk(8, 1234.5, 7.5)},
+        {"method/diskMegabytesPerSecond", 0.5, withDisk(0.25, 150, 7.5)},
+        {"method/diskMegabytesPerSecond", QStringLiteral("fast"), withDisk(0.25, 150, 7.5)},
+        {"method/diskCallMicroseconds", 10001, withDisk(0.25, 1234.5, 1)},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(SaveMethodChoice(kept).isEmpty());
+        QSettings(QStringLiteral("kelvaro"), QStringLiteral("kelvaro")).setValue(QLatin1String(c.Key), c.Value);
+        EXPECT_EQ(LoadMethodChoice(), c.Expected) << c.Key << " = " << c.Value.toString().toStdString();
+    }
+    {
+        QSettings settings(QStringLiteral("kelvaro"), QStringLiteral("kelvaro"));
+        settings.setValue(QStringLiteral("method/direct"), false);
+    }
+    EXPECT_FALSE(LoadMethodChoice().Method.Direct);
 }
 
 }  // namespace

@@ -232,6 +232,22 @@ C ≤ %2 = %3 (upper bound)</translation>
         <source>фазы последнего теста в CSV (- — на стандартный вывод)</source>
         <translation>the last test&apos;s phases as CSV (- for standard output)</translation>
     </message>
+    <message>
+        <source>P буферов по B значений: путей P − 1 (не больше, чем у схемы), память P·B; без --ways и --memory</source>
+        <translation>P buffers of B values: P − 1 ways (at most the scheme&apos;s), memory P·B; not with --ways or --memory</translation>
+    </message>
+    <message>
+        <source>файлы читаются и пишутся мимо кэша страниц</source>
+        <translation>the files are read and written past the page cache</translation>
+    </message>
+    <message>
+        <source>модель диска: hdd (жёсткий диск: 8 мс, 150 МБ/с) или ssd (твердотельный накопитель: 0,1 мс, 500 МБ/с); по умолчанию hdd</source>
+        <translation>disk model: hdd (hard disk: 8 ms, 150 MB/s) or ssd (solid-state drive: 0.1 ms, 500 MB/s); hdd by default</translation>
+    </message>
+    <message>
+        <source>--buffers: путей и памяти не задают, их дают буферы (без --ways и --memory)</source>
+        <translation>--buffers: the ways and the memory are the buffers&apos; (no --ways or --memory with it)</translation>
+    </message>
 </context>
 <context>
     <name>DiskSpace</name>
@@ -530,6 +546,14 @@ disk model = %2 ms</translation>
     <message>
         <source>Модель диска: %1 мс на позиционирование, %2 МБ/с, %3 мкс на вызов</source>
         <translation>Disk model: %1 ms a positioning, %2 MB/s, %3 µs a call</translation>
+    </message>
+    <message>
+        <source>P = %1 буфера по %2</source>
+        <translation>P = %1 buffers of %2</translation>
+    </message>
+    <message>
+        <source>P = %1 буферов по %2</source>
+        <translation>P = %1 buffers of %2</translation>
     </message>
 </context>
 <context>
@@ -1271,6 +1295,46 @@ disk model = %2 ms</translation>
         <source>Схема слияния</source>
         <translation>Merge scheme</translation>
     </message>
+    <message>
+        <source>Буферы и файлы</source>
+        <translation>Buffers and files</translation>
+    </message>
+    <message>
+        <source>Пути и память из буферов</source>
+        <translation>Ways and memory from the buffers</translation>
+    </message>
+    <message>
+        <source>Буферов</source>
+        <translation>Buffers</translation>
+    </message>
+    <message>
+        <source>Мимо кэша страниц</source>
+        <translation>Past the page cache</translation>
+    </message>
+    <message>
+        <source>Модель диска</source>
+        <translation>Disk model</translation>
+    </message>
+    <message>
+        <source>Жёсткий диск</source>
+        <translation>Hard disk</translation>
+    </message>
+    <message>
+        <source>Твердотельный накопитель</source>
+        <translation>Solid-state drive</translation>
+    </message>
+    <message>
+        <source>Позиционирование, мс</source>
+        <translation>Positioning, ms</translation>
+    </message>
+    <message>
+        <source>Пропускная способность, МБ/с</source>
+        <translation>Bandwidth, MB/s</translation>
+    </message>
+    <message>
+        <source>Вызов, мкс</source>
+        <translation>Call, µs</translation>
+    </message>
 </context>
 <context>
     <name>TRunThread</name>
@@ -1547,7 +1611,7 @@ disk model = %2 ms</translation>
     </message>
     <message>
         <source>Мимо кэша страниц: O_DIRECT не принят (его не берёт файловая система или блок не кратен её выравниванию), страницы файлов сбрасываются из кэша после каждой фазы</source>
-        <translation>Past the page cache: O_DIRECT not taken (the file system takes none, or the block is no multiple of its alignment); the files' pages are dropped from the cache after each phase</translation>
+        <translation>Past the page cache: O_DIRECT not taken (the file system takes none, or the block is no multiple of its alignment); the files&apos; pages are dropped from the cache after each phase</translation>
     </message>
 </context>
 <context>

@@ -3,13 +3,14 @@
 // its order, which the kept setting numbers so (MethodSettings.h).
 #pragma once
 
+#include "DiskModel.h"
 #include "SortMethod.h"
 
 #include <cstdint>
 #include <optional>
 
-// What the dialog chooses: the method and the data of the tests (the worst-case box
-// overrides the data with the descending shape while it is checked).
+// What the dialog chooses: the method, the data of the tests (the worst-case box
+// overrides the data with the descending shape while it is checked) and the disk model.
 struct TMethodChoice {
     kelvaro::TSortMethod Method;
     kelvaro::TDataShape Shape = kelvaro::TDataShape::Random;
@@ -18,6 +19,9 @@ struct TMethodChoice {
     // method. The number is kept while the clock is chosen.
     std::int32_t Seed = 0;
     bool SeedFromClock = true;
+    // The disk whose time the run's transfers are priced by: it changes nothing of how
+    // the tests sort, so the method (and the default's look) is the same whatever it is.
+    kelvaro::TDiskModel Disk;
 
     // The starting number of the fills, none while they seed from the clock.
     std::optional<std::uint32_t> FillNumber() const {
@@ -25,7 +29,8 @@ struct TMethodChoice {
     }
     bool IsDefault() const { return Method.IsDefault() && Shape == kelvaro::TDataShape::Random && SeedFromClock; }
     bool operator==(const TMethodChoice& other) const {
-        return Method == other.Method && Shape == other.Shape && FillNumber() == other.FillNumber();
+        return Method == other.Method && Shape == other.Shape && FillNumber() == other.FillNumber() &&
+               Disk == other.Disk;
     }
 };
 

@@ -1,14 +1,18 @@
 #include "MethodDialog.h"
 
+#include "DiskModel.h"
 #include "ErrorBoundary.h"
 #include "MethodNames.h"
 #include "MethodTable.h"
 
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <iterator>
@@ -18,26 +22,32 @@ namespace {
 // A number field that keeps text which is no value of its range as typed, for OK to
 // refuse with the field's message: the plain spin box puts its last value back in
 // silence when it loses the focus or takes Enter, and OK then applies that value.
-class TMethodSpin : public QSpinBox {
+// Base is QSpinBox or QDoubleSpinBox.
+template <class Base>
+class TKeptTextSpin : public Base {
 public:
-    using QSpinBox::QSpinBox;
+    using Base::Base;
 
 protected:
     void focusOutEvent(QFocusEvent* event) override {
-        if (hasAcceptableInput()) {
-            QSpinBox::focusOutEvent(event);
+        if (this->hasAcceptableInput()) {
+            Base::focusOutEvent(event);
         } else {
             QWidget::focusOutEvent(event);  // the text stays; no value is taken from it
         }
     }
     void keyPressEvent(QKeyEvent* event) override {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !hasAcceptableInput()) {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !this->hasAcceptableInput()) {
             event->ignore();  // on to the dialog's default button, the text as typed
             return;
         }
-        QSpinBox::keyPressEvent(event);
+        Base::keyPressEvent(event);
     }
 };
+using TMethodSpin = TKeptTextSpin<QSpinBox>;
+
+// The buffers the field offers while its box is off: the course's example, P = 5.
+constexpr int DefaultBuffers = 5;
 
 // The row of a combo box's entry: the rows are its entries, in their order.
 template <class Row>
@@ -56,6 +66,27 @@ QSpinBox* Spin(QWidget* parent, int low, int high) {
     spin->setRange(low, high);
     spin->setKeyboardTracking(true);
     return spin;
+}
+
+// A field of a number with decimals decimals after the point, low ... high.
+QDoubleSpinBox* DoubleSpin(QWidget* parent, const char* name, double low, double high, int decimals) {
+    auto* spin = new TKeptTextSpin<QDoubleSpinBox>(parent);
+    spin->setObjectName(QLatin1String(name));
+    spin->setDecimals(decimals);
+    spin->setRange(low, high);
+    spin->setKeyboardTracking(true);
+    return spin;
+}
+
+// A bound of a field's range as its message writes it: "2", "0", "100000".
+QString BoundText(const QAbstractSpinBox* spin, bool high) {
+    if (const auto* whole = qobject_cast<const QSpinBox*>(spin)) {
+        return QString::number(high ? whole->maximum() : whole->minimum());
+    }
+    const auto* number = qobject_cast<const QDoubleSpinBox*>(spin);
+    QLocale locale = spin->locale();  // its decimal point, and no group separator, as the field shows
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(high ? number->maximum() : number->minimum());
 }
 
 }  // namespace
@@ -90,7 +121,6 @@ TMethodDialog::TMethodDialog(QWidget* parent) : QDialog(parent) {
     form->addRow(tr("Данные"), ComboData);
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     Buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    layout->addWidget(Buttons);
     connect(Buttons, &QDialogButtonBox::accepted, this, Guarded(this, [this] { accept(); }));
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(ComboRuns, &QComboBox::currentIndexChanged, this, [this] { RunsChanged(); });
@@ -103,7 +133,79 @@ TMethodDialog::TMethodDialog(QWidget* parent) : QDialog(parent) {
     setTabOrder(ComboData, Buttons->button(QDialogButtonBox::Ok));
     setTabOrder(Buttons->button(QDialogButtonBox::Ok), Buttons->button(QDialogButtonBox::Cancel));
     BuildSeedRow(form);
+    Forms_.push_back(form);
+    BuildBuffersGroup(layout);
+    BuildDiskGroup(layout);
+    layout->addWidget(Buttons);
+    connect(SpinBlock, &QSpinBox::valueChanged, this, [this] { ShowBuffers(); });
     SetChoice(TMethodChoice{});
+}
+
+void TMethodDialog::BuildBuffersGroup(QVBoxLayout* layout) {
+    auto* group = new QGroupBox(tr("Буферы и файлы"), this);
+    group->setObjectName(QStringLiteral("GroupBuffers"));
+    auto* form = new QFormLayout(group);
+    SpinBuffers = Spin(group, kelvaro::MinBuffers, kelvaro::MaxBuffers);
+    SpinBuffers->setObjectName(QStringLiteral("SpinBuffers"));
+    SpinBuffers->setValue(DefaultBuffers);
+    CheckBuffers = new QCheckBox(tr("Пути и память из буферов"), group);
+    CheckBuffers->setObjectName(QStringLiteral("CheckBuffers"));
+    auto* row = new QHBoxLayout;
+    row->addWidget(SpinBuffers, 1);
+    row->addWidget(CheckBuffers);
+    form->addRow(tr("Буферов"), row);
+    CheckDirect = new QCheckBox(tr("Мимо кэша страниц"), group);
+    CheckDirect->setObjectName(QStringLiteral("CheckDirect"));
+    form->addRow(CheckDirect);
+    layout->addWidget(group);
+    Forms_.push_back(form);
+    connect(CheckBuffers, &QCheckBox::toggled, this, [this](bool on) { BuffersToggled(on); });
+    connect(SpinBuffers, &QSpinBox::valueChanged, this, [this] { ShowBuffers(); });
+    setTabOrder(CheckSeedClock, SpinBuffers);
+    setTabOrder(SpinBuffers, CheckBuffers);
+    setTabOrder(CheckBuffers, CheckDirect);
+}
+
+void TMethodDialog::BuildDiskGroup(QVBoxLayout* layout) {
+    auto* group = new QGroupBox(tr("Модель диска"), this);
+    group->setObjectName(QStringLiteral("GroupDisk"));
+    auto* form = new QFormLayout(group);
+    ButtonHardDisk = new QPushButton(tr("Жёсткий диск"), group);
+    ButtonHardDisk->setObjectName(QStringLiteral("ButtonHardDisk"));
+    ButtonSolidState = new QPushButton(tr("Твердотельный накопитель"), group);
+    ButtonSolidState->setObjectName(QStringLiteral("ButtonSolidState"));
+    for (QPushButton* preset : {ButtonHardDisk, ButtonSolidState}) {
+        preset->setAutoDefault(false);  // Enter in the dialog stays OK's
+    }
+    auto* presets = new QHBoxLayout;
+    presets->addWidget(ButtonHardDisk);
+    presets->addWidget(ButtonSolidState);
+    form->addRow(presets);  // the presets across the group, above the fields they fill
+    SpinPositionMs = DoubleSpin(group, "SpinPositionMs", kelvaro::MinPositionMs, kelvaro::MaxPositionMs, 2);
+    SpinMegabytesPerSecond = DoubleSpin(group, "SpinMegabytesPerSecond", kelvaro::MinMegabytesPerSecond,
+                                        kelvaro::MaxMegabytesPerSecond, 1);
+    SpinCallMicroseconds =
+        DoubleSpin(group, "SpinCallMicroseconds", kelvaro::MinCallMicroseconds, kelvaro::MaxCallMicroseconds, 2);
+    form->addRow(tr("Позиционирование, мс"), SpinPositionMs);
+    form->addRow(tr("Пропускная способность, МБ/с"), SpinMegabytesPerSecond);
+    form->addRow(tr("Вызов, мкс"), SpinCallMicroseconds);
+    layout->addWidget(group);
+    Forms_.push_back(form);
+    connect(ButtonHardDisk, &QPushButton::clicked, this, [this] { SetDisk(kelvaro::HardDiskModel()); });
+    connect(ButtonSolidState, &QPushButton::clicked, this, [this] { SetDisk(kelvaro::SolidStateModel()); });
+    setTabOrder(CheckDirect, ButtonHardDisk);
+    setTabOrder(ButtonHardDisk, ButtonSolidState);
+    setTabOrder(ButtonSolidState, SpinPositionMs);
+    setTabOrder(SpinPositionMs, SpinMegabytesPerSecond);
+    setTabOrder(SpinMegabytesPerSecond, SpinCallMicroseconds);
+    setTabOrder(SpinCallMicroseconds, Buttons->button(QDialogButtonBox::Ok));
+    setTabOrder(Buttons->button(QDialogButtonBox::Ok), Buttons->button(QDialogButtonBox::Cancel));
+}
+
+void TMethodDialog::SetDisk(const kelvaro::TDiskModel& disk) {
+    SpinPositionMs->setValue(disk.PositionMs);
+    SpinMegabytesPerSecond->setValue(disk.MegabytesPerSecond);
+    SpinCallMicroseconds->setValue(disk.CallMicroseconds);
 }
 
 void TMethodDialog::BuildSeedRow(QFormLayout* form) {
@@ -121,6 +223,11 @@ void TMethodDialog::BuildSeedRow(QFormLayout* form) {
 }
 
 void TMethodDialog::SetChoice(const TMethodChoice& choice) {
+    const bool buffers = choice.Method.Buffers > 0;
+    {
+        const QSignalBlocker off(CheckBuffers);  // the fields are filled from the choice, not given back
+        CheckBuffers->setChecked(false);
+    }
     ComboScheme->setCurrentIndex(EntryOf(kelvaro::FindScheme(choice.Method.Scheme), kelvaro::Schemes()));
     SchemeChanged();
     SpinWays->setValue(choice.Method.Ways);
@@ -129,12 +236,25 @@ void TMethodDialog::SetChoice(const TMethodChoice& choice) {
     SpinBlock->setValue(choice.Method.Block);
     const auto at = std::find(std::begin(DialogShapes), std::end(DialogShapes), choice.Shape);
     ComboData->setCurrentIndex(at == std::end(DialogShapes) ? 0 : int(at - std::begin(DialogShapes)));
-    RunsChanged();
     SpinSeed->setValue(choice.Seed);
     CheckSeedClock->setChecked(choice.SeedFromClock);
     SpinSeed->setEnabled(!choice.SeedFromClock);
-    SpinWays->setFocus();
-    SpinWays->selectAll();
+    SpinBuffers->setValue(buffers ? choice.Method.Buffers : DefaultBuffers);
+    WaysBefore_ = choice.Method.Ways;
+    MemoryBefore_ = choice.Method.Memory;
+    {
+        const QSignalBlocker on(CheckBuffers);
+        CheckBuffers->setChecked(buffers);
+    }
+    SpinBuffers->setEnabled(buffers);
+    SpinWays->setEnabled(!buffers);
+    ShowBuffers();
+    RunsChanged();
+    CheckDirect->setChecked(choice.Method.Direct);
+    SetDisk(choice.Disk);
+    QSpinBox* first = buffers ? SpinBuffers : SpinWays;
+    first->setFocus();
+    first->selectAll();
 }
 
 TMethodChoice TMethodDialog::Choice() const {
@@ -147,34 +267,77 @@ TMethodChoice TMethodDialog::Choice() const {
     choice.Shape = DialogShapes[std::clamp(ComboData->currentIndex(), 0, int(std::size(DialogShapes)) - 1)];
     choice.Seed = SpinSeed->value();
     choice.SeedFromClock = CheckSeedClock->isChecked();
+    choice.Method.Buffers = CheckBuffers->isChecked() ? SpinBuffers->value() : 0;
+    choice.Method = kelvaro::WithBuffers(choice.Method);
+    choice.Method.Direct = CheckDirect->isChecked();
+    choice.Disk.PositionMs = SpinPositionMs->value();
+    choice.Disk.MegabytesPerSecond = SpinMegabytesPerSecond->value();
+    choice.Disk.CallMicroseconds = SpinCallMicroseconds->value();
     return choice;
 }
 
 void TMethodDialog::RunsChanged() {
-    SpinMemory->setEnabled(RowAt(kelvaro::Formations(), ComboRuns->currentIndex()).UsesMemory);
+    SpinMemory->setEnabled(RowAt(kelvaro::Formations(), ComboRuns->currentIndex()).UsesMemory &&
+                           !CheckBuffers->isChecked());
 }
 
 void TMethodDialog::SchemeChanged() {
     SpinWays->setMaximum(RowAt(kelvaro::Schemes(), ComboScheme->currentIndex()).MaxWays);
+    ShowBuffers();
+}
+
+void TMethodDialog::BuffersToggled(bool on) {
+    if (on) {
+        WaysBefore_ = SpinWays->value();
+        MemoryBefore_ = SpinMemory->value();
+        ShowBuffers();
+    } else {
+        SpinWays->setValue(WaysBefore_);
+        SpinMemory->setValue(MemoryBefore_);
+    }
+    SpinBuffers->setEnabled(on);
+    SpinWays->setEnabled(!on);
+    RunsChanged();
+}
+
+void TMethodDialog::ShowBuffers() {
+    if (CheckBuffers == nullptr || !CheckBuffers->isChecked()) {
+        return;
+    }
+    kelvaro::TSortMethod method;
+    method.Buffers = SpinBuffers->value();
+    method.Block = SpinBlock->value();
+    method.Scheme = RowAt(kelvaro::Schemes(), ComboScheme->currentIndex()).Scheme;
+    method = kelvaro::WithBuffers(method);
+    SpinWays->setValue(method.Ways);
+    SpinMemory->setValue(method.Memory);
 }
 
 void TMethodDialog::accept() {
     // A field whose text is no value of its range (typed, and kept as typed) is refused,
     // named by its label: the value it shows is not one it can hold. Every number field
     // of the form is checked, in the order of the form.
-    for (int row = 0; row < Form_->rowCount(); ++row) {
-        QLayoutItem* item = Form_->itemAt(row, QFormLayout::FieldRole);
-        auto* spin = item != nullptr ? qobject_cast<QSpinBox*>(item->widget()) : nullptr;
-        if (spin == nullptr || !spin->isEnabled() || spin->hasAcceptableInput()) {
-            continue;
+    for (QFormLayout* form : Forms_) {
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem* item = form->itemAt(row, QFormLayout::FieldRole);
+            QWidget* field = item != nullptr ? item->widget() : nullptr;
+            if (form != Form_ && field == nullptr && item != nullptr && item->layout() != nullptr &&
+                item->layout()->count() > 0) {
+                field = item->layout()->itemAt(0)->widget();  // a row of a field and its box: the field first
+            }
+            auto* spin = qobject_cast<QAbstractSpinBox*>(field);
+            if (spin == nullptr || !spin->isEnabled() || spin->hasAcceptableInput()) {
+                continue;
+            }
+            const auto* label = qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole) != nullptr
+                                                          ? form->itemAt(row, QFormLayout::LabelRole)->widget()
+                                                          : nullptr);
+            spin->setFocus();
+            throw std::runtime_error(tr("%1: введите число от %2 до %3")
+                                         .arg(label != nullptr ? label->text() : spin->objectName(),
+                                              BoundText(spin, false), BoundText(spin, true))
+                                         .toStdString());
         }
-        const auto* label = qobject_cast<QLabel*>(Form_->labelForField(spin));
-        spin->setFocus();
-        throw std::runtime_error(tr("%1: введите число от %2 до %3")
-                                     .arg(label != nullptr ? label->text() : spin->objectName())
-                                     .arg(spin->minimum())
-                                     .arg(spin->maximum())
-                                     .toStdString());
     }
     kelvaro::CheckSortMethod(Choice().Method);
     QDialog::accept();

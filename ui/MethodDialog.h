@@ -1,6 +1,7 @@
 // The dialog "Метод сортировки": the merge ways, the merge scheme, the initial runs,
 // the memory of the two memory formations, the block, the data of the tests and their
-// starting number.
+// starting number; below them the buffers that may give the ways and the memory, the
+// files past the page cache, and the disk model the transfers are priced by.
 #pragma once
 
 #include "MethodChoice.h"
@@ -9,8 +10,12 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QVBoxLayout>
+#include <vector>
 
 class TMethodDialog : public QDialog {
     Q_OBJECT
@@ -38,13 +43,40 @@ public:
     // "Начальное число" and its "из часов" box; the number is disabled while the box is on.
     QSpinBox* SpinSeed;
     QCheckBox* CheckSeedClock;
+    // "Буферов" P and "Пути и память из буферов": while the box is on, the ways and the
+    // memory are the buffers' (WithBuffers), shown and disabled; P is enabled only then.
+    QSpinBox* SpinBuffers = nullptr;
+    QCheckBox* CheckBuffers = nullptr;
+    // "Мимо кэша страниц": the method's Direct.
+    QCheckBox* CheckDirect = nullptr;
+    // The disk model: the presets fill the three fields, which stay as edited.
+    QPushButton* ButtonHardDisk = nullptr;
+    QPushButton* ButtonSolidState = nullptr;
+    QDoubleSpinBox* SpinPositionMs = nullptr;
+    QDoubleSpinBox* SpinMegabytesPerSecond = nullptr;
+    QDoubleSpinBox* SpinCallMicroseconds = nullptr;
 
 private:
     QFormLayout* Form_;  // the fields, each on a row under its label
+    // Every form of the dialog, in their order: OK checks their number fields.
+    std::vector<QFormLayout*> Forms_;
+    // The ways and the memory as they were before the buffers' box went on, for when it
+    // goes off again.
+    int WaysBefore_ = 2;
+    int MemoryBefore_ = 1024;
     // The row "Начальное число" at the end of form.
     void BuildSeedRow(QFormLayout* form);
-    // The memory field is enabled for the two formations that use it.
+    // The buffers' and the page cache's group, and the disk model's, under the form.
+    void BuildBuffersGroup(QVBoxLayout* layout);
+    void BuildDiskGroup(QVBoxLayout* layout);
+    // The memory field is enabled for the two formations that use it, without buffers.
     void RunsChanged();
     // The ways' range is the scheme's.
     void SchemeChanged();
+    // The buffers' box went on or off: the ways and memory kept, or given back.
+    void BuffersToggled(bool on);
+    // With the box on, the ways and the memory fields show the buffers' and are disabled.
+    void ShowBuffers();
+    // Fills the disk model's fields.
+    void SetDisk(const kelvaro::TDiskModel& disk);
 };

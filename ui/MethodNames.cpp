@@ -20,8 +20,16 @@ QString RowText(const char* text) {
 
 // The runs' names in a line of text, after the ways (%1 is M): none for straight runs,
 // the default's.
+// With buffers, whose wording names M = P B, a memory formation goes by its bare name.
 QString RunsInLine(const TSortMethod& method) {
     const kelvaro::TFormationRow* row = kelvaro::FindFormation(method.Runs);
+    if (row != nullptr && method.Buffers > 0 && method.UsesMemory()) {
+        QString name = RowText(row->Name);
+        if (!name.isEmpty()) {
+            name[0] = name[0].toLower();  // "Сортировка в памяти" in a line: "сортировка в памяти"
+        }
+        return name;
+    }
     const QString runs = RowText(row != nullptr ? row->InLine : nullptr);
     return method.UsesMemory() ? runs.arg(method.Memory) : runs;
 }
@@ -49,6 +57,15 @@ QString Ways(int ways) {
     return (ways >= 2 && ways <= 4 ? QCoreApplication::translate("MethodTexts", "%1 пути")
                                    : QCoreApplication::translate("MethodTexts", "%1 путей"))
         .arg(ways);
+}
+
+// "P = 5 буферов по 16": the buffers and their B values, the noun's form for the number.
+QString BuffersInLine(const TSortMethod& method) {
+    const int buffers = method.Buffers;
+    return (buffers >= 2 && buffers <= 4 ? QCoreApplication::translate("MethodTexts", "P = %1 буфера по %2")
+                                         : QCoreApplication::translate("MethodTexts", "P = %1 буферов по %2"))
+        .arg(buffers)
+        .arg(method.Block);
 }
 
 }  // namespace
@@ -115,9 +132,12 @@ bool IsPlainRow(const kelvaro::TTestRow& row) {
     return row.Method.IsDefault() && (row.Shape == TDataShape::Random || row.Shape == TDataShape::Descending);
 }
 
-
-QString SchemeAndWays(const TSortMethod& method) { return SchemeBefore(method) + Ways(method.Ways); }
+QString SchemeAndWays(const TSortMethod& method) {
+    return SchemeBefore(method) + (method.Buffers > 0 ? BuffersInLine(method) : Ways(method.Ways));
+}
 
 QString BlockInLine(const TSortMethod& method) {
-    return method.Block > 1 ? QCoreApplication::translate("MethodTexts", ", блок %1").arg(method.Block) : QString();
+    return method.Block > 1 && method.Buffers == 0
+               ? QCoreApplication::translate("MethodTexts", ", блок %1").arg(method.Block)
+               : QString();
 }

@@ -24,8 +24,9 @@ QStringList DataShapeNames();
 
 // The chart title's second line, the method named as in RunName: "4 пути, выбор с
 // замещением (M = 1024), блок 64" ("многофазное слияние, 2 пути, ..." for a scheme
-// other than the two-phase one), the data named when not random; empty for the default
-// method on random data or on the worst case (descending), which the first line names.
+// other than the two-phase one; "P = 5 буферов по 16, сортировка в памяти" with
+// buffers), the data named when not random; empty for the default method on random
+// data or on the worst case (descending), which the first line names.
 QString MethodTitle(const TMethodChoice& choice);
 // A run's legend entry and the table's method column: "2 пути, случайные",
 // "4 пути, сортировка в памяти (M = 1024), блок 64, по возрастанию", "многофазное
@@ -39,7 +40,8 @@ QString NumberInLine(std::optional<std::uint32_t> number);
 bool IsPlainRow(const kelvaro::TTestRow& row);
 
 // The method's scheme and ways: "2 пути", "многофазное слияние, 5 путей" (the
-// two-phase scheme, the default's, unnamed).
+// two-phase scheme, the default's, unnamed); with buffers, they in place of the ways
+// (and of M, and of the block): "сбалансированное слияние, P = 5 буферов по 16".
 QString SchemeAndWays(const kelvaro::TSortMethod& method);
-// ", блок 64" for a block of more than one value, else empty.
+// ", блок 64" for a block of more than one value without buffers, else empty.
 QString BlockInLine(const kelvaro::TSortMethod& method);

@@ -26,6 +26,14 @@ int KeptSetting(const QSettings& settings, const char* key, int fallback, int lo
     return whole && value >= low && value <= high ? value : fallback;
 }
 
+// A setting of the kept choice that is a number with a fraction: its value when the
+// file holds a number in low ... high, else fallback.
+double KeptNumber(const QSettings& settings, const char* key, double fallback, double low, double high) {
+    bool number = false;
+    const double value = settings.value(QLatin1String(key)).toDouble(&number);
+    return number && value >= low && value <= high ? value : fallback;  // NaN is in no range
+}
+
 // Why the settings file at path can't be written, as far as can be told from outside.
 QString SettingsWriteReason(const QString& path) {
     const QFileInfo file(path);
@@ -108,6 +116,19 @@ TMethodChoice LoadMethodChoice() {
     if (choice.Method.Ways > kelvaro::MaxWaysOf(choice.Method.Scheme)) {
         choice.Method.Ways = defaults.Ways;  // more ways than the scheme's files allow
     }
+    // Buffers 0 (none) or MinBuffers ... MaxBuffers; with them, the ways and M are theirs.
+    const int buffers = KeptSetting(settings, "method/buffers", 0, 0, kelvaro::MaxBuffers);
+    choice.Method.Buffers = buffers >= kelvaro::MinBuffers ? buffers : 0;
+    choice.Method = kelvaro::WithBuffers(choice.Method);
+    choice.Method.Direct = settings.value(QStringLiteral("method/direct"), false).toBool();
+    const kelvaro::TDiskModel disk;
+    choice.Disk.PositionMs = KeptNumber(settings, "method/diskPositionMs", disk.PositionMs, kelvaro::MinPositionMs,
+                                        kelvaro::MaxPositionMs);
+    choice.Disk.MegabytesPerSecond =
+        KeptNumber(settings, "method/diskMegabytesPerSecond", disk.MegabytesPerSecond,
+                   kelvaro::MinMegabytesPerSecond, kelvaro::MaxMegabytesPerSecond);
+    choice.Disk.CallMicroseconds = KeptNumber(settings, "method/diskCallMicroseconds", disk.CallMicroseconds,
+                                              kelvaro::MinCallMicroseconds, kelvaro::MaxCallMicroseconds);
     choice.SeedFromClock = settings.value(QStringLiteral("method/seedFromClock"), true).toBool();
     choice.Seed = KeptSetting(settings, "method/seed", 0, 0, MaxSeed);
     choice.Shape = DialogShapes[KeptSetting(settings, "method/data", 0, 0, int(std::size(DialogShapes)) - 1)];
@@ -129,6 +150,11 @@ QString SaveMethodChoice(const TMethodChoice& choice) {
     settings.setValue(QStringLiteral("method/data"), int(at - std::begin(DialogShapes)));
     settings.setValue(QStringLiteral("method/seedFromClock"), choice.SeedFromClock);
     settings.setValue(QStringLiteral("method/seed"), choice.Seed);
+    settings.setValue(QStringLiteral("method/buffers"), choice.Method.Buffers);
+    settings.setValue(QStringLiteral("method/direct"), choice.Method.Direct);
+    settings.setValue(QStringLiteral("method/diskPositionMs"), choice.Disk.PositionMs);
+    settings.setValue(QStringLiteral("method/diskMegabytesPerSecond"), choice.Disk.MegabytesPerSecond);
+    settings.setValue(QStringLiteral("method/diskCallMicroseconds"), choice.Disk.CallMicroseconds);
     settings.sync();
     if (settings.status() == QSettings::NoError) {
         return QString();

@@ -1,6 +1,6 @@
 // The method's choice kept across program starts, in the program's settings
-// (QSettings, group "method"): what the window reads at its start and writes whenever
-// the dialog changes it.
+// (QSettings, group "method", the disk model's figures among them): what the window
+// reads at its start and writes whenever the dialog changes it.
 #pragma once
 
 #include "MethodChoice.h"
@@ -14,8 +14,9 @@
 QString SettingsFileRefusal();
 
 // The choice kept in the program's settings: each setting its default when none is
-// kept or what is kept is no whole number in the setting's range, and every one of
-// them when the file is refused (SettingsFileRefusal).
+// kept or what is kept is no whole number in the setting's range (no number in it, for
+// the disk model's three), and every one of them when the file is refused
+// (SettingsFileRefusal). A method kept with buffers has the ways and M they give.
 TMethodChoice LoadMethodChoice();
 // Keeps choice in the settings; the message for the user when they can't be written
 // (the file and why, or the file's refusal, the file left alone), empty when they were.

@@ -31,5 +31,6 @@ TRunRecord StartRecord(const TRunSettings& settings) {
     record.Run.Shape = settings.StartShape();
     record.Run.SeedFromClock = !settings.FillNumber.has_value();
     record.Run.Seed = settings.FillNumber ? std::int32_t(*settings.FillNumber) : 0;
+    record.Run.Disk = settings.Disk;
     return record;
 }

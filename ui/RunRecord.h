@@ -18,8 +18,8 @@ struct TRunRecord {
     std::int32_t Step = 0;
     std::int32_t TestsCount = 0;
     // The method the tests sort by, the data as the run starts (the data chosen, the
-    // worst case resolved by TestShape) and the fills' starting number (none: each
-    // fill from the clock).
+    // worst case resolved by TestShape), the fills' starting number (none: each fill
+    // from the clock) and the disk model the run's transfers are priced by.
     TMethodChoice Run;
     // A row a test, in the order they ended: its figures, its method and the data it
     // ran with. The worst-case box applies from the next test, so tests after a change

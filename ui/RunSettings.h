@@ -3,6 +3,7 @@
 // otherwise by the tests and the benchmarks).
 #pragma once
 
+#include "DiskModel.h"
 #include "SortMethod.h"
 #include "System.h"
 
@@ -41,6 +42,9 @@ struct TRunSettings {
     // The fills' starting number: test i's fill starts from kelvaro::TestSeed(number, i);
     // none, and every fill reseeds from the clock.
     std::optional<std::uint32_t> FillNumber;
+    // The disk model the run's transfers are priced by (the choice's); the sort goes
+    // the same whatever it is.
+    kelvaro::TDiskModel Disk;
     TRunProgress Progress;
 
     // The data of the run's first test, as the run starts.

@@ -369,6 +369,7 @@ TRunSettings TFormKelvaro::ControlsSettings() const {
     settings.Shape = Choice_.Shape;
     settings.WorstData = CheckBoxWorstData->isChecked();
     settings.FillNumber = Choice_.FillNumber();
+    settings.Disk = Choice_.Disk;
     settings.Progress = Options_.Progress;
     return settings;
 }

@@ -361,10 +361,7 @@ TViewModel ViewModelOf(TChartView view, const TSortMethod& method, const std::op
     return model;
 }
 
-kelvaro::TDiskModel DiskModelOf(const TMethodChoice&) {
-    // The method's dialog has no disk of its own yet: a hard disk's figures.
-    return kelvaro::HardDiskModel();
-}
+kelvaro::TDiskModel DiskModelOf(const TMethodChoice& choice) { return choice.Disk; }
 
 QString PassesFormula(const TSortMethod& method) {
     // A scheme whose distribution is a step of its own has its phases from it, no formula.
