@@ -149,7 +149,13 @@ for args in "--direct" "--disk ssd" "--disk hdd --direct --buffers 3"; do
   read -r -a words <<<"$args"
   status=0
   run "${words[@]}" --step 10 --tests 2 >out 2>err || status=$?
-  [[ $status -eq 0 && ! -s err && $(wc -l <out) -eq 2 ]] || fail "$args: status $status, stderr: $(cat err)"
+  # Past the page cache, the log says once, after the first test's line, how.
+  lines=2
+  [[ "$args" == *--direct* ]] && lines=3
+  [[ $status -eq 0 && ! -s err && $(wc -l <out) -eq $lines ]] || fail "$args: status $status, stderr: $(cat err)"
+  if [[ "$args" == *--direct* ]]; then
+    [[ "$(sed -n 2p out)" == "Мимо кэша страниц: "*O_DIRECT* ]] || fail "$args: the page cache's note: $(cat out)"
+  fi
 done
 
 # Bad options: status 2, one line on stderr, nothing on stdout, no file made.
