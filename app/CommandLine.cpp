@@ -152,7 +152,7 @@ const std::vector<TOption>& Options() {
              c.Settings.WorstData = true;
              return QString();
          }},
-        {"ways", "K", QT_TRANSLATE_NOOP("CommandLine", "путей слияния (2)"),
+        {"ways", "K", QT_TRANSLATE_NOOP("CommandLine", "путей слияния: 2 … 16, у сбалансированной схемы 2 … 8 (2)"),
          [](TCommand& c, const QString& name, const QString& value) {
              std::int32_t ways = 0;
              QString error = ReadNumber(name, value, kelvaro::MinWays, kelvaro::MaxWays, ways);
@@ -169,11 +169,11 @@ const std::vector<TOption>& Options() {
                                           "memory (сортировка в памяти), replacement (выбор с замещением); "
                                           "по умолчанию straight"),
          ReadRuns},
-        {"memory", "M", QT_TRANSLATE_NOOP("CommandLine", "память двух последних способов, значений (1024)"),
+        {"memory", "M", QT_TRANSLATE_NOOP("CommandLine", "память M, значений: 2 … 16777216; столько сортирует в памяти кусок, столько держит куча выбора с замещением (1024)"),
          [](TCommand& c, const QString& name, const QString& value) {
              return ReadNumber(name, value, kelvaro::MinMemory, kelvaro::MaxMemory, c.Settings.Method.Memory);
          }},
-        {"block", "B", QT_TRANSLATE_NOOP("CommandLine", "блок чтений и записей, значений (1)"),
+        {"block", "B", QT_TRANSLATE_NOOP("CommandLine", "значений на один вызов чтения или записи: 1 … 65536 (1)"),
          [](TCommand& c, const QString& name, const QString& value) {
              return ReadNumber(name, value, kelvaro::MinBlock, kelvaro::MaxBlock, c.Settings.Method.Block);
          }},

@@ -137,18 +137,6 @@ C ≤ %2 = %3 (upper bound)</translation>
         <translation>worst case: the data N, N − 1, …, 1</translation>
     </message>
     <message>
-        <source>путей слияния (2)</source>
-        <translation>merge ways (2)</translation>
-    </message>
-    <message>
-        <source>память двух последних способов, значений (1024)</source>
-        <translation>memory of the last two, values (1024)</translation>
-    </message>
-    <message>
-        <source>блок чтений и записей, значений (1)</source>
-        <translation>block of reads and writes, values (1)</translation>
-    </message>
-    <message>
         <source>начальное число от 0 до 2147483647: тест i заполняется из N и i, одни и те же данные для любого метода (по умолчанию — из часов)</source>
         <translation>seed from 0 to 2147483647: test i is filled from N and i, the same data for every method (by default, from the clock)</translation>
     </message>
@@ -247,6 +235,18 @@ C ≤ %2 = %3 (upper bound)</translation>
     <message>
         <source>--buffers: путей и памяти не задают, их дают буферы (без --ways и --memory)</source>
         <translation>--buffers: the ways and the memory are the buffers&apos; (no --ways or --memory with it)</translation>
+    </message>
+    <message>
+        <source>путей слияния: 2 … 16, у сбалансированной схемы 2 … 8 (2)</source>
+        <translation>merge ways: 2 … 16, 2 … 8 for the balanced scheme (2)</translation>
+    </message>
+    <message>
+        <source>память M, значений: 2 … 16777216; столько сортирует в памяти кусок, столько держит куча выбора с замещением (1024)</source>
+        <translation>memory M, values: 2 … 16777216; a chunk sorted in memory holds this many, and so does replacement selection's heap (1024)</translation>
+    </message>
+    <message>
+        <source>значений на один вызов чтения или записи: 1 … 65536 (1)</source>
+        <translation>values one read or write call moves: 1 … 65536 (1)</translation>
     </message>
 </context>
 <context>

@@ -49,9 +49,10 @@ void CheckRunFitsDisk(std::int32_t step, std::int32_t testsCount, const kelvaro:
                                    ? QCoreApplication::translate("DiskSpace", " (целыми блоками по %1)")
                                          .arg(FormatBytes(free.BlockBytes))
                                    : QString();
+        const auto [neededText, freeText] = FormatBytesApart(needed, free.Bytes);
         throw std::runtime_error(
             QCoreApplication::translate("DiskSpace", "Недостаточно места на диске: нужно %1%2, свободно %3")
-                .arg(FormatBytes(needed), blocks, FormatBytes(free.Bytes))
+                .arg(neededText, blocks, freeText)
                 .toStdString());
     }
 }
@@ -73,7 +74,7 @@ void CheckRunFitsMemory(const kelvaro::TSortMethod& method, std::int32_t step, s
                                             "Недостаточно памяти для длин естественных серий (%1): нужно %2, "
                                             "доступно %3")
                     .arg(QCoreApplication::translate("MemoryCheck", "до %n серий", nullptr, count))
-                    .arg(FormatBytes(needed), FormatBytes(free))
+                    .arg(FormatBytesApart(needed, free).first, FormatBytesApart(needed, free).second)
                     .toStdString());
         }
         return;
@@ -90,7 +91,7 @@ void CheckRunFitsMemory(const kelvaro::TSortMethod& method, std::int32_t step, s
             QCoreApplication::translate("MemoryCheck",
                                         "Недостаточно памяти для начальных серий (M = %1): нужно %2, доступно %3")
                 .arg(method.Memory)
-                .arg(FormatBytes(needed), FormatBytes(free))
+                .arg(FormatBytesApart(needed, free).first, FormatBytesApart(needed, free).second)
                 .toStdString());
     }
 }
