@@ -844,6 +844,7 @@ TEST_F(MethodDialogTest, DirectAndTheDiskModelAreChosenAndKept) {
         EXPECT_EQ(dialog.SpinPositionMs->value(), 8.0);  // the hard disk's, the default
         EXPECT_EQ(dialog.SpinMegabytesPerSecond->value(), 150.0);
         EXPECT_EQ(dialog.SpinCallMicroseconds->value(), 1.0);
+        EXPECT_EQ(dialog.SpinPositionMs->text(), QStringLiteral("8,00"));  // the program's decimal comma
         dialog.ButtonSolidState->click();
         EXPECT_EQ(dialog.Choice().Disk, SolidStateModel());
         dialog.ButtonHardDisk->click();

@@ -72,6 +72,10 @@ QSpinBox* Spin(QWidget* parent, int low, int high) {
 QDoubleSpinBox* DoubleSpin(QWidget* parent, const char* name, double low, double high, int decimals) {
     auto* spin = new TKeptTextSpin<QDoubleSpinBox>(parent);
     spin->setObjectName(QLatin1String(name));
+    // The program's numbers: a decimal comma and no group separator, whatever the locale.
+    QLocale comma(QLocale::Russian, QLocale::Russia);
+    comma.setNumberOptions(QLocale::OmitGroupSeparator);
+    spin->setLocale(comma);
     spin->setDecimals(decimals);
     spin->setRange(low, high);
     spin->setKeyboardTracking(true);
