@@ -242,7 +242,7 @@ C ≤ %2 = %3 (upper bound)</translation>
     </message>
     <message>
         <source>память M, значений: 2 … 16777216; столько сортирует в памяти кусок, столько держит куча выбора с замещением (1024)</source>
-        <translation>memory M, values: 2 … 16777216; a chunk sorted in memory holds this many, and so does replacement selection's heap (1024)</translation>
+        <translation>memory M, values: 2 … 16777216; a chunk sorted in memory holds this many, and so does replacement selection&apos;s heap (1024)</translation>
     </message>
     <message>
         <source>значений на один вызов чтения или записи: 1 … 65536 (1)</source>
