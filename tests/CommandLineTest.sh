@@ -258,7 +258,10 @@ fi
 # its libraries take some 90 MB of it, the chunk 64 MB and the heap 128 MB): refused before the
 # data file is made.
 fresh
-if command -v prlimit >/dev/null; then
+if ldd "$program" 2>/dev/null | grep -q 'libasan'; then
+  # AddressSanitizer reserves terabytes of address space for its shadow at start.
+  echo "skipped: the memory under an address space limit (a sanitizer's build)"
+elif command -v prlimit >/dev/null; then
   for runs in memory replacement; do
     status=0
     prlimit --as=130000000 "${session[@]}" "$program" --runs "$runs" --memory 16777216 --step 16777216 --tests 1 \

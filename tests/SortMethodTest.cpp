@@ -443,9 +443,12 @@ TEST_F(SortMethodTest, CallsAndBytesMatchTheModel) {
         // A sort of this method with this observer first, so that what a process does
         // once (the sanitizers' runtime reads files of its own the first time it checks
         // a type) stays out of the system's count.
-        FillData(Data, 10, TDataShape::Random, method.Block);
-        TWatcher warm;
-        SortWithMethod(Data, method, &warm);
+        // Both sizes: chunks written back, and runs formed onto the temp files.
+        for (const std::int32_t n : {10, 4099}) {
+            FillData(Data, n, TDataShape::Random, method.Block);
+            TWatcher warm;
+            SortWithMethod(Data, method, &warm);
+        }
         for (const TDataShape shape : {TDataShape::Random, TDataShape::Descending, TDataShape::NearlySorted}) {
             for (std::int32_t n : {1, 2, 3, 100, 1000, 4099}) {
                 const std::string what = testing::PrintToString(method) + ", shape " +
