@@ -258,7 +258,8 @@ fi
 # its libraries take some 90 MB of it, the chunk 64 MB and the heap 128 MB): refused before the
 # data file is made.
 fresh
-if ldd "$program" 2>/dev/null | grep -q 'libasan'; then
+libraries=$(ldd "$program" 2>/dev/null || true)
+if [[ "$libraries" == *libasan* ]]; then
   # AddressSanitizer reserves terabytes of address space for its shadow at start.
   echo "skipped: the memory under an address space limit (a sanitizer's build)"
 elif command -v prlimit >/dev/null; then

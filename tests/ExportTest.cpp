@@ -573,6 +573,26 @@ TEST_F(ExportTest, ReportNamesTheRunOnTheChart) {
          },
          {QStringLiteral("Шаг тестов: 30000, количество тестов: 2"), QStringLiteral("Метод: 2 пути, случайные"),
           QStringLiteral("Метод с теста 2: 2 пути, по убыванию")},
+         {QStringLiteral("Испытаний ещё не было"), QStringLiteral("остановлена")}},
+        {"a run of 30 stopped in its second test",
+         [&](TFormKelvaro& form) {
+             Ui(form).SpinEditStep->SetValue(20000);
+             Ui(form).SpinEditTestsCount->SetValue(30);
+             SetProgressInterval(std::chrono::milliseconds(10));
+             bool stopped = false;
+             QObject::connect(Ui(form).Worker, &TRunThread::Progress, &form,
+                              [&](int done, int, quint64, quint64) {
+                                  if (!stopped && done == 2) {
+                                      stopped = true;
+                                      Ui(form).ButtoStartTest->click();  // reads Остановить now
+                                  }
+                              },
+                              Qt::QueuedConnection);
+             RunToEnd(form);
+             ASSERT_TRUE(stopped);
+             ASSERT_EQ(form.RunChart().Table().Rows().size(), 1u);
+         },
+         {QStringLiteral("Серия остановлена после теста 1 из 30")},
          {QStringLiteral("Испытаний ещё не было")}},
     };
     for (const TCase& c : cases) {

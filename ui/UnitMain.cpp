@@ -394,12 +394,19 @@ void TFormKelvaro::ButtoStartTestClick() {
     // The chart holds the run's record from now on, which its tests fill.
     Chart_->BeginRun(ActionKeepRuns->isChecked(), StartRecord(settings));
     DirectNoted_ = false;
+    StopAsked_ = false;
 }
 
 void TFormKelvaro::StopRun() {
     if (Running_) {
+        StopAsked_ = true;
         Worker_->Stop();
     }
+}
+
+bool TFormKelvaro::RunOnChartStopped() const {
+    const TRunRecord* run = Chart_->Run();
+    return StopAsked_ && !Running_ && run != nullptr && std::int64_t(run->Table.Rows().size()) < run->TestsCount;
 }
 
 void TFormKelvaro::ShowRunning(bool running) {
@@ -554,7 +561,7 @@ void TFormKelvaro::SaveTableCsvClick() {
 void TFormKelvaro::SaveReport(const QString& FileName) {
     const QString failText = ReportFailText();
     RefuseProgramFiles(FileName, failText);
-    SaveWhole(FileName, ReportPdf(*Chart_, StartRecord(ControlsSettings()), FileName, failText), failText);
+    SaveWhole(FileName, ReportPdf(*Chart_, StartRecord(ControlsSettings()), FileName, failText, RunOnChartStopped()), failText);
 }
 
 void TFormKelvaro::SaveReportClick() {
@@ -570,7 +577,7 @@ void TFormKelvaro::PrintReport(QPrinter& printer) {
     const TRunRecord next = StartRecord(ControlsSettings());
     const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     if (file.isEmpty()) {
-        if (!PaintReport(printer, *Chart_, next)) {
+        if (!PaintReport(printer, *Chart_, next, RunOnChartStopped())) {
             throw std::runtime_error(failText.toStdString());
         }
         return;
@@ -589,7 +596,7 @@ void TFormKelvaro::PrintReport(QPrinter& printer) {
         pdf.setPageLayout(printer.pageLayout());
         pdf.setTitle(printer.docName());
         pdf.setCreator(printer.creator());
-        if (!PaintReport(pdf, *Chart_, next)) {
+        if (!PaintReport(pdf, *Chart_, next, RunOnChartStopped())) {
             throw std::runtime_error(failText.toStdString());
         }
     }

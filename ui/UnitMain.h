@@ -83,6 +83,9 @@ public:
     // The log's word on how a run's files passed the page cache (Direct or
     // DroppedPages), said once a run after its first test's line; empty for None.
     static QString DirectNote(kelvaro::TDirectMode mode);
+    // Whether the run on the chart ended by the user's stop before its last test: its
+    // report says so.
+    bool RunOnChartStopped() const;
 
     // Writes the chart as it stands to FileName in BMP format.
     void SaveChartBmp(const QString& FileName);
@@ -212,6 +215,7 @@ private:
     TRunOptions Options_;
     bool Running_ = false;
     bool DirectNoted_ = false;  // the run's log has said how its files passed the page cache
+    bool StopAsked_ = false;    // the user stopped the run last started
     QElapsedTimer Started_;  // since the start button last started a run
     QElapsedTimer RunClock_;  // since the run under way started, for the time left
     TRunChart* Chart_ = nullptr;  // a child of the window
