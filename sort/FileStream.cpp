@@ -368,6 +368,9 @@ void TFileStream::Seek(std::int64_t offset) {
 }
 
 bool TFileStream::HasHoleBefore(std::int64_t end) const {
+    if (end <= HoleFreeBytes) {
+        return false;  // within one block of the file system: no hole to see
+    }
     const std::int64_t at = Position();
     const off_t hole = ::lseek(Fd_, 0, SEEK_HOLE);
     const int error = errno;

@@ -158,7 +158,10 @@ public:
     // Whether the file holds a hole before offset end: a range never written, which
     // reads as zeros (the file cut from outside while it was written, the writes going
     // on past the cut). Asks the file system (SEEK_HOLE) and puts the position back;
-    // false where it keeps no holes. Throws EFileError (Seek).
+    // false where it keeps no holes, and at once for end up to HoleFreeBytes, within
+    // which a file system keeps no hole (its blocks are 4 KiB or more where it has any
+    // to see). Throws EFileError (Seek).
+    static constexpr std::int64_t HoleFreeBytes = 4096;
     bool HasHoleBefore(std::int64_t end) const;
 
     // Whether path leads to this open file (the same device and inode, through any
