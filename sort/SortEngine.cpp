@@ -138,44 +138,53 @@ TRunLengths NaturalRuns(TFileStream& data, std::uint64_t n, std::int32_t block, 
     return TRunLengths::Listed(std::move(lengths));
 }
 
+// The values of a chunk sorted in memory, read into as a block's buffer.
+using TChunk = std::vector<std::int32_t, TBufferAllocator<std::int32_t>>;
+
+// Reads count values from the data file's position into chunk, the values from index
+// start on, and sorts them in memory, telling a recorder where each sorted value was
+// read and that it goes to file toFile, then the observer that the chunk is sorted.
+void ReadAndSortChunk(TFileStream& data, std::int32_t block, TChunk& chunk, std::uint64_t start,
+                      std::uint64_t count, int toFile, TTicker& ticker, TSortObserver* observer) {
+    chunk.resize(count);
+    TBlockReader reader(data, block);
+    // Read in pieces, the ticker's reports between them: a stop is heard and the
+    // progress moves while a large chunk comes in, not only once it is back. Each
+    // piece is whole blocks, so that the read calls are those of one read.
+    const auto wholeBlocks = std::uint64_t(std::max(block, 1));
+    for (std::uint64_t got = 0; got < count;) {
+        const std::uint64_t room = ticker.Room(count - got);
+        const std::uint64_t piece = std::min(count - got, (room + wholeBlocks - 1) / wholeBlocks * wholeBlocks);
+        reader.NextValues(chunk.data() + got, piece);
+        got += piece;
+        ticker.Values(piece);
+    }
+    if (observer != nullptr && observer->WantsMoves()) {
+        // Where each value of the sorted chunk was read, equal values in their order.
+        std::vector<std::uint64_t> order(count);
+        for (std::uint64_t i = 0; i < count; ++i) {
+            order[i] = i;
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [&chunk](std::uint64_t a, std::uint64_t b) { return chunk[a] < chunk[b]; });
+        for (const std::uint64_t i : order) {
+            observer->ValueMoved(0, start + i, toFile);
+        }
+    }
+    SortChunk(chunk.data(), chunk.size());
+    if (observer != nullptr) {
+        observer->SortedInMemory(count);
+    }
+}
+
 // Chunks of memory values read, sorted in memory and written back in their place.
 TRunLengths RunsSortedInMemory(TFileStream& data, std::uint64_t n, std::uint64_t memory, std::int32_t block,
                                TTicker& ticker, TSortObserver* observer) {
-    TSortObserver* moves = observer != nullptr && observer->WantsMoves() ? observer : nullptr;
-    std::vector<std::int32_t, TBufferAllocator<std::int32_t>> chunk;  // read into as a block's buffer
+    TChunk chunk;
     Reserve(chunk, std::min(memory, n));
     data.SeekStart();
     for (std::uint64_t start = 0; start < n; start += memory) {
-        const std::uint64_t count = std::min(memory, n - start);
-        chunk.resize(count);
-        TBlockReader reader(data, block);
-        // Read in pieces, the ticker's reports between them: a stop is heard and the
-        // progress moves while a large chunk comes in, not only once it is back. Each
-        // piece is whole blocks, so that the read calls are those of one read.
-        const auto wholeBlocks = std::uint64_t(std::max(block, 1));
-        for (std::uint64_t got = 0; got < count;) {
-            const std::uint64_t room = ticker.Room(count - got);
-            const std::uint64_t piece = std::min(count - got, (room + wholeBlocks - 1) / wholeBlocks * wholeBlocks);
-            reader.NextValues(chunk.data() + got, piece);
-            got += piece;
-            ticker.Values(piece);
-        }
-        if (moves != nullptr) {
-            // Where each value of the sorted chunk was read, equal values in their order.
-            std::vector<std::uint64_t> order(count);
-            for (std::uint64_t i = 0; i < count; ++i) {
-                order[i] = i;
-            }
-            std::stable_sort(order.begin(), order.end(),
-                             [&chunk](std::uint64_t a, std::uint64_t b) { return chunk[a] < chunk[b]; });
-            for (const std::uint64_t i : order) {
-                moves->ValueMoved(0, start + i, 0);
-            }
-        }
-        SortChunk(chunk.data(), chunk.size());
-        if (observer != nullptr) {
-            observer->SortedInMemory(count);
-        }
+        ReadAndSortChunk(data, block, chunk, start, std::min(memory, n - start), 0, ticker, observer);
         data.Seek(std::int64_t(4 * start));
         TBlockWriter writer(data, block);
         for (const std::int32_t value : chunk) {
@@ -285,8 +294,7 @@ class TChunkFormer final : public TRunFormer {
 public:
     TChunkFormer(TFileStream& data, std::uint64_t n, std::uint64_t memory, std::int32_t block, TTicker& ticker,
                  TSortObserver* observer)
-        : Data_(data), N_(n), Memory_(memory), Block_(block), Ticker_(ticker), Observer_(observer),
-          Moves_(observer != nullptr && observer->WantsMoves() ? observer : nullptr) {
+        : Data_(data), N_(n), Memory_(memory), Block_(block), Ticker_(ticker), Observer_(observer) {
         Reserve(Chunk_, std::min(memory, n));
         data.SeekStart();
     }
@@ -296,33 +304,7 @@ public:
 
     std::uint64_t WriteRun(TBlockWriter& writer, int file) override {
         const std::uint64_t count = std::min(Memory_, N_ - Start_);
-        Chunk_.resize(count);
-        TBlockReader reader(Data_, Block_);
-        // Read in pieces of whole blocks, the ticker's reports between them (see
-        // RunsSortedInMemory).
-        const auto wholeBlocks = std::uint64_t(std::max(Block_, 1));
-        for (std::uint64_t got = 0; got < count;) {
-            const std::uint64_t room = Ticker_.Room(count - got);
-            const std::uint64_t piece = std::min(count - got, (room + wholeBlocks - 1) / wholeBlocks * wholeBlocks);
-            reader.NextValues(Chunk_.data() + got, piece);
-            got += piece;
-            Ticker_.Values(piece);
-        }
-        if (Moves_ != nullptr) {
-            std::vector<std::uint64_t> order(count);
-            for (std::uint64_t i = 0; i < count; ++i) {
-                order[i] = i;
-            }
-            std::stable_sort(order.begin(), order.end(),
-                             [this](std::uint64_t a, std::uint64_t b) { return Chunk_[a] < Chunk_[b]; });
-            for (const std::uint64_t i : order) {
-                Moves_->ValueMoved(0, Start_ + i, file);
-            }
-        }
-        SortChunk(Chunk_.data(), Chunk_.size());
-        if (Observer_ != nullptr) {
-            Observer_->SortedInMemory(count);
-        }
+        ReadAndSortChunk(Data_, Block_, Chunk_, Start_, count, file, Ticker_, Observer_);
         for (const std::int32_t value : Chunk_) {
             writer.Put(value);
             Ticker_.Value();
@@ -339,8 +321,7 @@ private:
     std::int32_t Block_;
     TTicker& Ticker_;
     TSortObserver* Observer_;
-    TSortObserver* Moves_;
-    std::vector<std::int32_t, TBufferAllocator<std::int32_t>> Chunk_;  // read into as a block's buffer
+    TChunk Chunk_;
     std::uint64_t Start_ = 0;
 };
 
