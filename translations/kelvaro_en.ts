@@ -1615,7 +1615,7 @@ disk model = %2 ms</translation>
     </message>
     <message>
         <source>Потоков должно быть от %1 до %2, задано %3</source>
-        <translation>Threads must be from %1 to %2, given %3</translation>
+        <translation>Threads must be %1 to %2, %3 given</translation>
     </message>
 </context>
 <context>
