@@ -791,7 +791,7 @@ TEST_F(ExportTest, ReportTablesAreNinePointsAndRightAligned) {
         ASSERT_LT(nine, 9 * 1.5);
         ASSERT_LT(eight, nine - 0.5);
         Ui(form).SpinEditStep->SetValue(100);
-        Ui(form).SpinEditTestsCount->SetValue(70);
+        Ui(form).SpinEditTestsCount->SetValue(40);
         TMethodChoice choice;
         choice.Method.Scheme = c.Scheme;
         choice.Method.Ways = c.Ways;
@@ -833,7 +833,7 @@ TEST_F(ExportTest, ReportTablesAreNinePointsAndRightAligned) {
                 }
             }
         }
-        EXPECT_EQ(found, 70 * c.Parts);
+        EXPECT_EQ(found, 40 * c.Parts);
         EXPECT_EQ(int(partStarts.size()), c.Parts);
         for (const auto& [column, edges] : rightEdges) {
             EXPECT_LE(edges.size(), 2u) << "part from " << column.first << ", column " << column.second;

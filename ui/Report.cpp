@@ -94,11 +94,12 @@ public:
     }
     // A table of cells (the first row its header) in font, whatever its width: each
     // column as wide as its widest cell, the header wrapped within it, the header again
-    // on each page the table runs on to. Numbers are right-aligned, the column
-    // textColumn (none when -1) left and wrapped where it must be. Columns that don't
+    // on each page the table runs on to. Numbers are right-aligned, the columns of
+    // text (textColumns) left and wrapped where they must be. Columns that don't
     // fit the page's width go on in parts after it, each part led by the first column
     // (the test's n, the phase) and headed by part (its number and the parts, "%1", "%2").
-    void Table(const std::vector<QStringList>& rows, const QFont& font, int textColumn, const QString& part) {
+    void Table(const std::vector<QStringList>& rows, const QFont& font, const std::vector<int>& textColumns,
+               const QString& part) {
         if (rows.empty()) {
             return;
         }
@@ -164,15 +165,16 @@ public:
                 }
                 return cells;
             };
-            std::vector<int> partColumns = parts[p];
-            const int text = int(std::find(partColumns.begin(), partColumns.end(), textColumn) - partColumns.begin());
-            const int textAt = text < int(partColumns.size()) ? text : -1;
+            std::vector<bool> text;  // each column of the part: whether it holds text
+            for (const int c : parts[p]) {
+                text.push_back(std::find(textColumns.begin(), textColumns.end(), c) != textColumns.end());
+            }
             const QStringList head = cellsOf(rows.front());
             const auto header = [&] {
                 Painter_.setFont(bold);
-                const double height = RowHeight(head, partWidths, line, -2);
+                const double height = RowHeight(head, partWidths, line, std::vector<bool>(text.size(), true));
                 Need(height + 2 * line);
-                Row(head, partWidths, height, Qt::TextWordWrap | Qt::AlignBottom, textAt);
+                Row(head, partWidths, height, Qt::TextWordWrap | Qt::AlignBottom, text);
                 Painter_.drawLine(QPointF(0, Y_ + 1), QPointF(Width(), Y_ + 1));
                 Y_ += 3;
                 Painter_.setFont(font);
@@ -180,13 +182,13 @@ public:
             header();
             for (std::size_t r = 1; r < rows.size(); ++r) {
                 const QStringList cells = cellsOf(rows[r]);
-                const double height = RowHeight(cells, partWidths, line, textAt);
+                const double height = RowHeight(cells, partWidths, line, text);
                 if (Y_ + height > Bottom()) {
                     Device_.newPage();
                     Y_ = 0;
                     header();
                 }
-                Row(cells, partWidths, height, Qt::AlignTop | Qt::TextWordWrap, textAt);
+                Row(cells, partWidths, height, Qt::AlignTop | Qt::TextWordWrap, text);
             }
             Space(line);
         }
@@ -195,12 +197,13 @@ public:
 private:
     static constexpr double Gap = 8;
 
-    // The height of a row: one line, or the wrapped cells' (every one for the header,
-    // column wrapped -2; else only the text column's).
-    double RowHeight(const QStringList& cells, const std::vector<double>& widths, double line, int wrapped) {
+    // The height of a row: one line, or its wrapped cells' (those of the columns
+    // wrapped, every one for the header).
+    double RowHeight(const QStringList& cells, const std::vector<double>& widths, double line,
+                     const std::vector<bool>& wrapped) {
         double height = line;
         for (int c = 0; c < int(widths.size()) && c < cells.size(); ++c) {
-            if (wrapped == -2 || c == wrapped) {
+            if (wrapped[std::size_t(c)]) {
                 height = std::max(height, Painter_
                                               .boundingRect(QRectF(0, 0, widths[std::size_t(c)], 1e6),
                                                             Qt::TextWordWrap, cells[c])
@@ -209,10 +212,11 @@ private:
         }
         return height;
     }
-    void Row(const QStringList& cells, const std::vector<double>& widths, double height, int flags, int textColumn) {
+    void Row(const QStringList& cells, const std::vector<double>& widths, double height, int flags,
+             const std::vector<bool>& textColumns) {
         double x = 0;
         for (int c = 0; c < int(widths.size()) && c < cells.size(); ++c) {
-            const bool text = c == textColumn;
+            const bool text = textColumns[std::size_t(c)];
             Painter_.drawText(QRectF(x, Y_, widths[std::size_t(c)], height),
                               flags | (text ? Qt::AlignLeft : Qt::AlignRight), cells[c]);
             x += widths[std::size_t(c)] + Gap;
@@ -360,9 +364,9 @@ bool PaintReport(QPagedPaintDevice& device, TRunChart& chart, const TRunRecord& 
         pages.Paragraph(QCoreApplication::translate("Report", "Испытаний ещё не было."), body);
     } else {
         pages.Paragraph(FitExplanation(), body, line / 4);
-        pages.Table(FitCells(rows, fit), tableFont, -1, part);
+        pages.Table(FitCells(rows, fit), tableFont, {}, part);
         pages.Paragraph(QCoreApplication::translate("Report", "Копии данных и проходы по Кнуту"), heading, line / 4);
-        pages.Table(CopiesCells(rows), tableFont, -1, part);
+        pages.Table(CopiesCells(rows), tableFont, {}, part);
     }
 
     const TRunTable all = chart.AllRuns();
@@ -381,7 +385,7 @@ bool PaintReport(QPagedPaintDevice& device, TRunChart& chart, const TRunRecord& 
     if (all.IsEmpty()) {
         pages.Paragraph(QCoreApplication::translate("Report", "Испытаний ещё не было."), body);
     } else {
-        pages.Table(all.TextCells(), tableFont, all.NameColumn(), part);
+        pages.Table(all.TextCells(), tableFont, {all.NameColumn()}, part);
     }
 
     // The comparison table of the methods goes here, after the run's table.
@@ -389,7 +393,7 @@ bool PaintReport(QPagedPaintDevice& device, TRunChart& chart, const TRunRecord& 
     // The phases of the last test of the run on the chart, as a lab's table of its files.
     if (!run.LastPhases.empty()) {
         section(QCoreApplication::translate("Report", "Фазы последнего теста"));
-        pages.Table(PhaseCells(run.LastPhases), tableFont, 0, part);
+        pages.Table(PhaseCells(run.LastPhases), tableFont, {0, 1, 2}, part);  // the phase, its files
     }
     return painter.end();
 }
