@@ -48,6 +48,7 @@ public:
         }
         Reads += FormationReads;  // the formation reads as the first distribution deals
         FormationReads = 0;
+        Step_ = step;
     }
     void OpenOutput(int file, bool emptied) override {
         Wrote_[std::size_t(file)] = false;
@@ -59,6 +60,9 @@ public:
         Calls += Blocks(values, Block_);
         Bytes += 4 * values;
         Written += values;
+        if (Step_ == TSchemeStep::Copy) {
+            Copied += values;
+        }
         Writes += Blocks(values, Block_);
         if (!TrackDisk_) {
             return;
@@ -112,6 +116,7 @@ public:
     std::uint64_t Calls = 0;
     std::uint64_t Bytes = 0;
     std::uint64_t Written = 0;
+    std::uint64_t Copied = 0;  // of them, the final copy's onto the data file
     std::uint64_t Comparisons = 0;  // the merges' bound, and the join tests counted
     std::int64_t Disk = 0;  // the most the files took at once
     std::uint64_t Reads = 0;   // the block reads that move values, the fill's and the formation's aside
@@ -140,6 +145,7 @@ private:
     std::int64_t InBlocks(std::int64_t bytes) const { return (bytes + DiskBlock_ - 1) / DiskBlock_ * DiskBlock_; }
 
     std::uint64_t Block_;
+    TSchemeStep Step_ = TSchemeStep::Distribution;  // the step begun last
     int BoundWays_;
     std::int64_t DiskBlock_;
     bool TrackDisk_;
@@ -200,6 +206,7 @@ TMethodCost SchemeCost(std::uint64_t n, const TSortMethod& method, const std::ve
     cost.Calls = Blocks(n, std::uint64_t(method.Block)) + (formed ? formationReads : formationCalls) + tapes.Calls;
     cost.Bytes = 4 * n + (formed ? 4 * n : FormationBytesOf(n, method)) + tapes.Bytes;
     cost.Written = tapes.Written;
+    cost.Copied = tapes.Copied;
     cost.Comparisons = FormationComparisonsOf(n, method) + tapes.Comparisons;
     cost.Reads = tapes.Reads;
     cost.Writes = tapes.Writes;

@@ -21,6 +21,10 @@ struct TMethodCost {
     std::uint64_t Calls = 0;
     std::uint64_t Bytes = 0;
     std::uint64_t Written = 0;   // the values the sort writes, its moves M (copies of the data: Written / n)
+    // Of them, the final copy's: n where the last merge phase wrote a temp file and the
+    // one run is copied back onto the data file, else 0. (Written - Copied) / n is the
+    // passes over the data as Knuth counts them, the first distribution included.
+    std::uint64_t Copied = 0;
     // A bound on the sort's comparisons C of two keys (TSortResult's), reached only
     // where no run of a merge ends before the others: each value a merge of m runs
     // writes, m - 1 comparisons (k - 1 for every value of each pass of the two-phase

@@ -1,4 +1,5 @@
 #include "CostOracles.h"
+#include "ProgramTranslation.h"
 #include "FormFixture.h"
 #include "Icons.h"
 #include "MethodDialog.h"
@@ -16,6 +17,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -36,6 +38,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <pwd.h>
 #include <set>
@@ -417,6 +420,19 @@ bool HasRow(const QString& text, const QStringList& fields) {
         .hasMatch();
 }
 
+// Whether fields are in text on lines led by the first of them, in parts of the
+// fields in their order: all on one line, or as many as fit, then the first field again
+// with the rest (the report's parts of a table too wide for its page).
+bool HasRowInParts(const QString& text, const QStringList& fields) {
+    for (qsizetype k = fields.size(); k >= 2; --k) {
+        if (HasRow(text, fields.mid(0, k)) &&
+            (k == fields.size() || HasRowInParts(text, QStringList{fields.front()} + fields.mid(k)))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The chart menu ends in "Сохранить отчёт…" and "Печать…" (Ctrl+P), after a separator.
 TEST_F(ExportTest, ReportEntriesEndTheChartMenu) {
     TFormKelvaro& form = CreateForm();
@@ -475,18 +491,33 @@ TEST_F(ExportTest, ReportHoldsTheRunsChartAndTable) {
         }
         const QStringList rows = form.RunChart().AllRuns().ToText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         ASSERT_EQ(rows.size(), 81);
-        for (const QString& row : rows.mid(1)) {
-            EXPECT_TRUE(HasRow(text, row.split(QLatin1Char('\t')))) << row.toStdString();
+        for (const QString& row : rows.mid(1)) {  // too wide for the page: in parts, each led by n
+            EXPECT_TRUE(HasRowInParts(text, row.split(QLatin1Char('\t')))) << row.toStdString();
         }
+        // The chart on a page of its own, the only page with its measured points drawn.
         const QList<QImage> pages = PdfPages(QString::fromUtf8(file), 50);
-        ASSERT_GE(pages.size(), 2);
-        EXPECT_TRUE(HasColour(pages[0], Red));  // the chart's measured points, drawn
-        EXPECT_TRUE(HasColour(pages[0], Purple));
-        const auto second = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"),
-                                                                  QStringLiteral("-l"), QStringLiteral("2"),
-                                                                  QString::fromUtf8(file), QStringLiteral("-")});
-        ASSERT_TRUE(second);
-        EXPECT_TRUE(QString::fromUtf8(*second).contains(QStringLiteral("Метод"))) << "the header again";
+        ASSERT_GE(pages.size(), 3);
+        int chartPages = 0;
+        for (const QImage& page : pages) {
+            chartPages += HasColour(page, Red) && HasColour(page, Purple);
+        }
+        EXPECT_EQ(chartPages, 1);
+        // Every page the table runs on to has its header again.
+        int tablePages = 0;
+        for (int page = 1; page <= pages.size(); ++page) {
+            const auto one = RunTool(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
+                                      QStringLiteral("-l"), QString::number(page), QString::fromUtf8(file),
+                                      QStringLiteral("-")});
+            ASSERT_TRUE(one);
+            const QString pageText = QString::fromUtf8(*one);
+            if (HasRow(pageText, rows[40].split(QLatin1Char('\t')).mid(0, 4)) ||
+                HasRow(pageText, rows[80].split(QLatin1Char('\t')).mid(0, 4))) {
+                ++tablePages;
+                EXPECT_TRUE(pageText.contains(QStringLiteral("Количество"))) << "the header again on page " << page;
+            }
+        }
+        EXPECT_GE(tablePages, 2);
     }
 }
 
@@ -618,6 +649,229 @@ TEST_F(ExportTest, ReportNamesTheRunOnTheChart) {
         Form.reset();
         QFile::remove(QStringLiteral("report.pdf"));
     }
+}
+
+// A word of a PDF page as pdftotext -bbox places it, in points from the page's top left.
+struct TPdfWord {
+    int Page = 0;
+    QString Text;
+    double XMin = 0, YMin = 0, XMax = 0, YMax = 0;
+    double Height() const { return YMax - YMin; }
+};
+
+// Every word of a PDF file, page by page; none when pdftotext can't read it.
+std::vector<TPdfWord> PdfWords(const QString& path) {
+    std::vector<TPdfWord> words;
+    const auto html = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    if (!html) {
+        return words;
+    }
+    const QRegularExpression tag(QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                                                "yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    int page = 0;
+    for (auto it = tag.globalMatch(QString::fromUtf8(*html)); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.captured(0).startsWith(QStringLiteral("<page"))) {
+            ++page;
+            continue;
+        }
+        QString text = match.captured(5);
+        text.replace(QStringLiteral("&amp;"), QStringLiteral("&")).replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+        words.push_back({page, text, match.captured(1).toDouble(), match.captured(2).toDouble(),
+                         match.captured(3).toDouble(), match.captured(4).toDouble()});
+    }
+    return words;
+}
+
+// The words of a PDF file as lines: the words of a page on one baseline, left to right.
+std::vector<std::vector<TPdfWord>> PdfLines(const std::vector<TPdfWord>& words) {
+    std::map<std::pair<int, long>, std::vector<TPdfWord>> lines;
+    for (const TPdfWord& word : words) {
+        lines[{word.Page, std::lround(word.YMax * 10)}].push_back(word);
+    }
+    std::vector<std::vector<TPdfWord>> out;
+    for (auto& [key, line] : lines) {
+        std::sort(line.begin(), line.end(), [](const TPdfWord& a, const TPdfWord& b) { return a.XMin < b.XMin; });
+        out.push_back(line);
+    }
+    return out;
+}
+
+// The height pdftotext gives the words of text painted in the chart's font at points,
+// as the report paints (QPdfWriter at 96 dpi): what a font size comes out as.
+double WordHeightAt(TFormKelvaro& form, double points) {
+    {
+        QPdfWriter pdf(QStringLiteral("size.pdf"));
+        pdf.setResolution(96);
+        QPainter painter(&pdf);
+        QFont font = form.RunChart().Chart()->font();
+        font.setPointSizeF(points);
+        painter.setFont(font);
+        painter.drawText(QPointF(10, 100), QStringLiteral("1234567890 Количество"));
+    }
+    const std::vector<TPdfWord> words = PdfWords(QStringLiteral("size.pdf"));
+    QFile::remove(QStringLiteral("size.pdf"));
+    return words.size() == 2 ? std::min(words[0].Height(), words[1].Height()) : 0;
+}
+
+// The report of polyphase merging, 2 ways, on 7, 14 and 21 straight runs: the method in
+// words, the perfect distributions' rule and the last test's level (6: 13 and 8 runs,
+// 21 in all, none of them dummy) with the levels below, the models' formulas and
+// figures, the fit, what C, M and the copies count, the copies beside Knuth's passes
+// (21 runs: 6,57 and 5,57, the final copy the difference).
+TEST_F(ExportTest, ReportOfPolyphaseHasItsFormulasAndDefinitions) {
+    if (!HasTool("pdftotext")) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
+    TFormKelvaro& form = CreateShownForm();
+    Ui(form).SpinEditStep->SetValue(7);
+    Ui(form).SpinEditTestsCount->SetValue(3);
+    TMethodChoice choice;
+    choice.Method.Scheme = TMergeScheme::Polyphase;
+    choice.Method.Ways = 2;
+    form.SetMethodChoice(choice);
+    RunToEnd(form);
+    ASSERT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+    const TTestRow& last = form.RunChart().Table().Rows().back();
+    ASSERT_EQ(last.InitialRuns, 21u);
+    ASSERT_EQ(last.Written, 138u);  // 6.57 copies of 21 values
+    form.SaveReport(QStringLiteral("report.pdf"));
+    // One paragraph a line, whatever the page's width wrapped.
+    const QString text = PdfText(QStringLiteral("report.pdf")).simplified();
+    for (const QString& fact : {
+             QStringLiteral("Многофазное слияние: файл данных и k = 2 временных файлов."),
+             QStringLiteral("Совершенные распределения многофазного слияния на k = 2 файлах: уровень 0 — (1, 0, …, 0), "
+                            "каждый следующий из (a₁, …, a_k) — (a₁ + a₂, a₁ + a₃, …, a₁ + a_k, a₁)."),
+             QStringLiteral("Последний тест: n = 21, R = 21 — уровень 6, распределение (13, 8), всего серий 21, "
+                            "фиктивных 0."),
+             QStringLiteral("Уровни: 1: (1, 1) = 2; 2: (2, 1) = 3; 3: (3, 2) = 5; 4: (5, 3) = 8; 5: (8, 5) = 13; "
+                            "6: (13, 8) = 21."),
+             QStringLiteral("Начальные серии: R = n: каждое значение — серия длины 1."),
+             QStringLiteral("Модель теста n = 21, R = 21: фаз 6,"),
+             QStringLiteral("копий 6,57, проходов по Кнуту 5,57,"),
+             QStringLiteral("Сравнения C ≤ m − 1 на каждое значение слияния m серий"),
+             QStringLiteral("Копии данных: M/n. Проходы по данным (мера Кнута): (M − n·[копия в конце])/n"),
+             QStringLiteral("Сравнений: C, сравнения двух ключей: выбор наименьшего при слиянии"),
+             QStringLiteral("Пересылок: M, пересылки: значения, записанные сортировкой в файл данных и временные файлы"),
+             QStringLiteral("Копий данных: все значения, записанные сортировкой в файл данных и временные файлы (M), "
+                            "делённые на n"),
+             QStringLiteral("21 6,57 1,00 5,57"),
+             QStringLiteral("Фазы последнего теста"),
+         }) {
+        EXPECT_TRUE(text.contains(fact)) << fact.toStdString() << "\n" << text.toStdString();
+    }
+    // The fit: the counted figures are the model's for the runs formed, exactly.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("21 1,000 1,000 1,000 [01],[0-9]{3} 1,000 1,000 [0-9]+,[0-9]{3}"))
+                    .match(text)
+                    .hasMatch())
+        << text.toStdString();
+}
+
+// The tables of a report in 9 points at least, whatever their columns (a run of the
+// default method, 9 of them; polyphase, 14, in two parts), each number's right edge
+// that of its column. The words' heights are measured against a text painted at 9
+// points (and at 8, which must come out lower).
+TEST_F(ExportTest, ReportTablesAreNinePointsAndRightAligned) {
+    if (!HasTool("pdftotext")) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
+    struct TCase {
+        const char* Name;
+        TMergeScheme Scheme;
+        int Ways;
+        int Parts;  // the parts of the run's table
+    };
+    const TCase cases[] = {{"the default", TMergeScheme::TwoPhase, 2, 1}, {"polyphase", TMergeScheme::Polyphase, 3, 2}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFormKelvaro& form = CreateShownForm();
+        const double nine = WordHeightAt(form, 9);
+        const double eight = WordHeightAt(form, 8);
+        ASSERT_GT(nine, 9.0);  // the font's ascent and descent: a little more than its size
+        ASSERT_LT(nine, 9 * 1.5);
+        ASSERT_LT(eight, nine - 0.5);
+        Ui(form).SpinEditStep->SetValue(100);
+        Ui(form).SpinEditTestsCount->SetValue(40);
+        TMethodChoice choice;
+        choice.Method.Scheme = c.Scheme;
+        choice.Method.Ways = c.Ways;
+        form.SetMethodChoice(choice);
+        RunToEnd(form);
+        ASSERT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+        form.SaveReport(QStringLiteral("report.pdf"));
+        const std::vector<std::vector<TPdfWord>> lines = PdfLines(PdfWords(QStringLiteral("report.pdf")));
+        const TRunTable all = form.RunChart().AllRuns();
+        const std::vector<QStringList> cells = all.TextCells();
+        const int name = all.NameColumn() >= 0 ? all.NameColumn() : int(cells.front().size());
+        // Each row's lines: n, then fields from some column on, in order, up to the name.
+        std::map<std::pair<qsizetype, qsizetype>, std::set<long>> rightEdges;  // (part's first, column): xMax
+        std::set<qsizetype> partStarts;
+        int found = 0;
+        for (std::size_t r = 1; r < cells.size(); ++r) {
+            const QStringList& row = cells[r];
+            for (const std::vector<TPdfWord>& line : lines) {
+                if (line.size() < 3 || line[0].Text != row[0]) {
+                    continue;
+                }
+                for (qsizetype from = 1; from < name; ++from) {
+                    qsizetype w = 1;
+                    while (w < qsizetype(line.size()) && from + w - 1 < name && line[std::size_t(w)].Text == row[from + w - 1]) {
+                        ++w;
+                    }
+                    const bool toTheName = from + w - 1 == name;
+                    if (w < 3 || (w < qsizetype(line.size()) && !toTheName)) {
+                        continue;  // not this row's part
+                    }
+                    ++found;
+                    partStarts.insert(from);
+                    for (qsizetype i = 0; i < w; ++i) {
+                        const TPdfWord& word = line[std::size_t(i)];
+                        EXPECT_GE(word.Height(), nine - 0.01) << word.Text.toStdString();
+                        rightEdges[{from, i == 0 ? 0 : from + i - 1}].insert(std::lround(word.XMax * 4));
+                    }
+                    break;
+                }
+            }
+        }
+        EXPECT_EQ(found, 40 * c.Parts);
+        EXPECT_EQ(int(partStarts.size()), c.Parts);
+        for (const auto& [column, edges] : rightEdges) {
+            EXPECT_LE(edges.size(), 2u) << "part from " << column.first << ", column " << column.second;
+            EXPECT_LE(*edges.rbegin() - *edges.begin(), 1) << "part from " << column.first << ", column " << column.second;
+        }
+        Form.reset();
+        QFile::remove(QStringLiteral("report.pdf"));
+    }
+}
+
+// Under the English interface the report is English: its headings, the method's
+// description, the formulas and the definitions, not a Russian word left (polyphase
+// on 3 ways: 21 runs in a perfect distribution of 31, 10 of them dummy, the last phase
+// onto the data file, no copy; 14 runs, a copy).
+TEST_F(ExportTest, ReportUnderTheEnglishInterfaceIsEnglish) {
+    if (!HasTool("pdftotext")) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
+    const TProgramTranslation english("en");
+    TFormKelvaro& form = CreateShownForm();
+    Ui(form).SpinEditStep->SetValue(7);
+    Ui(form).SpinEditTestsCount->SetValue(3);
+    TMethodChoice choice;
+    choice.Method.Scheme = TMergeScheme::Polyphase;
+    choice.Method.Ways = 3;
+    form.SetMethodChoice(choice);
+    RunToEnd(form);
+    ASSERT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+    form.SaveReport(QStringLiteral("report.pdf"));
+    const QString text = PdfText(QStringLiteral("report.pdf")).simplified();
+    for (const QString& fact : {QStringLiteral("Perfect distributions of polyphase merging on k = 3 files"),
+                                QStringLiteral("level 5, distribution (13, 11, 7), runs in all 31, dummy 10."),
+                                QStringLiteral("Copies of the data and Knuth's passes"),
+                                QStringLiteral("21 4.10 0.00 4.10"), QStringLiteral("14 4.57 1.00 3.57")}) {
+        EXPECT_TRUE(text.contains(fact)) << fact.toStdString() << "\n" << text.toStdString();
+    }
+    const QRegularExpressionMatch russian = QRegularExpression(QStringLiteral("\\S*[А-Яа-яЁё]+\\S*")).match(text);
+    EXPECT_FALSE(russian.hasMatch()) << russian.captured(0).toStdString() << "\n" << text.toStdString();
 }
 
 // Ctrl+P opens the system's print dialog; cancelled, nothing is printed.

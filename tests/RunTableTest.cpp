@@ -105,6 +105,51 @@ TEST(RunTableForms, TextCsvAndTooltipOfFixedRows) {
                   .toUtf8());
 }
 
+// The chart's hover text at a test of another method than the default says what its
+// copies count and gives the passes over the data without the final copy beside them:
+// polyphase, 2 ways, on 21 straight runs writes 138 values, 21 of them the copy back onto the
+// data file (6,57 copies, 5,57 passes); the two-phase merge, 4 ways, copies nothing
+// back (6,00 both). The default's hover text stays as it was (ChartTest).
+TEST_F(RunTableTest, HoverTextGivesTheCopiesAndThePassesWithoutTheFinalCopy) {
+    struct TCase {
+        TMergeScheme Scheme;
+        int Ways;
+        std::uint64_t Written;
+        QString Copies;
+    };
+    const TCase cases[] = {
+        {TMergeScheme::Polyphase, 2, 138,
+         QStringLiteral("\nКопий данных: 6,57 (записанные значения ÷ n, с копией на файл данных в конце)\n"
+                        "Проходов по данным без копии на файл данных (мера Кнута): 5,57\nСравнений: ")},
+        {TMergeScheme::TwoPhase, 4, 126,
+         QStringLiteral("\nКопий данных: 6,00 (записанные значения ÷ n; копии на файл данных в конце не было)\n"
+                        "Проходов по данным без копии на файл данных (мера Кнута): 6,00\nСравнений: ")},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(int(c.Scheme));
+        TFormKelvaro& form = CreateShownForm();
+        Ui(form).SpinEditStep->SetValue(21);
+        Ui(form).SpinEditTestsCount->SetValue(1);
+        TMethodChoice choice;
+        choice.Method.Scheme = c.Scheme;
+        choice.Method.Ways = c.Ways;
+        form.SetMethodChoice(choice);
+        RunToEnd(form);
+        ASSERT_EQ(form.RunChart().Table().Rows().size(), 1u);
+        const TTestRow& row = form.RunChart().Table().Rows()[0];
+        EXPECT_EQ(row.Written, c.Written);
+        TChart* chart = form.RunChart().Chart();
+        chart->Repaint();
+        const QPoint at(int(std::lround(chart->xAxis->coordToPixel(21))),
+                        int(std::lround(chart->yAxis->coordToPixel(row.Passes))));
+        const QString hover = form.RunChart().HoverText(at);
+        EXPECT_TRUE(hover.startsWith(QStringLiteral("Количество данных: 21\n"))) << hover.toStdString();
+        EXPECT_TRUE(hover.contains(c.Copies)) << hover.toStdString();
+        EXPECT_EQ(hover, TRunTable::Tooltip(row));
+        Form.reset();
+    }
+}
+
 // A run's record as it starts: the settings as given, the worst case resolved to the
 // descending data whatever the data chosen, the starting number or the clock; then the
 // data of each test as its row has it.

@@ -791,6 +791,282 @@ disk model = %2 ms</translation>
         <source>Фазы последнего теста</source>
         <translation>The last test&apos;s phases</translation>
     </message>
+    <message>
+        <source>Часть %1 из %2 (столбцы, не уместившиеся по ширине, — дальше, с первым столбцом)</source>
+        <translation>Part %1 of %2 (the columns that don&apos;t fit the width follow, with the first column)</translation>
+    </message>
+    <message>
+        <source>Схема: %1; путей k = %2; образование серий: %3%4; блок B = %5</source>
+        <translation>Scheme: %1; ways k = %2; initial runs: %3%4; block B = %5</translation>
+    </message>
+    <message>
+        <source>Метод</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>Измерения и модель</source>
+        <translation>Measurements and the model</translation>
+    </message>
+    <message>
+        <source>Копии данных и проходы по Кнуту</source>
+        <translation>Copies of the data and Knuth&apos;s passes</translation>
+    </message>
+    <message>
+        <source>Столбцы таблицы</source>
+        <translation>The table&apos;s columns</translation>
+    </message>
+    <message>
+        <source>R — серии, найденные просмотром (столбец «Серий в начале»); на случайных данных в среднем R ≈ (n + 1)/2</source>
+        <translation>R is the runs the scan finds (the column “Initial runs”); on random data R ≈ (n + 1)/2 on average</translation>
+    </message>
+    <message>
+        <source>R = ⌈n/M⌉, M = %1</source>
+        <translation>R = ⌈n/M⌉, M = %1</translation>
+    </message>
+    <message>
+        <source>R — серии, выведенные кучей (столбец «Серий в начале»); на случайных данных первая ≈ (e − 1)M, остальные ≈ 2M, и R ≈ 1 + ⌈(n − (e − 1)M)/2M⌉ при n &gt; (e − 1)M, иначе 1; M = %1</source>
+        <translation>R is the runs the heap puts out (the column “Initial runs”); on random data the first ≈ (e − 1)M, the others ≈ 2M, and R ≈ 1 + ⌈(n − (e − 1)M)/2M⌉ for n &gt; (e − 1)M, else 1; M = %1</translation>
+    </message>
+    <message>
+        <source>R = n: каждое значение — серия длины 1</source>
+        <translation>R = n: each value is a run of length 1</translation>
+    </message>
+    <message>
+        <source>⌈n/B⌉ на просмотр</source>
+        <translation>⌈n/B⌉ for the scan</translation>
+    </message>
+    <message>
+        <source>2(⌊n/M⌋⌈M/B⌉ + ⌈(n mod M)/B⌉) на чтение кусков и их запись</source>
+        <translation>2(⌊n/M⌋⌈M/B⌉ + ⌈(n mod M)/B⌉) to read the chunks and write them</translation>
+    </message>
+    <message>
+        <source>2⌈n/B⌉ на чтение и запись серий</source>
+        <translation>2⌈n/B⌉ to read the values and write the runs</translation>
+    </message>
+    <message>
+        <source>0 на образование серий</source>
+        <translation>0 for the initial runs</translation>
+    </message>
+    <message>
+        <source>n − 1 сравнений просмотра</source>
+        <translation>n − 1 comparisons of the scan</translation>
+    </message>
+    <message>
+        <source>сортировка кусков в памяти не считается</source>
+        <translation>the chunks&apos; sort in memory isn&apos;t counted</translation>
+    </message>
+    <message>
+        <source>кучи: 3m + 2⌊log₂ m⌋·n + (⌊log₂ m⌋ + 1)(n − m), m = min(M, n)</source>
+        <translation>the heap&apos;s: 3m + 2⌊log₂ m⌋·n + (⌊log₂ m⌋ + 1)(n − m), m = min(M, n)</translation>
+    </message>
+    <message>
+        <source>Начальные серии — естественные: один читающий просмотр файла данных находит в нём участки, уже упорядоченные по возрастанию; каждый такой участок — серия.</source>
+        <translation>The initial runs are natural: one reading scan of the data file finds the stretches already in ascending order; each such stretch is a run.</translation>
+    </message>
+    <message>
+        <source>Начальные серии образуются сортировкой в памяти: файл данных читается кусками по M = %1 значений, каждый кусок сортируется в памяти и записывается как серия длины M (последняя — остаток).</source>
+        <translation>The initial runs are sorted in memory: the data file is read in chunks of M = %1 values, each chunk is sorted in memory and written as a run of length M (the last one what is left).</translation>
+    </message>
+    <message>
+        <source>Начальные серии образуются выбором с замещением: куча держит M = %1 значений; наименьшее из тех, что не меньше последнего выведенного, уходит в текущую серию, и его место занимает следующее значение файла; меньшее последнего выведенного ждёт следующей серии. На случайных данных серии в среднем длиной 2M.</source>
+        <translation>The initial runs are formed by replacement selection: a heap holds M = %1 values; the least of those not below the last one put out goes to the current run, and the file&apos;s next value takes its place; a value below the last one put out waits for the next run. On random data the runs are 2M long on average.</translation>
+    </message>
+    <message>
+        <source>Начальные серии — прямые: каждое значение файла данных — серия длины 1.</source>
+        <translation>The initial runs are straight: each value of the data file is a run of length 1.</translation>
+    </message>
+    <message>
+        <source>Сбалансированное слияние: 2k = %1 временных файлов, две группы по k = %2. Серии раздаются по очереди на файлы первой группы; каждая фаза сливает по k серий, по одной с каждого файла одной группы, на файлы другой группы по очереди, и группы меняются ролями; последняя фаза пишет одну серию в файл данных.</source>
+        <translation>Balanced merging: 2k = %1 temp files in two groups of k = %2. The runs are dealt in turn to the files of the first group; each phase merges k runs at a time, one from each file of one group, onto the files of the other group in turn, and the groups trade roles; the last phase writes one run onto the data file.</translation>
+    </message>
+    <message>
+        <source>Многофазное слияние: файл данных и k = %1 временных файлов. Серии раздаются на временные файлы по совершенному распределению (числам Фибоначчи порядка k), недостающие до него серии — фиктивные (пустые, сливаются первыми). Каждая фаза сливает по k серий, по одной с каждого непустого файла, на пустой файл, пока один из входных файлов не опустеет; он становится выходом следующей фазы. Если последняя фаза писала во временный файл, единственная серия копируется в файл данных.</source>
+        <translation>Polyphase merging: the data file and k = %1 temp files. The runs are dealt to the temp files by a perfect distribution (Fibonacci numbers of order k); the runs it lacks are dummy runs (empty, merged first). Each phase merges k runs at a time, one from each file that holds runs, onto the empty file until one of the inputs is empty; that one is the next phase&apos;s output. Where the last phase wrote a temp file, the one run is copied onto the data file.</translation>
+    </message>
+    <message>
+        <source>Каскадное слияние: файл данных и k = %1 временных файлов. Серии раздаются на временные файлы по совершенному распределению каскада, недостающие серии — фиктивные. Каждая фаза сливает k-путём на пустой файл, пока самый короткий вход не опустеет, затем (k − 1)-путём на освободившийся файл, и так далее до копирования. Если последняя фаза писала во временный файл, единственная серия копируется в файл данных.</source>
+        <translation>Cascade merging: the data file and k = %1 temp files. The runs are dealt to the temp files by the cascade&apos;s perfect distribution; the runs it lacks are dummy runs. Each phase merges k ways onto the empty file until the shortest input is empty, then k − 1 ways onto the file just emptied, and so on down to a copy. Where the last phase wrote a temp file, the one run is copied onto the data file.</translation>
+    </message>
+    <message>
+        <source>Двухфазное слияние через k = %1 временных файлов: каждый проход раздаёт серии файла данных по очереди на временные файлы (распределение) и сливает их по k обратно в файл данных (слияние); за проход серии становятся в k раз длиннее и в k раз меньше числом.</source>
+        <translation>Two-phase merging through k = %1 temp files: each pass deals the data file&apos;s runs in turn to the temp files (the distribution) and merges them k at a time back onto the data file (the merge); each pass makes the runs k times longer and k times fewer.</translation>
+    </message>
+    <message>
+        <source>Память сортировки — P = %1 буферов по B = %2 значений: слияние идёт k = P − 1 = %3 путями, в памяти M = P·B = %4 значений.</source>
+        <translation>The sort&apos;s memory is P = %1 buffers of B = %2 values: the merge takes k = P − 1 = %3 ways, and M = P·B = %4 values are held in memory.</translation>
+    </message>
+    <message>
+        <source>Каждый вызов чтения или записи переносит блок до B = %1 значений.</source>
+        <translation>Each read or write call moves a block of up to B = %1 values.</translation>
+    </message>
+    <message>
+        <source>Каждый вызов чтения или записи переносит одно значение (B = 1).</source>
+        <translation>Each read or write call moves one value (B = 1).</translation>
+    </message>
+    <message>
+        <source>Файлы читаются и пишутся мимо страничного кэша (O_DIRECT, где блок позволяет, иначе страницы сбрасываются после каждой фазы).</source>
+        <translation>The files are read and written past the page cache (O_DIRECT where the block allows it, else their pages dropped after each phase).</translation>
+    </message>
+    <message>
+        <source>Данные тестов: %1.</source>
+        <translation>The tests&apos; data: %1.</translation>
+    </message>
+    <message>
+        <source>Начальные серии: %1.</source>
+        <translation>Initial runs: %1.</translation>
+    </message>
+    <message>
+        <source>Фазы: ⌈log_k R⌉, k = %1: каждая фаза сливает по k серий в одну.</source>
+        <translation>Phases: ⌈log_k R⌉, k = %1: each phase merges k runs into one.</translation>
+    </message>
+    <message>
+        <source>Совершенные распределения многофазного слияния на k = %1 файлах: уровень 0 — (1, 0, …, 0), каждый следующий из (a₁, …, a_k) — (a₁ + a₂, a₁ + a₃, …, a₁ + a_k, a₁).</source>
+        <translation>Perfect distributions of polyphase merging on k = %1 files: level 0 is (1, 0, …, 0), and each next one, of (a₁, …, a_k), is (a₁ + a₂, a₁ + a₃, …, a₁ + a_k, a₁).</translation>
+    </message>
+    <message>
+        <source>Совершенные распределения каскадного слияния на k = %1 файлах: уровень 0 — (1, 0, …, 0), каждый следующий из (a₁, …, a_k) — (a₁ + … + a_k, a₁ + … + a_{k−1}, …, a₁).</source>
+        <translation>Perfect distributions of cascade merging on k = %1 files: level 0 is (1, 0, …, 0), and each next one, of (a₁, …, a_k), is (a₁ + … + a_k, a₁ + … + a_{k−1}, …, a₁).</translation>
+    </message>
+    <message>
+        <source>Фазы: уровень L наименьшего совершенного распределения, в котором не меньше R серий; недостающие до него серии — фиктивные; фаз слияния L.</source>
+        <translation>Phases: the level L of the least perfect distribution with at least R runs; the runs it lacks are dummy runs; L merge phases.</translation>
+    </message>
+    <message>
+        <source>Последний тест: n = %1, R = %2 — уровень %3, распределение %4, всего серий %5, фиктивных %6.</source>
+        <translation>The last test: n = %1, R = %2: level %3, distribution %4, runs in all %5, dummy %6.</translation>
+    </message>
+    <message>
+        <source>Уровни: %1.</source>
+        <translation>Levels: %1.</translation>
+    </message>
+    <message>
+        <source>Проходы: ⌈log_k R⌉, k = %1: каждый проход раздаёт серии и сливает по k в одну.</source>
+        <translation>Passes: ⌈log_k R⌉, k = %1: each pass deals the runs out and merges k of them into one.</translation>
+    </message>
+    <message>
+        <source>Вызовы чтения и записи: ⌈n/B⌉ заполнения + %1 + ⌈d/B⌉ на каждый файл, записанный схемой, и столько же на каждый прочитанный (d — значений в нём; вход, читаемый на значение вперёд, — на вызов больше: он находит конец); B = %2.</source>
+        <translation>Read and write calls: ⌈n/B⌉ of the fill + %1 + ⌈d/B⌉ for each file the scheme writes, and as many for each it reads (d its values; an input read one value ahead takes one call more, which finds its end); B = %2.</translation>
+    </message>
+    <message>
+        <source>Байты: 4n заполнения + %1 образования серий + 4 байта на каждое значение, записанное или прочитанное схемой.</source>
+        <translation>Bytes: 4n of the fill + %1 of the initial runs + 4 bytes for each value the scheme writes or reads.</translation>
+    </message>
+    <message>
+        <source>Пересылки M: 2n на проход (распределение и слияние), M = 2n⌈log_k R⌉; образование серий в памяти пишет ещё n, если все значения уместились в памяти, а иначе пишет серии прямо на временные файлы как первое распределение.</source>
+        <translation>Moves M: 2n a pass (the distribution and the merge), M = 2n⌈log_k R⌉; the runs formed in memory write n more where all values fit in memory, and else go straight onto the temp files as the first distribution.</translation>
+    </message>
+    <message>
+        <source>Пересылки M: n первого распределения (или образования серий в памяти, пишущего серии прямо на временные файлы) + значения, записанные каждой фазой слияния, + n копии в файл данных, где последняя фаза писала во временный файл.</source>
+        <translation>Moves M: n of the first distribution (or of the runs formed in memory, written straight onto the temp files) + the values each merge phase writes + n of the copy onto the data file, where the last phase wrote a temp file.</translation>
+    </message>
+    <message>
+        <source>Копии данных: M/n. Проходы по данным (мера Кнута): (M − n·[копия в конце])/n — без копии в файл данных, с первым распределением.</source>
+        <translation>Copies of the data: M/n. Passes over the data (Knuth&apos;s measure): (M − n·[copy at the end])/n, the copy onto the data file aside, the first distribution included.</translation>
+    </message>
+    <message>
+        <source>Сравнения C ≤ (k − 1)·n на проход, C ≤ (k − 1)·n·⌈log_k R⌉, + %1; граница достигается, только если ни одна серия слияния не кончается раньше других.</source>
+        <translation>Comparisons C ≤ (k − 1)·n a pass, C ≤ (k − 1)·n·⌈log_k R⌉, + %1; the bound is reached only where no run of a merge ends before the others.</translation>
+    </message>
+    <message>
+        <source>Сравнения C ≤ m − 1 на каждое значение слияния m серий, + %1; граница достигается, только если ни одна серия слияния не кончается раньше других.</source>
+        <translation>Comparisons C ≤ m − 1 for each value of a merge of m runs, + %1; the bound is reached only where no run of a merge ends before the others.</translation>
+    </message>
+    <message>
+        <source>Модель теста n = %1, R = %2: фаз %3, вызовов %4, байт %5, копий %6, проходов по Кнуту %7, C ≤ %8, M = %9.</source>
+        <translation>The model of the test n = %1, R = %2: phases %3, calls %4, bytes %5, copies %6, Knuth&apos;s passes %7, C ≤ %8, M = %9.</translation>
+    </message>
+    <message>
+        <source>Фаз</source>
+        <translation>Phases</translation>
+    </message>
+    <message>
+        <source>Вызовов</source>
+        <translation>Calls</translation>
+    </message>
+    <message>
+        <source>Байт</source>
+        <translation>Bytes</translation>
+    </message>
+    <message>
+        <source>Обменов</source>
+        <translation>Transfers</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Каждое число — измеренное значение, делённое на значение модели для серий, образованных этим тестом (1,000 — совпадение). Модель сравнений — граница сверху, её отношение не больше 1; отношение копий данных то же, что у M. Время сравнивается с c·n·log₂ n, c подобрано по тестам серии наименьшими квадратами. «—»: значение модели равно нулю.</source>
+        <translation>Each number is the measured figure over the model&apos;s for the runs the test formed (1.000: they agree). The comparisons&apos; model is an upper bound, its ratio at most 1; the copies&apos; ratio is that of M. The time is compared with c·n·log₂ n, c fitted to the run&apos;s tests by least squares. “—”: the model&apos;s figure is 0.</translation>
+    </message>
+    <message>
+        <source>Копий данных</source>
+        <translation>Copies of the data</translation>
+    </message>
+    <message>
+        <source>Копия в конце</source>
+        <translation>Copy at the end</translation>
+    </message>
+    <message>
+        <source>Проходов без копии (Кнут)</source>
+        <translation>Passes without the copy (Knuth)</translation>
+    </message>
+    <message>
+        <source>n, значений (32-битных целых) в файле данных теста.</source>
+        <translation>n, the values (32-bit integers) in the test&apos;s data file.</translation>
+    </message>
+    <message>
+        <source>проходы сортировки: у двухфазного слияния — проходы распределения и слияния, у других схем — фазы слияния (первое распределение и копия в конце не считаются).</source>
+        <translation>the sort&apos;s passes: for two-phase merging its passes of distribution and merge, for the other schemes the merge phases (the first distribution and the copy at the end not counted).</translation>
+    </message>
+    <message>
+        <source>вызовы чтения и записи файла данных и временных файлов, заполнение включено.</source>
+        <translation>the read and write calls on the data file and the temp files, the fill included.</translation>
+    </message>
+    <message>
+        <source>байты, перенесённые этими вызовами.</source>
+        <translation>the bytes those calls moved.</translation>
+    </message>
+    <message>
+        <source>заполнение и сортировка, по монотонным часам, в миллисекундах.</source>
+        <translation>the fill and the sort, on the steady clock, in milliseconds.</translation>
+    </message>
+    <message>
+        <source>то же, что «%1»: проходы или фазы слияния.</source>
+        <translation>the same as “%1”: the passes or the merge phases.</translation>
+    </message>
+    <message>
+        <source>все значения, записанные сортировкой в файл данных и временные файлы (M), делённые на n: запись серий при образовании в памяти, каждое распределение (первое тоже), каждая фаза слияния и копия единственной серии в файл данных там, где последняя фаза писала во временный файл; заполнение не считается. Проходы по данным без этой копии (мера Кнута) даёт таблица «Копии данных и проходы по Кнуту».</source>
+        <translation>all values the sort wrote to the data file and the temp files (M), over n: the runs written as they are formed in memory, each distribution (the first too), each merge phase, and the copy of the one run onto the data file where the last phase wrote a temp file; the fill isn&apos;t counted. The passes over the data without that copy (Knuth&apos;s measure) are in the table “Copies of the data and Knuth&apos;s passes”.</translation>
+    </message>
+    <message>
+        <source>C, сравнения двух ключей: выбор наименьшего при слиянии (только между сериями, ещё не кончившимися), куча выбора с замещением и выбор серии для каждого значения, просмотр естественных серий (n − 1); сортировка куска в памяти не считается.</source>
+        <translation>C, the comparisons of two keys: the merge&apos;s choice of the least (only between runs not yet ended), replacement selection&apos;s heap and its choice of each value&apos;s run, the natural runs&apos; scan (n − 1); the sort of a chunk in memory isn&apos;t counted.</translation>
+    </message>
+    <message>
+        <source>M, пересылки: значения, записанные сортировкой в файл данных и временные файлы, заполнение не считается.</source>
+        <translation>M, the moves: the values the sort wrote to the data file and the temp files, the fill not counted.</translation>
+    </message>
+    <message>
+        <source>вызовы чтения сортировки, перенёсшие значения (блоки до B значений), без заполнения.</source>
+        <translation>the sort&apos;s read calls that moved values (blocks of up to B values), the fill aside.</translation>
+    </message>
+    <message>
+        <source>вызовы записи сортировки, перенёсшие значения, без заполнения.</source>
+        <translation>the sort&apos;s write calls that moved values, the fill aside.</translation>
+    </message>
+    <message>
+        <source>из этих чтений и записей — те, что обращаются к другому файлу или к другому месту, чем там, где кончился предыдущий перенос (первый тоже).</source>
+        <translation>of those reads and writes, the ones on another file or at another place than where the transfer before ended (the first one too).</translation>
+    </message>
+    <message>
+        <source>R, начальные серии, образованные до первого прохода.</source>
+        <translation>R, the initial runs formed before the first pass.</translation>
+    </message>
+    <message>
+        <source>метод и данные теста.</source>
+        <translation>the test&apos;s method and data.</translation>
+    </message>
 </context>
 <context>
     <name>RunTable</name>
@@ -857,6 +1133,18 @@ disk model = %2 ms</translation>
     <message>
         <source>Позиционирований</source>
         <translation>Positionings</translation>
+    </message>
+    <message>
+        <source> (записанные значения ÷ n, с копией на файл данных в конце)</source>
+        <translation> (the values written ÷ n, the copy onto the data file at the end included)</translation>
+    </message>
+    <message>
+        <source> (записанные значения ÷ n; копии на файл данных в конце не было)</source>
+        <translation> (the values written ÷ n; there was no copy onto the data file at the end)</translation>
+    </message>
+    <message>
+        <source>Проходов по данным без копии на файл данных (мера Кнута): %1</source>
+        <translation>Passes over the data without the copy onto the data file (Knuth&apos;s measure): %1</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,8 @@
 // The report of a run to hand in: one document (a PDF file, or the pages of a printer)
-// with the program and the machine, the run's settings and methods, the chart in its
-// current view, the table with every column, and each view's model.
+// with the program and the machine, the run's settings and its method in words, each
+// view's model and its formulas, the fit of the tests to them, what every column
+// counts, the chart in its current view on a page of its own, the table with every
+// column, and the phases of the last test.
 #pragma once
 
 #include "RunChart.h"
@@ -18,11 +20,16 @@ class QPagedPaintDevice;
 QStringList MachineLines(const QString& folder);
 
 // Paints the report of chart's runs onto device (a QPdfWriter or a QPrinter), page
-// after page: the facts and settings, the chart as vector graphics scaled to the
-// page's width, the models, then the table (AllRuns, every column), its header again on
-// each page it runs on to. The settings and the models are those of the run on the
-// chart, from its record (TRunChart::Run), whatever the controls say since; with no
-// run on the chart, those of next, the run the controls would start (StartRecord).
+// after page: the facts and settings, the method described (ReportText.h), the models
+// with their formulas (for polyphase and cascade the perfect distribution of the last
+// test), each test's figures over the model's and its copies beside Knuth's passes,
+// the columns' definitions; the chart as vector graphics scaled to the page's width on
+// a page of its own; then the table (AllRuns, every column) in 9 points, its header
+// again on each page it runs on to, the columns the page's width can't hold in a part
+// after it, each part led by the n column; the phases of the last test likewise. The
+// settings and the models are those of the run on the chart, from its record
+// (TRunChart::Run), whatever the controls say since; with no run on the chart, those
+// of next, the run the controls would start (StartRecord).
 // A run stopped before its last test (stopped true) says so after its settings: "Серия
 // остановлена после теста <tests done> из <tests>". Returns false when the device
 // can't be painted on.

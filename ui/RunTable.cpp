@@ -1,5 +1,6 @@
 #include "RunTable.h"
 
+#include "MethodModels.h"
 #include "MethodNames.h"
 #include "NumberText.h"
 
@@ -92,12 +93,17 @@ QString TRunTable::Tooltip(const TTestRow& row) {
         lines << Text(Quantities[i]) + QStringLiteral(": ") + fields[i];
     }
     lines[TimeField] += QLatin1Char(' ') + Text(TimeUnit);
+    if (!IsPlainRow(row)) {
+        lines[CopiesField] += CopiesMeaning(row);
+        lines.insert(CopiesField + 1, PassesWithoutCopyLine(row));
+    }
+    const qsizetype counts = lines.size();
     for (qsizetype i = quantities; i < fields.size(); ++i) {
         lines << Text(CountQuantities[i - quantities]) + QStringLiteral(": ") + fields[i];
     }
     if (row.Method.Runs == kelvaro::TInitialRuns::InMemory) {
         // The comparisons' line: the chunks' sort in memory is one step of its own.
-        lines[quantities] += Text(InMemoryUncounted);
+        lines[counts] += Text(InMemoryUncounted);
     }
     if (!IsPlainRow(row)) {
         const QStringList method = MethodFields(row);
@@ -107,6 +113,26 @@ QString TRunTable::Tooltip(const TTestRow& row) {
         }
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+std::uint64_t TRunTable::FinalCopyValues(const TTestRow& row) {
+    return row.N > 0 ? kelvaro::TestCost(std::int64_t(row.N), row.Method, row.InitialRuns).Copied : 0;
+}
+
+double TRunTable::PassesWithoutCopy(const TTestRow& row) {
+    const std::uint64_t copied = std::min(FinalCopyValues(row), row.Written);
+    return row.N > 0 ? double(row.Written - copied) / row.N : 0.0;
+}
+
+QString TRunTable::CopiesMeaning(const TTestRow& row) {
+    return FinalCopyValues(row) > 0
+               ? Text(QT_TRANSLATE_NOOP("RunTable", " (записанные значения ÷ n, с копией на файл данных в конце)"))
+               : Text(QT_TRANSLATE_NOOP("RunTable", " (записанные значения ÷ n; копии на файл данных в конце не было)"));
+}
+
+QString TRunTable::PassesWithoutCopyLine(const TTestRow& row) {
+    return Text(QT_TRANSLATE_NOOP("RunTable", "Проходов по данным без копии на файл данных (мера Кнута): %1"))
+        .arg(DecimalComma(PassesWithoutCopy(row), 2));
 }
 
 bool TRunTable::WithMethod() const {

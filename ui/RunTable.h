@@ -38,8 +38,23 @@ public:
     // A row for the chart's tooltip, one field a line after the quantity it is:
     // "Количество данных: 500", ..., "Время: 16,057 мс", "Сравнений: 4488",
     // "Пересылок: 9000"; then the method columns (the block transfers, the initial runs
-    // and the method), for a row of another method than the default.
+    // and the method), for a row of another method than the default. For such a row the
+    // copies' line says what they count, and the passes over the data without the final
+    // copy follow it (CopiesMeaning, PassesWithoutCopyLine).
     static QString Tooltip(const kelvaro::TTestRow& row);
+
+    // The values of row's final copy onto the data file: n where its scheme's last
+    // phase wrote a temp file and the one run was copied back, else 0 (the cost model's
+    // for the runs the test formed; the copy is the scheme's, whatever the values).
+    static std::uint64_t FinalCopyValues(const kelvaro::TTestRow& row);
+    // The passes over the data as Knuth counts them: the values written without the
+    // final copy's, over n ("5,57" where the copies are "6,57"); 0 without values.
+    static double PassesWithoutCopy(const kelvaro::TTestRow& row);
+    // What the copies of row count, in parentheses: " (записанные значения ÷ n, с
+    // копией на файл данных)", or "... без копии: её не было" where there was none.
+    static QString CopiesMeaning(const kelvaro::TTestRow& row);
+    // "Проходов по данным без копии на файл данных (мера Кнута): 5,57".
+    static QString PassesWithoutCopyLine(const kelvaro::TTestRow& row);
 
     // The header and the rows (TextFields) as cells, the method columns as ToText
     // writes them: the report's table.
