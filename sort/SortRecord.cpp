@@ -431,10 +431,19 @@ TSortState TSortRecord::StateAt(std::int64_t step) const {
     std::size_t last = 0;
     if (markStep != nullptr) {
         // No call of its own: the files as the calls before it left them (a dummy merge
-        // after the rewinds its step began with).
+        // after the rewinds and truncations its step began with).
         last = StepCalls_[std::size_t(step - 1)];
         const TMark& own = Marks_[markStep->Mark];
-        const std::size_t to = markStep->Kind == TStepMark::DummyMerge && own.Call > 0 ? std::max(last, own.Call - 1) : last;
+        std::size_t to = last;
+        if (markStep->Kind == TStepMark::DummyMerge) {
+            // Its step's rewinds and its output emptied: the calls up to the step's first
+            // read or write.
+            std::size_t next = std::max(own.Call, last + 1);
+            while (next < Calls_.size() && !Calls_[next].IsStep()) {
+                ++next;
+            }
+            to = std::max(last, next - 1);
+        }
         for (std::size_t i = state.NextCall; i <= to && i < Calls_.size(); ++i) {
             TMoves moves;
             Apply(state, i, moves);

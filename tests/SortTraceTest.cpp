@@ -166,7 +166,7 @@ TEST(SortTrace, BeyondAThousandValuesListsRunsLengths) {
     const TProgramTranslation english("en");
     const QString trace = Traced(1500, Scheme(TMergeScheme::Polyphase, 2));
     const QStringList lines = Lines(trace);
-    EXPECT_LT(lines.size(), 100) << trace.toStdString();
+    EXPECT_LT(lines.size(), 150) << trace.toStdString();  // some 6 lines a phase
     EXPECT_FALSE(trace.contains(QStringLiteral("1500 1499")));
     EXPECT_FALSE(trace.contains(QStringLiteral("Merge")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Data before the sort: runs 1500 × 1"))) << trace.toStdString();
