@@ -378,6 +378,33 @@ TEST_F(SortStepWindowTest, MemoryThatHoldsEveryValueIsAQuarterOfThem) {
     }
 }
 
+// A method of more than one thread is recorded on one, the calls as one thread makes
+// them, and the status says so; the title names the method as it ran. One thread, the
+// default's, is shown as ever.
+TEST_F(SortStepWindowTest, MethodOfMoreThreadsIsShownOnOne) {
+    const std::int64_t steps = Opened().Record().Steps();
+    const QString plain = Part<QLabel>(*Window, "LabelStatus")->text();
+    EXPECT_FALSE(plain.contains(QStringLiteral("поток"))) << plain.toStdString();
+    for (const int threads : {2, 5}) {
+        Choice = TMethodChoice{};
+        Choice.Method.Threads = threads;
+        Window = nullptr;
+        SetUp();
+        TSortStepWindow& window = Opened();
+        EXPECT_EQ(window.Record().Method(), TSortMethod{}) << threads;
+        EXPECT_EQ(window.Record().Steps(), steps) << threads;
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Ход сортировки")) << threads;
+        EXPECT_EQ(Part<QLabel>(window, "LabelStatus")->text(),
+                  plain + QStringLiteral(" · пошаговый показ идёт в одном потоке"))
+            << threads;
+        window.StepForward();
+        EXPECT_TRUE(Part<QLabel>(window, "LabelStatus")->text().endsWith(
+            QStringLiteral(" · пошаговый показ идёт в одном потоке")))
+            << threads;
+    }
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
 // Opened again after the method, the data or the worst-case box changed, the window
 // shows a sort of what is chosen now; unchanged, it keeps its replay where it was.
 TEST_F(SortStepWindowTest, OpenedAgainAfterAChangeMakesItsDataAnew) {

@@ -249,6 +249,10 @@ C ≤ %2 = %3 (upper bound)</translation>
         <translation>values one read or write call moves: 1 … 65536 (1)</translation>
     </message>
     <message>
+        <source>потоков сортировки: 1 … %1, ядер у машины (1)</source>
+        <translation>threads of the sort: 1 … %1, the machine&apos;s cores (1)</translation>
+    </message>
+    <message>
         <source>ход сортировки последнего теста текстом: шаги, файлы после каждой фазы (- — на стандартный вывод)</source>
         <translation>the last test&apos;s sort as text: its steps, the files after each phase (- for standard output)</translation>
     </message>
@@ -566,6 +570,18 @@ disk model = %2 ms</translation>
     <message>
         <source>P = %1 буферов по %2</source>
         <translation>P = %1 buffers of %2</translation>
+    </message>
+    <message>
+        <source>%1 поток</source>
+        <translation>%1 threads</translation>
+    </message>
+    <message>
+        <source>%1 потока</source>
+        <translation>%1 threads</translation>
+    </message>
+    <message>
+        <source>%1 потоков</source>
+        <translation>%1 threads</translation>
     </message>
 </context>
 <context>
@@ -1478,6 +1494,10 @@ disk model = %2 ms</translation>
         <source>Вызов, мкс</source>
         <translation>Call, µs</translation>
     </message>
+    <message>
+        <source>Потоков</source>
+        <translation>Threads</translation>
+    </message>
 </context>
 <context>
     <name>TRunThread</name>
@@ -1658,6 +1678,10 @@ disk model = %2 ms</translation>
         <translation>%1 &quot;%2&quot;: the format “%3” is not supported; choose .png, .bmp or .jpg</translation>
     </message>
     <message>
+        <source> · пошаговый показ идёт в одном потоке</source>
+        <translation> · the step-through replay runs on one thread</translation>
+    </message>
+    <message>
         <source>Сохранить ход…</source>
         <translation>Save the trace…</translation>
     </message>
@@ -1779,6 +1803,10 @@ disk model = %2 ms</translation>
     <message>
         <source>Мимо кэша страниц: O_DIRECT не принят (его не берёт файловая система или блок не кратен её выравниванию), страницы файлов сбрасываются из кэша после каждой фазы</source>
         <translation>Past the page cache: O_DIRECT not taken (the file system takes none, or the block is no multiple of its alignment); the files&apos; pages are dropped from the cache after each phase</translation>
+    </message>
+    <message>
+        <source>Потоков должно быть от %1 до %2, задано %3</source>
+        <translation>Threads must be %1 to %2, %3 given</translation>
     </message>
 </context>
 <context>
