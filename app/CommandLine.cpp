@@ -17,6 +17,9 @@
 #include "RunThread.h"
 #include "SaveWhole.h"
 #include "SortEngine.h"
+#include "RunTime.h"
+#include "SortTrace.h"
+#include "System.h"
 #include "Translation.h"
 #include "UnitMain.h"
 #include "ViewModels.h"
@@ -53,6 +56,7 @@ struct TCommand {
     TRunSettings Settings;
     std::optional<QString> Csv;
     std::optional<QString> Phases;
+    std::optional<QString> Trace;
     std::optional<QString> Chart;
     std::optional<QString> Report;
     TChartView View = TChartView::Passes;
@@ -227,6 +231,13 @@ const std::vector<TOption>& Options() {
              c.Phases = value;
              return QString();
          }},
+        {"trace", "FILE",
+         QT_TRANSLATE_NOOP("CommandLine", "ход сортировки последнего теста текстом: шаги, файлы после каждой фазы "
+                                          "(- — на стандартный вывод)"),
+         [](TCommand& c, const QString&, const QString& value) {
+             c.Trace = value;
+             return QString();
+         }},
         {"chart", "FILE", QT_TRANSLATE_NOOP("CommandLine", "график в файл .bmp, .png, .svg или .pdf"),
          [](TCommand& c, const QString& name, const QString& value) {
              if (!PictureFormatOf(value)) {
@@ -350,6 +361,27 @@ struct TOutput {
     QString FailText;
 };
 
+QString TraceFailText() { return QCoreApplication::translate("CommandLine", "Не удалось сохранить ход сортировки в файл"); }
+
+// The listing of test test of the run (the last one done): its data made again (the same values but for
+// random data drawn from the clock, drawn anew), sorted by the run's method in a
+// temporary folder of its own.
+QByteArray LastTestTrace(const TRunSettings& settings, std::int32_t test) {
+    kelvaro::TTempFolder folder = kelvaro::MachineSystem().MakeTempFolder("kelvaro-");
+    if (folder.Path().empty()) {
+        throw std::runtime_error(QCoreApplication::translate("CommandLine", "Не удалось создать временную папку: %1")
+                                     .arg(QString::fromStdString(folder.Error()))
+                                     .toStdString());
+    }
+    kelvaro::TFileStream data(folder.Path() + "/" + kelvaro::DataFileName);
+    std::optional<std::uint32_t> seed;
+    if (settings.FillNumber) {
+        seed = kelvaro::TestSeed(*settings.FillNumber, test);
+    }
+    kelvaro::FillData(data, settings.Step * test, settings.StartShape(), 1, nullptr, seed);
+    return TraceSort(data, folder.Path(), settings.Method).toUtf8();
+}
+
 // The file outputs the command asks for (the table on standard output is none).
 std::vector<TOutput> FileOutputs(const TCommand& command) {
     std::vector<TOutput> outputs;
@@ -361,6 +393,9 @@ std::vector<TOutput> FileOutputs(const TCommand& command) {
     }
     if (command.Phases && *command.Phases != QLatin1String("-")) {
         outputs.push_back({"phases", *command.Phases, QCoreApplication::translate("TFormKelvaro", "Не удалось сохранить таблицу в файл")});
+    }
+    if (command.Trace && *command.Trace != QLatin1String("-")) {
+        outputs.push_back({"trace", *command.Trace, TraceFailText()});
     }
     if (command.Report) {
         outputs.push_back({"report", *command.Report, ReportFailText()});
@@ -440,12 +475,19 @@ QStringList WriteResults(const TCommand& command, const TRunRecord& run, TRunCha
     };
     toStdout(command.Csv, command.Csv ? run.Table.ToCsv() : QByteArray());
     toStdout(command.Phases, command.Phases ? PhasesCsv(run.LastPhases) : QByteArray());
+    QByteArray trace;
+    if (command.Trace && !run.Table.IsEmpty()) {  // the last test done
+        attempt([&] { trace = LastTestTrace(command.Settings, std::int32_t(run.Table.Rows().size())); });
+    }
+    toStdout(command.Trace, trace);
     for (const TOutput& output : FileOutputs(command)) {
         const QString option = QString::fromLatin1(output.Option);
         attempt([&] {
             RefuseProgramFile(output.Path, output.FailText, isDataFile);
             if (option == QLatin1String("csv")) {
                 SaveWhole(output.Path, run.Table.ToCsv(), output.FailText);
+            } else if (option == QLatin1String("trace")) {
+                SaveWhole(output.Path, trace, output.FailText);
             } else if (option == QLatin1String("phases")) {
                 SaveWhole(output.Path, PhasesCsv(run.LastPhases), output.FailText);
             } else if (chart != nullptr && option == QLatin1String("chart")) {
@@ -679,7 +721,7 @@ int RunCommandLine(int argc, char** argv) {
     }
 
     const auto toStdout = [](const std::optional<QString>& path) { return path && *path == QLatin1String("-"); };
-    FILE* log = toStdout(command.Csv) || toStdout(command.Phases) ? stderr : stdout;
+    FILE* log = toStdout(command.Csv) || toStdout(command.Phases) || toStdout(command.Trace) ? stderr : stdout;
     bool directNoted = false;  // how the files passed the page cache, said once
     QString runError;
     QEventLoop loop;

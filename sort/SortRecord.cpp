@@ -26,7 +26,10 @@ bool TSortState::operator==(const TSortState& other) const {
            Contents == other.Contents && Positions == other.Positions && InHand == other.InHand &&
            NextRun == other.NextRun && Calls == other.Calls && Moved == other.Moved && MovedFrom == other.MovedFrom &&
            MovedTo == other.MovedTo && Runs == other.Runs && DataWritten == other.DataWritten &&
-           Dummies == other.Dummies && Outputs == other.Outputs;
+           Dummies == other.Dummies && Outputs == other.Outputs && Mark == other.Mark && Inputs == other.Inputs &&
+           Merge == other.Merge && RunsLeft == other.RunsLeft && MergedValues == other.MergedValues &&
+           DummiesLeft == other.DummiesLeft && RanOut == other.RanOut && Level == other.Level &&
+           Targets == other.Targets && TargetDummies == other.TargetDummies && Wrote == other.Wrote;
 }
 
 std::uint64_t TSortState::RunOf(int file, std::int64_t index) const {
@@ -123,7 +126,84 @@ void TSortRecord::SchemeStep(TSchemeStep step, const std::vector<int>& outputs, 
         mark.Held = last.Shown;
     }
     mark.Shown = mark.Held;
+    mark.Tapes = tapes;
+    if (!DealsEveryPass() && step == TSchemeStep::Merge) {
+        const auto count = [&tapes](int file) {
+            return tapes[std::size_t(file)].Dummies + tapes[std::size_t(file)].Lengths.size();
+        };
+        // A phase's next step (cascade) reads what is left of the step before's inputs;
+        // a phase's first step every file that holds runs but its outputs.
+        mark.PhaseFirst = !(PhaseOpen_ && !Marks_.empty() && Marks_.back().Step == TSchemeStep::Merge);
+        if (!mark.PhaseFirst) {
+            for (const int file : Marks_.back().Inputs) {
+                if (count(file) > 0) {
+                    mark.Inputs.push_back(file);
+                }
+            }
+        } else {
+            for (int file = 0; file < int(tapes.size()); ++file) {
+                if (count(file) > 0 && std::find(outputs.begin(), outputs.end(), file) == outputs.end()) {
+                    mark.Inputs.push_back(file);
+                }
+            }
+        }
+        PhaseOpen_ = true;
+        // Polyphase and cascade steps merge onto one output until their shortest input
+        // is out of runs, one run from each input a merge, dummy runs first.
+        const bool oneOutput = outputs.size() == 1 && (Method_.Scheme == TMergeScheme::Polyphase ||
+                                                        Method_.Scheme == TMergeScheme::Cascade);
+        if (oneOutput && !mark.Inputs.empty()) {
+            std::uint64_t merges = count(mark.Inputs.front());
+            for (const int file : mark.Inputs) {
+                merges = std::min<std::uint64_t>(merges, count(file));
+            }
+            for (std::uint64_t i = 0; i < merges; ++i) {
+                TMergeOf merge;
+                for (const int file : mark.Inputs) {
+                    const TTapeRuns& tape = tapes[std::size_t(file)];
+                    if (i < tape.Dummies) {
+                        merge.Dummy.push_back(file);
+                    } else {
+                        merge.Real.push_back(file);
+                        merge.Length += tape.Lengths[std::size_t(i - tape.Dummies)];
+                    }
+                }
+                mark.DummyMerges += merge.Real.empty() ? 1 : 0;
+                mark.Merges.push_back(std::move(merge));
+            }
+        }
+    }
     Marks_.push_back(std::move(mark));
+    for (std::uint64_t i = 0; i < Marks_.back().DummyMerges; ++i) {
+        AddMarkStep(TStepMark::DummyMerge, i);
+    }
+}
+
+void TSortRecord::AddMarkStep(TStepMark kind, std::uint64_t merge) {
+    if (StepCalls_.empty() || Marks_.empty()) {
+        return;
+    }
+    // No call of its own: it replays to the step before's, whose next step's calls
+    // stay its own.
+    StepCalls_.push_back(StepCalls_.back());
+    MarkSteps_.push_back(TMarkStep{Steps(), kind, Marks_.size() - 1, merge});
+}
+
+std::vector<TTapeRuns> TSortRecord::TapesAfter(std::int32_t pass) const {
+    if (pass == 0) {  // a distribution of its own: as the first phase begins
+        return !DealsEveryPass() && Marks_.size() > 1 && Marks_[0].Step == TSchemeStep::Distribution ? Marks_[1].Tapes
+                                                                                                     : std::vector<TTapeRuns>();
+    }
+    if (pass < 1 || pass > Passes() || PassEnd(pass) < 1) {
+        return {};
+    }
+    const std::size_t last = StepCalls_[std::size_t(PassEnd(pass) - 1)];
+    for (const TMark& mark : Marks_) {
+        if (mark.Call > last) {
+            return mark.Tapes;
+        }
+    }
+    return {};
 }
 
 const TSortRecord::TMark* TSortRecord::MarkOf(std::size_t index) const {
@@ -174,6 +254,10 @@ void TSortRecord::RunsFormed(const TRunLengths& runs) {
 }
 
 void TSortRecord::PassDone() {
+    if (!DealsEveryPass() && PhaseOpen_) {
+        AddMarkStep(TStepMark::PhaseEnd, 0);
+    }
+    PhaseOpen_ = false;
     PassEnds_.push_back(Steps());
     TakeSnapshot();
 }
@@ -196,7 +280,14 @@ std::int64_t TSortRecord::PassStart(std::int32_t pass) const {
     if (pass <= 1 && !DealsEveryPass() && Marks_.size() > 1) {
         // A scheme whose distribution is a step of its own: its first phase starts after it.
         const std::size_t call = Marks_[1].Call;
-        return std::int64_t(std::lower_bound(StepCalls_.begin(), StepCalls_.end(), call) - StepCalls_.begin()) + 1;
+        std::int64_t start =
+            std::int64_t(std::lower_bound(StepCalls_.begin(), StepCalls_.end(), call) - StepCalls_.begin()) + 1;
+        for (const TMarkStep& m : MarkSteps_) {  // the first phase's merges of dummy runs alone come first
+            if (m.Mark == 1 && m.Kind == TStepMark::DummyMerge) {
+                start = std::min(start, m.Step);
+            }
+        }
+        return start;
     }
     return pass <= 1 ? FormationSteps_ + 1 : PassEnd(pass - 1) + 1;
 }
@@ -320,8 +411,12 @@ TSortState TSortRecord::StateAt(std::int64_t step) const {
     step = std::clamp<std::int64_t>(step, 0, Steps());
     TSortState result;
     result.Step = step;
+    const auto markAt = std::lower_bound(MarkSteps_.begin(), MarkSteps_.end(), step,
+                                         [](const TMarkStep& m, std::int64_t s) { return m.Step < s; });
+    const TMarkStep* markStep = markAt != MarkSteps_.end() && markAt->Step == step ? &*markAt : nullptr;
     result.CallsDone =
-        step - std::int64_t(std::upper_bound(MemorySteps_.begin(), MemorySteps_.end(), step) - MemorySteps_.begin());
+        step - std::int64_t(std::upper_bound(MemorySteps_.begin(), MemorySteps_.end(), step) - MemorySteps_.begin()) -
+        std::int64_t(markAt - MarkSteps_.begin()) - (markStep != nullptr ? 1 : 0);
     result.Pass = PassOf(step);
     // The last snapshot before the step (the start for step 0).
     auto snapshot = Snapshots_.begin();
@@ -334,7 +429,26 @@ TSortState TSortRecord::StateAt(std::int64_t step) const {
     state.Contents.resize(std::size_t(Files_));
     state.Positions.resize(std::size_t(Files_), 0);
     std::size_t last = 0;
-    if (step > 0) {
+    if (markStep != nullptr) {
+        // No call of its own: the files as the calls before it left them (a dummy merge
+        // after the rewinds and truncations its step began with).
+        last = StepCalls_[std::size_t(step - 1)];
+        const TMark& own = Marks_[markStep->Mark];
+        std::size_t to = last;
+        if (markStep->Kind == TStepMark::DummyMerge) {
+            // Its step's rewinds and its output emptied: the calls up to the step's first
+            // read or write.
+            std::size_t next = std::max(own.Call, last + 1);
+            while (next < Calls_.size() && !Calls_[next].IsStep()) {
+                ++next;
+            }
+            to = std::max(last, next - 1);
+        }
+        for (std::size_t i = state.NextCall; i <= to && i < Calls_.size(); ++i) {
+            TMoves moves;
+            Apply(state, i, moves);
+        }
+    } else if (step > 0) {
         last = StepCalls_[std::size_t(step - 1)];
         const std::size_t first = step > 1 ? StepCalls_[std::size_t(step - 2)] + 1 : 0;
         for (std::size_t i = state.NextCall; i <= last; ++i) {
@@ -348,7 +462,9 @@ TSortState TSortRecord::StateAt(std::int64_t step) const {
         }
         result.Calls.assign(Calls_.begin() + std::ptrdiff_t(first), Calls_.begin() + std::ptrdiff_t(last) + 1);
     }
-    const TMark* mark = step > 0 && !IsFormationCall(last) ? MarkOf(last) : nullptr;
+    const TMark* mark = markStep != nullptr                   ? &Marks_[markStep->Mark]
+                        : step > 0 && !IsFormationCall(last) ? MarkOf(last)
+                                                             : nullptr;
     result.Runs.assign(std::size_t(Files_), {});
     if (mark != nullptr) {
         // A step of the scheme: what the engine said of it as it began.
@@ -395,7 +511,149 @@ TSortState TSortRecord::StateAt(std::int64_t step) const {
     result.Positions = std::move(state.Positions);
     result.InHand = std::move(state.InHand);
     result.DataWritten = state.DataWritten;
+    if (mark != nullptr && !DealsEveryPass()) {
+        SchemeDetails(result, std::size_t(mark - Marks_.data()), markStep);
+    }
     return result;
+}
+
+void TSortRecord::SchemeDetails(TSortState& state, std::size_t at, const TMarkStep* markStep) const {
+    const TMark& mark = Marks_[at];
+    const std::size_t files = std::size_t(Files_);
+    const auto count = [](const TTapeRuns& tape) { return tape.Dummies + tape.Lengths.size(); };
+    // The perfect distribution's level and targets: the runs each temp file holds, dummy
+    // ones included, as the first merge phase begins.
+    if ((Method_.Scheme == TMergeScheme::Polyphase || Method_.Scheme == TMergeScheme::Cascade) && Marks_.size() > 1 &&
+        Marks_[0].Step == TSchemeStep::Distribution) {
+        const std::vector<TTapeRuns>& dealt = Marks_[1].Tapes;
+        std::vector<std::uint64_t> targets;
+        for (std::size_t f = 1; f < dealt.size() && int(f) <= Method_.Ways; ++f) {
+            targets.push_back(count(dealt[f]));
+        }
+        std::vector<std::uint64_t> level(targets.size(), 0);
+        if (!level.empty()) {
+            level[0] = 1;
+        }
+        for (std::uint32_t l = 0; l < 64 && !level.empty(); ++l) {
+            if (level == targets) {
+                state.Level = l;
+                state.Targets.assign(files, 0);
+                std::copy(targets.begin(), targets.end(), state.Targets.begin() + 1);
+                state.TargetDummies.assign(files, 0);
+                for (std::size_t f = 1; f < dealt.size() && f < files; ++f) {
+                    state.TargetDummies[f] = dealt[f].Dummies;
+                }
+                break;
+            }
+            level = NextLevel(Method_.Scheme, level);
+        }
+    }
+    const TMark* next = at + 1 < Marks_.size() ? &Marks_[at + 1] : nullptr;
+    std::size_t first = at;  // the phase's first step
+    while (first > 0 && !Marks_[first].PhaseFirst && Marks_[first - 1].Step == TSchemeStep::Merge) {
+        --first;
+    }
+    if (markStep != nullptr && markStep->Kind == TStepMark::PhaseEnd) {
+        state.Mark = TStepMark::PhaseEnd;
+        for (std::size_t m = first; m <= at; ++m) {
+            for (const int file : Marks_[m].Inputs) {
+                if (std::find(state.Inputs.begin(), state.Inputs.end(), file) == state.Inputs.end()) {
+                    state.Inputs.push_back(file);
+                }
+            }
+        }
+        std::sort(state.Inputs.begin(), state.Inputs.end());
+        for (std::size_t m = first; m <= at; ++m) {
+            for (const int file : Marks_[m].Outputs) {
+                if (std::find(state.Wrote.begin(), state.Wrote.end(), file) == state.Wrote.end()) {
+                    state.Wrote.push_back(file);
+                }
+            }
+        }
+        if (next != nullptr) {
+            state.Runs = next->Held;
+            state.Runs.resize(files);
+            state.Dummies = next->Dummies;
+            state.Dummies.resize(files, 0);
+            state.RunCount = next->Runs;
+            state.Outputs = next->Step == TSchemeStep::Done ? std::vector<int>() : next->Outputs;
+            for (const int file : state.Inputs) {
+                if (std::size_t(file) < next->Tapes.size() && count(next->Tapes[std::size_t(file)]) == 0) {
+                    state.RanOut.push_back(file);
+                }
+            }
+        }
+    } else if (mark.Step == TSchemeStep::Merge) {
+        state.Inputs = mark.Inputs;
+    }
+    // The merge under way, and the merges begun.
+    std::uint64_t begun = 0;
+    if (markStep != nullptr && markStep->Kind == TStepMark::DummyMerge) {
+        state.Mark = TStepMark::DummyMerge;
+        state.Merge = mark.Merges[markStep->Merge];
+        begun = markStep->Merge + 1;
+    } else if (markStep != nullptr) {
+        begun = mark.Merges.size();
+    } else if (!mark.Merges.empty() && !state.Calls.empty()) {
+        const std::size_t out = std::size_t(mark.Outputs.front());
+        const TSortCall& call = state.Calls.back();
+        const std::uint64_t written = out < state.Contents.size() ? state.Contents[out].size() : 0;
+        const std::uint64_t value =
+            call.Kind == TFileCall::Write && call.File == int(out) ? written - std::min<std::uint64_t>(written, state.Moved.size()) : written;
+        std::size_t j = std::size_t(mark.DummyMerges);
+        std::uint64_t end = 0;
+        for (; j < mark.Merges.size(); ++j) {
+            end += mark.Merges[j].Length;
+            if (value < end) {
+                break;
+            }
+        }
+        j = std::min(j, mark.Merges.size() - 1);
+        // A read ahead is of the next merge its file gives a real run to.
+        const auto dummyOf = [&](std::size_t m) {
+            const std::vector<int>& dummy = mark.Merges[m].Dummy;
+            return std::find(dummy.begin(), dummy.end(), call.File) != dummy.end();
+        };
+        while (call.Kind == TFileCall::Read && j + 1 < mark.Merges.size() && dummyOf(j)) {
+            ++j;
+        }
+        state.Merge = mark.Merges[j];
+        begun = j + 1;
+    }
+    state.DummiesLeft = state.Dummies;
+    state.DummiesLeft.resize(files, 0);
+    if (state.Mark != TStepMark::PhaseEnd) {
+        for (const int file : state.Inputs) {
+            std::uint64_t& dummies = state.DummiesLeft[std::size_t(file)];
+            dummies -= std::min(dummies, begun);
+        }
+        if (!mark.Outputs.empty() && !mark.Merges.empty()) {
+            state.DummiesLeft[std::size_t(mark.Outputs.front())] += std::min(begun, mark.DummyMerges);
+        }
+    }
+    // An input's runs whose values have all been read and are in hand no more are merged.
+    state.RunsLeft.assign(files, 0);
+    state.MergedValues.assign(files, 0);
+    for (std::size_t f = 0; f < files; ++f) {
+        const std::vector<std::uint64_t>& runs = state.Runs[f];
+        const bool input = std::find(state.Inputs.begin(), state.Inputs.end(), int(f)) != state.Inputs.end();
+        if (!input) {
+            state.RunsLeft[f] = runs.size();
+            continue;
+        }
+        std::int64_t consumed = f < state.Positions.size() ? state.Positions[f] : 0;
+        for (const TValueAt& hand : state.InHand) {
+            consumed -= hand.File == int(f) ? 1 : 0;
+        }
+        std::uint64_t end = 0;
+        std::size_t done = 0;
+        while (done < runs.size() && std::int64_t(end + runs[done]) <= consumed) {
+            end += runs[done];
+            ++done;
+        }
+        state.RunsLeft[f] = runs.size() - done;
+        state.MergedValues[f] = std::int64_t(end);
+    }
 }
 
 TRunLengths TSortRecord::Formed() const {

@@ -52,6 +52,21 @@ struct TValueAt {
 // to the temp files, merge them (back), or copy a scheme's one run onto the data file.
 enum class TSortPhase { Start, Formation, Distribution, Merge, Copy };
 
+// A step that makes no file call, beside the sorts in memory: a merge of a scheme's
+// dummy runs alone (its output gets a dummy run), or the end of a merge phase.
+enum class TStepMark : std::uint8_t { None, DummyMerge, PhaseEnd };
+
+// One merge of a scheme's step: the files that give it a real run, those that give it
+// a dummy one, and the length of the run it makes (0 for dummy runs alone).
+struct TMergeOf {
+    std::vector<int> Real;
+    std::vector<int> Dummy;
+    std::uint64_t Length = 0;
+    bool operator==(const TMergeOf& other) const {
+        return Real == other.Real && Dummy == other.Dummy && Length == other.Length;
+    }
+};
+
 // The files after a step of the replay. A step is one read or write call, or the sort
 // in memory of a chunk; the rewinds, seeks and truncations before it come with it.
 struct TSortState {
@@ -87,6 +102,29 @@ struct TSortState {
     // (none before the scheme's first step).
     std::vector<std::uint64_t> Dummies;
     std::vector<int> Outputs;
+    // Of a scheme whose distribution is a step of its own (empty for the others):
+    // the step without a file call this is, or None.
+    TStepMark Mark = TStepMark::None;
+    // The files the step's merges read, and the merge under way (a dummy merge's, the
+    // merge the read or write is of); no inputs outside a merge step.
+    std::vector<int> Inputs;
+    TMergeOf Merge;
+    // Each file's real runs not merged yet (those of an input whose values have all gone
+    // out no more), and its dummy runs as the step leaves them; and the values at the
+    // start of each input that are runs merged already.
+    std::vector<std::uint64_t> RunsLeft;
+    std::vector<std::int64_t> MergedValues;
+    std::vector<std::uint64_t> DummiesLeft;
+    // A phase's end: the inputs that ran out of runs; the files the next phase writes
+    // are then Outputs (none after the last).
+    std::vector<int> RanOut;
+    std::vector<int> Wrote;  // and the files the phase wrote
+    // A perfect distribution's level (1, 2, ...) and each file's runs at it, dummy ones
+    // included (0 for the data file), during the distribution and after; 0 and empty
+    // for a scheme that has none.
+    std::uint32_t Level = 0;
+    std::vector<std::uint64_t> Targets;
+    std::vector<std::uint64_t> TargetDummies;  // of them, the dummy runs
     // The run (0, 1, ...) of Runs[file] that value index of file is in; past the runs
     // listed, each value a run of its own.
     std::uint64_t RunOf(int file, std::int64_t index) const;
@@ -127,7 +165,9 @@ public:
     // The steps in all (read and write calls, and the sorts in memory), the read and
     // write calls alone, and the passes.
     std::int64_t Steps() const { return std::int64_t(StepCalls_.size()); }
-    std::int64_t CallSteps() const { return Steps() - std::int64_t(MemorySteps_.size()); }
+    std::int64_t CallSteps() const {
+        return Steps() - std::int64_t(MemorySteps_.size()) - std::int64_t(MarkSteps_.size());
+    }
     std::int32_t Passes() const { return std::int32_t(PassEnds_.size()); }
     // The steps that form the initial runs, before pass 1: none for straight runs.
     std::int64_t FormationSteps() const { return FormationSteps_; }
@@ -141,6 +181,11 @@ public:
     // The initial runs as the engine told them formed (the data file as it is, runs of
     // one value, when it told none).
     TRunLengths FormedRuns() const { return Formed(); }
+
+    // The tapes a pass (1 ... Passes(); 0: a distribution of its own) left, each file's dummy runs and its real runs'
+    // lengths, as the scheme's next step began; empty when the engine told no step
+    // after it.
+    std::vector<TTapeRuns> TapesAfter(std::int32_t pass) const;
 
     // The state after step (0 ... Steps()): from the snapshot before it, replayed
     // forward to it. A step reached backward is the same as reached forward.
@@ -188,7 +233,26 @@ private:
         std::vector<std::vector<std::uint64_t>> Held;   // as the step begins
         std::vector<std::vector<std::uint64_t>> Shown;  // as the step shows them
         std::uint64_t Runs = 0;                          // runs in all, dummy ones included
+        std::vector<TTapeRuns> Tapes;                    // as the engine told them
+        // Of a scheme whose distribution is a step of its own, a merge step's inputs and
+        // its merges in order, those of dummy runs alone first (DummyMerges of them).
+        std::vector<int> Inputs;
+        std::vector<TMergeOf> Merges;
+        std::uint64_t DummyMerges = 0;
+        bool PhaseFirst = false;  // the first step of a merge phase
     };
+    // A step without a file call: its step, what it is, its mark and its merge.
+    struct TMarkStep {
+        std::int64_t Step = 0;
+        TStepMark Kind = TStepMark::None;
+        std::size_t Mark = 0;
+        std::uint64_t Merge = 0;
+    };
+    // Adds a step without a file call after the last one.
+    void AddMarkStep(TStepMark kind, std::uint64_t merge);
+    // Fills state's fields of a scheme with steps of its own, at mark (index into
+    // Marks_), for a step that is markStep (nullptr for a call's step).
+    void SchemeDetails(TSortState& state, std::size_t mark, const TMarkStep* markStep) const;
     // The mark of the step call index is in; nullptr before the first.
     const TMark* MarkOf(std::size_t index) const;
 
@@ -206,6 +270,8 @@ private:
     std::size_t FormationCalls_ = 0;  // the calls made before the runs were formed
     int Files_ = 1;
     std::vector<TMark> Marks_;
+    std::vector<TMarkStep> MarkSteps_;  // ascending in Step
+    bool PhaseOpen_ = false;            // a merge phase's step has begun and the phase not ended
     // Where each written value came from, as the engine said (parallel to Values_; unset
     // for a read's values), and the sources said but not written yet, for each file.
     std::vector<TValueAt> Sources_;

@@ -228,7 +228,9 @@ for kind in "--csv nodir/x.csv --report ok.pdf|--csv: |nodir/x.csv" "--csv x --r
             "--csv x.csv --report x.csv.pdf --chart ./x.csv.pdf|--report: |--chart" \
             "--csv link-to-data.csv|--csv: |файл используется программой" \
             "--csv link-to-temp.csv|--csv: |это временный файл программы" \
-            "--report pipe.pdf|--report: |это именованный канал, а не обычный файл"; do
+            "--report pipe.pdf|--report: |это именованный канал, а не обычный файл" \
+            "--trace link-to-data.csv|--trace: |файл используется программой" \
+            "--trace x.csv --csv ./x.csv|--trace: «x.csv» |--csv"; do
   IFS='|' read -r args start fact <<<"$kind"
   read -r -a words <<<"$args"
   line=$(fresh; places; run "${words[@]}" 2>&1 || true)
@@ -250,6 +252,21 @@ if ((cores >= 2)); then
 else
   echo "SKIP: --threads 2 needs two cores, the machine has $cores"
 fi
+
+# The listing of the last test: polyphase merging of 21 runs on two ways, Wirth's
+# example (13 and 8 dealt, six phases, then the copy back), on standard output alone;
+# into a file the same text.
+fresh
+status=0
+run --worst --step 21 --tests 1 --scheme polyphase --ways 2 --trace - >out 2>err || status=$?
+[[ $status -eq 0 ]] || fail "--trace -: exit status $status: $(cat err)"
+[[ "$(cat err)" == "Количество операций: 6" ]] || fail "--trace -: stderr: $(cat err)"
+grep -qx 'Распределение, уровень 6: 13 и 8 серий, фиктивных 0 и 0' out || fail "--trace: no level: $(head -n 5 out)"
+[[ $(grep -c '^Фаза [1-6] из 6$' out) -eq 6 ]] || fail "--trace: phases: $(grep '^Фаза' out)"
+[[ "$(tail -n 1 out)" == "Данные после сортировки: 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21" ]] ||
+  fail "--trace: last line: $(tail -n 1 out)"
+run --worst --step 21 --tests 1 --scheme polyphase --ways 2 --trace trace.txt >/dev/null 2>&1 || fail "--trace FILE"
+cmp -s out trace.txt || fail "--trace FILE differs from --trace -"
 
 # An error of the run: status 1 and its message on one line, as the window words it, and
 # nothing made. A temp file that no sort could write is refused so, before the fill.

@@ -542,6 +542,95 @@ TEST_F(SortRecordTest, ReplacementSelectionMarksTheNextRunsValuesInHand) {
     EXPECT_EQ(record.FormedRuns().Count(), 2u);
 }
 
+// Polyphase merging of 16 runs on two ways deals 13 and 8 with 2 and 3 dummy runs; its
+// first phase merges the two pairs of dummy runs alone first, each a step without a
+// call, and every phase's end is one too. The calls stay the sort's own: those a plain
+// call observer hears, the steps of the calls counted apart from the marks.
+TEST_F(SortRecordTest, DummyMergesAndPhaseEndsAreStepsWithoutCalls) {
+    struct THeard : TSortObserver, TFileCallObserver {
+        std::vector<TSortCall> Calls;
+        TFileCallObserver* CallObserver() override { return this; }
+        void FileCall(int file, TFileCall call, std::int64_t position, std::int32_t value, int bytes) override {
+            TSortCall made;
+            made.File = std::int16_t(file);
+            made.Kind = call;
+            made.Position = position;
+            made.Value = value;
+            made.Bytes = bytes;
+            Calls.push_back(made);
+        }
+        void FileBlock(int, TFileCall, std::int64_t, const unsigned char*, int) override { ADD_FAILURE(); }
+    };
+    TSortMethod method;
+    method.Scheme = TMergeScheme::Polyphase;
+    FillWorstData(Data, 16);
+    const TSortRecord record = RecordSort(Data, std::string(), method);
+    FillWorstData(Data, 16);
+    THeard heard;
+    SortWithMethod(Data, method, &heard);
+    EXPECT_EQ(record.Calls(), heard.Calls);
+
+    ASSERT_EQ(record.Passes(), 6);
+    const auto calls = std::count_if(record.Calls().begin(), record.Calls().end(),
+                                     [](const TSortCall& c) { return c.IsStep(); });
+    EXPECT_EQ(record.CallSteps(), calls);
+    EXPECT_EQ(record.Steps(), calls + 2 + 6);  // two dummy merges, six phase ends
+    const std::vector<TTapeRuns> dealt = record.TapesAfter(0);
+    ASSERT_EQ(dealt.size(), 3u);
+    EXPECT_EQ(dealt[1].Dummies, 2u);
+    EXPECT_EQ(dealt[2].Dummies, 3u);
+    EXPECT_EQ(dealt[1].Lengths.size(), 11u);
+    EXPECT_EQ(dealt[2].Lengths.size(), 5u);
+
+    const std::int64_t first = record.PassStart(1);
+    for (const std::int64_t step : {first, first + 1}) {
+        const TSortState state = record.StateAt(step);
+        EXPECT_EQ(state.Mark, TStepMark::DummyMerge) << "step " << step;
+        EXPECT_TRUE(state.Calls.empty());
+        EXPECT_TRUE(state.Moved.empty());
+        EXPECT_EQ(state.Merge.Dummy, (std::vector<int>{1, 2}));
+        EXPECT_EQ(state.CallsDone, record.StateAt(first - 1).CallsDone);
+        EXPECT_EQ(state.DummiesLeft[0], std::uint64_t(step - first + 1));  // the data file gains them
+    }
+    // The third merge takes a real run from the first file and a dummy one from the second.
+    const TSortState third = record.StateAt(first + 2);
+    EXPECT_EQ(third.Mark, TStepMark::None);
+    EXPECT_EQ(third.Merge.Real, (std::vector<int>{1}));
+    EXPECT_EQ(third.Merge.Dummy, (std::vector<int>{2}));
+    for (std::int32_t pass = 1; pass <= record.Passes(); ++pass) {
+        const TSortState end = record.StateAt(record.PassEnd(pass));
+        EXPECT_EQ(end.Mark, TStepMark::PhaseEnd) << "phase " << pass;
+        EXPECT_TRUE(end.Calls.empty());
+        EXPECT_EQ(end.RanOut.size(), pass == 6 ? 2u : 1u) << "phase " << pass;
+        EXPECT_EQ(end.Contents, record.StateAt(record.PassEnd(pass) - 1).Contents) << "phase " << pass;
+    }
+    // After the first phase: the data file holds 2 dummy runs and 6 real ones, the
+    // first file the 5 it had left; the second ran out, and the next phase writes it.
+    const TSortState end = record.StateAt(record.PassEnd(1));
+    EXPECT_EQ(end.RanOut, (std::vector<int>{2}));
+    EXPECT_EQ(end.Outputs, (std::vector<int>{2}));
+    EXPECT_EQ(end.DummiesLeft, (std::vector<std::uint64_t>{2, 0, 0}));
+    EXPECT_EQ(end.RunsLeft[1], 5u);
+    EXPECT_EQ(end.RunsLeft[2], 0u);
+    EXPECT_EQ(end.MergedValues[2], 5);  // the second file's 5 runs all merged
+    const std::vector<TTapeRuns> after = record.TapesAfter(1);
+    EXPECT_EQ(after[0].Dummies, 2u);
+    EXPECT_EQ(after[0].Lengths, (std::vector<std::uint64_t>{1, 2, 2, 2, 2, 2}));
+}
+
+// The default method's record has no steps but its calls, and tells nothing of a
+// scheme's own steps.
+TEST_F(SortRecordTest, DefaultMethodHasNoStepsWithoutCalls) {
+    FillWorstData(Data, 16);
+    const TSortRecord record = RecordSort(Data, std::string());
+    EXPECT_EQ(record.Steps(), record.CallSteps());
+    for (std::int64_t step = 0; step <= record.Steps(); ++step) {
+        const TSortState state = record.StateAt(step);
+        ASSERT_EQ(state.Mark, TStepMark::None) << "step " << step;
+        ASSERT_TRUE(state.Inputs.empty() && state.RunsLeft.empty() && state.Targets.empty()) << "step " << step;
+    }
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace kelvaro

@@ -367,7 +367,8 @@ TEST_F(SortStepWindowTest, PolyphaseShowsItsPhasesOutputsAndDummyRuns) {
     EXPECT_EQ(ViewOf(window)->State().Contents.size(), 3u);
     QTest::keyClick(ViewOf(window), Qt::Key_Right);
     EXPECT_EQ(Part<QLabel>(window, "LabelStatus")->text(),
-              QStringLiteral("Распределение · 16 серий · вызов 1 из %1").arg(record.CallSteps()));
+              QStringLiteral("Распределение, уровень 6: 13 и 8 серий, фиктивных 2 и 3 · 16 серий · вызов 1 из %1")
+                  .arg(record.CallSteps()));
     // The first merge phase: the dummy runs sit on the temp files, the data file is written.
     QTest::keyClick(ViewOf(window), Qt::Key_PageDown);  // to the first phase's start
     EXPECT_EQ(ViewOf(window)->State().Step, record.PassStart(1));
@@ -376,7 +377,10 @@ TEST_F(SortStepWindowTest, PolyphaseShowsItsPhasesOutputsAndDummyRuns) {
     EXPECT_EQ(first.Dummies[1] + first.Dummies[2], 5u);
     EXPECT_EQ(first.Outputs, (std::vector<int>{0}));
     EXPECT_EQ(Part<QLabel>(window, "LabelStatus")->text().left(12), QStringLiteral("Фаза 1 из 6 "));
-    EXPECT_EQ(ViewOf(window)->FileCaption(0), QStringLiteral("запись, размер %1").arg(first.Contents[0].size()));
+    // The phase starts with a merge of dummy runs alone: the data file gains a dummy run.
+    EXPECT_EQ(first.Mark, TStepMark::DummyMerge);
+    EXPECT_EQ(ViewOf(window)->FileCaption(0),
+              QStringLiteral("запись, размер %1, фиктивных 1").arg(first.Contents[0].size()));
     EXPECT_TRUE(ViewOf(window)->FileCaption(1).contains(QStringLiteral("фиктивных")) ||
                 ViewOf(window)->FileCaption(2).contains(QStringLiteral("фиктивных")));
     QTest::keyClick(ViewOf(window), Qt::Key_End);
@@ -628,6 +632,82 @@ TEST_F(SortStepWindowTest, BalancedEightWaysFitASmallScreenWithTheirNumbers) {
     }
     ASSERT_GT(firstFilled, 0);
     EXPECT_TRUE(view->rect().contains(view->BarRect(int(firstFilled), 0)));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+// 256 values, the most the window takes, with the balanced scheme's 17 rows: the window
+// still fits a 1024 x 768 screen, and its bars stay where they were at step 0.
+TEST_F(SortStepWindowTest, TwoHundredFiftySixValuesFitASmallScreen) {
+    Choice = Choosing(8, TInitialRuns::Straight, 1024, 1);
+    Choice.Method.Scheme = TMergeScheme::Balanced;
+    TSortStepWindow& window = Opened();
+    auto* values = Part<QSpinBox>(window, "SpinValues");
+    EXPECT_EQ(values->maximum(), 256);
+    values->setValue(256);
+    Part<QPushButton>(window, "ButtonNewData")->click();
+    ASSERT_EQ(window.Record().Data().size(), 256u);
+    EXPECT_LE(window.frameGeometry().width(), 1024);
+    EXPECT_LE(window.frameGeometry().height(), 768);
+    TSortStepView* view = ViewOf(window);
+    window.SetStep(0);
+    const int left = view->BarRect(0, 0).left();
+    for (const std::int64_t step : {std::int64_t(1), window.Record().PassStart(1), window.Record().PassEnd(1),
+                                    window.Record().Steps()}) {
+        window.SetStep(step);
+        EXPECT_EQ(view->BarRect(0, view->State().Contents[0].empty() ? -1 : 0).left(),
+                  view->State().Contents[0].empty() ? 0 : left)
+            << "step " << step;
+    }
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+// Polyphase merging of 21 values in the worst case, Wirth's example: as the first phase
+// ends, the second file's 8 runs are all merged and drawn faded, the first file's
+// caption counts its 5 runs left, and the step says which file ran out.
+TEST_F(SortStepWindowTest, MergedRunsFadeAndInputsCountWhatIsLeft) {
+    Worst = true;
+    Choice = Choosing(2, TInitialRuns::Straight, 1024, 1);
+    Choice.Method.Scheme = TMergeScheme::Polyphase;
+    TSortStepWindow& window = Opened();
+    Part<QSpinBox>(window, "SpinValues")->setValue(21);
+    Part<QPushButton>(window, "ButtonNewData")->click();
+    TSortStepView* view = ViewOf(window);
+    window.SetStep(window.Record().PassStart(1) - 1);  // the distribution's last write
+    EXPECT_EQ(Part<QLabel>(window, "LabelStatus")->text(),
+              QStringLiteral("Распределение, уровень 6: 13 и 8 серий, фиктивных 0 и 0 · 21 серия · вызов 42 из %1")
+                  .arg(window.Record().CallSteps()));
+    window.SetStep(window.Record().PassEnd(1));
+    EXPECT_EQ(Part<QLabel>(window, "LabelOperation")->text(),
+              QStringLiteral("Конец фазы 1: кончились серии на TempFile2.txt · следующая фаза пишет на TempFile2.txt"));
+    EXPECT_EQ(view->FileCaption(1), QStringLiteral("осталось серий: 5"));
+    EXPECT_EQ(view->FileCaption(2), QStringLiteral("запись, размер 8"));  // the next phase's output
+    const QImage image = view->grab().toImage();
+    for (int i = 0; i < 8; ++i) {
+        const QRgb drawn = BarPixel(image, 2, i);
+        EXPECT_TRUE(drawn == (TSortStepView::Faded(TSortStepView::RunColour(0)).rgb() & 0xFFFFFF) ||
+                    drawn == (TSortStepView::Faded(TSortStepView::RunColour(1)).rgb() & 0xFFFFFF))
+            << "value " << i;
+    }
+    // The first file's runs merged are faded, those left are not.
+    EXPECT_EQ(BarPixel(image, 1, 0), TSortStepView::Faded(TSortStepView::RunColour(0)).rgb() & 0xFFFFFF);
+    EXPECT_EQ(BarPixel(image, 1, 12), TSortStepView::RunColour(0).rgb() & 0xFFFFFF);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+// "Сохранить ход…" writes the listing of the sort shown, as the command line's --trace.
+TEST_F(SortStepWindowTest, SavedTraceIsTheListingOfTheSortShown) {
+    Choice = Choosing(2, TInitialRuns::Straight, 1024, 1);
+    Choice.Method.Scheme = TMergeScheme::Polyphase;
+    TSortStepWindow& window = Opened();
+    EXPECT_NE(Part<QPushButton>(window, "ButtonSaveTrace"), nullptr);
+    const QString file = QString::fromStdString(Dir.Path() + "/ход.txt");
+    window.SaveTrace(file);
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(saved.readAll());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Ход сортировки: 16 значений\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nФаза 6 из 6\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Слияние фиктивных серий: ")));
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 

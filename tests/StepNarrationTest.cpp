@@ -163,16 +163,16 @@ const TNarrated Cases[] = {
      "Pass 1 of 6 · run length 1 · call 1 of 96",
      "Distribution: a block of 22 values: 64, 63, 62, …, 43 from TestFile.txt, runs 1–22 · TestFile.txt from the start, TempFile1.txt emptied, TempFile2.txt emptied"},
     {Method(2, TInitialRuns::Straight, 1024, 1, TMergeScheme::Polyphase), TDataShape::Descending, 16, 1, false,
-     "Распределение · 16 серий · вызов 1 из 202",
+     "Распределение, уровень 6: 13 и 8 серий, фиктивных 2 и 3 · 16 серий · вызов 1 из 202",
      "Распределение: 16 из TestFile.txt, серия 1 · TempFile1.txt очищен, TempFile2.txt очищен, TestFile.txt с начала",
-     "Distribution · 16 runs · call 1 of 202",
+     "Distribution, level 6: 13 and 8 runs, dummy 2 and 3 · 16 runs · call 1 of 202",
      "Distribution: 16 from TestFile.txt, run 1 · TempFile1.txt emptied, TempFile2.txt emptied, TestFile.txt from the start"},
-    {Method(3, TInitialRuns::Straight, 1024, 1, TMergeScheme::Polyphase), TDataShape::Descending, 25, 51, false,
-     "Фаза 1 из 5 · 31 серия · вызов 51 из 210",
+    {Method(3, TInitialRuns::Straight, 1024, 1, TMergeScheme::Polyphase), TDataShape::Descending, 25, 53, false,
+     "Фаза 1 из 5 · 25 серий и 6 фиктивных · вызов 51 из 210",
      "Слияние: прочитано 25 из TempFile1.txt · TempFile1.txt … TempFile3.txt с начала, TestFile.txt очищен",
-     "Phase 1 of 5 · 31 runs · call 51 of 210",
+     "Phase 1 of 5 · 25 runs and 6 dummy ones · call 51 of 210",
      "Merge: read 25 from TempFile1.txt · TempFile1.txt … TempFile3.txt from the start, TestFile.txt emptied"},
-    {Method(3, TInitialRuns::Straight, 1024, 1, TMergeScheme::Cascade), TDataShape::Descending, 25, 251, false,
+    {Method(3, TInitialRuns::Straight, 1024, 1, TMergeScheme::Cascade), TDataShape::Descending, 25, 257, false,
      "Копирование в TestFile.txt · вызов 251 из 300",
      "Копирование: прочитано 1 из TempFile1.txt · TempFile1.txt с начала, TestFile.txt очищен",
      "Copy to TestFile.txt · call 251 of 300",
@@ -230,6 +230,59 @@ void ExpectNarration(const char* language, bool russian) {
 TEST(StepNarration, RussianTextsOfEverySchemeAndFormation) { ExpectNarration("ru", true); }
 
 TEST(StepNarration, EnglishTextsOfEverySchemeAndFormation) { ExpectNarration("en", false); }
+
+// The steps a scheme with phases of its own adds without a call, and the names of a
+// cascade phase's steps: the first step of a polyphase phase with dummy runs on both
+// inputs, its end, and the cascade's 3-way, 2-way and copying steps.
+void ExpectSchemeSteps(const char* language, bool russian) {
+    const TProgramTranslation translation(language);
+    const TNarrated polyphase{Method(2, TInitialRuns::Straight, 1024, 1, TMergeScheme::Polyphase),
+                              TDataShape::Descending, 16, 0, false, "", "", "", ""};
+    const TSortRecord record = Recorded(polyphase);
+    const TSortState dummy = record.StateAt(record.PassStart(1));
+    EXPECT_EQ(OperationText(record, dummy).toStdString(),
+              russian ? "Слияние фиктивных серий: 1 из TempFile1.txt, 1 из TempFile2.txt → фиктивная серия на TestFile.txt"
+                      : "Merge of dummy runs: 1 from TempFile1.txt, 1 from TempFile2.txt → a dummy run on TestFile.txt");
+    EXPECT_EQ(StatusText(record, dummy, false).toStdString(),
+              (russian ? "Фаза 1 из 6 · 16 серий и 5 фиктивных · вызов 32 из "
+                       : "Phase 1 of 6 · 16 runs and 5 dummy ones · call 32 of ") +
+                  std::to_string(record.CallSteps()));
+    EXPECT_EQ(OperationText(record, record.StateAt(record.PassEnd(1))).toStdString(),
+              russian ? "Конец фазы 1: кончились серии на TempFile2.txt · следующая фаза пишет на TempFile2.txt"
+                      : "End of phase 1: TempFile2.txt ran out of runs · the next phase writes TempFile2.txt");
+    // The third merge: a real run of the first file and a dummy one of the second, read
+    // and written; the read after it is of the fourth merge, of real runs alone.
+    const QString dummies = russian ? QStringLiteral(" · фиктивные серии: TempFile2.txt")
+                                    : QStringLiteral(" · dummy runs: TempFile2.txt");
+    const QString third = OperationText(record, record.StateAt(record.PassStart(1) + 2));
+    EXPECT_TRUE(third.contains(dummies) && third.contains(QStringLiteral("TempFile1.txt"))) << third.toStdString();
+    const QString ahead = OperationText(record, record.StateAt(record.PassStart(1) + 4));
+    EXPECT_FALSE(ahead.contains(dummies)) << ahead.toStdString();
+
+    const TNarrated cascade{Method(3, TInitialRuns::Straight, 1024, 1, TMergeScheme::Cascade), TDataShape::Descending,
+                            25, 0, false, "", "", "", ""};
+    const TSortRecord steps = Recorded(cascade);
+    const char* const names[][2] = {{"Копирование: ", "Copy: "},
+                                    {"2-путевое слияние: ", "2-way merge: "},
+                                    {"3-путевое слияние: ", "3-way merge: "}};
+    bool seen[3] = {false, false, false};
+    for (std::int64_t step = steps.PassStart(1); step < steps.PassStart(2); ++step) {
+        const TSortState state = steps.StateAt(step);
+        if (state.Mark != TStepMark::None || state.Inputs.empty()) {
+            continue;
+        }
+        ASSERT_LE(state.Inputs.size(), 3u);
+        const std::string text = OperationText(steps, state).toStdString();
+        const std::string name = names[state.Inputs.size() - 1][russian ? 0 : 1];
+        EXPECT_EQ(text.substr(0, name.size()), name) << "step " << step << ": " << text;
+        seen[state.Inputs.size() - 1] = true;
+    }
+    EXPECT_TRUE(seen[0] && seen[1] && seen[2]);
+}
+
+TEST(StepNarration, RussianStepsWithoutCallsAndCascadeSteps) { ExpectSchemeSteps("ru", true); }
+
+TEST(StepNarration, EnglishStepsWithoutCallsAndCascadeSteps) { ExpectSchemeSteps("en", false); }
 
 }  // namespace
 }  // namespace kelvaro::test

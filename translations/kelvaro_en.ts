@@ -252,6 +252,18 @@ C ≤ %2 = %3 (upper bound)</translation>
         <source>потоков сортировки: 1 … %1, ядер у машины (1)</source>
         <translation>threads of the sort: 1 … %1, the machine&apos;s cores (1)</translation>
     </message>
+    <message>
+        <source>ход сортировки последнего теста текстом: шаги, файлы после каждой фазы (- — на стандартный вывод)</source>
+        <translation>the last test&apos;s sort as text: its steps, the files after each phase (- for standard output)</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить ход сортировки в файл</source>
+        <translation>Could not save the trace to the file</translation>
+    </message>
+    <message>
+        <source>Не удалось создать временную папку: %1</source>
+        <translation>Could not create a temporary folder: %1</translation>
+    </message>
 </context>
 <context>
     <name>DiskSpace</name>
@@ -1179,6 +1191,55 @@ disk model = %2 ms</translation>
     </message>
 </context>
 <context>
+    <name>SortTrace</name>
+    <message numerus="yes">
+        <source>Ход сортировки: %n значений</source>
+        <translation>
+            <numerusform>Sort step by step: %n value</numerusform>
+            <numerusform>Sort step by step: %n values</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Данные до сортировки: %1</source>
+        <translation>Data before the sort: %1</translation>
+    </message>
+    <message>
+        <source>%1: пуст</source>
+        <translation>%1: empty</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n серий</source>
+        <translation>
+            <numerusform>%1: %n run</numerusform>
+            <numerusform>%1: %n runs</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>, фиктивных %1</source>
+        <translation>, dummy %1</translation>
+    </message>
+    <message>
+        <source>Файлы после неё:</source>
+        <translation>The files after it:</translation>
+    </message>
+    <message>
+        <source>Данные после сортировки: %1</source>
+        <translation>Data after the sort: %1</translation>
+    </message>
+    <message>
+        <source>Больше %1 значений: после каждой фазы длины серий каждого файла (серий × значений)</source>
+        <translation>More than %1 values: after each phase each file&apos;s runs&apos; lengths (runs × values)</translation>
+    </message>
+    <message>
+        <source>Данные до сортировки: серии %1</source>
+        <translation>Data before the sort: runs %1</translation>
+    </message>
+    <message>
+        <source>Данные после сортировки: серии %1</source>
+        <translation>Data after the sort: runs %1</translation>
+    </message>
+</context>
+<context>
     <name>StepNarration</name>
     <message numerus="yes">
         <source>Распределение · %n серий · вызов %1 из %2</source>
@@ -1298,6 +1359,88 @@ disk model = %2 ms</translation>
             <numerusform>Sorting in memory, values: %n</numerusform>
             <numerusform>Sorting in memory, values: %n</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1 и %2</source>
+        <translation>%1 and %2</translation>
+    </message>
+    <message>
+        <source>уровень %1: %2 серий, фиктивных %3</source>
+        <translation>level %1: %2 runs, dummy %3</translation>
+    </message>
+    <message>
+        <source>Перед сортировкой</source>
+        <translation>Before the sort</translation>
+    </message>
+    <message>
+        <source>Распределение, %1</source>
+        <translation>Distribution, %1</translation>
+    </message>
+    <message>
+        <source>Фаза %1 из %2</source>
+        <translation>Phase %1 of %2</translation>
+    </message>
+    <message>
+        <source>Проход %1 из %2</source>
+        <translation>Pass %1 of %2</translation>
+    </message>
+    <message>
+        <source>Копирование в %1</source>
+        <translation>Copy to %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 · %n серий и %2 фиктивных · вызов %3 из %4</source>
+        <translation>
+            <numerusform>%1 · %n run and %2 dummy ones · call %3 of %4</numerusform>
+            <numerusform>%1 · %n runs and %2 dummy ones · call %3 of %4</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Распределение, %1 · %n серий · вызов %2 из %3</source>
+        <translation>
+            <numerusform>Distribution, %1 · %n run · call %2 of %3</numerusform>
+            <numerusform>Distribution, %1 · %n runs · call %2 of %3</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1-путевое слияние</source>
+        <translation>%1-way merge</translation>
+    </message>
+    <message>
+        <source>%1, недостаёт %2</source>
+        <translation>%1, %2 missing</translation>
+    </message>
+    <message>
+        <source>%1 · фиктивные серии: %2</source>
+        <translation>%1 · dummy runs: %2</translation>
+    </message>
+    <message>
+        <source>1 из %1</source>
+        <translation>1 from %1</translation>
+    </message>
+    <message>
+        <source>Слияние фиктивных серий: %1 → фиктивная серия на %2</source>
+        <translation>Merge of dummy runs: %1 → a dummy run on %2</translation>
+    </message>
+    <message>
+        <source>Конец фазы %1</source>
+        <translation>End of phase %1</translation>
+    </message>
+    <message>
+        <source>Конец фазы %1: кончились серии на %2</source>
+        <translation>End of phase %1: %2 ran out of runs</translation>
+    </message>
+    <message>
+        <source>%1 · следующая фаза пишет на %2</source>
+        <translation>%1 · the next phase writes %2</translation>
+    </message>
+    <message>
+        <source>%1 · одна серия на %2: данные отсортированы</source>
+        <translation>%1 · one run on %2: the data are sorted</translation>
+    </message>
+    <message>
+        <source>%1 · одна серия на %2, её копируют в %3</source>
+        <translation>%1 · one run on %2, copied to %3</translation>
     </message>
 </context>
 <context>
@@ -1732,6 +1875,10 @@ disk model = %2 ms</translation>
         <source>в руке, следующая серия</source>
         <translation>in hand, the next run</translation>
     </message>
+    <message>
+        <source>осталось серий: %1</source>
+        <translation>runs left: %1</translation>
+    </message>
 </context>
 <context>
     <name>TSortStepWindow</name>
@@ -1821,6 +1968,26 @@ disk model = %2 ms</translation>
     <message>
         <source> · пошаговый показ идёт в одном потоке</source>
         <translation> · the step-through replay runs on one thread</translation>
+    </message>
+    <message>
+        <source>Сохранить ход…</source>
+        <translation>Save the trace…</translation>
+    </message>
+    <message>
+        <source>Весь ход сортировки текстом: шаги и файлы после каждой фазы</source>
+        <translation>The whole sort as text: its steps and the files after each phase</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить ход сортировки в файл</source>
+        <translation>Could not save the trace to the file</translation>
+    </message>
+    <message>
+        <source>Текст (*.txt)</source>
+        <translation>Text (*.txt)</translation>
+    </message>
+    <message>
+        <source>Ход сортировки.txt</source>
+        <translation>Sort step by step.txt</translation>
     </message>
 </context>
 <context>

@@ -24,6 +24,25 @@
     </message>
 </context>
 <context>
+    <name>SortTrace</name>
+    <message numerus="yes">
+        <source>Ход сортировки: %n значений</source>
+        <translation>
+            <numerusform>Ход сортировки: %n значение</numerusform>
+            <numerusform>Ход сортировки: %n значения</numerusform>
+            <numerusform>Ход сортировки: %n значений</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n серий</source>
+        <translation>
+            <numerusform>%1: %n серия</numerusform>
+            <numerusform>%1: %n серии</numerusform>
+            <numerusform>%1: %n серий</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>StepNarration</name>
     <message numerus="yes">
         <source>Распределение · %n серий · вызов %1 из %2</source>
@@ -63,6 +82,22 @@
             <numerusform>Сортировка в памяти: %n значение</numerusform>
             <numerusform>Сортировка в памяти: %n значения</numerusform>
             <numerusform>Сортировка в памяти: %n значений</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 · %n серий и %2 фиктивных · вызов %3 из %4</source>
+        <translation>
+            <numerusform>%1 · %n серия и %2 фиктивных · вызов %3 из %4</numerusform>
+            <numerusform>%1 · %n серии и %2 фиктивных · вызов %3 из %4</numerusform>
+            <numerusform>%1 · %n серий и %2 фиктивных · вызов %3 из %4</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Распределение, %1 · %n серий · вызов %2 из %3</source>
+        <translation>
+            <numerusform>Распределение, %1 · %n серия · вызов %2 из %3</numerusform>
+            <numerusform>Распределение, %1 · %n серии · вызов %2 из %3</numerusform>
+            <numerusform>Распределение, %1 · %n серий · вызов %2 из %3</numerusform>
         </translation>
     </message>
 </context>

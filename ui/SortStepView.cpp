@@ -36,6 +36,12 @@ QColor TSortStepView::RunColour(int which) {
     return colours[std::clamp(which, 0, 2)];
 }
 
+QColor TSortStepView::Faded(const QColor& colour) {
+    // A third of the colour over white.
+    const auto blend = [](int c) { return 255 - (255 - c) / 3; };
+    return QColor(blend(colour.red()), blend(colour.green()), blend(colour.blue()));
+}
+
 void TSortStepView::SetRecord(const kelvaro::TSortRecord& record) {
     Record_ = &record;
     Method_ = record.Method();
@@ -77,8 +83,28 @@ QString TSortStepView::FileCaption(int file) const {
         return Caption(false, size, QString());  // a scheme dealing every pass, or before a scheme's first step
     }
     const bool output = std::find(State_.Outputs.begin(), State_.Outputs.end(), file) != State_.Outputs.end();
-    const std::uint64_t dummies = std::size_t(file) < State_.Dummies.size() ? State_.Dummies[std::size_t(file)] : 0;
-    return Caption(output, size, dummies > 0 ? QString::number(dummies) : QString());
+    // The dummy runs as the step leaves them, where the record tells.
+    const std::vector<std::uint64_t>& told = State_.DummiesLeft.empty() ? State_.Dummies : State_.DummiesLeft;
+    const std::uint64_t dummies = std::size_t(file) < told.size() ? told[std::size_t(file)] : 0;
+    const QString dummyText = dummies > 0 ? QString::number(dummies) : QString();
+    if (!output && IsInput(file)) {
+        // An input counts the runs it has left to merge.
+        return InputCaption(QString::number(State_.RunsLeft[std::size_t(file)]), dummyText);
+    }
+    return Caption(output, size, dummyText);
+}
+
+bool TSortStepView::IsInput(int file) const {
+    return std::size_t(file) < State_.RunsLeft.size() &&
+           std::find(State_.Inputs.begin(), State_.Inputs.end(), file) != State_.Inputs.end();
+}
+
+QString TSortStepView::InputCaption(const QString& left, const QString& dummies) {
+    QString caption = tr("осталось серий: %1").arg(left);
+    if (!dummies.isEmpty()) {
+        caption += tr(", фиктивных %1").arg(dummies);
+    }
+    return caption;
 }
 
 QString TSortStepView::Caption(bool output, const QString& size, const QString& dummies) {
@@ -125,6 +151,7 @@ int TSortStepView::NameWidth() const {
         };
         const QString dummies = MostDummies_ > 0 ? digits(MostDummies_) : QString();
         widest = std::max(widest, metrics.horizontalAdvance(Caption(true, digits(std::uint64_t(Values_)), dummies)));
+        widest = std::max(widest, metrics.horizontalAdvance(InputCaption(digits(std::uint64_t(Values_)), dummies)));
     }
     return widest + 14;
 }
@@ -205,7 +232,11 @@ void TSortStepView::PaintRow(QPainter& painter, int file) const {
     for (std::size_t i = 0; i < values.size(); ++i) {
         const QRect bar = BarRect(file, std::int64_t(i));
         const bool stale = staleTail && std::int64_t(i) >= State_.DataWritten;
-        painter.fillRect(bar, RunColour(stale ? 2 : int(State_.RunOf(file, std::int64_t(i)) % 2)));
+        // An input's runs merged already are drawn faded.
+        const bool merged = !stale && IsInput(file) && std::size_t(file) < State_.MergedValues.size() &&
+                            std::int64_t(i) < State_.MergedValues[std::size_t(file)];
+        const QColor colour = RunColour(stale ? 2 : int(State_.RunOf(file, std::int64_t(i)) % 2));
+        painter.fillRect(bar, merged ? Faded(colour) : colour);
         if (numbers) {
             PaintNumber(painter, bar, values[i], stale ? QColor(120, 120, 120) : QColor(Qt::black));
         }

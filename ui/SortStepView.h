@@ -43,6 +43,8 @@ public:
     // The bars' colours: the runs alternate between the first two; the values of the
     // data file a merge hasn't written over yet are in the third.
     static QColor RunColour(int which);
+    // A colour as drawn for the runs of an input already merged.
+    static QColor Faded(const QColor& colour);
 
     QSize sizeHint() const override { return QSize(880, 440); }
     QSize minimumSizeHint() const override { return QSize(360, 200); }
@@ -70,6 +72,10 @@ private:
     // A file's caption: "запись, " for a file the phase writes, its size, its dummy runs
     // when there are (empty: none).
     static QString Caption(bool output, const QString& size, const QString& dummies);
+    // An input's caption: the runs it has left, its dummy runs when there are.
+    static QString InputCaption(const QString& left, const QString& dummies);
+    // Whether file is an input of the step shown (a scheme's step of its own).
+    bool IsInput(int file) const;
     int BarsLeft() const;
     double SlotWidth() const;
     int BarWidth() const;

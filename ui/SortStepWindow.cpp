@@ -8,6 +8,7 @@
 #include "SaveWhole.h"
 #include "SortEngine.h"
 #include "SortStepView.h"
+#include "SortTrace.h"
 #include "StepNarration.h"
 #include "SystemErrors.h"
 #include "WindowFont.h"
@@ -102,7 +103,7 @@ void TSortStepWindow::BuildControls() {
     auto* valuesLabel = new QLabel(tr("Значений"), this);
     SpinValues_ = new QSpinBox(this);
     SpinValues_->setObjectName(QStringLiteral("SpinValues"));
-    SpinValues_->setRange(2, 64);
+    SpinValues_->setRange(2, 256);
     SpinValues_->setValue(16);
     valuesLabel->setBuddy(SpinValues_);
     ButtonNewData_ = new QPushButton(tr("Новые данные"), this);
@@ -112,7 +113,11 @@ void TSortStepWindow::BuildControls() {
     dataRow->addWidget(valuesLabel);
     dataRow->addWidget(SpinValues_);
     dataRow->addWidget(ButtonNewData_);
+    ButtonSaveTrace_ = new QPushButton(tr("Сохранить ход…"), this);
+    ButtonSaveTrace_->setObjectName(QStringLiteral("ButtonSaveTrace"));
+    ButtonSaveTrace_->setToolTip(tr("Весь ход сортировки текстом: шаги и файлы после каждой фазы"));
     dataRow->addStretch(1);
+    dataRow->addWidget(ButtonSaveTrace_);
     dataRow->addWidget(ButtonSavePicture_);
 
     auto* playRow = new QHBoxLayout;
@@ -148,6 +153,7 @@ void TSortStepWindow::BuildControls() {
     playRow->addWidget(LabelSpeed_);
     ButtonNewData_->setFocusPolicy(Qt::NoFocus);
     ButtonSavePicture_->setFocusPolicy(Qt::NoFocus);
+    ButtonSaveTrace_->setFocusPolicy(Qt::NoFocus);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, Margin);
@@ -161,6 +167,7 @@ void TSortStepWindow::BuildControls() {
 
     connect(ButtonNewData_, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::MakeData));
     connect(ButtonSavePicture_, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::SavePictureClick));
+    connect(ButtonSaveTrace_, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::SaveTraceClick));
     connect(ButtonStart_, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::ToStart));
     connect(ButtonPreviousPass_, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::PreviousPass));
     connect(ButtonBack_, &QPushButton::clicked, this, Guarded(this, &TSortStepWindow::StepBack));
@@ -387,5 +394,27 @@ void TSortStepWindow::SavePictureClick() {
     const QString file = dialog.ChosenFile();
     if (!file.isEmpty()) {
         SaveFrame(file);
+    }
+}
+
+QString TSortStepWindow::SaveTraceFailText() { return tr("Не удалось сохранить ход сортировки в файл"); }
+
+void TSortStepWindow::SaveTrace(const QString& FileName) {
+    if (!HasRecord()) {
+        return;
+    }
+    if (Hooks_.RefuseTarget) {
+        Hooks_.RefuseTarget(FileName, SaveTraceFailText());
+    }
+    SaveWhole(FileName, SortTraceText(*Record_).toUtf8(), SaveTraceFailText());
+}
+
+void TSortStepWindow::SaveTraceClick() {
+    Pause();
+    TSaveDialog dialog(this, tr("Текст (*.txt)"), tr("Ход сортировки.txt"));
+    dialog.setObjectName(QStringLiteral("SaveTraceDialog"));
+    const QString file = dialog.ChosenFile();
+    if (!file.isEmpty()) {
+        SaveTrace(file);
     }
 }

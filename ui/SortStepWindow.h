@@ -79,6 +79,11 @@ public:
     // (SaveWhole).
     void SaveFrame(const QString& FileName);
 
+    // Writes the listing of the sort shown (SortTraceText: the data, each step, the files
+    // after each phase) to FileName as UTF-8 text; the program's data file is refused,
+    // and only a regular file is written over (SaveWhole). Nothing without a record.
+    void SaveTrace(const QString& FileName);
+
 protected:
     // Space, Left, Right, PageUp, PageDown, Home and End, wherever the focus is in the
     // window but in the values' box.
@@ -103,10 +108,14 @@ private:
     QSlider* SliderSpeed_;
     QLabel* LabelSpeed_;
     QPushButton* ButtonSavePicture_;
+    QPushButton* ButtonSaveTrace_;
 
     void BuildControls();
     // The save button: the program's save dialog, then the frame.
     void SavePictureClick();
+    // "Сохранить ход…": the save dialog, then the listing.
+    void SaveTraceClick();
+    static QString SaveTraceFailText();
     // The start of the save's messages.
     static QString SaveFailText();
     // Calls a second the slider's position gives: 1 at the left, the whole sort in two

@@ -17,6 +17,74 @@ QString FileLabel(int file) {
     return QString::fromStdString(file == 0 ? std::string(kelvaro::DataFileName) : kelvaro::TempFileName(file));
 }
 
+namespace {
+
+// The dummy runs the files hold as the step's phase begins.
+std::uint64_t DummiesOf(const TSortState& state) {
+    std::uint64_t dummies = 0;
+    for (const std::uint64_t d : state.Dummies) {
+        dummies += d;
+    }
+    return dummies;
+}
+
+// Files or numbers listed as a sentence lists them: "a", "a и b", "a, b и c".
+QString AndList(const QStringList& items) {
+    if (items.size() <= 1) {
+        return items.join(QString());
+    }
+    return QCoreApplication::translate("StepNarration", "%1 и %2")
+        .arg(QStringList(items.mid(0, items.size() - 1)).join(QStringLiteral(", ")), items.back());
+}
+
+QStringList FileLabels(const std::vector<int>& files) {
+    QStringList labels;
+    for (const int file : files) {
+        labels.append(FileLabel(file));
+    }
+    return labels;
+}
+
+}  // namespace
+
+QString PhaseHeading(const kelvaro::TSortRecord& record, const TSortState& state) {
+    const kelvaro::TMergeScheme scheme = record.Method().Scheme;
+    const kelvaro::TSchemeRow* row = kelvaro::FindScheme(scheme);
+    const bool ownSteps = row != nullptr && !row->DealsEveryPass;
+    if (state.Phase == TSortPhase::Formation || state.Phase == TSortPhase::Start) {
+        return state.Phase == TSortPhase::Start ? QCoreApplication::translate("StepNarration", "Перед сортировкой")
+                                                : InitialRunsNames().value(int(record.Method().Runs));
+    }
+    if (ownSteps && state.Phase == TSortPhase::Distribution) {
+        return state.Level > 0 ? QCoreApplication::translate("StepNarration", "Распределение, %1").arg(LevelText(state))
+                               : QCoreApplication::translate("StepNarration", "Распределение");
+    }
+    if (ownSteps && state.Phase == TSortPhase::Copy) {
+        return QCoreApplication::translate("StepNarration", "Копирование в %1").arg(FileLabel(0));
+    }
+    if (!kelvaro::PhasesArePasses(scheme)) {
+        return QCoreApplication::translate("StepNarration", "Фаза %1 из %2")
+            .arg(std::min(state.Pass, record.Passes()))
+            .arg(record.Passes());
+    }
+    return QCoreApplication::translate("StepNarration", "Проход %1 из %2").arg(state.Pass).arg(record.Passes());
+}
+
+QString LevelText(const TSortState& state) {
+    if (state.Level == 0) {
+        return QString();
+    }
+    QStringList targets;
+    QStringList dummies;
+    for (std::size_t f = 1; f < state.Targets.size(); ++f) {
+        targets.append(QString::number(state.Targets[f]));
+        dummies.append(QString::number(f < state.TargetDummies.size() ? state.TargetDummies[f] : 0));
+    }
+    return QCoreApplication::translate("StepNarration", "уровень %1: %2 серий, фиктивных %3")
+        .arg(state.Level)
+        .arg(AndList(targets), AndList(dummies));
+}
+
 QString StatusText(const kelvaro::TSortRecord& record, const TSortState& state, bool quarterMemory) {
     const kelvaro::TMergeScheme scheme = record.Method().Scheme;
     const kelvaro::TSchemeRow* row = kelvaro::FindScheme(scheme);
@@ -24,7 +92,14 @@ QString StatusText(const kelvaro::TSortRecord& record, const TSortState& state, 
     const bool ownSteps = row != nullptr && !row->DealsEveryPass;
     const int runs = int(state.RunCount);
     QString status;
-    if (ownSteps && state.Phase == TSortPhase::Distribution) {
+    if (ownSteps && state.Phase == TSortPhase::Distribution && state.Level > 0) {
+        // A perfect distribution names its level and each file's runs at it.
+        status = QCoreApplication::translate("StepNarration", "Распределение, %1 · %n серий · вызов %2 из %3", nullptr,
+                                             runs)
+                     .arg(LevelText(state))
+                     .arg(state.CallsDone)
+                     .arg(record.CallSteps());
+    } else if (ownSteps && state.Phase == TSortPhase::Distribution) {
         status = QCoreApplication::translate("StepNarration", "Распределение · %n серий · вызов %1 из %2", nullptr,
                                              runs)
                      .arg(state.CallsDone)
@@ -32,6 +107,14 @@ QString StatusText(const kelvaro::TSortRecord& record, const TSortState& state, 
     } else if (ownSteps && state.Phase == TSortPhase::Copy) {
         status = QCoreApplication::translate("StepNarration", "Копирование в %1 · вызов %2 из %3")
                      .arg(FileLabel(0))
+                     .arg(state.CallsDone)
+                     .arg(record.CallSteps());
+    } else if (const std::uint64_t dummies = DummiesOf(state); ownSteps && dummies > 0) {
+        // The real runs and the dummy ones counted apart.
+        status = QCoreApplication::translate("StepNarration", "%1 · %n серий и %2 фиктивных · вызов %3 из %4", nullptr,
+                                             int(state.RunCount - dummies))
+                     .arg(PhaseHeading(record, state))
+                     .arg(dummies)
                      .arg(state.CallsDone)
                      .arg(record.CallSteps());
     } else if (!kelvaro::PhasesArePasses(scheme)) {
@@ -70,9 +153,17 @@ namespace {
 QString PhaseName(const kelvaro::TSortRecord& record, const TSortState& state) {
     switch (state.Phase) {
     case TSortPhase::Formation: return InitialRunsNames().value(int(record.Method().Runs));
-    case TSortPhase::Distribution: return QCoreApplication::translate("StepNarration", "Распределение");
+    case TSortPhase::Distribution:
+        return QCoreApplication::translate("StepNarration", "Распределение");
     case TSortPhase::Copy: return QCoreApplication::translate("StepNarration", "Копирование");
-    default: return QCoreApplication::translate("StepNarration", "Слияние");
+    default:
+        // A cascade phase's steps: k-way, (k - 1)-way, ... and a copy.
+        if (record.Method().Scheme == kelvaro::TMergeScheme::Cascade && !state.Inputs.empty()) {
+            return state.Inputs.size() == 1
+                       ? QCoreApplication::translate("StepNarration", "Копирование")
+                       : QCoreApplication::translate("StepNarration", "%1-путевое слияние").arg(state.Inputs.size());
+        }
+        return QCoreApplication::translate("StepNarration", "Слияние");
     }
 }
 
@@ -93,6 +184,43 @@ QString MovedText(const TSortCall& call, const TSortState& state) {
     }
     return QCoreApplication::translate("StepNarration", "блок из %n значений: %1", nullptr, int(count))
         .arg(listed.join(QStringLiteral(", ")));
+}
+
+// A merge's text, and which of its inputs gave it a dummy run where some did.
+QString WithDummies(const QString& text, const TSortState& state) {
+    if (state.Merge.Dummy.empty() || state.Merge.Real.empty()) {
+        return text;
+    }
+    return QCoreApplication::translate("StepNarration", "%1 · фиктивные серии: %2")
+        .arg(text, AndList(FileLabels(state.Merge.Dummy)));
+}
+
+// A step without a file call: a merge of dummy runs alone, or a phase's end.
+QString MarkText(const kelvaro::TSortRecord& record, const TSortState& state) {
+    if (state.Mark == kelvaro::TStepMark::DummyMerge) {
+        QStringList taken;
+        for (const int file : state.Merge.Dummy) {
+            taken.append(QCoreApplication::translate("StepNarration", "1 из %1").arg(FileLabel(file)));
+        }
+        const int out = state.Outputs.empty() ? 0 : state.Outputs.front();
+        return QCoreApplication::translate("StepNarration", "Слияние фиктивных серий: %1 → фиктивная серия на %2")
+            .arg(taken.join(QStringLiteral(", ")), FileLabel(out));
+    }
+    const int phase = std::min(state.Pass, record.Passes());
+    QString text = state.RanOut.empty()
+                       ? QCoreApplication::translate("StepNarration", "Конец фазы %1").arg(phase)
+                       : QCoreApplication::translate("StepNarration", "Конец фазы %1: кончились серии на %2")
+                             .arg(phase)
+                             .arg(AndList(FileLabels(state.RanOut)));
+    if (state.RunCount > 1 && !state.Outputs.empty()) {
+        return QCoreApplication::translate("StepNarration", "%1 · следующая фаза пишет на %2")
+            .arg(text, AndList(FileLabels(state.Outputs)));
+    }
+    const QString one = AndList(FileLabels(state.Wrote));
+    return state.Outputs.empty()
+               ? QCoreApplication::translate("StepNarration", "%1 · одна серия на %2: данные отсортированы").arg(text, one)
+               : QCoreApplication::translate("StepNarration", "%1 · одна серия на %2, её копируют в %3")
+                     .arg(text, one, FileLabel(0));
 }
 
 // The step's read or write: its phase, what it moved, from and to which file, and,
@@ -124,12 +252,21 @@ QString CallText(const kelvaro::TSortRecord& record, const TSortState& state) {
                       QCoreApplication::translate("StepNarration", "%1: %2 из %3, серии %4–%5"));
     }
     if (reading) {
-        return count > 1 ? QCoreApplication::translate("StepNarration", "%1: прочитан %2 из %3").arg(phase, moved, file)
-                         : QCoreApplication::translate("StepNarration", "%1: прочитано %2 из %3").arg(phase, moved, file);
+        return WithDummies(
+            count > 1 ? QCoreApplication::translate("StepNarration", "%1: прочитан %2 из %3").arg(phase, moved, file)
+                      : QCoreApplication::translate("StepNarration", "%1: прочитано %2 из %3").arg(phase, moved, file),
+            state);
     }
     if (state.Phase == TSortPhase::Distribution || forming) {
-        return inRuns(QCoreApplication::translate("StepNarration", "%1: %2 → %3, серия %4"),
-                      QCoreApplication::translate("StepNarration", "%1: %2 → %3, серии %4–%5"));
+        const QString dealt = inRuns(QCoreApplication::translate("StepNarration", "%1: %2 → %3, серия %4"),
+                                     QCoreApplication::translate("StepNarration", "%1: %2 → %3, серии %4–%5"));
+        if (state.Level > 0 && std::size_t(call.File) < state.Targets.size()) {
+            // The runs the file still misses at the level: its dummy runs at the end.
+            const std::uint64_t target = state.Targets[std::size_t(call.File)];
+            const std::uint64_t missing = target > std::uint64_t(lastRun) ? target - std::uint64_t(lastRun) : 0;
+            return QCoreApplication::translate("StepNarration", "%1, недостаёт %2").arg(dealt).arg(missing);
+        }
+        return dealt;
     }
     if (!state.MovedFrom.empty()) {
         QStringList sources;
@@ -138,10 +275,11 @@ QString CallText(const kelvaro::TSortRecord& record, const TSortState& state) {
                 sources.append(FileLabel(from.File));
             }
         }
-        return QCoreApplication::translate("StepNarration", "%1: %2 из %3 → %4")
-            .arg(phase, moved, sources.join(QStringLiteral(", ")), file);
+        return WithDummies(QCoreApplication::translate("StepNarration", "%1: %2 из %3 → %4")
+                               .arg(phase, moved, sources.join(QStringLiteral(", ")), file),
+                           state);
     }
-    return QCoreApplication::translate("StepNarration", "%1: %2 → %3").arg(phase, moved, file);
+    return WithDummies(QCoreApplication::translate("StepNarration", "%1: %2 → %3").arg(phase, moved, file), state);
 }
 
 // The rewinds, seeks and truncations that came before the step's read or write: a file
@@ -204,6 +342,9 @@ QStringList BeforeCall(const TSortState& state) {
 }  // namespace
 
 QString OperationText(const kelvaro::TSortRecord& record, const TSortState& state) {
+    if (state.Mark != kelvaro::TStepMark::None) {
+        return MarkText(record, state);
+    }
     if (state.Calls.empty()) {
         return QCoreApplication::translate("StepNarration", "Перед сортировкой: данные в %1").arg(FileLabel(0));
     }
