@@ -1,5 +1,6 @@
 #include "Report.h"
 
+#include "Comparison.h"
 #include "MethodNames.h"
 #include "NumberText.h"
 #include "PhaseTable.h"
@@ -260,6 +261,15 @@ bool PaintReport(QPagedPaintDevice& device, TRunChart& chart, const TRunRecord& 
     pages.Paragraph(QCoreApplication::translate("Report", "График: %1").arg(ViewName(chart.View())), heading, line / 4);
     pages.Chart(*chart.Chart());
     pages.Space(line / 2);
+    // The methods on the chart side by side, below it: the chart keeps its first page.
+    if (const TComparison comparison = CompareRuns(chart); !comparison.Cells.empty()) {
+        pages.Paragraph(ComparisonTitle(), heading, line / 4);
+        for (const QString& method : comparison.Methods) {
+            pages.Paragraph(method, body);
+        }
+        pages.Table(comparison.Cells, body);
+        pages.Paragraph(comparison.Note, body, line / 2);
+    }
 
     pages.Paragraph(QCoreApplication::translate("Report", "Модели"), heading, line / 4);
     const auto fit = chart.TimeFit();

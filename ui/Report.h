@@ -19,7 +19,8 @@ QStringList MachineLines(const QString& folder);
 
 // Paints the report of chart's runs onto device (a QPdfWriter or a QPrinter), page
 // after page: the facts and settings, the chart as vector graphics scaled to the
-// page's width, the models, then the table (AllRuns, every column), its header again on
+// page's width, the methods compared when the chart has two runs or more (Comparison.h:
+// its kept runs and the current one), the models, then the table (AllRuns, every column), its header again on
 // each page it runs on to. The settings and the models are those of the run on the
 // chart, from its record (TRunChart::Run), whatever the controls say since; with no
 // run on the chart, those of next, the run the controls would start (StartRecord).
