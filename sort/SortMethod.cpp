@@ -8,6 +8,7 @@
 #include <limits>
 #include <numeric>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace kelvaro {
@@ -64,6 +65,11 @@ TSortMethod WithBuffers(TSortMethod method) {
     return method;
 }
 
+int MaxThreads() {
+    static const int cores = std::max(1, int(std::min(std::thread::hardware_concurrency(), 1024U)));
+    return cores;
+}
+
 void CheckSortMethod(const TSortMethod& method) {
     if (FindScheme(method.Scheme) == nullptr) {
         throw ETextError(KELVARO_TRANSLATE_NOOP("kelvaro", "Неизвестная схема слияния"), {});
@@ -79,6 +85,8 @@ void CheckSortMethod(const TSortMethod& method) {
     if (FindFormation(method.Runs) == nullptr) {
         throw ETextError(KELVARO_TRANSLATE_NOOP("kelvaro", "Неизвестный способ образования начальных серий"), {});
     }
+    CheckRange(KELVARO_TRANSLATE_NOOP("kelvaro", "Потоков должно быть от %1 до %2, задано %3"), method.Threads,
+               MinThreads, MaxThreads());
     if (method.Buffers != 0) {
         CheckRange(KELVARO_TRANSLATE_NOOP("kelvaro", "Буферов должно быть от %1 до %2, задано %3"), method.Buffers,
                    MinBuffers, MaxBuffers);

@@ -45,6 +45,10 @@ inline constexpr std::int32_t MinBlock = 1;
 inline constexpr std::int32_t MaxBlock = 65536;
 inline constexpr std::int32_t MinBuffers = 3;
 inline constexpr std::int32_t MaxBuffers = 17;
+inline constexpr int MinThreads = 1;
+
+// The threads a sort may run on at most: the machine's cores (at least 1).
+int MaxThreads();
 
 struct TSortMethod {
     int Ways = 2;                                 // k temp files, k runs merged at a time
@@ -60,6 +64,10 @@ struct TSortMethod {
     // allows it, else their pages dropped after each phase, so that the time is the
     // device's. The calls that move values are the same either way.
     bool Direct = false;
+    // The threads the sort runs on, 1 ... MaxThreads(): with more than one, the runs are
+    // formed and merged in parallel, the reads and writes overlapped. 1: every call as
+    // the method makes it on one thread.
+    int Threads = 1;
 
     // Whether the formation holds M values in memory (sorted in memory, replacement
     // selection). Each of these questions is answered by the method's rows in
@@ -71,12 +79,13 @@ struct TSortMethod {
     // The straight two-way two-phase merge, one value a call; M, unused then, doesn't count.
     bool IsDefault() const {
         return Ways == 2 && Runs == TInitialRuns::Straight && Block == 1 && Scheme == TMergeScheme::TwoPhase &&
-               Buffers == 0 && !Direct;
+               Buffers == 0 && !Direct && Threads == 1;
     }
 
     bool operator==(const TSortMethod& other) const {
         return Ways == other.Ways && Runs == other.Runs && Memory == other.Memory && Block == other.Block &&
-               Scheme == other.Scheme && Buffers == other.Buffers && Direct == other.Direct;
+               Scheme == other.Scheme && Buffers == other.Buffers && Direct == other.Direct &&
+               Threads == other.Threads;
     }
     bool operator!=(const TSortMethod& other) const { return !(*this == other); }
 };
@@ -100,7 +109,8 @@ TSortMethod WithBuffers(TSortMethod method);
 bool RunsFormedOntoFiles(std::uint64_t n, const TSortMethod& method);
 
 // Refuses a method outside its ranges (ways 2 ... 16, or 8 for the balanced scheme,
-// M 2 ... 2^24, B 1 ... 65536, buffers 0 or 3 ... 17 with the ways and M they give, a scheme and a formation of MethodTable.h's rows) with
+// M 2 ... 2^24, B 1 ... 65536, buffers 0 or 3 ... 17 with the ways and M they give,
+// threads 1 ... MaxThreads(), a scheme and a formation of MethodTable.h's rows) with
 // ESortError, its message naming the setting and its range.
 void CheckSortMethod(const TSortMethod& method);
 

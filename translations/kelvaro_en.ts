@@ -1636,6 +1636,10 @@ disk model = %2 ms</translation>
         <source>Мимо кэша страниц: O_DIRECT не принят (его не берёт файловая система или блок не кратен её выравниванию), страницы файлов сбрасываются из кэша после каждой фазы</source>
         <translation>Past the page cache: O_DIRECT not taken (the file system takes none, or the block is no multiple of its alignment); the files&apos; pages are dropped from the cache after each phase</translation>
     </message>
+    <message>
+        <source>Потоков должно быть от %1 до %2, задано %3</source>
+        <translation>Threads must be %1 to %2, %3 given</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
