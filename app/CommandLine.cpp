@@ -623,16 +623,20 @@ int RunCommandLine(int argc, char** argv) {
         const QStringList values = option.ValueName != nullptr ? parser.values(name) : QStringList{QString()};
         // Each value of a list is read as the option's one value would be.
         const QStringList list = ListPlace(option.Name) >= 0 ? values.last().split(QLatin1Char(',')) : values.mid(values.size() - 1);
+        // A value of the list twice ("2,2", or "2,02") would run one method twice: the
+        // option's field is all a value sets, so one method is one value.
+        std::vector<kelvaro::TSortMethod> read;
         for (qsizetype i = 0; i < list.size(); ++i) {
             const QString error = option.Apply(command, name, list[i]);
             if (!error.isEmpty()) {
                 Complain(error);
                 return 2;
             }
-            if (list.indexOf(list[i]) < i) {
+            if (std::find(read.begin(), read.end(), command.Settings.Method) != read.end()) {
                 Complain(QCoreApplication::translate("CommandLine", "--%1: «%2» — в списке дважды").arg(name, list[i]));
                 return 2;
             }
+            read.push_back(command.Settings.Method);
         }
         if (ListPlace(option.Name) >= 0) {
             lists.emplace_back(&option, list);

@@ -267,6 +267,7 @@ cases=(
   "--ways 2,x"
   "--ways 2,"
   "--ways 2,3,2"
+  "--block 16,016"
   "--ways 2,3,4,5,6,7,8,9,10"
   "--buffers 3,5 --ways 2"
   "--scheme two-phase,polyphase --data ascending,random"
