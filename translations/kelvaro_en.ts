@@ -245,6 +245,10 @@ C ≤ %2 = %3 (upper bound)</translation>
         <translation>values one read or write call moves: 1 … 65536 (1)</translation>
     </message>
     <message>
+        <source>потоков сортировки: 1 … %1, ядер у машины (1)</source>
+        <translation>threads of the sort: 1 … %1, the machine&apos;s cores (1)</translation>
+    </message>
+    <message>
         <source>Испытания внешней сортировки без окна: тест i заполняет файл TestFile.txt в текущей папке значениями числом шаг·i и сортирует его, строка журнала на тест. --scheme, --runs, --ways, --block и --buffers принимают и список через запятую: серия сравнивает каждое сочетание (до 8: внешний цикл — --scheme, внутренний — --buffers, значения в порядке списка) на одних и тех же данных.</source>
         <translation>Tests of an external sort with no window: test i fills the file TestFile.txt in the current folder with step·i values and sorts it, one log line a test. --scheme, --runs, --ways, --block and --buffers take a comma-separated list as well: the run compares every combination (up to 8: --scheme the outer loop, --buffers the inner one, the values in the list&apos;s order) on the same data.</translation>
     </message>
@@ -577,6 +581,18 @@ disk model = %2 ms</translation>
     <message>
         <source>P = %1 буферов по %2</source>
         <translation>P = %1 buffers of %2</translation>
+    </message>
+    <message>
+        <source>%1 поток</source>
+        <translation>%1 threads</translation>
+    </message>
+    <message>
+        <source>%1 потока</source>
+        <translation>%1 threads</translation>
+    </message>
+    <message>
+        <source>%1 потоков</source>
+        <translation>%1 threads</translation>
     </message>
 </context>
 <context>
@@ -1358,6 +1374,10 @@ disk model = %2 ms</translation>
         <source>Вызов, мкс</source>
         <translation>Call, µs</translation>
     </message>
+    <message>
+        <source>Потоков</source>
+        <translation>Threads</translation>
+    </message>
 </context>
 <context>
     <name>TRunThread</name>
@@ -1532,6 +1552,10 @@ disk model = %2 ms</translation>
     <message>
         <source>%1 &quot;%2&quot;: формат «%3» не поддерживается, выберите .png, .bmp или .jpg</source>
         <translation>%1 &quot;%2&quot;: the format “%3” is not supported; choose .png, .bmp or .jpg</translation>
+    </message>
+    <message>
+        <source> · пошаговый показ идёт в одном потоке</source>
+        <translation> · the step-through replay runs on one thread</translation>
     </message>
 </context>
 <context>
