@@ -2,6 +2,7 @@
 
 #include "Chart.h"
 #include "DiskModel.h"
+#include "KeptRuns.h"
 #include "MethodNames.h"
 #include "MethodTable.h"
 #include "PhaseTable.h"
@@ -12,6 +13,7 @@
 #include "RunChecks.h"
 #include "RunCost.h"
 #include "RunRecord.h"
+#include "RunTime.h"
 #include "RunSettings.h"
 #include "RunTable.h"
 #include "RunThread.h"
@@ -32,13 +34,16 @@
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QWidget>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -259,6 +264,31 @@ const std::vector<TOption>& Options() {
     return options;
 }
 
+// The options whose value may be a list of values, comma-separated ("--scheme
+// two-phase,polyphase --ways 2,3"): the run compares every combination of them, nested
+// in this order whatever the order of the options (the first outermost: every
+// combination of the second and the rest with its first value, then with its second,
+// ...), each option's values in the order given. A list of one value is the option as
+// it always was.
+constexpr const char* ListOptions[] = {"scheme", "runs", "ways", "block", "buffers"};
+
+// The place of an option in ListOptions; -1 for an option that takes no list.
+int ListPlace(const char* name) {
+    for (std::size_t i = 0; i < std::size(ListOptions); ++i) {
+        if (std::strcmp(ListOptions[i], name) == 0) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+// A method of the run: the command with one value of each list, and those values as
+// options ("--scheme balanced --ways 16"), which the messages about it name.
+struct TCombination {
+    TCommand Command;
+    QString Words;
+};
+
 // Whether the option name is among the arguments, alone or with its value after '='.
 bool HasOption(int argc, char** argv, const char* name) {
     const std::size_t length = std::strlen(name);
@@ -363,9 +393,9 @@ struct TOutput {
 
 QString TraceFailText() { return QCoreApplication::translate("CommandLine", "Не удалось сохранить ход сортировки в файл"); }
 
-// The listing of test test of the run (the last one done): its data made again (the same values but for
-// random data drawn from the clock, drawn anew), sorted by the run's method in a
-// temporary folder of its own.
+// The listing of test test of the run (the last one done): its data made again from the
+// run's starting number (the same values), sorted by the run's method in a temporary
+// folder of its own.
 QByteArray LastTestTrace(const TRunSettings& settings, std::int32_t test) {
     kelvaro::TTempFolder folder = kelvaro::MachineSystem().MakeTempFolder("kelvaro-");
     if (folder.Path().empty()) {
@@ -449,9 +479,11 @@ QString CheckOutputs(const TCommand& command, const TRunThread& worker) {
 }
 
 // Writes what the command asks for of the run's results, each output whatever became
-// of the others; the messages of those that failed, in the order of the options.
-QStringList WriteResults(const TCommand& command, const TRunRecord& run, TRunChart* chart, TRunThread& worker,
-                         bool stopped) {
+// of the others: the CSV table, the phases of run (the last method's record), the
+// listing of its last test (last: its settings), the chart and the report; the messages of those that failed, in the order of the options.
+QStringList WriteResults(const TCommand& command, const TRunSettings& last, const TRunRecord& run,
+                         const TRunTable& table, TRunChart* chart,
+                         TRunThread& worker, bool stopped) {
     QStringList failures;
     const auto isDataFile = [&worker](const std::string& path) {
         return IsDataFilePath(worker, FileNameOf(QByteArray::fromStdString(path)));
@@ -473,11 +505,11 @@ QStringList WriteResults(const TCommand& command, const TRunRecord& run, TRunCha
                             .arg(QString::fromLocal8Bit(std::strerror(errno)));
         }
     };
-    toStdout(command.Csv, command.Csv ? run.Table.ToCsv() : QByteArray());
+    toStdout(command.Csv, command.Csv ? table.ToCsv() : QByteArray());
     toStdout(command.Phases, command.Phases ? PhasesCsv(run.LastPhases) : QByteArray());
     QByteArray trace;
     if (command.Trace && !run.Table.IsEmpty()) {  // the last test done
-        attempt([&] { trace = LastTestTrace(command.Settings, std::int32_t(run.Table.Rows().size())); });
+        attempt([&] { trace = LastTestTrace(last, std::int32_t(run.Table.Rows().size())); });
     }
     toStdout(command.Trace, trace);
     for (const TOutput& output : FileOutputs(command)) {
@@ -485,7 +517,7 @@ QStringList WriteResults(const TCommand& command, const TRunRecord& run, TRunCha
         attempt([&] {
             RefuseProgramFile(output.Path, output.FailText, isDataFile);
             if (option == QLatin1String("csv")) {
-                SaveWhole(output.Path, run.Table.ToCsv(), output.FailText);
+                SaveWhole(output.Path, table.ToCsv(), output.FailText);
             } else if (option == QLatin1String("trace")) {
                 SaveWhole(output.Path, trace, output.FailText);
             } else if (option == QLatin1String("phases")) {
@@ -583,7 +615,10 @@ int RunCommandLine(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QCoreApplication::translate("CommandLine", "Испытания внешней сортировки без окна: тест i заполняет файл TestFile.txt в текущей папке "
-             "значениями числом шаг·i и сортирует его, строка журнала на тест."));
+             "значениями числом шаг·i и сортирует его, строка журнала на тест. --scheme, --runs, --ways, --block "
+             "и --buffers принимают и список через запятую: серия сравнивает каждое сочетание "
+             "(до 8: внешний цикл — --scheme, внутренний — --buffers, значения в порядке списка) на одних и тех "
+             "же данных."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     for (const TOption& option : Options()) {
@@ -632,18 +667,67 @@ int RunCommandLine(int argc, char** argv) {
     command.Settings.Step = 100;
     command.Settings.TestsCount = 10;
     command.Settings.Progress.Show = false;
+    // The lists' options, each with its values, in the order of ListOptions.
+    std::vector<std::pair<const TOption*, QStringList>> lists;
     for (const TOption& option : Options()) {
         const QString name = QString::fromLatin1(option.Name);
         if (!parser.isSet(name)) {
             continue;
         }
         const QStringList values = option.ValueName != nullptr ? parser.values(name) : QStringList{QString()};
-        const QString error = option.Apply(command, name, values.last());
-        if (!error.isEmpty()) {
-            Complain(error);
-            return 2;
+        // Each value of a list is read as the option's one value would be.
+        const QStringList list = ListPlace(option.Name) >= 0 ? values.last().split(QLatin1Char(',')) : values.mid(values.size() - 1);
+        // A value of the list twice ("2,2", or "2,02") would run one method twice: the
+        // option's field is all a value sets, so one method is one value.
+        std::vector<kelvaro::TSortMethod> read;
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const QString error = option.Apply(command, name, list[i]);
+            if (!error.isEmpty()) {
+                Complain(error);
+                return 2;
+            }
+            if (std::find(read.begin(), read.end(), command.Settings.Method) != read.end()) {
+                Complain(QCoreApplication::translate("CommandLine", "--%1: «%2» — в списке дважды").arg(name, list[i]));
+                return 2;
+            }
+            read.push_back(command.Settings.Method);
+        }
+        if (ListPlace(option.Name) >= 0) {
+            lists.emplace_back(&option, list);
         }
     }
+    std::sort(lists.begin(), lists.end(),
+              [](const auto& one, const auto& other) { return ListPlace(one.first->Name) < ListPlace(other.first->Name); });
+    // The methods: every combination of the lists' values, the last list innermost.
+    std::vector<TCombination> combinations{{command, QString()}};
+    for (const auto& [option, values] : lists) {
+        const QString name = QString::fromLatin1(option->Name);
+        std::vector<TCombination> nested;
+        for (const TCombination& outer : combinations) {
+            for (const QString& value : values) {
+                TCombination combination = outer;
+                option->Apply(combination.Command, name, value);  // read above without error
+                combination.Words += (combination.Words.isEmpty() ? QString() : QStringLiteral(" ")) +
+                                     QStringLiteral("--%1 %2").arg(name, value);
+                nested.push_back(std::move(combination));
+            }
+        }
+        combinations = std::move(nested);
+    }
+    // Several methods are compared on the chart, each a run of its own beside the others:
+    // as many as it shows at once.
+    const bool comparison = combinations.size() > 1;
+    if (combinations.size() > std::size_t(TKeptRuns::MaxRuns)) {
+        Complain(QCoreApplication::translate("CommandLine", "списки дают %1 методов, а сравнить можно не больше %2")
+                     .arg(combinations.size())
+                     .arg(TKeptRuns::MaxRuns));
+        return 2;
+    }
+    // A message about one method of several names its values first.
+    const auto refuse = [comparison](const TCombination& combination, const QString& message) {
+        Complain(comparison ? QStringLiteral("%1: %2").arg(combination.Words, message) : message);
+        return 2;
+    };
     // The buffers give the ways and the memory, after the block and the scheme are read.
     if (command.Settings.Method.Buffers > 0) {
         if (parser.isSet(QStringLiteral("ways")) || parser.isSet(QStringLiteral("memory"))) {
@@ -652,7 +736,9 @@ int RunCommandLine(int argc, char** argv) {
                                                  "и --memory)"));
             return 2;
         }
-        command.Settings.Method = kelvaro::WithBuffers(command.Settings.Method);
+        for (TCombination& combination : combinations) {
+            combination.Command.Settings.Method = kelvaro::WithBuffers(combination.Command.Settings.Method);
+        }
     }
 
     // The options together: the worst case is the descending data; the ways within the
@@ -663,19 +749,35 @@ int RunCommandLine(int argc, char** argv) {
                      .arg(parser.value(QStringLiteral("data"))));
         return 2;
     }
-    if (const int most = kelvaro::MaxWaysOf(command.Settings.Method.Scheme); command.Settings.Method.Ways > most) {
-        Complain(QCoreApplication::translate("CommandLine", "--%1: введите число от %2 до %3")
-                     .arg(QStringLiteral("ways"))
-                     .arg(kelvaro::MinWays)
-                     .arg(most));
-        return 2;
+    for (const TCombination& combination : combinations) {
+        const kelvaro::TSortMethod& method = combination.Command.Settings.Method;
+        if (const int most = kelvaro::MaxWaysOf(method.Scheme); method.Ways > most) {
+            return refuse(combination, QCoreApplication::translate("CommandLine", "--%1: введите число от %2 до %3")
+                                           .arg(QStringLiteral("ways"))
+                                           .arg(kelvaro::MinWays)
+                                           .arg(most));
+        }
     }
     try {
         kelvaro::CheckRunSettings(command.Settings.Step, command.Settings.TestsCount);
-        kelvaro::CheckSortMethod(command.Settings.Method);
     } catch (const std::exception& refused) {
         Complain(QString::fromStdString(refused.what()));
         return 2;
+    }
+    for (const TCombination& combination : combinations) {
+        try {
+            kelvaro::CheckSortMethod(combination.Command.Settings.Method);
+        } catch (const std::exception& refused) {
+            return refuse(combination, QString::fromStdString(refused.what()));
+        }
+    }
+    // Every method sorts the same data, and a listing the data its test sorted: the fills
+    // start from one number, the clock's when none is given.
+    if ((comparison || command.Trace) && !command.Settings.FillNumber) {
+        const auto number = std::uint32_t(kelvaro::ClockSeed() & std::uint32_t(MaxSeed));
+        for (TCombination& combination : combinations) {
+            combination.Command.Settings.FillNumber = number;
+        }
     }
     TRunThread worker;
     if (const QString refused = CheckOutputs(command, worker); !refused.isEmpty()) {
@@ -685,12 +787,14 @@ int RunCommandLine(int argc, char** argv) {
 
     // A file size limit ends a run in a write error, as in the window.
     kelvaro::IgnoreFileSizeSignal();
-    // Refused before the data file is made or filled.
-    try {
-        CheckRun(command.Settings, TRunOptions{});
-    } catch (const std::exception& refused) {
-        Complain(QString::fromStdString(refused.what()));
-        return 1;
+    // Refused before the data file is made or filled, every method before the first runs.
+    for (const TCombination& combination : combinations) {
+        try {
+            CheckRun(combination.Command.Settings, TRunOptions{});
+        } catch (const std::exception& refused) {
+            refuse(combination, QString::fromStdString(refused.what()));
+            return 1;
+        }
     }
     const QString created = worker.CreateDataFile(false);
     if (!created.isEmpty()) {
@@ -698,18 +802,22 @@ int RunCommandLine(int argc, char** argv) {
         return 1;
     }
 
-    // The run's record, which its tests fill: the table, the chart and the report read it.
-    TRunRecord run = StartRecord(command.Settings);
+    // The record of the method's run, which its tests fill: the table, the chart and the
+    // report read it. A comparison's table holds every method's rows, with their method.
+    const TRunSettings& first = combinations.front().Command.Settings;
+    TRunRecord run = StartRecord(first);
+    TRunTable compared;
+    compared.SetMethodColumns(true);
     std::unique_ptr<QWidget> host;
     TRunChart* chart = nullptr;
     if (chartNeeded) {
         TMethodChoice choice;
-        choice.Method = command.Settings.Method;
-        choice.Shape = command.Settings.Shape;
-        choice.Disk = command.Settings.Disk;
-        if (command.Settings.FillNumber) {
+        choice.Method = first.Method;
+        choice.Shape = first.Shape;
+        choice.Disk = first.Disk;
+        if (first.FillNumber) {
             choice.SeedFromClock = false;
-            choice.Seed = std::int32_t(*command.Settings.FillNumber);
+            choice.Seed = std::int32_t(*first.FillNumber);
         }
         host = std::make_unique<QWidget>();
         host->resize(834, 643);  // the window's size: its chart's picture
@@ -717,7 +825,6 @@ int RunCommandLine(int argc, char** argv) {
         chart->Chart()->setGeometry(1, 1, 832, 470);
         chart->Reset(command.Settings.Step, command.Settings.TestsCount);
         chart->ShowView(command.View);
-        chart->BeginRun(false, run);
     }
 
     const auto toStdout = [](const std::optional<QString>& path) { return path && *path == QLatin1String("-"); };
@@ -735,6 +842,7 @@ int RunCommandLine(int argc, char** argv) {
             }
             std::fflush(log);
             run.Add(row);
+            compared.Add(row);
             if (chart != nullptr) {
                 try {
                     chart->AddTest(row, false);
@@ -765,8 +873,30 @@ int RunCommandLine(int argc, char** argv) {
         Qt::QueuedConnection);
     TStopSignals stopSignals([&worker] { worker.Stop(); });
     worker.SetWorstData(command.Settings.WorstData);
-    worker.StartRun(command.Settings);
-    loop.exec();
+    // The methods one after the other, each a run of its own (kept beside the next on
+    // the chart when several), named in the log before its tests; an error or a stop
+    // ends them all.
+    std::size_t ran = 0;  // the methods begun
+    for (std::size_t i = 0; i < combinations.size() && runError.isEmpty() && !stopSignals.Stopped(); ++i) {
+        const TRunSettings& settings = combinations[i].Command.Settings;
+        ran = i + 1;
+        run = StartRecord(settings);
+        if (chart != nullptr) {
+            chart->BeginRun(comparison, run);
+        }
+        if (comparison) {
+            std::fprintf(log, "%s\n",
+                         QCoreApplication::translate("CommandLine", "Метод %1 из %2: %3")
+                             .arg(i + 1)
+                             .arg(combinations.size())
+                             .arg(RunName(settings.Method, settings.StartShape(), settings.FillNumber))
+                             .toLocal8Bit()
+                             .constData());
+            std::fflush(log);
+        }
+        worker.StartRun(settings);
+        loop.exec();
+    }
 
     int status = stopSignals.Status();
     if (!runError.isEmpty()) {
@@ -774,7 +904,9 @@ int RunCommandLine(int argc, char** argv) {
         status = 1;
     }
     // Each output is written whatever became of the others.
-    const QStringList failures = WriteResults(command, run, chart, worker, stopSignals.Stopped());
+    const QStringList failures =
+        WriteResults(command, combinations[std::max<std::size_t>(ran, 1) - 1].Command.Settings, run,
+                     comparison ? compared : run.Table, chart, worker, stopSignals.Stopped());
     for (const QString& failure : failures) {
         Complain(failure);
     }

@@ -17,4 +17,9 @@ bool IsCommandLine(int argc, char** argv);
 // options or an output refused before the run (one line naming the option), 130 when
 // stopped by SIGINT, 143 by SIGTERM or SIGHUP (the files of the tests done written all
 // the same). Qt's -platform NAME may stand beside the options: it goes to Qt.
+// Comma-separated lists of --scheme, --runs, --ways, --block and --buffers compare
+// methods: every combination (at most TKeptRuns::MaxRuns, --scheme's values outermost,
+// --buffers' innermost) is checked, then run one after the other on one starting number,
+// each named in the log before its tests; the CSV holds every method's rows, the chart
+// each as a series, the report its comparison table (Comparison.h).
 int RunCommandLine(int argc, char** argv);

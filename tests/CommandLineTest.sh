@@ -50,6 +50,67 @@ if ((have_poppler)); then
   done < <(tail -n +2 out.csv | tr -d '\r')
 fi
 four=$(od -An -tx1 TestFile.txt | tr -d ' \n')
+# The table without its times, which no two runs share.
+untimed() { tr -d '\r' <"$1" | cut -d, -f1-4,6-; }
+cp out.csv "$work/four.csv"
+cp out "$work/four.log"
+
+# Lists of one value are the options as they always were, byte for byte but the times.
+fresh
+run --step 100 --tests 10 --scheme two-phase --runs straight --ways 4 --block 1 --seed 7 --csv out.csv >out 2>err ||
+  fail "lists of one value: $(cat err)"
+[[ ! -s err ]] && cmp -s out "$work/four.log" || fail "lists of one value's log: $(cat out) $(cat err)"
+[[ "$(untimed out.csv)" == "$(untimed "$work/four.csv")" ]] || fail "lists of one value's CSV: $(cat out.csv)"
+
+# Methods compared in one run: two schemes by two ways, --scheme outermost, each a run of
+# its own named in the log before its tests, all on one starting number. The natural
+# runs are the data's own, so that each test's runs at the start, the same in every
+# method, say the same values were sorted; and each method's rows are those of a run of
+# it alone with that number: the same n, passes, calls, bytes, copies, C and M.
+fresh
+run --step 300 --tests 2 --scheme two-phase,polyphase --ways 2,3 --runs natural --seed 7 --csv out.csv \
+  --report out.pdf --chart out.svg >out 2>err || fail "methods compared: $(cat err)"
+[[ ! -s err ]] || fail "methods compared, stderr: $(cat err)"
+methods=("2 пути" "3 пути" "многофазное слияние, 2 пути" "многофазное слияние, 3 пути")
+for m in 0 1 2 3; do
+  name="${methods[m]}, естественные серии, случайные"
+  [[ "$(sed -n $((3 * m + 1))p out)" == "Метод $((m + 1)) из 4: $name, начальное число 7" ]] ||
+    fail "methods compared, the log's method $((m + 1)): $(cat out)"
+  [[ $(tr -d '\r' <out.csv | grep -c "^[0-9]*,.*,\"$name\"\$") -eq 2 ]] || fail "methods compared: the rows of $name: $(cat out.csv)"
+done
+[[ $(wc -l <out) -eq 12 && $(grep -c '^Количество операций: ' out) -eq 8 ]] || fail "methods compared, the log: $(cat out)"
+[[ $(wc -l <out.csv) -eq 9 ]] || fail "methods compared, the CSV: $(cat out.csv)"
+[[ "$(tail -n +2 out.csv | cut -d, -f1 | tr '\n' ' ')" == "300 600 300 600 300 600 300 600 " ]] ||
+  fail "methods compared, the CSV's n: $(cat out.csv)"
+[[ $(tail -n +2 out.csv | cut -d, -f1,13 | sort -u | wc -l) -eq 2 ]] ||
+  fail "methods compared: other runs at the start, so other data: $(cat out.csv)"
+od -An -td4 -v -w4 TestFile.txt | awk 'NR > 1 && $1 < last { exit 1 } { last = $1 } END { exit NR != 600 }' ||
+  fail "methods compared: the last test's data are not sorted"
+alone=$(run --step 300 --tests 2 --scheme polyphase --ways 3 --runs natural --seed 7 --csv - 2>/dev/null | tail -n +2 | tr -d '\r' | cut -d, -f1-4,6-13)
+[[ "$(tail -n 2 out.csv | tr -d '\r' | cut -d, -f1-4,6-13)" == "$alone" ]] ||
+  fail "methods compared: polyphase with 3 ways differs from its run alone: $alone"
+for m in 0 1 2 3; do
+  grep -qF ">${methods[m]}, естественные серии, случайные, начальное число 7<" out.svg ||
+    fail "methods compared: the chart's legend lacks ${methods[m]}"
+done
+if ((have_poppler)); then
+  text=$(pdftotext -layout out.pdf -)
+  grep -qF "Сравнение методов" <<<"$text" || fail "the report lacks its comparison"
+  for m in 0 1 2 3; do
+    grep -qF "$((m + 1)) — ${methods[m]}, естественные серии" <<<"$text" || fail "the comparison lacks method $((m + 1))"
+  done
+  # A row per method and n, grouped by n, with the method's phases, copies, C, M and calls.
+  table=$(sed -n '/^Сравнение методов$/,/^\* — /p' <<<"$text" | grep -E '^ *[0-9]+ +[1-4] +[0-9]+\*? ' || true)
+  [[ "$(awk '{ print $1 }' <<<"$table" | tr '\n' ' ')" == "300 300 300 300 600 600 600 600 " &&
+     "$(awk '{ print $2 }' <<<"$table" | tr '\n' ' ')" == "1 2 3 4 1 2 3 4 " ]] || fail "the comparison's rows: $table"
+  while IFS=, read -r count passes calls _ _ _ copies comparisons moves _; do
+    grep -qE "^ *$count +[1-4] +$passes\*? +${copies/./,}\*? +$comparisons\*? +$moves\*? +$calls\*? " <<<"$table" ||
+      fail "the comparison lacks the row $count $passes $copies $comparisons $moves $calls: $table"
+  done < <(tail -n +2 out.csv | tr -d '\r' | sed 's/"[^"]*"//')
+  [[ $(grep -c '\*' <<<"$table") -ge 2 ]] || fail "the comparison marks no best: $table"
+else
+  echo "skipped: the comparison in the report (no pdftotext: scripts/setup.sh installs poppler-utils)"
+fi
 
 # The worst case is the descending data: every test, the table and the report sort and
 # name them (--data descending beside it is the same; any other data is refused below).
@@ -205,6 +266,14 @@ cases=(
   "--threads 0"
   "--threads 99999"
   "--threads x"
+  "--scheme two-phase,balanced --ways 2,16"
+  "--ways 2,x"
+  "--ways 2,"
+  "--ways 2,3,2"
+  "--block 16,016"
+  "--ways 2,3,4,5,6,7,8,9,10"
+  "--buffers 3,5 --ways 2"
+  "--scheme two-phase,polyphase --data ascending,random"
 )
 # The places the outputs above are refused at: a folder, a pipe (never opened), links
 # to the data file and to a temp file that the run would make.
@@ -230,7 +299,10 @@ for kind in "--csv nodir/x.csv --report ok.pdf|--csv: |nodir/x.csv" "--csv x --r
             "--csv link-to-temp.csv|--csv: |это временный файл программы" \
             "--report pipe.pdf|--report: |это именованный канал, а не обычный файл" \
             "--trace link-to-data.csv|--trace: |файл используется программой" \
-            "--trace x.csv --csv ./x.csv|--trace: «x.csv» |--csv"; do
+            "--trace x.csv --csv ./x.csv|--trace: «x.csv» |--csv" \
+            "--scheme two-phase,balanced --ways 2,16|--scheme balanced --ways 16: |--ways: введите число от 2 до 8" \
+            "--ways 2,3,4,5,6,7,8,9,10|списки дают 9 методов|не больше 8" \
+            "--ways 9 --scheme balanced|--ways: введите число от 2 до 8|8"; do
   IFS='|' read -r args start fact <<<"$kind"
   read -r -a words <<<"$args"
   line=$(fresh; places; run "${words[@]}" 2>&1 || true)

@@ -449,7 +449,7 @@ TEST_F(ExportTest, ReportEntriesEndTheChartMenu) {
 }
 
 // The report of two runs kept side by side: the program, the machine, the settings and
-// each run's method, the chart drawn on the first page, every row of the table with
+// each run's method, the methods compared, the chart drawn on the first page, every row of the table with
 // every column, its header again on the page it runs on to, and the models. The
 // printer's pages hold the same.
 TEST_F(ExportTest, ReportHoldsTheRunsChartAndTable) {
@@ -486,7 +486,9 @@ TEST_F(ExportTest, ReportHoldsTheRunsChartAndTable) {
                                     QStringLiteral("Шаг тестов: 10, количество тестов: 40"),
                                     QStringLiteral("Метод: 4 пути, случайные"), QStringLiteral("Начальное число: 7"),
                                     QStringLiteral("— 2 пути, случайные"), QStringLiteral("Число операций: Теоретическое значение, log₄ n"),
-                                    QStringLiteral("Модель вызовов: 4 пути")}) {
+                                    QStringLiteral("Модель вызовов: 4 пути"), QStringLiteral("Сравнение методов"),
+                                    QStringLiteral("1 — 2 пути, случайные"),
+                                    QStringLiteral("2 — 4 пути, случайные, начальное число 7")}) {
             EXPECT_TRUE(text.contains(fact)) << fact.toStdString() << "\n" << text.toStdString();
         }
         const QStringList rows = form.RunChart().AllRuns().ToText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);

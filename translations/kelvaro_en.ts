@@ -173,10 +173,6 @@ C ≤ %2 = %3 (upper bound)</translation>
         <translation>Could not write the table: %1</translation>
     </message>
     <message>
-        <source>Испытания внешней сортировки без окна: тест i заполняет файл TestFile.txt в текущей папке значениями числом шаг·i и сортирует его, строка журнала на тест.</source>
-        <translation>Tests of an external sort with no window: test i fills the file TestFile.txt in the current folder with step·i values and sorts it, one log line a test.</translation>
-    </message>
-    <message>
         <source>--%1: «%2» — имя не кончается на .pdf</source>
         <translation>--%1: “%2” does not end in .pdf</translation>
     </message>
@@ -263,6 +259,33 @@ C ≤ %2 = %3 (upper bound)</translation>
     <message>
         <source>Не удалось создать временную папку: %1</source>
         <translation>Could not create a temporary folder: %1</translation>
+    </message>
+    <message>
+        <source>Испытания внешней сортировки без окна: тест i заполняет файл TestFile.txt в текущей папке значениями числом шаг·i и сортирует его, строка журнала на тест. --scheme, --runs, --ways, --block и --buffers принимают и список через запятую: серия сравнивает каждое сочетание (до 8: внешний цикл — --scheme, внутренний — --buffers, значения в порядке списка) на одних и тех же данных.</source>
+        <translation>Tests of an external sort with no window: test i fills the file TestFile.txt in the current folder with step·i values and sorts it, one log line a test. --scheme, --runs, --ways, --block and --buffers take a comma-separated list as well: the run compares every combination (up to 8: --scheme the outer loop, --buffers the inner one, the values in the list&apos;s order) on the same data.</translation>
+    </message>
+    <message>
+        <source>--%1: «%2» — в списке дважды</source>
+        <translation>--%1: “%2” is in the list twice</translation>
+    </message>
+    <message>
+        <source>списки дают %1 методов, а сравнить можно не больше %2</source>
+        <translation>the lists give %1 methods, and at most %2 can be compared</translation>
+    </message>
+    <message>
+        <source>Метод %1 из %2: %3</source>
+        <translation>Method %1 of %2: %3</translation>
+    </message>
+</context>
+<context>
+    <name>Comparison</name>
+    <message>
+        <source>Сравнение методов</source>
+        <translation>Methods compared</translation>
+    </message>
+    <message>
+        <source>* — наименьшее значение столбца среди методов при этом количестве данных; методы пронумерованы, как выше.</source>
+        <translation>* — the least value of the column among the methods for this number of values; the methods numbered as above.</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "Report.h"
 
+#include "Comparison.h"
 #include "MethodNames.h"
 #include "NumberText.h"
 #include "MethodTable.h"
@@ -379,6 +380,16 @@ bool PaintReport(QPagedPaintDevice& device, TRunChart& chart, const TRunRecord& 
     pages.NewPage();
     pages.Paragraph(QCoreApplication::translate("Report", "График: %1").arg(ViewName(chart.View())), heading, line / 4);
     pages.Chart(*chart.Chart());
+    // The methods on the chart side by side, below it: its kept runs and the current one.
+    if (const TComparison comparison = CompareRuns(chart); !comparison.Cells.empty()) {
+        pages.Space(line / 2);
+        pages.Paragraph(ComparisonTitle(), heading, line / 4);
+        for (const QString& compared : comparison.Methods) {
+            pages.Paragraph(compared, body);
+        }
+        pages.Table(comparison.Cells, tableFont, {}, part);
+        pages.Paragraph(comparison.Note, body, line / 2);
+    }
 
     pages.NewPage();
     pages.Paragraph(QCoreApplication::translate("Report", "Таблица испытаний"), heading, line / 4);
@@ -387,8 +398,6 @@ bool PaintReport(QPagedPaintDevice& device, TRunChart& chart, const TRunRecord& 
     } else {
         pages.Table(all.TextCells(), tableFont, {all.NameColumn()}, part);
     }
-
-    // The comparison table of the methods goes here, after the run's table.
 
     // The phases of the last test of the run on the chart, as a lab's table of its files.
     if (!run.LastPhases.empty()) {

@@ -24,7 +24,8 @@ QStringList MachineLines(const QString& folder);
 // with their formulas (for polyphase and cascade the perfect distribution of the last
 // test), each test's figures over the model's and its copies beside Knuth's passes,
 // the columns' definitions; the chart as vector graphics scaled to the page's width on
-// a page of its own; then the table (AllRuns, every column) in 9 points, its header
+// a page of its own, with the methods compared below it when the chart has two runs
+// or more (Comparison.h: its kept runs and the current one); then the table (AllRuns, every column) in 9 points, its header
 // again on each page it runs on to, the columns the page's width can't hold in a part
 // after it, each part led by the n column; the phases of the last test likewise. The
 // settings and the models are those of the run on the chart, from its record

@@ -74,6 +74,8 @@ public:
     // The record of the run on the chart (its settings as run and its rows); none
     // before the first run begins.
     const TRunRecord* Run() const { return RunBegun_ ? &Record_ : nullptr; }
+    // The current run's method and data, as the legend names it when runs are kept.
+    const QString& CurrentRunName() const { return RunName_; }
 
     // The current run's rows, the runs kept beside it, and all of them with the method
     // columns when runs are kept: what the clipboard copy and the CSV file hold.
