@@ -161,7 +161,8 @@ void TSortTraceObserver::CopyDone() {
 
 QString TSortTraceObserver::Text() const {
     QStringList lines;
-    lines.append(QCoreApplication::translate("SortTrace", "Ход сортировки: %n значений", nullptr, int(std::min<std::int64_t>(Values_, INT32_MAX))));
+    const int values = int(std::min<std::int64_t>(Values_, INT32_MAX));
+    lines.append(QCoreApplication::translate("SortTrace", "Ход сортировки: %n значений", nullptr, values));
     lines.append(QCoreApplication::translate("SortTrace", "Больше %1 значений: после каждой фазы длины серий каждого файла (серий × значений)")
                      .arg(MostTracedValues));
     lines.append(QCoreApplication::translate("SortTrace", "Данные до сортировки: серии %1")
