@@ -25,10 +25,6 @@ void Moved(TSharedPosition* shared, std::int64_t& offset, std::int64_t bytes) {
     }
 }
 
-// The values' bytes in memory are the file's (4 bytes little-endian): a block can be
-// read into them and written from them as they are.
-constexpr bool FileOrderInMemory = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
-
 }  // namespace
 
 TBlockBuffer AlignedBlockBuffer(std::size_t bytes) {
@@ -69,6 +65,13 @@ std::int32_t TBlockReader::Refill() {
         throw EFileError(TFileOp::Read, Stream_.FullPath(), Stream_.LastError());
     }
     return DecodeValue(&Buffer_[4 * At_++]);
+}
+
+void TBlockReader::RefillWindow() {
+    const std::int64_t got = Fetch(Block_);
+    if (got <= 0 || got % 4 != 0) {
+        throw EFileError(TFileOp::Read, Stream_.FullPath(), Stream_.LastError());
+    }
 }
 
 void TBlockReader::ReadEnd() {
