@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <sys/mman.h>
 
 namespace kelvaro {
 
@@ -33,6 +34,19 @@ TBlockBuffer AlignedBlockBuffer(std::size_t bytes) {
         throw std::bad_alloc();
     }
     return TBlockBuffer(static_cast<unsigned char*>(memory));
+}
+
+void* AllocateBufferMemory(std::size_t bytes) {
+    const std::size_t align = bytes >= HugeBytes ? HugeBytes : BufferAlign;
+    void* memory = nullptr;
+    if (::posix_memalign(&memory, align, std::max<std::size_t>(bytes, 1)) != 0) {
+        throw std::bad_alloc();
+    }
+    if (bytes >= HugeBytes) {
+        // Only advice: where the system has no huge pages, the memory is as good.
+        ::madvise(memory, bytes / HugeBytes * HugeBytes, MADV_HUGEPAGE);
+    }
+    return memory;
 }
 
 TBlockReader::TBlockReader(TFileStream& stream, std::int32_t block, TSharedPosition* shared)

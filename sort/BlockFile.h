@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 namespace kelvaro {
 
@@ -38,7 +40,14 @@ using TBlockBuffer = std::unique_ptr<unsigned char[], TAlignedFree>;
 TBlockBuffer AlignedBlockBuffer(std::size_t bytes);
 
 // The allocator of values read straight from a file into memory (the chunk the sort
-// sorts in memory): on BufferAlign's boundary as a block's buffer.
+// sorts in memory): on BufferAlign's boundary as a block's buffer; from HugeBytes on, on
+// a huge page's boundary with the system asked for huge pages (madvise MADV_HUGEPAGE),
+// so that a chunk comes in with few page faults and is sorted with few TLB misses. A
+// value is left as the memory has it until something is put there (resize reserves
+// room for a read, it doesn't zero what the read will bring).
+inline constexpr std::size_t HugeBytes = std::size_t(2) << 20;
+// Memory for bytes bytes, aligned as above; std::bad_alloc when there is none.
+void* AllocateBufferMemory(std::size_t bytes);
 template <class T>
 struct TBufferAllocator {
     using value_type = T;
@@ -46,13 +55,20 @@ struct TBufferAllocator {
     template <class U>
     TBufferAllocator(const TBufferAllocator<U>&) noexcept {}
     T* allocate(std::size_t count) {
-        void* memory = nullptr;
-        if (count > SIZE_MAX / sizeof(T) || ::posix_memalign(&memory, BufferAlign, count * sizeof(T)) != 0) {
+        if (count > SIZE_MAX / sizeof(T)) {
             throw std::bad_alloc();
         }
-        return static_cast<T*>(memory);
+        return static_cast<T*>(AllocateBufferMemory(count * sizeof(T)));
     }
     void deallocate(T* values, std::size_t) noexcept { std::free(values); }
+    template <class U>
+    void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
     template <class U>
     bool operator==(const TBufferAllocator<U>&) const noexcept { return true; }
     template <class U>
