@@ -677,6 +677,7 @@ private:
         std::uint64_t left[MaxWays];    // of the input's run
         std::uint64_t unread[MaxWays];  // read ahead: of the file, as TAhead::Left
         std::int32_t hand[MaxWays];     // read ahead: the value in hand
+        std::int32_t after[MaxWays];    // read ahead: the value at next, when next is before end
         for (int i = 0; i < m; ++i) {
             const auto file = std::size_t(inputs[i].File);
             readers[i] = &*Readers_[file];
@@ -684,6 +685,7 @@ private:
             end[i] = readers[i]->WindowEnd();
             unread[i] = Ahead_[file].Left;
             hand[i] = Ahead_[file].Value;
+            after[i] = next[i] < end[i] ? *next[i] : 0;
         }
         // The tree as a value of this loop's own: the values put can't be its fields.
         TLoserTree tree = Tree_;
@@ -724,8 +726,13 @@ private:
                                 readers[best]->RefillWindow();
                                 next[best] = readers[best]->WindowBegin();
                                 end[best] = readers[best]->WindowEnd();
+                                after[best] = *next[best];
                             }
-                            hand[best] = *next[best]++;
+                            // The value after it in the buffer was loaded one value before:
+                            // the tree needn't wait for the load.
+                            hand[best] = after[best];
+                            const std::int32_t* const at = ++next[best];
+                            after[best] = *(at < end[best] ? at : at - 1);
                             --unread[best];
                         } else {
                             readers[best]->ReadEnd();
