@@ -8,7 +8,8 @@
 //      values stay in that disk file, read back through the vector for the check): on
 //      one OpenMP thread at M = 2^20 and 2^24, and at 2^24 on every core (STXXL's
 //      parallel mode: __gnu_parallel's sort of the runs and multiway merge);
-//   c. the data file read whole, sorted in memory, written back: std::sort and
+//   c. the data file read whole into memory allocated as the program's chunk is (on a
+//      page, huge pages asked for, not zeroed first), sorted there, written back: std::sort and
 //      SortChunk (Highway's VQSort, the one thread's in-memory limit) on one thread,
 //      __gnu_parallel::sort on every core (the cores' in-memory limit).
 // Before each side the data file is refilled with the same values (a fixed seed,
@@ -24,6 +25,7 @@
 //   10^8, 10^9 values, --values for any other count; a run that needs more free disk
 //   than the folder has, 8 GB at the least for 10^9, is skipped with a message; --only
 //   runs the sides whose names begin with NAME, e.g. "program" or "stxxl", for a profile)
+#include "BlockFile.h"
 #include "ChunkSort.h"
 #include "SortEngine.h"
 
@@ -338,7 +340,9 @@ int main(int argc, char** argv) {
                                  const auto start = Clock::now();
                                  {
                                      const TFd fd(dataPath);
-                                     Values values(n);
+                                     // The memory the program's chunk has: on a page (a huge
+                                     // one where the system gives them), not zeroed first.
+                                     std::vector<std::int32_t, kelvaro::TBufferAllocator<std::int32_t>> values(n);
                                      ReadAll(fd.Get(), values.data(), n);
                                      switch (sort) {
                                      case TInMemory::Std: std::sort(values.begin(), values.end()); break;
