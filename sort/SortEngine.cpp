@@ -448,16 +448,19 @@ TRunLengths FormRuns(TFileStream& data, std::uint64_t n, const TSortMethod& meth
 class TFileTapes final : public TTapeIo {
 public:
     // former: the initial runs formed as the first distribution deals them, when given;
-    // counter: the files' transfers, which the phases in log are counted by.
+    // counter: the files' transfers, which the phases in log are counted by; findsRuns:
+    // the runs are found again as they are written (FindsRuns).
     TFileTapes(TFileStream& data, std::vector<TFileStream>& temps, std::int32_t block, TTicker& ticker,
                TSortObserver* observer, TPageCachePass& pageCache, const TTransferCounter& counter,
-               TPhaseLog& log, TRunFormer* former)
+               TPhaseLog& log, TRunFormer* former, bool findsRuns = false)
         : Data_(data), Temps_(temps), Block_(block), Ticker_(ticker), Observer_(observer), PageCache_(pageCache),
           Moves_(observer != nullptr && observer->WantsMoves() ? observer : nullptr), Counter_(counter), Log_(log),
-          Former_(former), Readers_(temps.size() + 1), Writers_(temps.size() + 1), Read_(temps.size() + 1, 0),
-          Ahead_(temps.size() + 1) {}
+          Former_(former), FindsRuns_(findsRuns), Readers_(temps.size() + 1), Writers_(temps.size() + 1),
+          Read_(temps.size() + 1, 0), Ahead_(temps.size() + 1), Ends_(temps.size() + 1) {}
 
     bool Batched() const override { return false; }
+    bool FindsRuns() const override { return FindsRuns_; }
+    bool Joined(int file) const override { return Ends_[std::size_t(file)].Joined; }
 
     void StepBegins(TSchemeStep step, const std::vector<int>& outputs, const std::vector<TTape>& tapes) override {
         if (std::exchange(LastStep_, step) == TSchemeStep::Distribution) {
@@ -492,6 +495,7 @@ public:
         }
         stream.SeekStart();
         Writers_[std::size_t(file)].emplace(stream, Block_);
+        Ends_[std::size_t(file)] = TRunEnd();
     }
     void CloseOutput(int file, std::uint64_t values) override {
         Writers_[std::size_t(file)]->Flush();
@@ -576,9 +580,10 @@ public:
     }
 
     // The values written to the files so far, and the comparisons of two keys the
-    // merges made.
+    // merges made, and, where the runs are found again, the tests of each run written
+    // after another on its file (the last value there against the run's first).
     std::uint64_t Written() const { return Written_; }
-    std::uint64_t Compared() const { return Tree_.Comparisons(); }
+    std::uint64_t Compared() const { return Tree_.Comparisons() + JoinTests_; }
 
 private:
     // An input read one value ahead: the value in hand and where it was read, and the
@@ -589,6 +594,21 @@ private:
         std::uint64_t At = 0;
         std::uint64_t Left = 0;
     };
+    // Where the runs are found again, an output's last value since it was opened, and
+    // whether the last run written there joined the one before it.
+    struct TRunEnd {
+        bool Wrote = false;
+        bool Joined = false;
+        std::int32_t Last = 0;
+    };
+    // A run from first to last written onto file: it joins the run before it there
+    // when that one's last value is <= first, one key comparison.
+    void RunWritten(int file, std::int32_t first, std::int32_t last) {
+        TRunEnd& end = Ends_[std::size_t(file)];
+        end.Joined = end.Wrote && (++JoinTests_, end.Last <= first);
+        end.Wrote = true;
+        end.Last = last;
+    }
 
     TFileStream& Stream(int file) { return file == 0 ? Data_ : Temps_[std::size_t(file - 1)]; }
     // The next value of a file read ahead into hand, or the read that finds its end.
@@ -646,8 +666,10 @@ private:
                 take(i);
             }
             Tree_.Start(hand, live);
+            const std::int32_t first = hand[Tree_.Top()];
+            int best = 0;
             for (; total > 0; --total) {
-                const int best = Tree_.Top();
+                best = Tree_.Top();
                 Tell(inputs[best].File, at[best], out);
                 writer.Put(hand[best]);
                 const bool more = --left[best] > 0;
@@ -661,6 +683,9 @@ private:
                     Tree_.RemoveTop();
                 }
                 Moved();
+            }
+            if (FindsRuns_) {
+                RunWritten(out, first, hand[best]);  // hand[best] was the last value written
             }
         }
     }
@@ -708,11 +733,14 @@ private:
                 }
             }
             tree.Start(hand, live);
+            const std::int32_t first = total > 0 ? tree.TopHead() : 0;
+            std::int32_t last = first;
             while (total > 0) {
                 const std::uint64_t stretch = std::min(total, Ticker_.ValuesToReport());
                 for (std::uint64_t k = 0; k < stretch; ++k) {
                     const int best = tree.TopSource();
-                    *put++ = tree.TopHead();
+                    last = tree.TopHead();
+                    *put++ = last;
                     if (put == putEnd) {
                         writer.PutUpTo(put);
                         put = writer.WindowBegin();
@@ -757,6 +785,9 @@ private:
                 Written_ += stretch;
                 Ticker_.Values(stretch);
             }
+            if (FindsRuns_) {
+                RunWritten(out, first, last);
+            }
         }
         Tree_ = tree;
         writer.PutUpTo(put);
@@ -777,21 +808,30 @@ private:
             }
         }
     }
-    // values values from file from to file to, in their order: a deal, or a merge of one run.
+    // values values from file from to file to, in their order: a deal, or a merge of one
+    // run (one run, where the runs are found again).
     void Copy(int from, int to, std::uint64_t values) {
         TBlockReader& reader = *Readers_[std::size_t(from)];
         TBlockWriter& writer = *Writers_[std::size_t(to)];
         TAhead& ahead = Ahead_[std::size_t(from)];
+        std::int32_t first = 0;
+        std::int32_t last = 0;
+        const bool run = FindsRuns_ && values > 0;
         if (ahead.On) {
-            for (; values > 0; --values) {
+            for (std::uint64_t k = 0; k < values; ++k) {
+                last = ahead.Value;
+                first = k == 0 ? last : first;
                 Tell(from, ahead.At, to);
                 writer.Put(ahead.Value);
                 Advance(from);
                 Moved();
             }
+            if (run) {
+                RunWritten(to, first, last);
+            }
             return;
         }
-        if (Moves_ == nullptr) {
+        if (Moves_ == nullptr && !FindsRuns_) {
             // Block by block, in parts that end where a progress report is due.
             Read_[std::size_t(from)] += values;
             while (values > 0) {
@@ -803,11 +843,17 @@ private:
             }
             return;
         }
-        for (; values > 0; --values) {
+        // Value by value: the calls and bytes of CopyTo, each value seen.
+        for (std::uint64_t k = 0; k < values; ++k) {
             const std::int32_t value = reader.Next();
+            last = value;
+            first = k == 0 ? value : first;
             Tell(from, Read_[std::size_t(from)]++, to);
             writer.Put(value);
             Moved();
+        }
+        if (run) {
+            RunWritten(to, first, last);
         }
     }
     void Moved() {
@@ -831,6 +877,7 @@ private:
     const TTransferCounter& Counter_;
     TPhaseLog& Log_;
     TRunFormer* Former_;
+    bool FindsRuns_;
     bool RunsTold_ = false;
     std::uint64_t Formed_ = 0;  // the values the formation wrote onto the files
     std::vector<std::optional<TBlockReader>> Readers_;
@@ -838,6 +885,8 @@ private:
     std::vector<std::uint64_t> Read_;  // the values read from each file since it was rewound
     std::vector<TAhead> Ahead_;
     TLoserTree Tree_{MaxWays};          // the selection of each merge, over its m inputs
+    std::vector<TRunEnd> Ends_;         // each output's last run, where the runs are found again
+    std::uint64_t JoinTests_ = 0;
     std::uint64_t Written_ = 0;
 };
 
@@ -1039,7 +1088,9 @@ TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSort
         pageCache.PhaseEnds();
         log.Formation(counter.Counts, result.Written, runs.Count(), temps.size() + 1);
     }
-    TFileTapes tapes(stream, temps, method.Block, ticker, observer, pageCache, counter, log, former.get());
+    // Natural runs are found again on every pass: runs that meet on a file join there.
+    TFileTapes tapes(stream, temps, method.Block, ticker, observer, pageCache, counter, log, former.get(),
+                     method.Runs == TInitialRuns::Natural);
     result.Passes = RunMergeScheme(method, RunGroupsOf(runs), tapes, formed);
     if (former != nullptr) {
         result.InitialRuns = former->Lengths.size();
