@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <sys/mman.h>
 
 namespace kelvaro {
 
@@ -25,10 +26,6 @@ void Moved(TSharedPosition* shared, std::int64_t& offset, std::int64_t bytes) {
     }
 }
 
-// The values' bytes in memory are the file's (4 bytes little-endian): a block can be
-// read into them and written from them as they are.
-constexpr bool FileOrderInMemory = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
-
 }  // namespace
 
 TBlockBuffer AlignedBlockBuffer(std::size_t bytes) {
@@ -37,6 +34,19 @@ TBlockBuffer AlignedBlockBuffer(std::size_t bytes) {
         throw std::bad_alloc();
     }
     return TBlockBuffer(static_cast<unsigned char*>(memory));
+}
+
+void* AllocateBufferMemory(std::size_t bytes) {
+    const std::size_t align = bytes >= HugeBytes ? HugeBytes : BufferAlign;
+    void* memory = nullptr;
+    if (::posix_memalign(&memory, align, std::max<std::size_t>(bytes, 1)) != 0) {
+        throw std::bad_alloc();
+    }
+    if (bytes >= HugeBytes) {
+        // Only advice: where the system has no huge pages, the memory is as good.
+        ::madvise(memory, bytes / HugeBytes * HugeBytes, MADV_HUGEPAGE);
+    }
+    return memory;
 }
 
 TBlockReader::TBlockReader(TFileStream& stream, std::int32_t block, TSharedPosition* shared)
@@ -69,6 +79,13 @@ std::int32_t TBlockReader::Refill() {
         throw EFileError(TFileOp::Read, Stream_.FullPath(), Stream_.LastError());
     }
     return DecodeValue(&Buffer_[4 * At_++]);
+}
+
+void TBlockReader::RefillWindow() {
+    const std::int64_t got = Fetch(Block_);
+    if (got <= 0 || got % 4 != 0) {
+        throw EFileError(TFileOp::Read, Stream_.FullPath(), Stream_.LastError());
+    }
 }
 
 void TBlockReader::ReadEnd() {

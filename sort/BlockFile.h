@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 namespace kelvaro {
 
@@ -21,6 +23,10 @@ namespace kelvaro {
 struct TSharedPosition {
     std::int64_t At = 0;  // bytes from the file's beginning
 };
+
+// The values' bytes in memory are the file's (4 bytes little-endian): a block can be
+// read into them and written from them as they are.
+inline constexpr bool FileOrderInMemory = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
 
 // A block's buffer, on a page's boundary (BufferAlign bytes): a block moves in whole
 // cache lines, vector loads of it never split one, and a file past the page cache
@@ -34,7 +40,14 @@ using TBlockBuffer = std::unique_ptr<unsigned char[], TAlignedFree>;
 TBlockBuffer AlignedBlockBuffer(std::size_t bytes);
 
 // The allocator of values read straight from a file into memory (the chunk the sort
-// sorts in memory): on BufferAlign's boundary as a block's buffer.
+// sorts in memory): on BufferAlign's boundary as a block's buffer; from HugeBytes on, on
+// a huge page's boundary with the system asked for huge pages (madvise MADV_HUGEPAGE),
+// so that a chunk comes in with few page faults and is sorted with few TLB misses. A
+// value is left as the memory has it until something is put there (resize reserves
+// room for a read, it doesn't zero what the read will bring).
+inline constexpr std::size_t HugeBytes = std::size_t(2) << 20;
+// Memory for bytes bytes, aligned as above; std::bad_alloc when there is none.
+void* AllocateBufferMemory(std::size_t bytes);
 template <class T>
 struct TBufferAllocator {
     using value_type = T;
@@ -42,13 +55,20 @@ struct TBufferAllocator {
     template <class U>
     TBufferAllocator(const TBufferAllocator<U>&) noexcept {}
     T* allocate(std::size_t count) {
-        void* memory = nullptr;
-        if (count > SIZE_MAX / sizeof(T) || ::posix_memalign(&memory, BufferAlign, count * sizeof(T)) != 0) {
+        if (count > SIZE_MAX / sizeof(T)) {
             throw std::bad_alloc();
         }
-        return static_cast<T*>(memory);
+        return static_cast<T*>(AllocateBufferMemory(count * sizeof(T)));
     }
     void deallocate(T* values, std::size_t) noexcept { std::free(values); }
+    template <class U>
+    void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
     template <class U>
     bool operator==(const TBufferAllocator<U>&) const noexcept { return true; }
     template <class U>
@@ -79,7 +99,21 @@ public:
     // a block passed straight from this buffer to the stream where it can be.
     void CopyTo(class TBlockWriter& writer, std::uint64_t count);
 
+    // For a loop that takes the values straight from the buffer (a block of more than
+    // one value, on a machine whose values in memory are the file's, FileOrderInMemory):
+    // the values the buffer holds that Next() hasn't given yet, WindowBegin() up to
+    // WindowEnd().
+    const std::int32_t* WindowBegin() const { return Values() + At_; }
+    const std::int32_t* WindowEnd() const { return Values() + Have_; }
+    // The values up to upTo, within the window, given: Next() goes on from there.
+    void GivenUpTo(const std::int32_t* upTo) { At_ = std::size_t(upTo - Values()); }
+    // The window empty, the read Next() makes then: one call of a block, EFileError
+    // (Read) as Next() throws when the file holds no value more; the window is then
+    // the values it brought.
+    void RefillWindow();
+
 private:
+    const std::int32_t* Values() const { return reinterpret_cast<const std::int32_t*>(Buffer_.get()); }
     std::int32_t Refill();
     // One read call of up to values values into the buffer; the bytes it brought.
     std::int64_t Fetch(std::size_t values);
@@ -117,8 +151,22 @@ public:
     // before the stream is rewound, cut or closed.
     void Flush();
 
+    // For a loop that puts the values straight into the buffer (as TBlockReader's
+    // window): where the next value goes, and the end of the buffer.
+    std::int32_t* WindowBegin() { return Values() + Have_; }
+    std::int32_t* WindowEnd() { return Values() + Block_; }
+    // The values up to upTo put; a full buffer goes out as Put's does (the window is
+    // then the whole buffer again).
+    void PutUpTo(const std::int32_t* upTo) {
+        Have_ = std::size_t(upTo - Values());
+        if (Have_ == Block_) {
+            Flush();
+        }
+    }
+
 private:
     friend class TBlockReader;
+    std::int32_t* Values() { return reinterpret_cast<std::int32_t*>(Buffer_.get()); }
     void Out(std::int32_t value);
     // One write call of size bytes; EFileError when they can't be written whole.
     void Out(const unsigned char* bytes, std::size_t size);

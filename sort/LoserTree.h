@@ -29,17 +29,32 @@ public:
 
     // The source whose head goes out next: of the live ones, the least head, and of
     // equal heads the highest index; Ways() when none is live.
-    int Top() const {
-        return Keys_[std::size_t(Winner_)] == Dead ? Ways_ : Source_[std::size_t(Winner_)];
-    }
+    int Top() const { return Top_ == Dead ? Ways_ : SourceOf(Top_); }
+    // Top() and its head, for a Top() that is live.
+    int TopSource() const { return SourceOf(Top_); }
+    std::int32_t TopHead() const { return static_cast<std::int32_t>(Top_ >> 5); }
 
     // The top source offers head next (its head went out and it has another value).
     // Top() must be live. At most ceil(log2 s) <= ceil(log2 ways) comparisons.
-    void ReplaceTop(std::int32_t head) { Replay(Key(head, Source_[std::size_t(Winner_)])); }
+    void ReplaceTop(std::int32_t head) {
+        const int leaf = Leaf_[std::size_t(SourceOf(Top_))];
+        const std::int64_t key = Key(head, SourceOf(Top_));
+        if (DeadLeaves_ == 0) {
+            // Every node on the way up holds a live head: each level compares two.
+            Comparisons_ += std::uint64_t(Levels_);
+            Top_ = Replay<false>(key, leaf);
+        } else {
+            Top_ = Replay<true>(key, leaf);
+        }
+    }
 
     // The top source has no more values in this selection. Top() must be live. At
     // most ceil(log2 s) - 1 comparisons.
-    void RemoveTop() { Replay(Dead); }
+    void RemoveTop() {
+        const int leaf = Leaf_[std::size_t(SourceOf(Top_))];
+        ++DeadLeaves_;
+        Top_ = ReplayCounted(Dead, leaf);
+    }
 
     int Ways() const { return Ways_; }
 
@@ -55,18 +70,53 @@ private:
     static std::int64_t Key(std::int32_t head, int source) {
         return std::int64_t(head) * 32 + (31 - source);
     }
+    static int SourceOf(std::int64_t key) { return 31 - int(key & 31); }
 
-    void Replay(std::int64_t key);
+    // A live key goes up from leaf, each node keeping the loser of its match: the
+    // winner's key. Without a branch: which side wins is as good as random in a merge.
+    // Counted: each match with a live node's key added to the comparisons (nothing to
+    // count when no node on the way can be Dead).
+    template <bool Counted>
+    std::int64_t Replay(std::int64_t key, int leaf) {
+        std::uint64_t compared = 0;
+        for (int node = (Leaves_ + leaf) >> 1; node >= 1; node >>= 1) {
+            const std::int64_t other = Nodes_[std::size_t(node)];
+            if constexpr (Counted) {
+                compared += std::uint64_t(other != Dead);
+            }
+            const bool otherWins = other < key;
+            Nodes_[std::size_t(node)] = otherWins ? key : other;
+            key = otherWins ? other : key;
+        }
+        Comparisons_ += compared;
+        return key;
+    }
+    // The same for any key, live or Dead, each match of two live keys counted.
+    std::int64_t ReplayCounted(std::int64_t key, int leaf) {
+        std::uint64_t compared = 0;
+        for (int node = (Leaves_ + leaf) >> 1; node >= 1; node >>= 1) {
+            const std::int64_t other = Nodes_[std::size_t(node)];
+            compared += std::uint64_t(key != Dead) & std::uint64_t(other != Dead);
+            const bool otherWins = other < key;
+            Nodes_[std::size_t(node)] = otherWins ? key : other;
+            key = otherWins ? other : key;
+        }
+        Comparisons_ += compared;
+        return key;
+    }
 
     int Ways_;
     // The selection's live sources sit in leaves 0 ... s - 1 in index order, the rest
-    // Dead: Leaves_ is the least power of two >= s, and leaf j is node Leaves_ + j.
+    // Dead: Leaves_ is the least power of two >= s, 2^Levels_, and leaf j is node
+    // Leaves_ + j. Each internal node 1 ... Leaves_ - 1 holds the key that lost there,
+    // so that a value's way up reads no leaf.
     int Leaves_ = 1;
-    int Winner_ = 0;  // the leaf at the top
+    int Levels_ = 0;
+    int DeadLeaves_ = 0;   // leaves whose key is Dead: none, and no node on a way up is
+    std::int64_t Top_ = Dead;  // the winner's key
     std::uint64_t Comparisons_ = 0;
-    std::array<std::int64_t, MaxWays> Keys_{};  // each leaf's key
-    std::array<int, MaxWays> Source_{};         // each leaf's source
-    std::array<int, MaxWays> Loser_{};          // internal node 1 ... Leaves_ - 1: the leaf that lost there
+    std::array<std::int64_t, MaxWays> Nodes_{};  // node 1 ... Leaves_ - 1: the key that lost there
+    std::array<int, MaxWays> Leaf_{};            // each live source's leaf
 };
 
 }  // namespace kelvaro

@@ -177,6 +177,17 @@ void ReadAndSortChunk(TFileStream& data, std::int32_t block, TChunk& chunk, std:
     }
 }
 
+// The sorted chunk through writer: the calls of a Put() a value, whole blocks written
+// straight from the chunk, the ticker told as a Value() a value would tell it.
+void WriteChunk(TBlockWriter& writer, const TChunk& chunk, TTicker& ticker) {
+    for (std::uint64_t done = 0; done < chunk.size();) {
+        const std::uint64_t piece = ticker.Room(chunk.size() - done);
+        writer.PutValues(chunk.data() + done, std::size_t(piece));
+        done += piece;
+        ticker.Values(piece);
+    }
+}
+
 // Chunks of memory values read, sorted in memory and written back in their place.
 TRunLengths RunsSortedInMemory(TFileStream& data, std::uint64_t n, std::uint64_t memory, std::int32_t block,
                                TTicker& ticker, TSortObserver* observer) {
@@ -187,10 +198,7 @@ TRunLengths RunsSortedInMemory(TFileStream& data, std::uint64_t n, std::uint64_t
         ReadAndSortChunk(data, block, chunk, start, std::min(memory, n - start), 0, ticker, observer);
         data.Seek(std::int64_t(4 * start));
         TBlockWriter writer(data, block);
-        for (const std::int32_t value : chunk) {
-            writer.Put(value);
-            ticker.Value();
-        }
+        WriteChunk(writer, chunk, ticker);
         writer.Flush();
     }
     return TRunLengths::Uniform(n, memory);
@@ -305,10 +313,7 @@ public:
     std::uint64_t WriteRun(TBlockWriter& writer, int file) override {
         const std::uint64_t count = std::min(Memory_, N_ - Start_);
         ReadAndSortChunk(Data_, Block_, Chunk_, Start_, count, file, Ticker_, Observer_);
-        for (const std::int32_t value : Chunk_) {
-            writer.Put(value);
-            Ticker_.Value();
-        }
+        WriteChunk(writer, Chunk_, Ticker_);
         Start_ += count;
         Lengths.push_back(count);
         return count;
@@ -623,6 +628,10 @@ private:
     // count merges of one run from each of inputs onto out, the inputs read ahead or not.
     template <bool ReadAhead>
     void MergeEach(const TMergeInput* inputs, int m, int out, std::uint64_t count) {
+        if (Moves_ == nullptr && Block_ > 1 && FileOrderInMemory) {
+            MergeBlocks<ReadAhead>(inputs, m, out, count);
+            return;
+        }
         TBlockWriter& writer = *Writers_[std::size_t(out)];
         std::int32_t hand[MaxWays];
         std::uint64_t at[MaxWays];  // where each value in hand was read
@@ -677,6 +686,125 @@ private:
             }
             if (FindsRuns_) {
                 RunWritten(out, first, hand[best]);  // hand[best] was the last value written
+            }
+        }
+    }
+    // MergeEach where nobody hears of each value moved and a block is more than one
+    // value: the same calls in the same order and the same comparisons, the values
+    // taken straight from the readers' buffers and put straight into the writer's, the
+    // heads in the tree's keys, progress told between stretches of values.
+    template <bool ReadAhead>
+    void MergeBlocks(const TMergeInput* inputs, int m, int out, std::uint64_t count) {
+        TBlockWriter& writer = *Writers_[std::size_t(out)];
+        TBlockReader* readers[MaxWays];
+        const std::int32_t* next[MaxWays];  // each input's values in its reader's buffer
+        const std::int32_t* end[MaxWays];
+        std::uint64_t left[MaxWays];    // of the input's run
+        std::uint64_t unread[MaxWays];  // read ahead: of the file, as TAhead::Left
+        std::int32_t hand[MaxWays];     // read ahead: the value in hand
+        std::int32_t after[MaxWays];    // read ahead: the value at next, when next is before end
+        for (int i = 0; i < m; ++i) {
+            const auto file = std::size_t(inputs[i].File);
+            readers[i] = &*Readers_[file];
+            next[i] = readers[i]->WindowBegin();
+            end[i] = readers[i]->WindowEnd();
+            unread[i] = Ahead_[file].Left;
+            hand[i] = Ahead_[file].Value;
+            after[i] = next[i] < end[i] ? *next[i] : 0;
+        }
+        // The tree as a value of this loop's own: the values put can't be its fields.
+        TLoserTree tree = Tree_;
+        std::int32_t* put = writer.WindowBegin();
+        std::int32_t* putEnd = writer.WindowEnd();
+        bool live[MaxWays] = {};  // the inputs beyond m offer nothing
+        for (std::uint64_t merge = 0; merge < count; ++merge) {
+            std::uint64_t total = 0;
+            for (int i = 0; i < m; ++i) {
+                left[i] = inputs[i].Length;
+                total += left[i];
+                live[i] = true;
+                if constexpr (!ReadAhead) {
+                    if (next[i] == end[i]) {
+                        readers[i]->RefillWindow();
+                        next[i] = readers[i]->WindowBegin();
+                        end[i] = readers[i]->WindowEnd();
+                    }
+                    hand[i] = *next[i]++;
+                }
+            }
+            tree.Start(hand, live);
+            const std::int32_t first = total > 0 ? tree.TopHead() : 0;
+            std::int32_t last = first;
+            while (total > 0) {
+                const std::uint64_t stretch = std::min(total, Ticker_.ValuesToReport());
+                for (std::uint64_t k = 0; k < stretch; ++k) {
+                    const int best = tree.TopSource();
+                    last = tree.TopHead();
+                    *put++ = last;
+                    if (put == putEnd) {
+                        writer.PutUpTo(put);
+                        put = writer.WindowBegin();
+                    }
+                    const bool more = --left[best] > 0;
+                    std::int32_t head = 0;
+                    if constexpr (ReadAhead) {
+                        // The next run's value, or the end found, read as soon as this one is out.
+                        if (unread[best] > 0) {
+                            if (next[best] == end[best]) {
+                                readers[best]->RefillWindow();
+                                next[best] = readers[best]->WindowBegin();
+                                end[best] = readers[best]->WindowEnd();
+                                after[best] = *next[best];
+                            }
+                            // The value after it in the buffer was loaded one value before:
+                            // the tree needn't wait for the load.
+                            hand[best] = after[best];
+                            const std::int32_t* const at = ++next[best];
+                            after[best] = *(at < end[best] ? at : at - 1);
+                            --unread[best];
+                        } else {
+                            readers[best]->ReadEnd();
+                            next[best] = end[best] = readers[best]->WindowEnd();
+                        }
+                        head = hand[best];
+                    } else if (more) {
+                        if (next[best] == end[best]) {
+                            readers[best]->RefillWindow();
+                            next[best] = readers[best]->WindowBegin();
+                            end[best] = readers[best]->WindowEnd();
+                        }
+                        head = *next[best]++;
+                    }
+                    if (more) {
+                        tree.ReplaceTop(head);
+                    } else {
+                        tree.RemoveTop();
+                    }
+                }
+                total -= stretch;
+                Written_ += stretch;
+                Ticker_.Values(stretch);
+            }
+            if (FindsRuns_) {
+                RunWritten(out, first, last);
+            }
+        }
+        Tree_ = tree;
+        writer.PutUpTo(put);
+        for (int i = 0; i < m; ++i) {
+            const auto file = std::size_t(inputs[i].File);
+            readers[i]->GivenUpTo(next[i]);
+            TAhead& ahead = Ahead_[file];
+            if constexpr (ReadAhead) {
+                const std::uint64_t read = ahead.Left - unread[i];
+                if (read > 0) {
+                    Read_[file] += read;
+                    ahead.At = Read_[file] - 1;
+                    ahead.Value = hand[i];
+                    ahead.Left = unread[i];
+                }
+            } else {
+                Read_[file] += inputs[i].Length * count;
             }
         }
     }

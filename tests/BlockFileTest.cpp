@@ -192,6 +192,63 @@ TEST_F(BlockFileTest, CopyMakesTheCallsOfPutNext) {
     }
 }
 
+// A loop over the buffers' windows (the merge's) makes the calls of Next() and Put():
+// values taken and put in stretches that end inside blocks and on their ends, Next()
+// and Put() going on where the windows left off, the end found by the refill's read.
+TEST_F(BlockFileTest, WindowsMakeTheCallsOfNextAndPut) {
+    if (!FileOrderInMemory) GTEST_SKIP() << "the windows are for a machine whose values are the file's";
+    const Values file = Sequence(500);
+    const std::size_t stretches[] = {1, 63, 64, 7, 200, 64, 100};  // 499 values
+    for (const std::int32_t block : {2, 3, 64, 1000}) {
+        TCallLog logs[2];
+        for (const bool windows : {false, true}) {
+            Load(file);
+            TFileStream target("target.bin");
+            Data.SetCallObserver(&logs[windows], 0);
+            target.SetCallObserver(&logs[windows], 1);
+            {
+                TBlockReader reader(Data, block);
+                TBlockWriter writer(target, block);
+                bool even = false;
+                for (const std::size_t stretch : stretches) {
+                    even = !even;
+                    if (!windows || !even) {
+                        for (std::size_t i = 0; i < stretch; ++i) writer.Put(reader.Next() ^ 1);
+                        continue;
+                    }
+                    const std::int32_t* next = reader.WindowBegin();
+                    const std::int32_t* end = reader.WindowEnd();
+                    std::int32_t* put = writer.WindowBegin();
+                    std::int32_t* putEnd = writer.WindowEnd();
+                    for (std::size_t i = 0; i < stretch; ++i) {
+                        if (next == end) {
+                            reader.RefillWindow();
+                            next = reader.WindowBegin();
+                            end = reader.WindowEnd();
+                        }
+                        *put++ = *next++ ^ 1;
+                        if (put == putEnd) {
+                            writer.PutUpTo(put);
+                            put = writer.WindowBegin();
+                        }
+                    }
+                    reader.GivenUpTo(next);
+                    writer.PutUpTo(put);
+                }
+                ASSERT_EQ(reader.Next(), file[499]);
+                EXPECT_THROW(reader.RefillWindow(), EFileError);
+                writer.Flush();
+            }
+            Data.SetCallObserver(nullptr, 0);
+            target.SetCallObserver(nullptr, 1);
+            Values expected(file.begin(), file.begin() + 499);
+            for (std::int32_t& v : expected) v ^= 1;
+            EXPECT_EQ(ReadValues("target.bin"), expected) << block << (windows ? ", windows" : "");
+        }
+        EXPECT_EQ(logs[1].Calls, logs[0].Calls) << block;
+    }
+}
+
 TEST_F(BlockFileTest, ReadingPastTheEndIsAnError) {
     Load(Sequence(10));
     TBlockReader reader(Data, 4);

@@ -112,6 +112,114 @@ TEST(LoserTree, CountsCeilLog2KComparisonsAValue) {
     }
 }
 
+// The tree of losers as the book draws it: leaves holding the heads, each node the leaf
+// that lost there, a value's way up reading the loser's leaf at every node. Its
+// comparisons are the matches of two live heads made on the way up.
+class TBookTree {
+public:
+    explicit TBookTree(int ways) : Ways_(ways) {}
+    void Start(const Values& heads, const std::vector<bool>& live) {
+        Keys_.clear();
+        Source_.clear();
+        for (int i = 0; i < Ways_; ++i) {
+            if (live[std::size_t(i)]) {
+                Keys_.push_back(Key(heads[std::size_t(i)], i));
+                Source_.push_back(i);
+            }
+        }
+        Leaves_ = 1;
+        while (Leaves_ < int(Keys_.size())) Leaves_ *= 2;
+        Keys_.resize(std::size_t(Leaves_), Dead);
+        Source_.resize(std::size_t(Leaves_), Ways_);
+        Loser_.assign(std::size_t(Leaves_), 0);
+        std::vector<int> winner(2 * std::size_t(Leaves_));
+        for (int j = 0; j < Leaves_; ++j) winner[std::size_t(Leaves_ + j)] = j;
+        for (int node = Leaves_ - 1; node >= 1; --node) {
+            const int a = winner[2 * std::size_t(node)], b = winner[2 * std::size_t(node) + 1];
+            Count(Keys_[std::size_t(a)], Keys_[std::size_t(b)]);
+            const bool aFirst = Keys_[std::size_t(a)] < Keys_[std::size_t(b)];
+            winner[std::size_t(node)] = aFirst ? a : b;
+            Loser_[std::size_t(node)] = aFirst ? b : a;
+        }
+        Winner_ = winner[1];
+    }
+    int Top() const { return Keys_[std::size_t(Winner_)] == Dead ? Ways_ : Source_[std::size_t(Winner_)]; }
+    void Replace(std::int32_t head) { Replay(Key(head, Source_[std::size_t(Winner_)])); }
+    void Remove() { Replay(Dead); }
+    std::uint64_t Comparisons = 0;
+
+private:
+    static constexpr std::int64_t Dead = INT64_MAX;
+    static std::int64_t Key(std::int32_t head, int source) { return std::int64_t(head) * 32 + (31 - source); }
+    void Count(std::int64_t a, std::int64_t b) { Comparisons += a != Dead && b != Dead; }
+    void Replay(std::int64_t key) {
+        int leaf = Winner_;
+        Keys_[std::size_t(leaf)] = key;
+        for (int node = (Leaves_ + leaf) / 2; node >= 1; node /= 2) {
+            const int other = Loser_[std::size_t(node)];
+            Count(key, Keys_[std::size_t(other)]);
+            if (Keys_[std::size_t(other)] < key) {
+                Loser_[std::size_t(node)] = leaf;
+                leaf = other;
+                key = Keys_[std::size_t(other)];
+            }
+        }
+        Winner_ = leaf;
+    }
+    int Ways_;
+    int Leaves_ = 1;
+    int Winner_ = 0;
+    std::vector<std::int64_t> Keys_;
+    std::vector<int> Source_;
+    std::vector<int> Loser_;
+};
+
+// The comparisons the merge counts are the book's tree's, match for match: selection
+// after selection, over every width, full trees and trees with missing leaves alike,
+// with sources running out early and late.
+TEST(LoserTree, CountsTheComparisonsOfTheBooksTree) {
+    std::mt19937 engine(77);
+    for (int ways = 1; ways <= TLoserTree::MaxWays; ++ways) {
+        for (const THeads kind :
+             {THeads::RandomWide, THeads::RandomFew, THeads::Equal, THeads::Descending, THeads::Extremes}) {
+            TLoserTree tree(ways);
+            TBookTree book(ways);
+            for (int selection = 0; selection < 20; ++selection) {
+                const std::vector<Values> sources = Sources(kind, ways, engine);
+                std::vector<std::size_t> at(static_cast<std::size_t>(ways));
+                Values heads(static_cast<std::size_t>(ways));
+                std::vector<bool> live(static_cast<std::size_t>(ways));
+                bool liveFlags[TLoserTree::MaxWays] = {};
+                std::uint64_t values = 0;
+                for (std::size_t i = 0; i < std::size_t(ways); ++i) {
+                    live[i] = liveFlags[i] = !sources[i].empty();
+                    heads[i] = live[i] ? sources[i][0] : -1;
+                    values += sources[i].size();
+                }
+                tree.Start(heads.data(), liveFlags);
+                book.Start(heads, live);
+                const std::string what = std::to_string(ways) + " ways, heads " + std::to_string(int(kind)) +
+                                         ", selection " + std::to_string(selection);
+                ASSERT_EQ(tree.Comparisons(), book.Comparisons) << what << ", its start";
+                for (std::uint64_t taken = 0; taken < values; ++taken) {
+                    ASSERT_EQ(tree.Top(), book.Top()) << what << ", value " << taken;
+                    const auto i = std::size_t(tree.Top());
+                    ASSERT_EQ(tree.TopHead(), sources[i][at[i]]) << what << ", value " << taken;
+                    if (++at[i] < sources[i].size()) {
+                        tree.ReplaceTop(sources[i][at[i]]);
+                        book.Replace(sources[i][at[i]]);
+                    } else {
+                        tree.RemoveTop();
+                        book.Remove();
+                    }
+                    ASSERT_EQ(tree.Comparisons(), book.Comparisons) << what << ", value " << taken;
+                }
+                EXPECT_EQ(tree.Top(), ways) << what;
+            }
+        }
+    }
+}
+
 TEST(LoserTree, NoLiveSourceAndOneSource) {
     TLoserTree tree(4);
     EXPECT_EQ(tree.Top(), 4);  // none live before Start
