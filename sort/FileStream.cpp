@@ -355,6 +355,34 @@ std::int64_t TFileStream::Write(const unsigned char* bytes, std::size_t size) {
     return done;
 }
 
+std::int64_t TFileStream::ReadAt(unsigned char* bytes, std::size_t size, std::int64_t offset, int& error) const {
+    ssize_t got;
+    do {
+        got = ::pread(Fd_, bytes, size, off_t(offset));
+    } while (got < 0 && errno == EINTR);
+    error = got < 0 ? errno : 0;
+    return got;
+}
+
+std::int64_t TFileStream::WriteAt(const unsigned char* bytes, std::size_t size, std::int64_t offset,
+                                  int& error) const {
+    const auto once = [&](std::size_t from) {
+        ssize_t done;
+        do {
+            done = ::pwrite(Fd_, bytes + from, size - from, off_t(offset) + off_t(from));
+        } while (done < 0 && errno == EINTR);
+        error = done < 0 ? errno : 0;
+        return done;
+    };
+    ssize_t done = once(0);
+    if (done >= 0 && std::size_t(done) < size) {
+        // A short write: the rest asked for once more gives it or the reason.
+        const ssize_t more = once(std::size_t(done));
+        done += std::max<ssize_t>(more, 0);
+    }
+    return done;
+}
+
 void TFileStream::Seek(std::int64_t offset) {
     if (::lseek(Fd_, off_t(offset), SEEK_SET) < 0) {
         throw EFileError(TFileOp::Seek, FullPath_, errno);
