@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <sys/mman.h>
 
 namespace kelvaro {
 
@@ -81,12 +82,21 @@ void WriteValuesAt(TParallel& parallel, const TFileStream& file, int number, std
 }
 
 // Memory for count values, on a page's boundary; ESortError naming what it is for.
+// A chunk's worth (2 MiB or more) on a huge page's boundary, asked for in huge pages:
+// the first touch of fresh memory, a fault a page, costs more than its sort otherwise.
 std::int32_t* AllocateValues(std::uint64_t count) {
+    constexpr std::size_t HugePage = std::size_t(2) << 20;
     void* memory = nullptr;
-    if (count > SIZE_MAX / 8 || ::posix_memalign(&memory, 4096, std::size_t(std::max<std::uint64_t>(count, 1)) * 4) != 0) {
+    const std::size_t bytes = std::size_t(std::max<std::uint64_t>(count, 1)) * 4;
+    const std::size_t align = bytes >= HugePage ? HugePage : 4096;
+    const std::size_t size = (bytes + align - 1) / align * align;
+    if (count > SIZE_MAX / 8 || ::posix_memalign(&memory, align, size) != 0) {
         throw ETextError(
             KELVARO_TRANSLATE_NOOP("kelvaro", "Не хватает памяти на %1 значений для начальных серий (%2 байт)"),
             {std::to_string(count), std::to_string(count * 4)});
+    }
+    if (align == HugePage) {
+        ::madvise(memory, size, MADV_HUGEPAGE);  // a hint: without it, pages of 4 KiB
     }
     return static_cast<std::int32_t*>(memory);
 }

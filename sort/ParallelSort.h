@@ -4,6 +4,29 @@
 // of the output, and the in-memory formation's pipeline that reads the next chunk and
 // writes the last one while the current one is sorted.
 //
+// What runs on the threads (SortWithMethod with TSortMethod::Threads > 1):
+// - the formation sorted in memory: with more than M values, the pipeline (a chunk read
+//   while the one before sorts and the one before that is written), each chunk's sort
+//   split over the threads; with at most M, the one chunk's sort split over them. The
+//   straight runs need no formation; the natural runs' scan and replacement selection's
+//   heap stay on the sort's own thread, each a sequence of its own;
+// - every scheme's merges of at least 2^15 values (one run of each input) split over the
+//   threads; the smaller merges, the deals and copies (the two-phase distribution, a
+//   cascade's copy, the copy back) on the sort's own thread.
+// A sort past the page cache (TSortMethod::Direct), and a sort whose observer hears every
+// value (a recording), runs on one thread.
+//
+// The counts beside one thread's: the moves are the same, and so are the comparisons
+// of the formations; a merge split in parts counts each part's tree, which compares only
+// the inputs that have values in its part, so its comparisons differ from the one merge's
+// by a few at each part's ends (fewer where an input has nothing in a part). The calls and
+// bytes are the threads' own: each part reads its inputs and writes its output with
+// positioned calls of buffers of at least 16384 values (or B), the search of a splitter
+// reads single values (O(32 k log n) of them), the readers and the writer after a split
+// merge start afresh (the writer's partial block written first), and the pipeline moves
+// a chunk in pieces of 2^18 values; each positioned call is counted as a positioning.
+// The model (MethodModels.h) stays one thread's.
+//
 // Threading: the sort's own thread (the one that calls SortWithMethod) makes every call
 // here; the work runs on threads a TParallel starts and joins, which read and write the
 // files with positioned calls (TFileStream::ReadAt, WriteAt) only. The observer is heard

@@ -179,7 +179,7 @@ TEST_F(ParallelSortTest, EverySchemeAndFormationSortsOnThreads) {
 }
 
 // Large enough that the merges split over the threads and the chunks sort on them: a
-// few methods of 10^6 values, each against the same method on one thread.
+// few methods of 10^5 ... 10^6 values, each against the same method on one thread.
 TEST_F(ParallelSortTest, LargeSortsSplitTheirMergesOverTheThreads) {
     struct Case {
         TMergeScheme scheme;
@@ -189,9 +189,10 @@ TEST_F(ParallelSortTest, LargeSortsSplitTheirMergesOverTheThreads) {
     };
     const Case cases[] = {
         {TMergeScheme::TwoPhase, 16, TInitialRuns::InMemory, 1 << 16, 4096, 1'000'000},
-        {TMergeScheme::Polyphase, 4, TInitialRuns::Replacement, 1 << 15, 1024, 300'000},
-        {TMergeScheme::Cascade, 5, TInitialRuns::Natural, 1024, 512, 200'000},
-        {TMergeScheme::Balanced, 3, TInitialRuns::Straight, 1024, 4096, 200'000},
+        {TMergeScheme::TwoPhase, 3, TInitialRuns::InMemory, 1 << 15, 1, 100'000},
+        {TMergeScheme::Polyphase, 4, TInitialRuns::Replacement, 1 << 15, 1024, 200'000},
+        {TMergeScheme::Cascade, 5, TInitialRuns::Natural, 1024, 512, 150'000},
+        {TMergeScheme::Balanced, 3, TInitialRuns::Straight, 1024, 4096, 100'000},
     };
     std::mt19937 random(5);
     for (const Case& c : cases) {
@@ -231,8 +232,11 @@ public:
     void RunsFormed(const TRunLengths&) override { Formed_ = true; }
     void PassDone(std::int32_t pass) override { Passes_ = pass; }
     void Progress(std::uint64_t) override {
-        if ((Phase_ == Formation && !Formed_) || (Phase_ == Merge && Formed_) ||
-            (Phase_ == SecondPass && Passes_ >= 1)) {
+        // The second report in the phase: the first may come as the phase begins, the
+        // second while its threads work.
+        if (((Phase_ == Formation && !Formed_) || (Phase_ == Merge && Formed_) ||
+             (Phase_ == SecondPass && Passes_ >= 1)) &&
+            ++Reports_ == 2) {
             Stopped = true;
             throw ERunStopped();
         }
@@ -243,6 +247,7 @@ private:
     TPhase Phase_;
     bool Formed_ = false;
     std::int32_t Passes_ = 0;
+    int Reports_ = 0;
 };
 
 TEST_F(ParallelSortTest, AStopInEachPhaseEndsTheSortWithEveryThreadJoined) {
@@ -251,11 +256,11 @@ TEST_F(ParallelSortTest, AStopInEachPhaseEndsTheSortWithEveryThreadJoined) {
     }
     const TStopIn::TPhase phases[] = {TStopIn::Formation, TStopIn::Merge, TStopIn::SecondPass};
     for (const TStopIn::TPhase phase : phases) {
-        FillData(Data, 1'000'000, TDataShape::Random, 4096, nullptr, 3u);
+        FillData(Data, 300'000, TDataShape::Random, 4096, nullptr, 3u);
         const int descriptors = OpenDescriptorCount();
         const int threads = ThreadCount();
-        // Chunks of 2^16 values: 16 runs, two passes of 4 ways.
-        TSortMethod method = Method(4, TInitialRuns::InMemory, 1 << 16, 4096);
+        // Chunks of 2^14 values: 19 runs, three passes of 4 ways.
+        TSortMethod method = Method(4, TInitialRuns::InMemory, 1 << 14, 4096);
         method.Threads = Threads(8);
         TStopIn stop(phase);
         EXPECT_THROW(SortWithMethod(Data, method, &stop), ERunStopped) << "phase " << phase;
@@ -277,13 +282,14 @@ TEST_F(ParallelSortTest, AWriteThatFailsOnAThreadEndsTheSortWithItsError) {
         rlim_t limit;
         const char* file;
     };
-    // 10^6 values, 4 MB; chunks of 2^18 values make temp files of 1 MB each.
-    const Case cases[] = {{"formation", 600'000, "TempFile1.txt"}, {"merge", 2'000'000, "TestFile.txt"}};
+    // 300,000 values, 1.2 MB; chunks of 2^16 values (256 KiB), 5 runs: the first temp
+    // file takes two, 400 KiB, the first pass merges four back onto the data file.
+    const Case cases[] = {{"formation", 150'000, "TempFile1.txt"}, {"merge", 600'000, "TestFile.txt"}};
     for (const Case& c : cases) {
-        FillData(Data, 1'000'000, TDataShape::Random, 4096, nullptr, 9u);
+        FillData(Data, 300'000, TDataShape::Random, 4096, nullptr, 9u);
         const int descriptors = OpenDescriptorCount();
         const int threads = ThreadCount();
-        TSortMethod method = Method(4, TInitialRuns::InMemory, 1 << 18, 4096);
+        TSortMethod method = Method(4, TInitialRuns::InMemory, 1 << 16, 4096);
         method.Threads = Threads(8);
         try {
             const TFileSizeLimit limit(c.limit);
@@ -298,10 +304,10 @@ TEST_F(ParallelSortTest, AWriteThatFailsOnAThreadEndsTheSortWithItsError) {
         }
         EXPECT_EQ(OpenDescriptorCount(), descriptors) << c.phase;
         EXPECT_EQ(ThreadCount(), threads) << c.phase;
-        FillData(Data, 1'000'000, TDataShape::Random, 4096, nullptr, 9u);
+        FillData(Data, 300'000, TDataShape::Random, 4096, nullptr, 9u);
         SortWithMethod(Data, method);
         const Values values = ReadValues(DataFileName);
-        EXPECT_EQ(values.size(), 1'000'000u);
+        EXPECT_EQ(values.size(), 300'000u);
         EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
     }
 }
