@@ -130,9 +130,13 @@ QString ReadDisk(TCommand& c, const QString& name, const QString& value) {
     return ReadWord(name, value, rows, &TDiskRow::Model, c.Settings.Disk);
 }
 
-// An option's help, translated; the views' lists their words at its %1, from their table.
+// An option's help, translated; the views' lists their words at its %1, from their
+// table, the threads' the machine's cores.
 QString HelpOf(const TOption& option) {
     const QString help = Text(option.Help);
+    if (std::strcmp(option.Name, "threads") == 0) {
+        return help.arg(kelvaro::MaxThreads());
+    }
     return std::strcmp(option.Name, "view") == 0 ? help.arg(Words(ViewRows(), QStringLiteral(", "))) : help;
 }
 
@@ -187,6 +191,13 @@ const std::vector<TOption>& Options() {
          [](TCommand& c, const QString&, const QString&) {
              c.Settings.Method.Direct = true;
              return QString();
+         }},
+        {"threads", "N", QT_TRANSLATE_NOOP("CommandLine", "потоков сортировки: 1 … %1, ядер у машины (1)"),
+         [](TCommand& c, const QString& name, const QString& value) {
+             std::int32_t threads = 0;
+             QString error = ReadNumber(name, value, kelvaro::MinThreads, kelvaro::MaxThreads(), threads);
+             c.Settings.Method.Threads = threads;
+             return error;
          }},
         {"disk", "KIND",
          QT_TRANSLATE_NOOP("CommandLine", "модель диска: hdd (жёсткий диск: 8 мс, 150 МБ/с) или ssd (твердотельный "

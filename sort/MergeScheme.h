@@ -88,6 +88,18 @@ public:
             Runs_.pop_front();
         }
     }
+    // A run of length values written right after the tape's last real run joins it: one
+    // run of their lengths summed (the tape must hold a real run).
+    void Join(std::uint64_t length) {
+        TRunGroup& back = Runs_.back();
+        const std::uint64_t joined = back.Length + length;
+        Values_ -= back.Length;
+        --Real_;
+        if (--back.Count == 0) {
+            Runs_.pop_back();
+        }
+        Add(joined, 1);
+    }
     const std::deque<TRunGroup>& Runs() const { return Runs_; }
     // Takes every real run, in order (the tape holds no dummy runs).
     std::vector<TRunGroup> TakeAll() {
@@ -173,6 +185,14 @@ public:
     // count merges, each of one run from each of inputs[0 ... m - 1] onto out; of equal
     // values the later input's (the higher file's) first.
     virtual void Merge(const TMergeInput* inputs, int m, int out, std::uint64_t count) = 0;
+    // Whether the runs are found again on every pass (the files of a natural sort): a
+    // run written onto a file right after another whose last value is <= its first
+    // joins it, one run when the file is read back. Each Deal and Merge then writes one
+    // run, and Joined says whether it joined the one before. Not by default (the model,
+    // which counts the initial runs' lengths).
+    virtual bool FindsRuns() const { return false; }
+    // Whether the run the last Deal or Merge onto file wrote joined the run before it.
+    virtual bool Joined(int /*file*/) const { return false; }
     // A merge phase, phase 1, 2, ..., has ended.
     virtual void PhaseDone(std::int32_t phase) = 0;
     // The final copy onto the data file has ended.

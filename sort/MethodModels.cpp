@@ -25,13 +25,17 @@ public:
     // for each value of a merge of m runs.
     // diskBlock: when above 0, the disk the files take is followed (Disk), each file in
     // whole blocks of diskBlock bytes, held[i] bytes in file i to begin with; a cost alone
-    // follows none (its counts can't overflow then, whatever n).
+    // follows none (its counts can't overflow then, whatever n). joinTests: the runs are
+    // found again as the sort writes them (natural runs), one comparison for each run
+    // written onto a file after another there, whether the two join; the model's runs,
+    // of the initial runs' lengths, never do, so the count is the most the sort makes.
     TCostTapes(std::uint64_t block, std::size_t files, int boundWays, std::int64_t diskBlock = 0,
-               std::vector<std::int64_t> held = {})
+               std::vector<std::int64_t> held = {}, bool joinTests = false)
         : Block_(block), BoundWays_(boundWays), DiskBlock_(std::max<std::int64_t>(1, diskBlock)),
-          TrackDisk_(diskBlock > 0), Held_(std::move(held)) {
+          TrackDisk_(diskBlock > 0), JoinTests_(joinTests), Held_(std::move(held)) {
         Held_.resize(files, 0);
         Consumed_.assign(files, 0);
+        Wrote_.assign(files, false);
         for (std::int64_t& bytes : Held_) {
             bytes = InBlocks(bytes);
         }
@@ -46,6 +50,7 @@ public:
         FormationReads = 0;
     }
     void OpenOutput(int file, bool emptied) override {
+        Wrote_[std::size_t(file)] = false;
         if (emptied && TrackDisk_) {
             Held_[std::size_t(file)] = 0;
         }
@@ -72,18 +77,22 @@ public:
         Calls += Blocks(values, Block_);
         Bytes += 4 * values;
     }
-    void Deal(int, std::uint64_t length, std::uint64_t count) override { Consume(0, length * count); }
+    void Deal(int file, std::uint64_t length, std::uint64_t count) override {
+        Consume(0, length * count);
+        RunsWritten(file, count);
+    }
     bool MoreRuns() override { return false; }
     std::uint64_t FormRun(int /*file*/) override { return 0; }
     void Formed(int, std::uint64_t, std::uint64_t) override {}
     // Each value of a merge of m runs: at most m - 1 comparisons.
-    void Merge(const TMergeInput* inputs, int m, int, std::uint64_t count) override {
+    void Merge(const TMergeInput* inputs, int m, int out, std::uint64_t count) override {
         std::uint64_t values = 0;
         for (int i = 0; i < m; ++i) {
             values += inputs[i].Length;
             Consume(inputs[i].File, inputs[i].Length * count);
         }
         Comparisons += std::uint64_t((BoundWays_ > 0 ? BoundWays_ : m) - 1) * values * count;
+        RunsWritten(out, count);
     }
     void PhaseDone(std::int32_t phase) override {
         if (Log != nullptr) {
@@ -103,7 +112,7 @@ public:
     std::uint64_t Calls = 0;
     std::uint64_t Bytes = 0;
     std::uint64_t Written = 0;
-    std::uint64_t Comparisons = 0;  // the merges' bound
+    std::uint64_t Comparisons = 0;  // the merges' bound, and the join tests counted
     std::int64_t Disk = 0;  // the most the files took at once
     std::uint64_t Reads = 0;   // the block reads that move values, the fill's and the formation's aside
     std::uint64_t Writes = 0;
@@ -111,6 +120,16 @@ public:
     std::uint64_t FormationReads = 0;  // runs formed as they are dealt: the reads of the first step
 
 private:
+    // count runs written onto file: with joinTests, a comparison for each but the first
+    // since the file was opened.
+    void RunsWritten(int file, std::uint64_t count) {
+        if (!JoinTests_ || count == 0) {
+            return;
+        }
+        Comparisons += Wrote_[std::size_t(file)] ? count : count - 1;
+        Wrote_[std::size_t(file)] = true;
+    }
+
     // values more read from file: a block is read as its first value is wanted.
     void Consume(int file, std::uint64_t values) {
         std::uint64_t& consumed = Consumed_[std::size_t(file)];
@@ -124,7 +143,9 @@ private:
     int BoundWays_;
     std::int64_t DiskBlock_;
     bool TrackDisk_;
+    bool JoinTests_;
     std::vector<std::int64_t> Held_;
+    std::vector<bool> Wrote_;  // with joinTests: the files written since they were opened
     std::vector<std::uint64_t> Consumed_;  // the values read from each file since it was rewound
 };
 
@@ -153,7 +174,8 @@ std::vector<TRunGroup> ModelRuns(std::uint64_t n, const TSortMethod& method, std
 TMethodCost SchemeCost(std::uint64_t n, const TSortMethod& method, const std::vector<TRunGroup>& runs,
                        TSortPhases* phases = nullptr) {
     const std::size_t files = std::size_t(TempFilesOf(method.Scheme, method.Ways)) + 1;
-    TCostTapes tapes(std::uint64_t(method.Block), files, BoundWaysOf(method));
+    TCostTapes tapes(std::uint64_t(method.Block), files, BoundWaysOf(method), 0, {},
+                     method.Runs == TInitialRuns::Natural);
     // The memory formations read every value once and write it back (half their calls
     // each way), or, formed onto the scheme's files, leave the writes to the scheme.
     const bool formed = RunsFormedOntoFiles(n, method);

@@ -96,7 +96,7 @@ public:
                 for (std::uint64_t r = 0; r < group.Count; ++r) {
                     TTape& tape = Tape(first + int((run + r) % std::uint64_t(Ways)));
                     Io.Deal(tape.File(), group.Length, 1);
-                    tape.Add(group.Length, 1);
+                    Written(tape, group.Length, 1);
                 }
             }
             run += group.Count;
@@ -104,7 +104,11 @@ public:
     }
 
     // Deals runs to tapes 1 ... ways by the horizontal distribution, what it leaves
-    // missing their dummy runs.
+    // missing their dummy runs. Where the runs are found again, a run that joins the
+    // one before it on its tape is no run of the deal's: the next run goes to that tape
+    // too, and where the data ends then, the tape misses one run more (Wirth's
+    // polyphase distribution, which compares the tape's last value with the next run's
+    // first).
     void DealHorizontally(const std::vector<TRunGroup>& runs) {
         std::vector<std::uint64_t> missing;
         if (Forms && !Io.Batched()) {
@@ -130,14 +134,18 @@ public:
             }
         } else {
             THorizontalDeal deal(Method.Scheme, Ways);
+            int owed = -1;  // the tape the last run joined on, which the next one goes to
             for (const TRunGroup& group : runs) {
                 for (std::uint64_t r = 0; r < group.Count; ++r) {
-                    TTape& tape = Tape(deal.Next() + 1);
+                    TTape& tape = Tape((owed >= 0 ? owed : deal.Next()) + 1);
                     Io.Deal(tape.File(), group.Length, 1);
-                    tape.Add(group.Length, 1);
+                    owed = Written(tape, group.Length, 1) ? tape.File() - 1 : -1;
                 }
             }
             missing = deal.Missing();
+            if (owed >= 0) {
+                ++missing[std::size_t(owed)];
+            }
         }
         for (int i = 0; i < Ways; ++i) {
             Tape(i + 1).AddDummies(missing[std::size_t(i)]);
@@ -213,7 +221,7 @@ public:
                 const std::uint64_t merges = shift < repeats ? (repeats - shift - 1) / std::uint64_t(outputs) + 1 : 0;
                 if (merges > 0) {  // one at a time unbatched: repeats is 1 then
                     Io.Merge(real.data(), int(real.size()), outs[std::size_t(o)]->File(), merges);
-                    outs[std::size_t(o)]->Add(length, merges);
+                    Written(*outs[std::size_t(o)], length, merges);
                 }
             }
             for (TTape* tape : inputs) {
@@ -225,7 +233,10 @@ public:
     }
 
     // merges merges of one run from each of inputs onto out: a dummy run when every
-    // input gives a dummy one, else the real runs merged.
+    // input gives a dummy one, else the real runs merged. Where the runs are found
+    // again, a merge's run that joins the one before it on out leaves out a run short
+    // of what the phase makes there: it holds a dummy run more instead, so that the
+    // perfect distribution's phases go on as planned.
     void MergeRuns(const std::vector<TTape*>& inputs, TTape& out, std::uint64_t merges) {
         std::vector<TMergeInput> real;
         while (merges > 0) {
@@ -244,8 +255,13 @@ public:
             if (real.empty()) {
                 out.AddDummies(count);
             } else {
+                if (Io.FindsRuns()) {
+                    count = 1;  // each run's join seen on its own
+                }
                 Io.Merge(real.data(), int(real.size()), out.File(), count);
-                out.Add(length, count);
+                if (Written(out, length, count)) {
+                    out.AddDummies(1);
+                }
             }
             for (TTape* tape : inputs) {
                 tape->Take(count);
@@ -293,6 +309,18 @@ public:
     bool Forms = false;  // the first distribution forms the initial runs as it deals them
 
 private:
+    // count runs of length values written onto tape: as many more runs there, or, where
+    // the runs are found again and the one run joined the tape's last, that one
+    // longer. Returns whether it joined.
+    bool Written(TTape& tape, std::uint64_t length, std::uint64_t count) {
+        if (count == 1 && Io.FindsRuns() && Io.Joined(tape.File())) {
+            tape.Join(length);
+            return true;
+        }
+        tape.Add(length, count);
+        return false;
+    }
+
     void DealOrForm(int file, std::uint64_t length, std::uint64_t count) {
         if (Forms) {
             Io.Formed(file, length, count);

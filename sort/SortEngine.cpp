@@ -487,15 +487,16 @@ TRunLengths FormRuns(TFileStream& data, std::uint64_t n, const TSortMethod& meth
 class TFileTapes final : public TTapeIo {
 public:
     // former: the initial runs formed as the first distribution deals them, when given;
-    // counter: the files' transfers, which the phases in log are counted by.
-    // parallel: large merges split over its threads (ParallelMergeRuns), when given.
+    // counter: the files' transfers, which the phases in log are counted by; findsRuns:
+    // the runs are found again as they are written (FindsRuns); parallel: large merges
+    // split over its threads (ParallelMergeRuns), when given.
     TFileTapes(TFileStream& data, std::vector<TFileStream>& temps, std::int32_t block, TTicker& ticker,
                TSortObserver* observer, TPageCachePass& pageCache, TTransferCounter& counter,
-               TPhaseLog& log, TRunFormer* former, TParallel* parallel = nullptr)
+               TPhaseLog& log, TRunFormer* former, bool findsRuns = false, TParallel* parallel = nullptr)
         : Data_(data), Temps_(temps), Block_(block), Ticker_(ticker), Observer_(observer), PageCache_(pageCache),
           Moves_(observer != nullptr && observer->WantsMoves() ? observer : nullptr), Counter_(counter), Log_(log),
-          Former_(former), Parallel_(parallel), Readers_(temps.size() + 1), Writers_(temps.size() + 1),
-          Read_(temps.size() + 1, 0), Ahead_(temps.size() + 1) {}
+          Former_(former), FindsRuns_(findsRuns), Parallel_(parallel), Readers_(temps.size() + 1),
+          Writers_(temps.size() + 1), Read_(temps.size() + 1, 0), Ahead_(temps.size() + 1), Ends_(temps.size() + 1) {}
 
     // The threads' work so far waited for and counted: the formation's writes in flight,
     // and their calls folded into the files' counts and the transfers.
@@ -513,6 +514,8 @@ public:
     }
 
     bool Batched() const override { return false; }
+    bool FindsRuns() const override { return FindsRuns_; }
+    bool Joined(int file) const override { return Ends_[std::size_t(file)].Joined; }
 
     void StepBegins(TSchemeStep step, const std::vector<int>& outputs, const std::vector<TTape>& tapes) override {
         Sync();
@@ -548,6 +551,7 @@ public:
         }
         stream.SeekStart();
         Writers_[std::size_t(file)].emplace(stream, Block_);
+        Ends_[std::size_t(file)] = TRunEnd();
     }
     void CloseOutput(int file, std::uint64_t values) override {
         Sync();
@@ -603,7 +607,8 @@ public:
         for (int i = 0; i < m; ++i) {
             total += inputs[i].Length;
         }
-        if (Parallel_ != nullptr && m > 1 && total >= ParallelMergeValues) {
+        // Runs found again as they are written follow every value's order on one thread.
+        if (Parallel_ != nullptr && !FindsRuns_ && m > 1 && total >= ParallelMergeValues) {
             MergeInParallel(inputs, m, out, count);
             return;
         }
@@ -643,9 +648,10 @@ public:
     }
 
     // The values written to the files so far, and the comparisons of two keys the
-    // merges made.
+    // merges made, and, where the runs are found again, the tests of each run written
+    // after another on its file (the last value there against the run's first).
     std::uint64_t Written() const { return Written_; }
-    std::uint64_t Compared() const { return Tree_.Comparisons() + ParallelCompared_; }
+    std::uint64_t Compared() const { return Tree_.Comparisons() + JoinTests_ + ParallelCompared_; }
 
 private:
     // The least merge (the values of one run from each input) split over the threads:
@@ -703,6 +709,21 @@ private:
         std::uint64_t At = 0;
         std::uint64_t Left = 0;
     };
+    // Where the runs are found again, an output's last value since it was opened, and
+    // whether the last run written there joined the one before it.
+    struct TRunEnd {
+        bool Wrote = false;
+        bool Joined = false;
+        std::int32_t Last = 0;
+    };
+    // A run from first to last written onto file: it joins the run before it there
+    // when that one's last value is <= first, one key comparison.
+    void RunWritten(int file, std::int32_t first, std::int32_t last) {
+        TRunEnd& end = Ends_[std::size_t(file)];
+        end.Joined = end.Wrote && (++JoinTests_, end.Last <= first);
+        end.Wrote = true;
+        end.Last = last;
+    }
 
     TFileStream& Stream(int file) { return file == 0 ? Data_ : Temps_[std::size_t(file - 1)]; }
     // The next value of a file read ahead into hand, or the read that finds its end.
@@ -756,8 +777,10 @@ private:
                 take(i);
             }
             Tree_.Start(hand, live);
+            const std::int32_t first = hand[Tree_.Top()];
+            int best = 0;
             for (; total > 0; --total) {
-                const int best = Tree_.Top();
+                best = Tree_.Top();
                 Tell(inputs[best].File, at[best], out);
                 writer.Put(hand[best]);
                 const bool more = --left[best] > 0;
@@ -772,23 +795,35 @@ private:
                 }
                 Moved();
             }
+            if (FindsRuns_) {
+                RunWritten(out, first, hand[best]);  // hand[best] was the last value written
+            }
         }
     }
-    // values values from file from to file to, in their order: a deal, or a merge of one run.
+    // values values from file from to file to, in their order: a deal, or a merge of one
+    // run (one run, where the runs are found again).
     void Copy(int from, int to, std::uint64_t values) {
         TBlockReader& reader = *Readers_[std::size_t(from)];
         TBlockWriter& writer = *Writers_[std::size_t(to)];
         TAhead& ahead = Ahead_[std::size_t(from)];
+        std::int32_t first = 0;
+        std::int32_t last = 0;
+        const bool run = FindsRuns_ && values > 0;
         if (ahead.On) {
-            for (; values > 0; --values) {
+            for (std::uint64_t k = 0; k < values; ++k) {
+                last = ahead.Value;
+                first = k == 0 ? last : first;
                 Tell(from, ahead.At, to);
                 writer.Put(ahead.Value);
                 Advance(from);
                 Moved();
             }
+            if (run) {
+                RunWritten(to, first, last);
+            }
             return;
         }
-        if (Moves_ == nullptr) {
+        if (Moves_ == nullptr && !FindsRuns_) {
             // Block by block, in parts that end where a progress report is due.
             Read_[std::size_t(from)] += values;
             while (values > 0) {
@@ -800,11 +835,17 @@ private:
             }
             return;
         }
-        for (; values > 0; --values) {
+        // Value by value: the calls and bytes of CopyTo, each value seen.
+        for (std::uint64_t k = 0; k < values; ++k) {
             const std::int32_t value = reader.Next();
+            last = value;
+            first = k == 0 ? value : first;
             Tell(from, Read_[std::size_t(from)]++, to);
             writer.Put(value);
             Moved();
+        }
+        if (run) {
+            RunWritten(to, first, last);
         }
     }
     void Moved() {
@@ -828,6 +869,7 @@ private:
     TTransferCounter& Counter_;
     TPhaseLog& Log_;
     TRunFormer* Former_;
+    bool FindsRuns_;
     TParallel* Parallel_;
     std::uint64_t ParallelCompared_ = 0;  // the comparisons of the merges split over the threads
     bool RunsTold_ = false;
@@ -837,6 +879,8 @@ private:
     std::vector<std::uint64_t> Read_;  // the values read from each file since it was rewound
     std::vector<TAhead> Ahead_;
     TLoserTree Tree_{MaxWays};          // the selection of each merge, over its m inputs
+    std::vector<TRunEnd> Ends_;         // each output's last run, where the runs are found again
+    std::uint64_t JoinTests_ = 0;
     std::uint64_t Written_ = 0;
 };
 
@@ -1051,8 +1095,9 @@ TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSort
         pageCache.PhaseEnds();
         log.Formation(counter.Counts, result.Written, runs.Count(), temps.size() + 1);
     }
+    // Natural runs are found again on every pass: runs that meet on a file join there.
     TFileTapes tapes(stream, temps, method.Block, ticker, observer, pageCache, counter, log, former.get(),
-                     parallel.get());
+                     method.Runs == TInitialRuns::Natural, parallel.get());
     result.Passes = RunMergeScheme(method, RunGroupsOf(runs), tapes, formed);
     tapes.Sync();
     if (former != nullptr) {

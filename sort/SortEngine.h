@@ -131,8 +131,10 @@ struct TSortResult {
     std::uint64_t Written = 0;      // the values written to the files, the fill's aside: the moves M
     // The comparisons C of two keys: the merges' selection (only of two runs both still
     // in the merge), replacement selection's heap and its choice of each value's run,
-    // and the natural runs' scan (n - 1). The sort of a chunk in memory is one step whose
-    // comparisons are not counted.
+    // and the natural runs' scan (n - 1), which finds them again on every pass: one more
+    // for each run written onto a file after another there (its first value against the
+    // last one there, whether the two join). The sort of a chunk in memory is one step
+    // whose comparisons are not counted.
     std::uint64_t Comparisons = 0;
     // The read and write calls that moved values on the data file and the temp files,
     // the positionings among them, and the bytes they moved.

@@ -202,6 +202,9 @@ cases=(
   "--buffers 5 --ways 3"
   "--memory 64 --buffers 5"
   "--disk floppy"
+  "--threads 0"
+  "--threads 99999"
+  "--threads x"
 )
 # The places the outputs above are refused at: a folder, a pipe (never opened), links
 # to the data file and to a temp file that the run would make.
@@ -232,6 +235,21 @@ for kind in "--csv nodir/x.csv --report ok.pdf|--csv: |nodir/x.csv" "--csv x --r
   [[ "$line" == "kelvaro: $start"* && "$line" == *"$fact"* ]] || fail "$args: $line"
 done
 grep -qF -- '--tests: «x» — не целое число' <<<"$(fresh; run --tests x 2>&1)" || fail "the message of --tests x"
+# The threads' range is 1 ... the machine's cores, as the help gives it; a run of two names
+# them in the method's column.
+cores=$(fresh; run --help | tr -s ' \n' ' ' | sed -n 's/.*потоков сортировки: 1 … \([0-9]*\),.*/\1/p')
+[[ "$cores" =~ ^[1-9][0-9]*$ ]] || fail "--help does not give the threads' range: $(run --help)"
+for threads in 0 99999; do
+  line=$(fresh; run --threads $threads 2>&1 || true)
+  [[ "$line" == "kelvaro: --threads: введите число от 1 до $cores" ]] || fail "--threads $threads: $line"
+done
+if ((cores >= 2)); then
+  fresh
+  run --threads 2 --step 10 --tests 2 --csv - >out 2>err || fail "--threads 2: $(cat err)"
+  [[ $(grep -c ',"2 пути, 2 потока, случайные"'$'\r''$' out) -eq 2 ]] || fail "--threads 2's CSV: $(cat out)"
+else
+  echo "SKIP: --threads 2 needs two cores, the machine has $cores"
+fi
 
 # An error of the run: status 1 and its message on one line, as the window words it, and
 # nothing made. A temp file that no sort could write is refused so, before the fill.
@@ -292,8 +310,8 @@ run --step 10 --tests 2 --csv "$bad.csv" --chart "$bad.svg" --report "$bad.pdf" 
 # --help and --version.
 fresh
 run --help >out 2>err || fail "--help: $(cat err)"
-for option in --step --tests --worst --ways --runs --memory --block --buffers --direct --disk --data --seed --csv --chart \
-    --view --report --version; do
+for option in --step --tests --worst --ways --runs --memory --block --buffers --direct --threads --disk --data --seed \
+    --csv --chart --view --report --version; do
   grep -qF -- "$option" out || fail "--help does not name $option"
 done
 grep -qF -- "passes, calls, bytes, time, copies, comparisons, moves, runs" <<<"$(tr -s ' \n' ' ' <out)" ||

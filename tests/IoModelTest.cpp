@@ -84,7 +84,9 @@ TEST_F(IoModelTest, FiveBuffersOfSixteenSortAsTheCourseCounts) {
 }
 
 // Every scheme with every formation, one value and seven a call: sorted, the same
-// values, and the reads, writes, phases and their table as the model counts them.
+// values, and the reads, writes, phases and their table as the model counts them (for
+// natural runs, which may join, no more phases than the model's); the phases' rows add
+// up to the sort's transfers and moves.
 TEST_F(IoModelTest, EverySchemeAndFormationTransfersAsItsModel) {
     for (const TMergeScheme scheme : {TMergeScheme::TwoPhase, TMergeScheme::Balanced, TMergeScheme::Polyphase,
                                       TMergeScheme::Cascade}) {
@@ -103,10 +105,16 @@ TEST_F(IoModelTest, EverySchemeAndFormationTransfersAsItsModel) {
                                              ", n " + std::to_string(n);
                     ASSERT_EQ(ReadValues(DataFileName), expected) << what;
                     const TMethodCost model = TestCost(std::uint64_t(n), method, heard.Runs);
-                    EXPECT_EQ(result.Passes, model.Passes) << what;
-                    EXPECT_EQ(result.Transfers.Reads, model.Reads) << what;
-                    EXPECT_EQ(result.Transfers.Writes, model.Writes) << what;
-                    EXPECT_EQ(result.Phases, TestPhases(std::uint64_t(n), method, heard.Runs)) << what;
+                    if (RunsMayJoin(method, TDataShape::Random)) {
+                        // Found again on every pass, the runs take no more phases than
+                        // the model's, which counts the initial runs' lengths.
+                        EXPECT_LE(result.Passes, model.Passes) << what;
+                    } else {
+                        EXPECT_EQ(result.Passes, model.Passes) << what;
+                        EXPECT_EQ(result.Transfers.Reads, model.Reads) << what;
+                        EXPECT_EQ(result.Transfers.Writes, model.Writes) << what;
+                        EXPECT_EQ(result.Phases, TestPhases(std::uint64_t(n), method, heard.Runs)) << what;
+                    }
                     EXPECT_EQ(Sum(result.Phases, &TPhaseRow::Reads), result.Transfers.Reads) << what;
                     EXPECT_EQ(Sum(result.Phases, &TPhaseRow::Writes), result.Transfers.Writes) << what;
                     EXPECT_EQ(Sum(result.Phases, &TPhaseRow::Written), result.Written) << what;

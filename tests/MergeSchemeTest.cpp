@@ -200,9 +200,61 @@ TEST_F(MergeSchemeTest, ReplacementSelectionsRunsByTheEngineAndTheModel) {
     }
 }
 
+// The tapes as the first merge step begins: the lengths of each file's runs.
+struct TFirstMerge : TSortObserver {
+    bool WantsMoves() const override { return true; }
+    void SchemeStep(TSchemeStep step, const std::vector<int>&, const std::vector<TTapeRuns>& tapes) override {
+        if (step == TSchemeStep::Merge && Tapes.empty()) {
+            for (const TTapeRuns& tape : tapes) {
+                Tapes.push_back(tape.Lengths);
+                Dummies.push_back(tape.Dummies);
+            }
+        }
+    }
+    std::vector<Counts> Tapes;
+    Counts Dummies;
+};
+
+// Natural runs are found again on every pass: runs that meet on one file join there.
+// 20 | 10 30 | 25 35 | 31 holds four runs, each one's last value above the next one's
+// first and no more than the first of the one after it, so the first and the third,
+// and the second and the fourth, are one run on a file. By their lengths the four runs
+// take each scheme (and its model) a phase more.
+TEST_F(MergeSchemeTest, NaturalRunsThatMeetOnAFileJoinThere) {
+    struct Case {
+        TMergeScheme scheme;
+        int byLengths;
+        int found;
+        std::vector<Counts> dealt;  // each file's runs after the distribution
+    };
+    const Case cases[] = {
+        {TMergeScheme::TwoPhase, 2, 1, {{}, {3}, {3}}},
+        {TMergeScheme::Balanced, 2, 1, {{}, {3}, {3}, {}, {}}},
+        // The third run joins the first on file 1, so the fourth goes there too.
+        {TMergeScheme::Polyphase, 3, 2, {{}, {3, 1}, {2}}},
+        {TMergeScheme::Cascade, 3, 2, {{}, {3, 1}, {2}}},
+    };
+    const Values data = {20, 10, 30, 25, 35, 31};
+    for (const Case& c : cases) {
+        const TSortMethod method = Method(c.scheme, 2, TInitialRuns::Natural);
+        Load(data);
+        TFirstMerge watcher;
+        const TSortResult result = SortWithMethod(Data, method, &watcher);
+        EXPECT_EQ(ReadValues(DataFileName), (Values{10, 20, 25, 30, 31, 35})) << Name(method);
+        EXPECT_EQ(result.InitialRuns, 4u) << Name(method);
+        EXPECT_EQ(TestCost(std::uint64_t(data.size()), method, TRunLengths::Listed({1, 2, 2, 1})).Passes, c.byLengths) << Name(method);
+        EXPECT_EQ(result.Passes, c.found) << Name(method);
+        EXPECT_EQ(watcher.Tapes, c.dealt) << Name(method);
+        EXPECT_EQ(watcher.Dummies, Counts(c.dealt.size(), 0)) << Name(method);
+    }
+}
+
 // Every scheme with every formation, blocks of one and seven values, every shape: the
 // data file sorted and a permutation of the fill; the calls and bytes the file layer
-// counts, the values written and the phases are the model's for the runs formed.
+// counts, the values written and the phases are the model's for the runs formed. The
+// natural runs, found again on every pass, take no more phases than their model's,
+// and as many, at its cost, where no two of them can ever join (data ascending, one
+// run, or descending, each value below all before it).
 TEST_F(MergeSchemeTest, EverySchemeSortsEveryShapeAtItsModelsCost) {
     for (const TMergeScheme scheme : AllSchemes) {
         for (const TInitialRuns runs : AllRuns) {
@@ -220,6 +272,10 @@ TEST_F(MergeSchemeTest, EverySchemeSortsEveryShapeAtItsModelsCost) {
                         ASSERT_EQ(ReadValues(DataFileName), expected) << Name(method) << ", n = " << n;
                         ASSERT_TRUE(watcher.Runs.has_value());
                         const TMethodCost model = TestCost(std::uint64_t(n), method, *watcher.Runs);
+                        if (RunsMayJoin(method, shape)) {
+                            EXPECT_LE(result.Passes, model.Passes) << Name(method) << ", n = " << n;
+                            continue;
+                        }
                         EXPECT_EQ(Data.Calls() - calls + watcher.TempCalls, model.Calls) << Name(method) << ", n = " << n;
                         EXPECT_EQ(Data.Bytes() - bytes + watcher.TempBytes, model.Bytes) << Name(method) << ", n = " << n;
                         EXPECT_EQ(result.Written, model.Written) << Name(method) << ", n = " << n;

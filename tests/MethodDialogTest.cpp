@@ -9,6 +9,7 @@
 #include "MethodNames.h"
 #include "MethodSettings.h"
 #include "NumberText.h"
+#include "ProgramTranslation.h"
 #include "SortEngine.h"
 #include "ViewModels.h"
 
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QSettings>
 #include <QTimer>
@@ -74,7 +76,7 @@ TEST_F(MethodDialogTest, FieldsInTabOrderMemoryOnlyForTheMemoryFormations) {
         EXPECT_EQ(dialog.focusWidget(), dialog.SpinWays);  // the field that has focus in the dialog
         QWidget* expected[] = {dialog.ComboScheme, dialog.ComboRuns, dialog.SpinMemory, dialog.SpinBlock,
                                dialog.ComboData, dialog.CheckSeedClock, dialog.CheckBuffers,
-                               dialog.CheckDirect, dialog.ButtonHardDisk, dialog.ButtonSolidState,
+                               dialog.CheckDirect, dialog.SpinThreads, dialog.ButtonHardDisk, dialog.ButtonSolidState,
                                dialog.SpinPositionMs, dialog.SpinMegabytesPerSecond, dialog.SpinCallMicroseconds,
                                dialog.Buttons->button(QDialogButtonBox::Ok)};
         // the memory field is off for straight runs: Tab passes over it then
@@ -955,6 +957,161 @@ TEST_F(MethodDialogTest, BuffersDirectAndDiskModelKeptInTheSettings) {
         settings.setValue(QStringLiteral("method/direct"), false);
     }
     EXPECT_FALSE(LoadMethodChoice().Method.Direct);
+}
+
+// "Потоков" in the buffers' and files' group: 1 ... the machine's cores, 1 by default;
+// OK keeps it in the choice and in the settings, a restart reads it back, a text that
+// is no value is refused by its label.
+TEST_F(MethodDialogTest, ThreadsAreChosenAndKept) {
+    if (MaxThreads() < 2) {
+        GTEST_SKIP() << "one core: no second thread to choose";
+    }
+    CreateShownForm();
+    InDialog([&](TMethodDialog& dialog) {
+        auto* group = dialog.findChild<QGroupBox*>(QStringLiteral("GroupBuffers"));
+        ASSERT_NE(group, nullptr);
+        auto* form = qobject_cast<QFormLayout*>(group->layout());
+        ASSERT_NE(form, nullptr);
+        auto* label = qobject_cast<QLabel*>(form->labelForField(dialog.SpinThreads));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QStringLiteral("Потоков"));
+        EXPECT_EQ(dialog.SpinThreads->value(), 1);
+        EXPECT_EQ(dialog.SpinThreads->minimum(), 1);
+        EXPECT_EQ(dialog.SpinThreads->maximum(), MaxThreads());
+        dialog.SpinThreads->setValue(2);
+        QTest::keyClick(dialog.SpinWays, Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    TMethodChoice chosen;
+    chosen.Method.Threads = 2;
+    EXPECT_EQ(Form->MethodChoice(), chosen);
+    EXPECT_EQ(Title(), QStringLiteral("Быстрая сортировка. Серия испытаний.\n2 пути, 2 потока"));
+    Form.reset();
+    CreateShownForm();
+    EXPECT_EQ(Form->MethodChoice(), chosen);
+    InDialog([&](TMethodDialog& dialog) {
+        EXPECT_EQ(dialog.SpinThreads->value(), 2);
+        dialog.SpinThreads->setFocus();
+        dialog.SpinThreads->selectAll();
+        QTest::keyClick(dialog.SpinThreads, Qt::Key_Backspace);
+        dialog.Buttons->button(QDialogButtonBox::Ok)->click();
+        EXPECT_TRUE(dialog.isVisible());
+        ASSERT_EQ(Messages.size(), 1);
+        EXPECT_EQ(Messages[0], QStringLiteral("Потоков: введите число от 1 до %1").arg(MaxThreads()));
+        EXPECT_EQ(dialog.focusWidget(), dialog.SpinThreads);
+    });
+    EXPECT_EQ(Form->MethodChoice(), chosen);
+}
+
+// The threads in the settings file: read back as kept; none kept (a file of an older
+// program) is 1; more than this machine's cores is its cores; below 1 or no number, 1.
+TEST_F(MethodDialogTest, ThreadsKeptInTheSettings) {
+    TMethodChoice kept = Choice(4, TInitialRuns::InMemory, 64, 8, TDataShape::Ascending);
+    kept.Method.Threads = MaxThreads();
+    ASSERT_TRUE(SaveMethodChoice(kept).isEmpty());
+    EXPECT_EQ(LoadMethodChoice(), kept);
+    const auto threads = [&](int count) {
+        TMethodChoice choice = kept;
+        choice.Method.Threads = count;
+        return choice;
+    };
+    const struct {
+        QVariant Value;
+        TMethodChoice Expected;
+    } cases[] = {
+        {QVariant(), threads(1)},  // none kept
+        {1, threads(1)},
+        {MaxThreads() + 1, threads(MaxThreads())},
+        {99999, threads(MaxThreads())},
+        {0, threads(1)},
+        {-3, threads(1)},
+        {QStringLiteral("x"), threads(1)},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(SaveMethodChoice(kept).isEmpty());
+        {
+            QSettings settings(QStringLiteral("kelvaro"), QStringLiteral("kelvaro"));
+            if (c.Value.isValid()) {
+                settings.setValue(QStringLiteral("method/threads"), c.Value);
+            } else {
+                settings.remove(QStringLiteral("method/threads"));
+            }
+        }
+        EXPECT_EQ(LoadMethodChoice(), c.Expected) << c.Value.toString().toStdString();
+    }
+}
+
+// The threads in the method's names, after its block, for more than one thread (the
+// noun's form for the number): the title's second line, the legend and the table's
+// method column; with one, every name as it was. A run of two threads is named so in
+// the legend, the table and the CSV.
+TEST_F(MethodDialogTest, ThreadsAreNamedForMoreThanOne) {
+    const struct {
+        int Threads;
+        const char* Name;
+        const char* Title;
+    } cases[] = {
+        {1, "2 пути, случайные", ""},
+        {2, "2 пути, 2 потока, случайные", "2 пути, 2 потока"},
+        {4, "2 пути, 4 потока, случайные", "2 пути, 4 потока"},
+        {5, "2 пути, 5 потоков, случайные", "2 пути, 5 потоков"},
+        {11, "2 пути, 11 потоков, случайные", "2 пути, 11 потоков"},
+        {12, "2 пути, 12 потоков, случайные", "2 пути, 12 потоков"},
+        {21, "2 пути, 21 поток, случайные", "2 пути, 21 поток"},
+        {22, "2 пути, 22 потока, случайные", "2 пути, 22 потока"},
+        {111, "2 пути, 111 потоков, случайные", "2 пути, 111 потоков"},
+    };
+    for (const auto& c : cases) {
+        TMethodChoice choice;
+        choice.Method.Threads = c.Threads;
+        EXPECT_EQ(RunName(choice.Method, TDataShape::Random), QString::fromUtf8(c.Name)) << c.Threads;
+        EXPECT_EQ(MethodTitle(choice), QString::fromUtf8(c.Title)) << c.Threads;
+    }
+    TMethodChoice eight = Choice(4, TInitialRuns::Replacement, 1024, 64, TDataShape::Ascending);
+    eight.Method.Threads = 8;
+    EXPECT_EQ(RunName(eight.Method, eight.Shape, 7),
+              QStringLiteral("4 пути, выбор с замещением (M = 1024), блок 64, 8 потоков, по возрастанию, "
+                             "начальное число 7"));
+    EXPECT_EQ(MethodTitle(eight),
+              QStringLiteral("4 пути, выбор с замещением (M = 1024), блок 64, 8 потоков, данные: по возрастанию"));
+    TSortMethod buffers = Method(2, TInitialRuns::InMemory, 1024, 16);
+    buffers.Buffers = 5;
+    buffers.Threads = 3;
+    EXPECT_EQ(RunName(WithBuffers(buffers), TDataShape::Random),
+              QStringLiteral("P = 5 буферов по 16, сортировка в памяти, 3 потока, случайные"));
+    {
+        const TProgramTranslation english("en");
+        EXPECT_EQ(RunName(eight.Method, TDataShape::Random),
+                  QStringLiteral("4 ways, replacement selection (M = 1024), block 64, 8 threads, random"));
+        for (const int threads : {2, 5, 21}) {
+            TSortMethod method;
+            method.Threads = threads;
+            EXPECT_EQ(RunName(method, TDataShape::Random), QStringLiteral("2 ways, %1 threads, random").arg(threads));
+        }
+    }
+
+    if (MaxThreads() < 2) {
+        GTEST_SKIP() << "one core: no run of two threads";
+    }
+    TFormKelvaro& form = CreateForm();
+    Ui(form).SpinEditTestsCount->SetValue(2);
+    Ui(form).ActionKeepRuns->setChecked(true);  // the legend names the run by its method
+    TMethodChoice two;
+    two.Method.Threads = 2;
+    form.SetMethodChoice(two);
+    RunToEnd(form);
+    const QString name = QStringLiteral("2 пути, 2 потока, случайные");
+    EXPECT_EQ(form.RunChart().Measured()->Graph()->name(), name);
+    const QStringList lines = form.RunChart().AllRuns().ToText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << Messages.join('\n').toStdString();
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("\t") + name)) << lines[2].toStdString();
+    form.SaveTableCsv(QStringLiteral("threads.csv"));
+    QFile csv(QStringLiteral("threads.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QStringList csvLines = QString::fromUtf8(csv.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(csvLines.size(), 3);
+    EXPECT_TRUE(csvLines[1].endsWith(QStringLiteral(",\"2 пути, 2 потока, случайные\""))) << csvLines[1].toStdString();
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 
 }  // namespace

@@ -28,6 +28,15 @@ inline TSortMethod Method(int ways, TInitialRuns runs = TInitialRuns::Straight, 
     return Method(TMergeScheme::TwoPhase, ways, runs, memory, block);
 }
 
+// Whether runs of method on data of shape can join as the sort finds them again on
+// every pass (two runs met on a file, the one's last value <= the other's first):
+// natural runs of data neither ascending (one run) nor descending (each value below all
+// before it). Then the sort takes no more passes than its model, which counts the
+// initial runs' lengths; else the model's passes and cost exactly.
+inline bool RunsMayJoin(const TSortMethod& method, TDataShape shape) {
+    return method.Runs == TInitialRuns::Natural && shape != TDataShape::Ascending && shape != TDataShape::Descending;
+}
+
 // A test in a temp directory of its own, the data file (or the file named by the
 // derived test's constructor) open there as Data.
 class DataFileTest : public ::testing::Test {

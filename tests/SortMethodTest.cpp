@@ -193,7 +193,11 @@ TEST_F(SortMethodTest, EveryMethodSortsEveryShape) {
                 const std::string what = testing::PrintToString(method) + ", shape " +
                                          std::to_string(int(shape)) + ", N = " + std::to_string(n);
                 EXPECT_EQ(ReadValues(DataFileName), expected) << what;
-                EXPECT_EQ(result.Passes, CeilLog(result.InitialRuns, method.Ways)) << what;
+                if (RunsMayJoin(method, shape)) {
+                    EXPECT_LE(result.Passes, CeilLog(result.InitialRuns, method.Ways)) << what;
+                } else {
+                    EXPECT_EQ(result.Passes, CeilLog(result.InitialRuns, method.Ways)) << what;
+                }
                 // The temp files hold the last distribution: every value once, when a pass was
                 // made or the runs were formed onto them.
                 std::size_t held = 0;
@@ -262,7 +266,9 @@ Values FixedData(int shape, std::int32_t n) {
 // ties and all. (The in-memory formations' progress was recorded again once it came to
 // report during a chunk's reads; their calls and bytes stayed as they were. Their
 // digests were recorded again once they wrote each run straight onto the file the
-// scheme deals it to, where more than M values are sorted.)
+// scheme deals it to, where more than M values are sorted. The natural runs' digests
+// were recorded again once the runs were found again on every pass: runs that meet on
+// a file join there, and the sort makes fewer passes and merges.)
 TEST_F(SortMethodTest, EveryMethodMakesTheSameCallsAndBytesAsTheHeadScan) {
     struct Case {
         TSortMethod method;
@@ -272,9 +278,9 @@ TEST_F(SortMethodTest, EveryMethodMakesTheSameCallsAndBytesAsTheHeadScan) {
         {Method(2), 0xe4eaa2ab40b470dull},
         {Method(3), 0x7bb58220581ac7f1ull},
         {Method(16), 0xb8660336de9c2215ull},
-        {Method(2, TInitialRuns::Natural), 0x4088b82fdf689044ull},
-        {Method(5, TInitialRuns::Natural, 1024, 7), 0x50ab405de1d0d30full},
-        {Method(16, TInitialRuns::Natural, 1024, 3), 0x18c678a5ddfb6173ull},
+        {Method(2, TInitialRuns::Natural), 0x88ddc540da53682cull},
+        {Method(5, TInitialRuns::Natural, 1024, 7), 0x453384c6b400f7c1ull},
+        {Method(16, TInitialRuns::Natural, 1024, 3), 0x5a82e0e91f9ddc09ull},
         {Method(2, TInitialRuns::InMemory, 10), 0x8c686efb8da127fdull},
         {Method(4, TInitialRuns::InMemory, 33, 8), 0x1aea7de419c76ba8ull},
         {Method(16, TInitialRuns::InMemory, 1 << 20, 65536), 0xf0a97b57976c2425ull},
@@ -310,17 +316,17 @@ TEST_F(SortMethodTest, EveryMethodMakesTheSameCallsAndBytesAsTheHeadScan) {
 // The same for every scheme with every formation, one value and seven a call, 3 ways,
 // M = 16: recorded from the sort whose two-phase scheme had a driver of its own, before
 // every scheme ran on one driver. A recorder that hears every move (as the step window's
-// does) makes the same calls. (The memory formations recorded again as for the test
-// above.)
+// does) makes the same calls. (The memory formations and the natural runs recorded
+// again as for the test above.)
 TEST_F(SortMethodTest, EverySchemeAndFormationMakesTheSameCallsAsBeforeOneDriver) {
     const std::uint64_t digests[] = {  // scheme, then formation, then B = 1, 7
-        0x7bb58220581ac7f1ull, 0x2280743d14085525ull, 0x17e646845e6209c2ull, 0x31333f9290bea37dull,
+        0x7bb58220581ac7f1ull, 0x2280743d14085525ull, 0x331b697bebc9a47bull, 0xf608ea2a37447bb5ull,
         0xe09bdb6c04de8c1dull, 0x57e045384ddba6faull, 0xaae11e494c3c4b64ull, 0x15efd1b1cca08d2aull,
-        0x2e46b14118f9ef5cull, 0x34469f0475eb0367ull, 0xee636b6ab78f11fdull, 0xa43a82335ece4159ull,
+        0x2e46b14118f9ef5cull, 0x34469f0475eb0367ull, 0x2c186013f6071ce9ull, 0xd7fe40b99dace1fbull,
         0x9c9d753f4cb9086bull, 0xd4587ebf1ca0e240ull, 0x591eec4d14db6e06ull, 0x1ed4a7486e309aaull,
-        0x7625e416e59e3685ull, 0xc9229361e9658a5aull, 0x625f41f4f1e9bf45ull, 0xeb0ca278b4331ea0ull,
+        0x7625e416e59e3685ull, 0xc9229361e9658a5aull, 0xe06c8f2d4f470c78ull, 0xeffea19bdb8bb13aull,
         0x58b8abfc181edd28ull, 0x455888ce4f898d97ull, 0x1e3dbc269b3e7a10ull, 0x7cfda1e0229542e2ull,
-        0xca70ec53db69c14bull, 0xc0c6737daa3038b3ull, 0x266c9c28bc3825c4ull, 0xfe8e686edd7a788dull,
+        0xca70ec53db69c14bull, 0xc0c6737daa3038b3ull, 0xebed1f7996f1f6e9ull, 0x4e1b62aab4c0c117ull,
         0x40e8085a999c2ea9ull, 0xbde98273057314f7ull, 0x27962387086f7f93ull, 0x5e364892160eebb3ull,
     };
     std::size_t at = 0;
@@ -465,10 +471,19 @@ TEST_F(SortMethodTest, CallsAndBytesMatchTheModel) {
                 EXPECT_EQ(std::uint64_t(after.Reads - before.Reads - 1 + after.Writes - before.Writes), calls) << what;
                 ASSERT_TRUE(watcher.Runs) << what;
                 const TMethodCost exact = TestCost(std::uint64_t(n), method, *watcher.Runs);
+                const TMethodCost fromR = TestCost(std::int64_t(n), method, result.InitialRuns);
+                if (RunsMayJoin(method, shape)) {
+                    // Runs found again: no more passes, and each pass of the two-phase
+                    // scheme moves every value, so no more bytes.
+                    EXPECT_LE(result.Passes, exact.Passes) << what;
+                    EXPECT_LE(result.Passes, fromR.Passes) << what;
+                    EXPECT_LE(bytes, exact.Bytes) << what;
+                    EXPECT_LE(bytes, fromR.Bytes) << what;
+                    continue;
+                }
                 EXPECT_EQ(exact.Passes, result.Passes) << what;
                 EXPECT_EQ(exact.Calls, calls) << what;
                 EXPECT_EQ(exact.Bytes, bytes) << what;
-                const TMethodCost fromR = TestCost(std::int64_t(n), method, result.InitialRuns);
                 EXPECT_EQ(fromR.Passes, result.Passes) << what;
                 EXPECT_EQ(fromR.Bytes, bytes) << what;
                 if (!method.RunsFromData() || method.Block == 1) {
@@ -676,7 +691,9 @@ TEST_F(SortMethodTest, ComparisonsAndMovesCountedByHand) {
 
 // Every method and scheme on every shape: the moves are the bytes written / 4 and the
 // model's, and the comparisons never exceed the model's bound; the straight two-way
-// merge's bound is n ceil(log2 n).
+// merge's bound is n ceil(log2 n). Natural runs that may join take no more passes than
+// the model's; the two-phase and balanced schemes move every value each phase, so no
+// more moves either, and the two-phase bound holds every value merged.
 TEST_F(SortMethodTest, MovesAreTheBytesWrittenAndComparisonsStayWithinTheBound) {
     std::vector<TSortMethod> methods = SomeMethods();
     for (const TMergeScheme scheme : {TMergeScheme::Balanced, TMergeScheme::Polyphase, TMergeScheme::Cascade}) {
@@ -696,6 +713,16 @@ TEST_F(SortMethodTest, MovesAreTheBytesWrittenAndComparisonsStayWithinTheBound) 
                 EXPECT_EQ(result.Written * 4, written.Bytes) << what;
                 ASSERT_TRUE(written.Runs) << what;
                 const TMethodCost cost = TestCost(std::uint64_t(n), method, *written.Runs);
+                if (RunsMayJoin(method, shape)) {
+                    EXPECT_LE(result.Passes, cost.Passes) << what;
+                    if (method.Scheme == TMergeScheme::TwoPhase || method.Scheme == TMergeScheme::Balanced) {
+                        EXPECT_LE(result.Written, cost.Written) << what;
+                    }
+                    if (method.Scheme == TMergeScheme::TwoPhase) {
+                        EXPECT_LE(result.Comparisons, cost.Comparisons) << what;
+                    }
+                    continue;
+                }
                 EXPECT_EQ(result.Written, cost.Written) << what;
                 EXPECT_LE(result.Comparisons, cost.Comparisons) << what;
                 if (method.IsDefault()) {

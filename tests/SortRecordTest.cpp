@@ -459,7 +459,20 @@ TEST_F(SortRecordTest, NaturalRunsScanHoldsNothingAndBlocksMoveTheirValues) {
     EXPECT_EQ(scanned.RunLength, 0u);  // runs from the data
     EXPECT_EQ(scanned.RunCount, 3u);
     EXPECT_EQ(scanned.Runs[0], (std::vector<std::uint64_t>{3, 2, 1}));
-    EXPECT_EQ(natural.Passes(), 2);
+    // Runs 1 and 3 are dealt onto temp file 1, where 3 <= 4 joins them: the merge takes a
+    // run of 4 and one of 2, one pass where their lengths alone would take two.
+    std::int64_t merge = 1;
+    while (merge < natural.Steps() && natural.StateAt(merge).Phase != TSortPhase::Merge) {
+        ++merge;
+    }
+    const TSortState merging = natural.StateAt(merge);
+    ASSERT_EQ(merging.Phase, TSortPhase::Merge);
+    EXPECT_EQ(merging.Contents[1], (Values{1, 2, 3, 4}));
+    EXPECT_EQ(merging.Runs[1], (std::vector<std::uint64_t>{4}));
+    EXPECT_EQ(merging.Runs[2], (std::vector<std::uint64_t>{2}));
+    EXPECT_EQ(merging.RunOf(1, 3), 0u);
+    EXPECT_EQ(natural.Passes(), 1);
+    EXPECT_EQ(natural.StateAt(natural.PassEnd(1)).Contents[0], (Values{1, 2, 2, 3, 4, 5}));
 
     Load({6, 5, 4, 3, 2, 1});
     const TSortRecord blocks = RecordSort(Data, std::string(), Method(2, TInitialRuns::Straight, 1024, 4));

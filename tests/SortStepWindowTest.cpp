@@ -307,6 +307,54 @@ TEST_F(SortStepWindowTest, MethodsRowsTheirFormationAndTheirTexts) {
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 
+// The lengths of the ascending runs values holds, each as long as it goes.
+std::vector<std::uint64_t> AscendingRuns(const Values& values) {
+    std::vector<std::uint64_t> runs;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i == 0 || values[i] < values[i - 1]) {
+            runs.push_back(0);
+        }
+        ++runs.back();
+    }
+    return runs;
+}
+
+// Natural runs are found again on every pass: as each scheme's first merge phase
+// begins, every temp file it reads shows as its runs the ascending runs it holds, two
+// runs dealt onto it that met and joined as one.
+TEST_F(SortStepWindowTest, NaturalRunsShowAsTheFilesHoldThem) {
+    for (const TMergeScheme scheme :
+         {TMergeScheme::TwoPhase, TMergeScheme::Balanced, TMergeScheme::Polyphase, TMergeScheme::Cascade}) {
+        SCOPED_TRACE(int(scheme));
+        Choice = Choosing(2, TInitialRuns::Natural, 1024, 1);
+        Choice.Method.Scheme = scheme;
+        TSortStepWindow& window = Opened();
+        const TSortRecord& record = window.Record();
+        if (record.Passes() == 0) {  // random data that came in one run: nothing dealt
+            window.close();
+            continue;
+        }
+        std::int64_t step = 1;
+        while (step < record.Steps() && record.StateAt(step).Phase != TSortPhase::Merge) {
+            ++step;
+        }
+        window.SetStep(step);
+        const TSortState& state = ViewOf(window)->State();
+        ASSERT_EQ(state.Phase, TSortPhase::Merge);
+        std::size_t values = 0;
+        for (std::size_t file = 1; file < state.Contents.size(); ++file) {
+            if (std::count(state.Outputs.begin(), state.Outputs.end(), int(file)) > 0) {
+                continue;  // an output shows its runs as the phase leaves them
+            }
+            EXPECT_EQ(state.Runs[file], AscendingRuns(state.Contents[file])) << "file " << file;
+            values += state.Contents[file].size();
+        }
+        EXPECT_EQ(values, record.Data().size());
+        window.close();
+    }
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
 // A polyphase sort of the window's 16 values on the default sort's three files: 16
 // runs on the way to the perfect 21 (13 and 8), so five dummy runs, six phases, the
 // phase's output marked, and the sorted data in the data file at the end.
@@ -372,6 +420,33 @@ TEST_F(SortStepWindowTest, MemoryThatHoldsEveryValueIsAQuarterOfThem) {
             << what << ": " << status.toStdString();
         EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("(M = %1)").arg(c.Used))) << what;
     }
+}
+
+// A method of more than one thread is recorded on one, the calls as one thread makes
+// them, and the status says so; the title names the method as it ran. One thread, the
+// default's, is shown as ever.
+TEST_F(SortStepWindowTest, MethodOfMoreThreadsIsShownOnOne) {
+    const std::int64_t steps = Opened().Record().Steps();
+    const QString plain = Part<QLabel>(*Window, "LabelStatus")->text();
+    EXPECT_FALSE(plain.contains(QStringLiteral("поток"))) << plain.toStdString();
+    for (const int threads : {2, 5}) {
+        Choice = TMethodChoice{};
+        Choice.Method.Threads = threads;
+        Window = nullptr;
+        SetUp();
+        TSortStepWindow& window = Opened();
+        EXPECT_EQ(window.Record().Method(), TSortMethod{}) << threads;
+        EXPECT_EQ(window.Record().Steps(), steps) << threads;
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Ход сортировки")) << threads;
+        EXPECT_EQ(Part<QLabel>(window, "LabelStatus")->text(),
+                  plain + QStringLiteral(" · пошаговый показ идёт в одном потоке"))
+            << threads;
+        window.StepForward();
+        EXPECT_TRUE(Part<QLabel>(window, "LabelStatus")->text().endsWith(
+            QStringLiteral(" · пошаговый показ идёт в одном потоке")))
+            << threads;
+    }
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 
 // Opened again after the method, the data or the worst-case box changed, the window

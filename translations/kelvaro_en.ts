@@ -248,6 +248,10 @@ C ≤ %2 = %3 (upper bound)</translation>
         <source>значений на один вызов чтения или записи: 1 … 65536 (1)</source>
         <translation>values one read or write call moves: 1 … 65536 (1)</translation>
     </message>
+    <message>
+        <source>потоков сортировки: 1 … %1, ядер у машины (1)</source>
+        <translation>threads of the sort: 1 … %1, the machine&apos;s cores (1)</translation>
+    </message>
 </context>
 <context>
     <name>DiskSpace</name>
@@ -554,6 +558,18 @@ disk model = %2 ms</translation>
     <message>
         <source>P = %1 буферов по %2</source>
         <translation>P = %1 buffers of %2</translation>
+    </message>
+    <message>
+        <source>%1 поток</source>
+        <translation>%1 threads</translation>
+    </message>
+    <message>
+        <source>%1 потока</source>
+        <translation>%1 threads</translation>
+    </message>
+    <message>
+        <source>%1 потоков</source>
+        <translation>%1 threads</translation>
     </message>
 </context>
 <context>
@@ -1335,6 +1351,10 @@ disk model = %2 ms</translation>
         <source>Вызов, мкс</source>
         <translation>Call, µs</translation>
     </message>
+    <message>
+        <source>Потоков</source>
+        <translation>Threads</translation>
+    </message>
 </context>
 <context>
     <name>TRunThread</name>
@@ -1509,6 +1529,10 @@ disk model = %2 ms</translation>
     <message>
         <source>%1 &quot;%2&quot;: формат «%3» не поддерживается, выберите .png, .bmp или .jpg</source>
         <translation>%1 &quot;%2&quot;: the format “%3” is not supported; choose .png, .bmp or .jpg</translation>
+    </message>
+    <message>
+        <source> · пошаговый показ идёт в одном потоке</source>
+        <translation> · the step-through replay runs on one thread</translation>
     </message>
 </context>
 <context>

@@ -161,6 +161,9 @@ void TMethodDialog::BuildBuffersGroup(QVBoxLayout* layout) {
     CheckDirect = new QCheckBox(tr("Мимо кэша страниц"), group);
     CheckDirect->setObjectName(QStringLiteral("CheckDirect"));
     form->addRow(CheckDirect);
+    SpinThreads = Spin(group, kelvaro::MinThreads, kelvaro::MaxThreads());
+    SpinThreads->setObjectName(QStringLiteral("SpinThreads"));
+    form->addRow(tr("Потоков"), SpinThreads);
     layout->addWidget(group);
     Forms_.push_back(form);
     connect(CheckBuffers, &QCheckBox::toggled, this, [this](bool on) { BuffersToggled(on); });
@@ -168,6 +171,7 @@ void TMethodDialog::BuildBuffersGroup(QVBoxLayout* layout) {
     setTabOrder(CheckSeedClock, SpinBuffers);
     setTabOrder(SpinBuffers, CheckBuffers);
     setTabOrder(CheckBuffers, CheckDirect);
+    setTabOrder(CheckDirect, SpinThreads);
 }
 
 void TMethodDialog::BuildDiskGroup(QVBoxLayout* layout) {
@@ -197,7 +201,7 @@ void TMethodDialog::BuildDiskGroup(QVBoxLayout* layout) {
     Forms_.push_back(form);
     connect(ButtonHardDisk, &QPushButton::clicked, this, [this] { SetDisk(kelvaro::HardDiskModel()); });
     connect(ButtonSolidState, &QPushButton::clicked, this, [this] { SetDisk(kelvaro::SolidStateModel()); });
-    setTabOrder(CheckDirect, ButtonHardDisk);
+    setTabOrder(SpinThreads, ButtonHardDisk);
     setTabOrder(ButtonHardDisk, ButtonSolidState);
     setTabOrder(ButtonSolidState, SpinPositionMs);
     setTabOrder(SpinPositionMs, SpinMegabytesPerSecond);
@@ -255,6 +259,7 @@ void TMethodDialog::SetChoice(const TMethodChoice& choice) {
     ShowBuffers();
     RunsChanged();
     CheckDirect->setChecked(choice.Method.Direct);
+    SpinThreads->setValue(choice.Method.Threads);
     SetDisk(choice.Disk);
     QSpinBox* first = buffers ? SpinBuffers : SpinWays;
     first->setFocus();
@@ -274,6 +279,7 @@ TMethodChoice TMethodDialog::Choice() const {
     choice.Method.Buffers = CheckBuffers->isChecked() ? SpinBuffers->value() : 0;
     choice.Method = kelvaro::WithBuffers(choice.Method);
     choice.Method.Direct = CheckDirect->isChecked();
+    choice.Method.Threads = SpinThreads->value();
     choice.Disk.PositionMs = SpinPositionMs->value();
     choice.Disk.MegabytesPerSecond = SpinMegabytesPerSecond->value();
     choice.Disk.CallMicroseconds = SpinCallMicroseconds->value();

@@ -1,7 +1,8 @@
 // The dialog "Метод сортировки": the merge ways, the merge scheme, the initial runs,
 // the memory of the two memory formations, the block, the data of the tests and their
 // starting number; below them the buffers that may give the ways and the memory, the
-// files past the page cache, and the disk model the transfers are priced by.
+// files past the page cache, the threads the sort runs on, and the disk model the
+// transfers are priced by.
 #pragma once
 
 #include "MethodChoice.h"
@@ -49,6 +50,8 @@ public:
     QCheckBox* CheckBuffers = nullptr;
     // "Мимо кэша страниц": the method's Direct.
     QCheckBox* CheckDirect = nullptr;
+    // "Потоков": the method's Threads, 1 ... the machine's cores.
+    QSpinBox* SpinThreads = nullptr;
     // The disk model: the presets fill the three fields, which stay as edited.
     QPushButton* ButtonHardDisk = nullptr;
     QPushButton* ButtonSolidState = nullptr;
@@ -66,7 +69,8 @@ private:
     int MemoryBefore_ = 1024;
     // The row "Начальное число" at the end of form.
     void BuildSeedRow(QFormLayout* form);
-    // The buffers' and the page cache's group, and the disk model's, under the form.
+    // The buffers', the page cache's and the threads' group, and the disk model's, under
+    // the form.
     void BuildBuffersGroup(QVBoxLayout* layout);
     void BuildDiskGroup(QVBoxLayout* layout);
     // The memory field is enabled for the two formations that use it, without buffers.

@@ -68,6 +68,22 @@ QString BuffersInLine(const TSortMethod& method) {
         .arg(method.Block);
 }
 
+// ", 8 потоков" for more than one thread, else empty: "%1 поток" for 21, 31, ...,
+// "%1 потока" for 2 ... 4, 22 ... 24, ..., "%1 потоков" for the rest.
+QString ThreadsInLine(const TSortMethod& method) {
+    const int threads = method.Threads;
+    if (threads <= 1) {
+        return QString();
+    }
+    const int last = threads % 10;
+    const int lastTwo = threads % 100;
+    const QString text = last == 1 && lastTwo != 11 ? QCoreApplication::translate("MethodTexts", "%1 поток")
+                         : last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)
+                             ? QCoreApplication::translate("MethodTexts", "%1 потока")
+                             : QCoreApplication::translate("MethodTexts", "%1 потоков");
+    return QStringLiteral(", ") + text.arg(threads);
+}
+
 }  // namespace
 
 QStringList InitialRunsNames() {
@@ -108,7 +124,7 @@ QString MethodTitle(const TMethodChoice& choice) {
     if (!runs.isEmpty()) {
         line += QStringLiteral(", ") + runs;
     }
-    line += BlockInLine(choice.Method);
+    line += BlockInLine(choice.Method) + ThreadsInLine(choice.Method);
     if (choice.Shape != TDataShape::Random) {
         line += QCoreApplication::translate("MethodTexts", ", данные: ") + ShapeInLine(choice.Shape);
     }
@@ -125,7 +141,8 @@ QString RunName(const TSortMethod& method, TDataShape shape, std::optional<std::
     if (!runs.isEmpty()) {
         name += QStringLiteral(", ") + runs;
     }
-    return name + BlockInLine(method) + QStringLiteral(", ") + ShapeInLine(shape) + NumberInLine(number);
+    return name + BlockInLine(method) + ThreadsInLine(method) + QStringLiteral(", ") + ShapeInLine(shape) +
+           NumberInLine(number);
 }
 
 bool IsPlainRow(const kelvaro::TTestRow& row) {

@@ -25,12 +25,14 @@ QStringList DataShapeNames();
 // The chart title's second line, the method named as in RunName: "4 пути, выбор с
 // замещением (M = 1024), блок 64" ("многофазное слияние, 2 пути, ..." for a scheme
 // other than the two-phase one; "P = 5 буферов по 16, сортировка в памяти" with
-// buffers), the data named when not random; empty for the default method on random
-// data or on the worst case (descending), which the first line names.
+// buffers; ", 8 потоков" after them for more than one thread), the data named when not
+// random; empty for the default method on random data or on the worst case
+// (descending), which the first line names.
 QString MethodTitle(const TMethodChoice& choice);
 // A run's legend entry and the table's method column: "2 пути, случайные",
 // "4 пути, сортировка в памяти (M = 1024), блок 64, по возрастанию", "многофазное
-// слияние, 2 пути, случайные"; with a starting number, "…, начальное число 7" after them.
+// слияние, 2 пути, случайные", "2 пути, 8 потоков, случайные" for more than one thread
+// (one thread unnamed); with a starting number, "…, начальное число 7" after them.
 QString RunName(const kelvaro::TSortMethod& method, kelvaro::TDataShape shape,
                 std::optional<std::uint32_t> number = std::nullopt);
 // ", начальное число 7" for a number, empty for none.

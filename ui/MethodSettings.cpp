@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 using kelvaro::TSortMethod;
 
@@ -121,6 +122,10 @@ TMethodChoice LoadMethodChoice() {
     choice.Method.Buffers = buffers >= kelvaro::MinBuffers ? buffers : 0;
     choice.Method = kelvaro::WithBuffers(choice.Method);
     choice.Method.Direct = settings.value(QStringLiteral("method/direct"), false).toBool();
+    // Threads kept on a machine of more cores than this one's: as many as it has.
+    choice.Method.Threads = std::min(KeptSetting(settings, "method/threads", defaults.Threads, kelvaro::MinThreads,
+                                                 std::numeric_limits<int>::max()),
+                                     kelvaro::MaxThreads());
     const kelvaro::TDiskModel disk;
     choice.Disk.PositionMs = KeptNumber(settings, "method/diskPositionMs", disk.PositionMs, kelvaro::MinPositionMs,
                                         kelvaro::MaxPositionMs);
@@ -152,6 +157,7 @@ QString SaveMethodChoice(const TMethodChoice& choice) {
     settings.setValue(QStringLiteral("method/seed"), choice.Seed);
     settings.setValue(QStringLiteral("method/buffers"), choice.Method.Buffers);
     settings.setValue(QStringLiteral("method/direct"), choice.Method.Direct);
+    settings.setValue(QStringLiteral("method/threads"), choice.Method.Threads);
     settings.setValue(QStringLiteral("method/diskPositionMs"), choice.Disk.PositionMs);
     settings.setValue(QStringLiteral("method/diskMegabytesPerSecond"), choice.Disk.MegabytesPerSecond);
     settings.setValue(QStringLiteral("method/diskCallMicroseconds"), choice.Disk.CallMicroseconds);

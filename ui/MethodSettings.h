@@ -16,7 +16,8 @@ QString SettingsFileRefusal();
 // The choice kept in the program's settings: each setting its default when none is
 // kept or what is kept is no whole number in the setting's range (no number in it, for
 // the disk model's three), and every one of them when the file is refused
-// (SettingsFileRefusal). A method kept with buffers has the ways and M they give.
+// (SettingsFileRefusal). A method kept with buffers has the ways and M they give; its
+// threads are at most this machine's cores (MaxThreads), 1 when none are kept.
 TMethodChoice LoadMethodChoice();
 // Keeps choice in the settings; the message for the user when they can't be written
 // (the file and why, or the file's refusal, the file left alone), empty when they were.

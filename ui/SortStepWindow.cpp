@@ -209,6 +209,10 @@ void TSortStepWindow::MakeData() {
     if (QuarterMemory_) {
         choice.Method.Memory = std::max(2, n / 4);
     }
+    // The replay is of one thread's calls, in the order they are made: a method of more
+    // threads is recorded on one, as the status says.
+    OneThread_ = choice.Method.Threads > 1;
+    choice.Method.Threads = 1;
     // The worst case overrides the data chosen (TestShape); the title then names the
     // method alone.
     const kelvaro::TDataShape shape = TestShape(choice.Shape, worst);
@@ -330,7 +334,8 @@ void TSortStepWindow::PlayTick() {
 void TSortStepWindow::ShowStep() {
     if (HasRecord()) {
         View_->SetStep(Step_);
-        LabelStatus_->setText(StatusText(*Record_, View_->State(), QuarterMemory_));
+        const QString status = StatusText(*Record_, View_->State(), QuarterMemory_);
+        LabelStatus_->setText(OneThread_ ? status + tr(" · пошаговый показ идёт в одном потоке") : status);
         LabelOperation_->setText(OperationText(*Record_, View_->State()));
     } else {
         LabelStatus_->clear();

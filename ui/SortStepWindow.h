@@ -46,7 +46,8 @@ public:
     // with the engine by the method chosen, recording every call, and shows the replay
     // from its start; the title names a method other than the default. A formation in
     // memory whose M would hold all the values (no merge to watch) sorts with M a quarter
-    // of them (at least 2) instead, as the title and the status say.
+    // of them (at least 2) instead, as the title and the status say; a method of more
+    // than one thread sorts on one, as the status says.
     void MakeData();
     bool HasRecord() const { return Record_.has_value(); }
     const kelvaro::TSortRecord& Record() const { return *Record_; }
@@ -122,6 +123,7 @@ private:
     TMethodChoice MadeChoice_;
     bool MadeWorst_ = false;
     bool QuarterMemory_ = false;  // M was lowered to a quarter of the values
+    bool OneThread_ = false;      // the method's threads were lowered to one
     kelvaro::TTempFolder Folder_;  // none before the first data
     std::optional<kelvaro::TSortRecord> Record_;
     std::int64_t Step_ = 0;
