@@ -12,7 +12,8 @@
 //   heap stay on the sort's own thread, each a sequence of its own;
 // - every scheme's merges of at least 2^15 values (one run of each input) split over the
 //   threads; the smaller merges, the deals and copies (the two-phase distribution, a
-//   cascade's copy, the copy back) on the sort's own thread.
+//   cascade's copy, the copy back), and every merge of natural runs (found again as they
+//   are written, their joins following each value's order) on the sort's own thread.
 // A sort past the page cache (TSortMethod::Direct), and a sort whose observer hears every
 // value (a recording), runs on one thread.
 //
