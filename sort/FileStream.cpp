@@ -24,6 +24,13 @@ namespace {
 // system call does the same work.
 ssize_t ReadCall(int fd, void* buffer, std::size_t count) { return ::syscall(SYS_read, fd, buffer, count); }
 ssize_t WriteCall(int fd, const void* buffer, std::size_t count) { return ::syscall(SYS_write, fd, buffer, count); }
+// The same for the positioned calls of the parallel sort's threads.
+ssize_t PreadCall(int fd, void* buffer, std::size_t count, off_t offset) {
+    return ::syscall(SYS_pread64, fd, buffer, count, offset);
+}
+ssize_t PwriteCall(int fd, const void* buffer, std::size_t count, off_t offset) {
+    return ::syscall(SYS_pwrite64, fd, buffer, count, offset);
+}
 
 // The alignment fd's file takes O_DIRECT calls at: offsets and lengths (the file
 // system's logical block) and buffer addresses; {0, 0} when it takes no O_DIRECT.
@@ -351,6 +358,34 @@ std::int64_t TFileStream::Write(const unsigned char* bytes, std::size_t size) {
     }
     if (__builtin_expect(CallObserver_ != nullptr, 0)) {
         ReportBlock(TFileCall::Write, bytes, done);
+    }
+    return done;
+}
+
+std::int64_t TFileStream::ReadAt(unsigned char* bytes, std::size_t size, std::int64_t offset, int& error) const {
+    ssize_t got;
+    do {
+        got = PreadCall(Fd_, bytes, size, off_t(offset));
+    } while (got < 0 && errno == EINTR);
+    error = got < 0 ? errno : 0;
+    return got;
+}
+
+std::int64_t TFileStream::WriteAt(const unsigned char* bytes, std::size_t size, std::int64_t offset,
+                                  int& error) const {
+    const auto once = [&](std::size_t from) {
+        ssize_t done;
+        do {
+            done = PwriteCall(Fd_, bytes + from, size - from, off_t(offset) + off_t(from));
+        } while (done < 0 && errno == EINTR);
+        error = done < 0 ? errno : 0;
+        return done;
+    };
+    ssize_t done = once(0);
+    if (done >= 0 && std::size_t(done) < size) {
+        // A short write: the rest asked for once more gives it or the reason.
+        const ssize_t more = once(std::size_t(done));
+        done += std::max<ssize_t>(more, 0);
     }
     return done;
 }

@@ -189,6 +189,23 @@ public:
     std::uint64_t Calls() const { return Calls_; }
     std::uint64_t Bytes() const { return Bytes_; }
 
+    // A read of up to size bytes at offset with one pread call (retried on EINTR), the
+    // stream's position, counts and observers untouched: the parallel sort's threads
+    // read one file at once through it. The bytes read (0 at the end of the file), -1
+    // on failure with its errno in error. Safe on several threads at once.
+    std::int64_t ReadAt(unsigned char* bytes, std::size_t size, std::int64_t offset, int& error) const;
+    // A write of size bytes at offset as Write makes it (one pwrite and, after a short
+    // one, one more for the rest), otherwise as ReadAt: the bytes written, -1 when the
+    // first call failed; below size with error set (0 for none) when the file can take
+    // no more.
+    std::int64_t WriteAt(const unsigned char* bytes, std::size_t size, std::int64_t offset, int& error) const;
+    // Adds calls made through ReadAt and WriteAt, and the bytes they moved, to Calls()
+    // and Bytes().
+    void NoteCalls(std::uint64_t calls, std::uint64_t bytes) {
+        Calls_ += calls;
+        Bytes_ += bytes;
+    }
+
     // Takes the stream's reads and writes past the page cache, for a sort that moves
     // blockBytes a call: Direct when the file system takes O_DIRECT at offsets and
     // lengths that blockBytes is a multiple of (statx's STATX_DIOALIGN, else a guess

@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "LoserTree.h"
 #include "MergeScheme.h"
+#include "ParallelSort.h"
 #include "PhaseLog.h"
 #include "PageCache.h"
 #include "Posix.h"
@@ -141,11 +142,23 @@ TRunLengths NaturalRuns(TFileStream& data, std::uint64_t n, std::int32_t block, 
 // The values of a chunk sorted in memory, read into as a block's buffer.
 using TChunk = std::vector<std::int32_t, TBufferAllocator<std::int32_t>>;
 
+// Sorts the chunk on the parallel's threads (ParallelSortChunk), through scratch memory
+// of the chunk's size.
+void SortChunkInParallel(TParallel& parallel, TChunk& chunk) {
+    TChunk scratch;
+    Reserve(scratch, chunk.size());
+    scratch.resize(chunk.size());
+    if (ParallelSortChunk(parallel, chunk.data(), scratch.data(), chunk.size())) {
+        chunk.swap(scratch);
+    }
+}
+
 // Reads count values from the data file's position into chunk, the values from index
 // start on, and sorts them in memory, telling a recorder where each sorted value was
 // read and that it goes to file toFile, then the observer that the chunk is sorted.
 void ReadAndSortChunk(TFileStream& data, std::int32_t block, TChunk& chunk, std::uint64_t start,
-                      std::uint64_t count, int toFile, TTicker& ticker, TSortObserver* observer) {
+                      std::uint64_t count, int toFile, TTicker& ticker, TSortObserver* observer,
+                      TParallel* parallel = nullptr) {
     chunk.resize(count);
     TBlockReader reader(data, block);
     // Read in pieces, the ticker's reports between them: a stop is heard and the
@@ -171,7 +184,11 @@ void ReadAndSortChunk(TFileStream& data, std::int32_t block, TChunk& chunk, std:
             observer->ValueMoved(0, start + i, toFile);
         }
     }
-    SortChunk(chunk.data(), chunk.size());
+    if (parallel != nullptr) {
+        SortChunkInParallel(*parallel, chunk);
+    } else {
+        SortChunk(chunk.data(), chunk.size());
+    }
     if (observer != nullptr) {
         observer->SortedInMemory(count);
     }
@@ -190,12 +207,12 @@ void WriteChunk(TBlockWriter& writer, const TChunk& chunk, TTicker& ticker) {
 
 // Chunks of memory values read, sorted in memory and written back in their place.
 TRunLengths RunsSortedInMemory(TFileStream& data, std::uint64_t n, std::uint64_t memory, std::int32_t block,
-                               TTicker& ticker, TSortObserver* observer) {
+                               TTicker& ticker, TSortObserver* observer, TParallel* parallel) {
     TChunk chunk;
     Reserve(chunk, std::min(memory, n));
     data.SeekStart();
     for (std::uint64_t start = 0; start < n; start += memory) {
-        ReadAndSortChunk(data, block, chunk, start, std::min(memory, n - start), 0, ticker, observer);
+        ReadAndSortChunk(data, block, chunk, start, std::min(memory, n - start), 0, ticker, observer, parallel);
         data.Seek(std::int64_t(4 * start));
         TBlockWriter writer(data, block);
         WriteChunk(writer, chunk, ticker);
@@ -292,6 +309,8 @@ public:
     virtual std::uint64_t WriteRun(TBlockWriter& writer, int file) = 0;
     // The runs formed (all of one length but the last where the data doesn't enter).
     virtual TRunLengths Runs() const { return TRunLengths::Listed(Lengths); }
+    // Waits for the runs' writes still in flight (the parallel formation's write behind).
+    virtual void Drain() {}
     // The lengths of the runs formed so far, and the key comparisons made.
     std::vector<std::uint64_t> Lengths;
     std::uint64_t Compared = 0;
@@ -300,17 +319,40 @@ public:
 // Chunks of M values read, sorted in memory and each written as one run.
 class TChunkFormer final : public TRunFormer {
 public:
+    // parallel: the chunks read, sorted and written by a pipeline on its threads, to the
+    // data file or temps (file 1 ... ), when given.
     TChunkFormer(TFileStream& data, std::uint64_t n, std::uint64_t memory, std::int32_t block, TTicker& ticker,
-                 TSortObserver* observer)
-        : Data_(data), N_(n), Memory_(memory), Block_(block), Ticker_(ticker), Observer_(observer) {
+                 TSortObserver* observer, TParallel* parallel = nullptr, std::vector<TFileStream>* temps = nullptr)
+        : Data_(data), N_(n), Memory_(memory), Block_(block), Ticker_(ticker), Observer_(observer), Temps_(temps) {
+        if (parallel != nullptr) {
+            Pipeline_.emplace(*parallel, data, n, memory);
+            return;
+        }
         Reserve(Chunk_, std::min(memory, n));
         data.SeekStart();
+    }
+    void Drain() override {
+        if (Pipeline_) {
+            Pipeline_->Drain();
+        }
     }
 
     bool More() override { return Start_ < N_; }
     TRunLengths Runs() const override { return TRunLengths::Uniform(Start_, Memory_); }
 
     std::uint64_t WriteRun(TBlockWriter& writer, int file) override {
+        if (Pipeline_) {
+            // The run goes out behind the writer's back, at its place: the writer goes on
+            // after it.
+            writer.Flush();
+            TFileStream& out = file == 0 ? Data_ : (*Temps_)[std::size_t(file - 1)];
+            const std::int64_t at = out.Position();
+            const std::uint64_t count = Pipeline_->Next(out, file, at);
+            out.Seek(at + std::int64_t(4 * count));
+            Start_ += count;
+            Lengths.push_back(count);
+            return count;
+        }
         const std::uint64_t count = std::min(Memory_, N_ - Start_);
         ReadAndSortChunk(Data_, Block_, Chunk_, Start_, count, file, Ticker_, Observer_);
         WriteChunk(writer, Chunk_, Ticker_);
@@ -326,7 +368,9 @@ private:
     std::int32_t Block_;
     TTicker& Ticker_;
     TSortObserver* Observer_;
+    std::vector<TFileStream>* Temps_;
     TChunk Chunk_;
+    std::optional<TChunkPipeline> Pipeline_;
     std::uint64_t Start_ = 0;
 };
 
@@ -428,13 +472,13 @@ private:
 // The initial runs of method, the key comparisons their formation makes added to
 // compared (none for the sort of a chunk in memory, one step of its own).
 TRunLengths FormRuns(TFileStream& data, std::uint64_t n, const TSortMethod& method, TTicker& ticker,
-                     TSortObserver* observer, std::uint64_t& compared) {
+                     TSortObserver* observer, std::uint64_t& compared, TParallel* parallel) {
     const auto memory = std::uint64_t(method.Memory);
     switch (method.Runs) {
     case TInitialRuns::Natural:
         return NaturalRuns(data, n, method.Block, ticker, compared);
     case TInitialRuns::InMemory:
-        return RunsSortedInMemory(data, n, memory, method.Block, ticker, observer);
+        return RunsSortedInMemory(data, n, memory, method.Block, ticker, observer, parallel);
     case TInitialRuns::Replacement:
         return RunsByReplacement(data, n, memory, method.Block, ticker, observer, compared);
     case TInitialRuns::Straight:
@@ -449,20 +493,37 @@ class TFileTapes final : public TTapeIo {
 public:
     // former: the initial runs formed as the first distribution deals them, when given;
     // counter: the files' transfers, which the phases in log are counted by; findsRuns:
-    // the runs are found again as they are written (FindsRuns).
+    // the runs are found again as they are written (FindsRuns); parallel: large merges
+    // split over its threads (ParallelMergeRuns), when given.
     TFileTapes(TFileStream& data, std::vector<TFileStream>& temps, std::int32_t block, TTicker& ticker,
-               TSortObserver* observer, TPageCachePass& pageCache, const TTransferCounter& counter,
-               TPhaseLog& log, TRunFormer* former, bool findsRuns = false)
+               TSortObserver* observer, TPageCachePass& pageCache, TTransferCounter& counter,
+               TPhaseLog& log, TRunFormer* former, bool findsRuns = false, TParallel* parallel = nullptr)
         : Data_(data), Temps_(temps), Block_(block), Ticker_(ticker), Observer_(observer), PageCache_(pageCache),
           Moves_(observer != nullptr && observer->WantsMoves() ? observer : nullptr), Counter_(counter), Log_(log),
-          Former_(former), FindsRuns_(findsRuns), Readers_(temps.size() + 1), Writers_(temps.size() + 1),
-          Read_(temps.size() + 1, 0), Ahead_(temps.size() + 1), Ends_(temps.size() + 1) {}
+          Former_(former), FindsRuns_(findsRuns), Parallel_(parallel), Readers_(temps.size() + 1),
+          Writers_(temps.size() + 1), Read_(temps.size() + 1, 0), Ahead_(temps.size() + 1), Ends_(temps.size() + 1) {}
+
+    // The threads' work so far waited for and counted: the formation's writes in flight,
+    // and their calls folded into the files' counts and the transfers.
+    void Sync() {
+        if (Parallel_ != nullptr) {
+            if (Former_ != nullptr) {
+                Former_->Drain();
+            }
+            std::vector<TFileStream*> streams{&Data_};
+            for (TFileStream& temp : Temps_) {
+                streams.push_back(&temp);
+            }
+            Parallel_->Fold(streams, Counter_.Counts);
+        }
+    }
 
     bool Batched() const override { return false; }
     bool FindsRuns() const override { return FindsRuns_; }
     bool Joined(int file) const override { return Ends_[std::size_t(file)].Joined; }
 
     void StepBegins(TSchemeStep step, const std::vector<int>& outputs, const std::vector<TTape>& tapes) override {
+        Sync();
         if (std::exchange(LastStep_, step) == TSchemeStep::Distribution) {
             PageCache_.PhaseEnds();  // the distribution has ended
         }
@@ -498,6 +559,7 @@ public:
         Ends_[std::size_t(file)] = TRunEnd();
     }
     void CloseOutput(int file, std::uint64_t values) override {
+        Sync();
         Writers_[std::size_t(file)]->Flush();
         Writers_[std::size_t(file)].reset();
         // What was written must be there: a file cut or replaced from outside meanwhile
@@ -546,6 +608,15 @@ public:
     // later input's (the higher file's) first. The inputs of one merge are all read
     // ahead (the two-phase merge's temp files) or none are.
     void Merge(const TMergeInput* inputs, int m, int out, std::uint64_t count) override {
+        std::uint64_t total = 0;
+        for (int i = 0; i < m; ++i) {
+            total += inputs[i].Length;
+        }
+        // Runs found again as they are written follow every value's order on one thread.
+        if (Parallel_ != nullptr && !FindsRuns_ && m > 1 && total >= ParallelMergeValues) {
+            MergeInParallel(inputs, m, out, count);
+            return;
+        }
         if (m == 1) {
             Copy(inputs[0].File, out, inputs[0].Length * count);
             return;
@@ -564,6 +635,7 @@ public:
     }
 
     void PhaseDone(std::int32_t phase) override {
+        Sync();
         Log_.PhaseDone(phase);
         PageCache_.PhaseEnds();
         Ticker_.Report();
@@ -572,6 +644,7 @@ public:
         }
     }
     void CopyDone() override {
+        Sync();
         PageCache_.PhaseEnds();
         Ticker_.Report();
         if (Observer_ != nullptr) {
@@ -583,9 +656,56 @@ public:
     // merges made, and, where the runs are found again, the tests of each run written
     // after another on its file (the last value there against the run's first).
     std::uint64_t Written() const { return Written_; }
-    std::uint64_t Compared() const { return Tree_.Comparisons() + JoinTests_; }
+    std::uint64_t Compared() const { return Tree_.Comparisons() + JoinTests_ + ParallelCompared_; }
 
 private:
+    // The least merge (the values of one run from each input) split over the threads:
+    // below it, starting the threads costs more than the merge.
+    static constexpr std::uint64_t ParallelMergeValues = std::uint64_t(1) << 15;
+
+    // count merges as Merge's, each by ParallelMergeRuns from the places the readers and
+    // the writer have reached; the readers and the writer go on after them (an input read
+    // ahead with the next run's first value in hand, or its end found), with the calls of
+    // fresh ones.
+    void MergeInParallel(const TMergeInput* inputs, int m, int out, std::uint64_t count) {
+        TFileStream& output = Stream(out);
+        Writers_[std::size_t(out)]->Flush();
+        std::uint64_t outAt = std::uint64_t(output.Position()) / 4;
+        std::vector<TRunOnFile> runs(static_cast<std::size_t>(m));
+        for (int i = 0; i < m; ++i) {
+            const int file = inputs[i].File;
+            const TAhead& ahead = Ahead_[std::size_t(file)];
+            runs[std::size_t(i)] = {&Stream(file), file, ahead.On ? ahead.At : Read_[std::size_t(file)],
+                                    inputs[i].Length};
+        }
+        for (std::uint64_t merge = 0; merge < count; ++merge) {
+            ParallelCompared_ += ParallelMergeRuns(*Parallel_, runs, output, out, outAt, Block_);
+            for (TRunOnFile& run : runs) {
+                outAt += run.Length;
+                Written_ += run.Length;
+                run.Start += run.Length;
+            }
+        }
+        for (int i = 0; i < m; ++i) {
+            const int file = inputs[i].File;
+            TFileStream& stream = Stream(file);
+            TAhead& ahead = Ahead_[std::size_t(file)];
+            const std::uint64_t next = runs[std::size_t(i)].Start;
+            stream.Seek(std::int64_t(4 * next));
+            Readers_[std::size_t(file)].emplace(stream, Block_);
+            Read_[std::size_t(file)] = next;
+            if (ahead.On && inputs[i].Length * count > 0) {
+                // The value in hand went out with its run, and the rest of the runs after it.
+                ahead.Left -= inputs[i].Length * count - 1;
+                Advance(file);
+            }
+        }
+        output.Seek(std::int64_t(4 * outAt));
+        Writers_[std::size_t(out)].emplace(output, Block_);
+        Sync();
+        Ticker_.Report();
+    }
+
     // An input read one value ahead: the value in hand and where it was read, and the
     // values not read yet.
     struct TAhead {
@@ -874,10 +994,12 @@ private:
     TPageCachePass& PageCache_;
     TSchemeStep LastStep_ = TSchemeStep::Done;  // the step begun last
     TSortObserver* Moves_;  // the observer when it hears of every value moved
-    const TTransferCounter& Counter_;
+    TTransferCounter& Counter_;
     TPhaseLog& Log_;
     TRunFormer* Former_;
     bool FindsRuns_;
+    TParallel* Parallel_;
+    std::uint64_t ParallelCompared_ = 0;  // the comparisons of the merges split over the threads
     bool RunsTold_ = false;
     std::uint64_t Formed_ = 0;  // the values the formation wrote onto the files
     std::vector<std::optional<TBlockReader>> Readers_;
@@ -1067,17 +1189,30 @@ TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSort
     result.Written = method.UsesMemory() ? n : 0;
     const bool formed = RunsFormedOntoFiles(n, method);
     TPhaseLog log(formed);
+    // More than one thread: the memory formation and the large merges on the threads.
+    // A recorder hears every value in its order, and past the page cache every call keeps
+    // its alignment: both on one thread.
+    std::unique_ptr<TParallel> parallel;
+    if (method.Threads > 1 && !method.Direct && (observer == nullptr || !observer->WantsMoves())) {
+        parallel = std::make_unique<TParallel>(
+            method.Threads, [&ticker](std::uint64_t moved) { ticker.Values(moved); }, int(temps.size()) + 1);
+    }
     std::unique_ptr<TRunFormer> former;
     TRunLengths runs;
     if (formed) {
         const auto memory = std::uint64_t(method.Memory);
         if (method.Runs == TInitialRuns::InMemory) {
-            former = std::make_unique<TChunkFormer>(stream, n, memory, method.Block, ticker, observer);
+            former = std::make_unique<TChunkFormer>(stream, n, memory, method.Block, ticker, observer,
+                                                    parallel.get(), &temps);
         } else {
             former = std::make_unique<THeapFormer>(stream, n, memory, method.Block, ticker, observer);
         }
     } else {
-        runs = FormRuns(stream, n, method, ticker, observer, result.Comparisons);
+        runs = FormRuns(stream, n, method, ticker, observer, result.Comparisons, parallel.get());
+        if (parallel != nullptr) {
+            std::vector<TFileStream*> streams{&stream};
+            parallel->Fold(streams, counter.Counts);
+        }
         result.InitialRuns = runs.Count();
         if (observer != nullptr) {
             if (method.Runs != TInitialRuns::Straight) {
@@ -1090,8 +1225,9 @@ TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSort
     }
     // Natural runs are found again on every pass: runs that meet on a file join there.
     TFileTapes tapes(stream, temps, method.Block, ticker, observer, pageCache, counter, log, former.get(),
-                     method.Runs == TInitialRuns::Natural);
+                     method.Runs == TInitialRuns::Natural, parallel.get());
     result.Passes = RunMergeScheme(method, RunGroupsOf(runs), tapes, formed);
+    tapes.Sync();
     if (former != nullptr) {
         result.InitialRuns = former->Lengths.size();
         result.Comparisons += former->Compared;

@@ -705,8 +705,10 @@ TSortRecord RecordSort(TFileStream& stream, const std::string& tempFolder, const
     for (std::int32_t& value : data) {
         value = ReadValue(stream);
     }
-    TSortRecorder recorder(std::move(data), method);
-    SortWithMethod(stream, method, &recorder, tempFolder);
+    TSortMethod oneThread = method;
+    oneThread.Threads = 1;
+    TSortRecorder recorder(std::move(data), oneThread);
+    SortWithMethod(stream, oneThread, &recorder, tempFolder);
     return recorder.Record();
 }
 

@@ -315,7 +315,9 @@ private:
 // Sorts the stream's values with SortWithMethod by method (the default method is
 // SortKelvaro's sort, call for call), its temp files in tempFolder (the current
 // directory when empty), and returns the record of every call it made. Reads the
-// values first (not recorded). Throws what the sort throws.
+// values first (not recorded). Throws what the sort throws. A record is made with one
+// thread: the method's Threads is taken as 1, so that every value is heard in the order
+// one thread moves it.
 TSortRecord RecordSort(TFileStream& stream, const std::string& tempFolder, const TSortMethod& method = TSortMethod());
 
 }  // namespace kelvaro
