@@ -951,15 +951,34 @@ private:
             }
             return;
         }
-        if (Moves_ == nullptr && !FindsRuns_) {
-            // Block by block, in parts that end where a progress report is due.
-            Read_[std::size_t(from)] += values;
-            while (values > 0) {
-                const std::uint64_t part = std::min(values, Ticker_.ValuesToReport());
+        if (Moves_ == nullptr) {
+            // Block by block, in parts that end where a progress report is due; where the
+            // runs are found again, the run's first and last values taken one by one.
+            const auto one = [&] {
+                const std::int32_t value = reader.Next();
+                ++Read_[std::size_t(from)];
+                writer.Put(value);
+                Moved();
+                return value;
+            };
+            if (run) {
+                first = one();
+                last = first;
+            }
+            std::uint64_t middle = run ? values - std::min<std::uint64_t>(values, 2) : values;
+            Read_[std::size_t(from)] += middle;
+            while (middle > 0) {
+                const std::uint64_t part = std::min(middle, Ticker_.ValuesToReport());
                 reader.CopyTo(writer, part);
                 Written_ += part;
                 Ticker_.Values(part);
-                values -= part;
+                middle -= part;
+            }
+            if (run && values > 1) {
+                last = one();
+            }
+            if (run) {
+                RunWritten(to, first, last);
             }
             return;
         }
