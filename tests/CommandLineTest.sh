@@ -339,6 +339,12 @@ grep -qx 'Распределение, уровень 6: 13 и 8 серий, фи
   fail "--trace: last line: $(tail -n 1 out)"
 run --worst --step 21 --tests 1 --scheme polyphase --ways 2 --trace trace.txt >/dev/null 2>&1 || fail "--trace FILE"
 cmp -s out trace.txt || fail "--trace FILE differs from --trace -"
+# Random data drawn from the clock: the listing is of the values the run sorted, the
+# data file's after it.
+fresh
+run --step 30 --tests 2 --trace - >out 2>/dev/null || fail "--trace - of the clock's data"
+[[ "$(tail -n 1 out)" == "Данные после сортировки: $(od -An -td4 -v TestFile.txt | xargs)" ]] ||
+  fail "--trace lists other data than the run sorted: $(tail -n 1 out)"
 
 # An error of the run: status 1 and its message on one line, as the window words it, and
 # nothing made. A temp file that no sort could write is refused so, before the fill.
