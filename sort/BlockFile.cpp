@@ -29,24 +29,25 @@ void Moved(TSharedPosition* shared, std::int64_t& offset, std::int64_t bytes) {
 }  // namespace
 
 TBlockBuffer AlignedBlockBuffer(std::size_t bytes) {
-    void* memory = std::aligned_alloc(BufferAlign, (bytes + BufferAlign - 1) / BufferAlign * BufferAlign);
+    const std::size_t size = (std::max<std::size_t>(bytes, 1) + BufferAlign - 1) / BufferAlign * BufferAlign;
+    void* memory = TakeBuffer(size, BufferAlign, false);
     if (memory == nullptr) {
         throw std::bad_alloc();
     }
-    return TBlockBuffer(static_cast<unsigned char*>(memory));
+    return TBlockBuffer(static_cast<unsigned char*>(memory), TAlignedFree{size});
 }
 
 void* AllocateBufferMemory(std::size_t bytes) {
-    const std::size_t align = bytes >= HugeBytes ? HugeBytes : BufferAlign;
-    void* memory = nullptr;
-    if (::posix_memalign(&memory, align, std::max<std::size_t>(bytes, 1)) != 0) {
+    const bool huge = bytes >= HugeBytes;
+    void* memory = TakeBuffer(bytes, huge ? HugeBytes : BufferAlign, huge);
+    if (memory == nullptr) {
         throw std::bad_alloc();
     }
-    if (bytes >= HugeBytes) {
-        // Only advice: where the system has no huge pages, the memory is as good.
-        ::madvise(memory, bytes / HugeBytes * HugeBytes, MADV_HUGEPAGE);
-    }
     return memory;
+}
+
+void FreeBufferMemory(void* memory, std::size_t bytes) noexcept {
+    GiveBackBuffer(memory, bytes, bytes >= HugeBytes ? HugeBytes : BufferAlign);
 }
 
 TBlockReader::TBlockReader(TFileStream& stream, std::int32_t block, TSharedPosition* shared)

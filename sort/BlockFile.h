@@ -5,6 +5,7 @@
 // Threading: as the stream they move values on (FileStream.h).
 #pragma once
 
+#include "BufferPool.h"
 #include "FileStream.h"
 
 #include <cstddef>
@@ -32,8 +33,10 @@ inline constexpr bool FileOrderInMemory = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIA
 // cache lines, vector loads of it never split one, and a file past the page cache
 // (O_DIRECT, TFileStream::PassPageCache) can read and write it as it is.
 inline constexpr std::size_t BufferAlign = 4096;
+// Its memory goes back to the buffers kept for the next sort (BufferPool.h).
 struct TAlignedFree {
-    void operator()(unsigned char* bytes) const { std::free(bytes); }
+    std::size_t Bytes = 0;
+    void operator()(unsigned char* bytes) const { GiveBackBuffer(bytes, Bytes, BufferAlign); }
 };
 using TBlockBuffer = std::unique_ptr<unsigned char[], TAlignedFree>;
 // A buffer of at least bytes bytes; std::bad_alloc when there is no memory for it.
@@ -46,8 +49,10 @@ TBlockBuffer AlignedBlockBuffer(std::size_t bytes);
 // value is left as the memory has it until something is put there (resize reserves
 // room for a read, it doesn't zero what the read will bring).
 inline constexpr std::size_t HugeBytes = std::size_t(2) << 20;
-// Memory for bytes bytes, aligned as above; std::bad_alloc when there is none.
+// Memory for bytes bytes, aligned as above, kept memory first (BufferPool.h);
+// std::bad_alloc when there is none. FreeBufferMemory gives it back.
 void* AllocateBufferMemory(std::size_t bytes);
+void FreeBufferMemory(void* memory, std::size_t bytes) noexcept;
 template <class T>
 struct TBufferAllocator {
     using value_type = T;
@@ -60,7 +65,7 @@ struct TBufferAllocator {
         }
         return static_cast<T*>(AllocateBufferMemory(count * sizeof(T)));
     }
-    void deallocate(T* values, std::size_t) noexcept { std::free(values); }
+    void deallocate(T* values, std::size_t count) noexcept { FreeBufferMemory(values, count * sizeof(T)); }
     template <class U>
     void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>) {
         ::new (static_cast<void*>(at)) U;

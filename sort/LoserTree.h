@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace kelvaro {
@@ -29,16 +30,16 @@ public:
 
     // The source whose head goes out next: of the live ones, the least head, and of
     // equal heads the highest index; Ways() when none is live.
-    int Top() const { return Top_ == Dead ? Ways_ : SourceOf(Top_); }
+    int Top() const { return Top_ == Dead ? Ways_ : Source_[std::size_t(LeafOf(Top_))]; }
     // Top() and its head, for a Top() that is live.
-    int TopSource() const { return SourceOf(Top_); }
+    int TopSource() const { return Source_[std::size_t(LeafOf(Top_))]; }
     std::int32_t TopHead() const { return static_cast<std::int32_t>(Top_ >> 5); }
 
     // The top source offers head next (its head went out and it has another value).
     // Top() must be live. At most ceil(log2 s) <= ceil(log2 ways) comparisons.
     void ReplaceTop(std::int32_t head) {
-        const int leaf = Leaf_[std::size_t(SourceOf(Top_))];
-        const std::int64_t key = Key(head, SourceOf(Top_));
+        const int leaf = LeafOf(Top_);
+        const std::int64_t key = Key(head, leaf);
         if (DeadLeaves_ == 0) {
             // Every node on the way up holds a live head: each level compares two.
             Comparisons_ += std::uint64_t(Levels_);
@@ -51,10 +52,28 @@ public:
     // The top source has no more values in this selection. Top() must be live. At
     // most ceil(log2 s) - 1 comparisons.
     void RemoveTop() {
-        const int leaf = Leaf_[std::size_t(SourceOf(Top_))];
+        const int leaf = LeafOf(Top_);
         ++DeadLeaves_;
         Top_ = ReplayCounted(Dead, leaf);
     }
+
+    // A stretch of count values taken at once: each goes out to out in turn, the top's
+    // head, and its source offers next the value at next[l] for its leaf l, which then
+    // moves on by one, as count rounds of ReplaceTop, match for match and counted alike.
+    // No source runs out in the stretch: each live leaf's next[l] has as many values as
+    // it will be taken, and one more (read before its turn, so that the tree needn't
+    // wait for the load); next[l] is nullptr for a leaf that isn't live.
+    // With heads (each live leaf's head now, by leaf), a long stretch is split by rank
+    // into StretchParts parts, each merged on a tree of its own and all in turn: the
+    // same values out, the same comparisons counted (a match's count depends only on
+    // which leaves are live), and the tree left as the whole stretch would leave it
+    // (a tree of losers' nodes are a function of its leaves' keys).
+    void TakeStretch(std::int32_t* out, std::size_t count, const std::int32_t** next,
+                     const std::int32_t* heads = nullptr);
+    static constexpr int StretchParts = 2;
+    static constexpr std::size_t InterleaveFrom = 1024;
+    // The leaf of a source live since Start (the stretch's next is by leaf).
+    int LeafOf(int source) const { return Leaf_[std::size_t(source)]; }
 
     int Ways() const { return Ways_; }
 
@@ -63,14 +82,23 @@ public:
     std::uint64_t Comparisons() const { return Comparisons_; }
 
 private:
-    // A head and its source as one number whose order is the selection's: the value
-    // in the high bits, the source's index reversed in the low ones; a source with
-    // nothing to offer is Dead, above every live key.
+    // A head and its leaf as one number whose order is the selection's: the value in
+    // the high bits, the leaf reversed in the low ones (the leaves are in the sources'
+    // order, so of equal heads the higher source's comes first); a source with nothing
+    // to offer is Dead, above every live key.
     static constexpr std::int64_t Dead = INT64_MAX;
-    static std::int64_t Key(std::int32_t head, int source) {
-        return std::int64_t(head) * 32 + (31 - source);
-    }
-    static int SourceOf(std::int64_t key) { return 31 - int(key & 31); }
+    static std::int64_t Key(std::int32_t head, int leaf) { return std::int64_t(head) * 32 + (31 - leaf); }
+    static int LeafOf(std::int64_t key) { return 31 - int(key & 31); }
+    template <int Levels>
+    void TakeStretchAt(std::int32_t* out, std::size_t count, const std::int32_t** next, const std::int32_t* heads);
+    struct TPart;
+    template <int Levels>
+    static void TakeOne(TPart& part, std::int64_t& top, std::int32_t*& out, std::uint64_t& compared);
+    template <int Levels, int Parts>
+    static void TakeParts(TPart* const* parts, const std::size_t* counts);
+    // The nodes of a tree over leaves keys (a power of two of them), each the loser of its
+    // match, and its winner; nothing counted.
+    static std::int64_t Build(const std::int64_t* keys, int leaves, std::int64_t* nodes);
 
     // A live key goes up from leaf, each node keeping the loser of its match: the
     // winner's key. Without a branch: which side wins is as good as random in a merge.
@@ -117,6 +145,7 @@ private:
     std::uint64_t Comparisons_ = 0;
     std::array<std::int64_t, MaxWays> Nodes_{};  // node 1 ... Leaves_ - 1: the key that lost there
     std::array<int, MaxWays> Leaf_{};            // each live source's leaf
+    std::array<int, MaxWays> Source_{};          // each live leaf's source
 };
 
 }  // namespace kelvaro

@@ -81,26 +81,23 @@ void WriteValuesAt(TParallel& parallel, const TFileStream& file, int number, std
     }
 }
 
-// Memory for count values, on a page's boundary; ESortError naming what it is for.
-// A chunk's worth (2 MiB or more) on a huge page's boundary, asked for in huge pages:
-// the first touch of fresh memory, a fault a page, costs more than its sort otherwise.
-std::int32_t* AllocateValues(std::uint64_t count) {
+// Memory for count values, on a page's boundary, kept memory first (BufferPool.h);
+// ESortError naming what it is for. A chunk's worth (2 MiB or more) on a huge page's
+// boundary, asked for in huge pages: the first touch of fresh memory, a fault a page,
+// costs more than its sort otherwise.
+TValues AllocateValues(std::uint64_t count) {
     constexpr std::size_t HugePage = std::size_t(2) << 20;
-    void* memory = nullptr;
     const std::size_t bytes = std::size_t(std::max<std::uint64_t>(count, 1)) * 4;
     const std::size_t align = bytes >= HugePage ? HugePage : 4096;
     const std::size_t size = (bytes + align - 1) / align * align;
-    if (count > SIZE_MAX / 8 || ::posix_memalign(&memory, align, size) != 0) {
+    void* const memory = count > SIZE_MAX / 8 ? nullptr : TakeBuffer(size, align, align == HugePage);
+    if (memory == nullptr) {
         throw ETextError(
             KELVARO_TRANSLATE_NOOP("kelvaro", "Не хватает памяти на %1 значений для начальных серий (%2 байт)"),
             {std::to_string(count), std::to_string(count * 4)});
     }
-    if (align == HugePage) {
-        ::madvise(memory, size, MADV_HUGEPAGE);  // a hint: without it, pages of 4 KiB
-    }
-    return static_cast<std::int32_t*>(memory);
+    return TValues(static_cast<std::int32_t*>(memory), TGiveBack{size, align});
 }
-void FreeValues(std::int32_t* values) { std::free(values); }
 
 // Splits runs (k of them, lengths given) into parts at ranks total p / parts: positions
 // [p * k + i] for part boundary p = 0 ... parts, value(i, j) as SplitAtRank's.
@@ -122,6 +119,10 @@ std::vector<std::uint64_t> Splitters(TParallel& parallel, int k, const std::uint
     return positions;
 }
 
+// The least stretch of values a merge hands to the tree's own loop: below it, finding
+// the stretch costs about what it saves.
+constexpr std::size_t StretchFrom = 32;
+
 // A k-way merge of sources, each a sequence handed out a buffer at a time, through a
 // tree of losers: next(i, buffer) refills source i's buffer and says how many values it
 // holds (0: none left); put(values, count) takes the output's values. The tree's
@@ -141,7 +142,44 @@ std::uint64_t MergeSources(int k, std::int32_t* const* buffers, Refill refill, P
     }
     tree.Start(heads, live);
     std::size_t filled = 0;
+    std::size_t steps = 0;  // value by value before the next stretch is looked for
     for (int best = tree.Top(); best < k; best = tree.Top()) {
+        if (steps == 0) {
+            // As long as no source's buffer runs out and the output's doesn't fill, the
+            // tree takes the values on its own.
+            std::size_t run = outCapacity - filled;
+            for (int i = 0; i < k; ++i) {
+                if (have[i] > 0) {
+                    const std::size_t after = have[i] - at[i] - 1;  // values behind the head
+                    run = std::min(run, after > 0 ? after - 1 : 0);
+                }
+            }
+            if (run >= StretchFrom) {
+                const std::int32_t* next[TLoserTree::MaxWays] = {};
+                std::int32_t leafHeads[TLoserTree::MaxWays] = {};
+                for (int i = 0; i < k; ++i) {
+                    if (have[i] > 0) {
+                        next[tree.LeafOf(i)] = buffers[i] + at[i] + 1;
+                        leafHeads[tree.LeafOf(i)] = heads[i];
+                    }
+                }
+                tree.TakeStretch(out + filled, run, next, leafHeads);
+                for (int i = 0; i < k; ++i) {
+                    if (have[i] > 0) {
+                        at[i] = std::size_t(next[tree.LeafOf(i)] - buffers[i]) - 1;
+                        heads[i] = buffers[i][at[i]];
+                    }
+                }
+                filled += run;
+                if (filled == outCapacity) {
+                    put(out, filled);
+                    filled = 0;
+                }
+                continue;
+            }
+            steps = StretchFrom;
+        }
+        --steps;
         out[filled++] = heads[best];
         if (filled == outCapacity) {
             put(out, filled);
@@ -384,7 +422,7 @@ std::uint64_t ParallelMergeRuns(TParallel& parallel, const std::vector<TRunOnFil
         std::uint64_t next[TLoserTree::MaxWays];
         std::uint64_t left[TLoserTree::MaxWays];
         std::uint64_t outAt = outStart;
-        std::vector<std::unique_ptr<std::int32_t[], void (*)(std::int32_t*)>> owned;
+        std::vector<TValues> owned;
         std::int32_t* buffers[TLoserTree::MaxWays];
         std::size_t sizes[TLoserTree::MaxWays];
         for (int i = 0; i < k; ++i) {
@@ -393,10 +431,10 @@ std::uint64_t ParallelMergeRuns(TParallel& parallel, const std::vector<TRunOnFil
             left[i] = at[std::size_t((p + 1) * k + i)] - from;
             outAt += from;
             sizes[i] = std::size_t(std::min<std::uint64_t>(left[i], buffer));
-            owned.emplace_back(AllocateValues(sizes[i]), FreeValues);
+            owned.push_back(AllocateValues(sizes[i]));
             buffers[i] = owned.back().get();
         }
-        const std::unique_ptr<std::int32_t[], void (*)(std::int32_t*)> output(AllocateValues(buffer), FreeValues);
+        const TValues output = AllocateValues(buffer);
         compared[std::size_t(p)] = MergeSources(
             k, buffers,
             [&](int i) -> std::size_t {
@@ -431,7 +469,7 @@ TChunkPipeline::TChunkPipeline(TParallel& parallel, const TFileStream& data, std
     : Parallel_(parallel), Data_(data), N_(n), Memory_(memory) {
     const std::uint64_t size = std::min(memory, n);
     for (int i = 0; i < 3; ++i) {
-        Buffers_.emplace_back(AllocateValues(size), FreeValues);
+        Buffers_.push_back(AllocateValues(size));
     }
 }
 

@@ -35,6 +35,7 @@
 // the next block.
 #pragma once
 
+#include "BufferPool.h"
 #include "FileStream.h"
 
 #include <atomic>
@@ -48,6 +49,15 @@
 #include <vector>
 
 namespace kelvaro {
+
+// Values in memory of the sort's own, given back to the buffers kept for the next sort
+// (BufferPool.h) when done with.
+struct TGiveBack {
+    std::size_t Bytes = 0;
+    std::size_t Align = 0;
+    void operator()(std::int32_t* values) const { GiveBackBuffer(values, Bytes, Align); }
+};
+using TValues = std::unique_ptr<std::int32_t[], TGiveBack>;
 
 // The threads' calls on one file, folded into the file's stream and the sort's
 // transfer counter by the sort's own thread (TParallel::Fold).
@@ -182,7 +192,7 @@ private:
     std::uint64_t Memory_;
     std::uint64_t ReadStart_ = 0;  // the chunk read ahead, or to be read next
     std::uint64_t ReadCount_ = 0;
-    std::vector<std::unique_ptr<std::int32_t[], void (*)(std::int32_t*)>> Buffers_;
+    std::vector<TValues> Buffers_;
     int Reading_ = 0;  // the buffer being read into
     int Spare_ = 1;    // the buffer free for the sort's scratch
     int Writing_ = 2;  // the buffer whose values the write behind writes

@@ -662,6 +662,9 @@ private:
     // The least merge (the values of one run from each input) split over the threads:
     // below it, starting the threads costs more than the merge.
     static constexpr std::uint64_t ParallelMergeValues = std::uint64_t(1) << 15;
+    // The least stretch of values a block merge hands to the tree's own loop: below it,
+    // finding the stretch costs about what it saves.
+    static constexpr std::uint64_t MinStretch = 32;
 
     // count merges as Merge's, each by ParallelMergeRuns from the places the readers and
     // the writer have reached; the readers and the writer go on after them (an input read
@@ -857,48 +860,100 @@ private:
             std::int32_t last = first;
             while (total > 0) {
                 const std::uint64_t stretch = std::min(total, Ticker_.ValuesToReport());
-                for (std::uint64_t k = 0; k < stretch; ++k) {
-                    const int best = tree.TopSource();
-                    last = tree.TopHead();
-                    *put++ = last;
-                    if (put == putEnd) {
-                        writer.PutUpTo(put);
-                        put = writer.WindowBegin();
+                std::uint64_t k = 0;
+                while (k < stretch) {
+                    // As long as no input runs out of its run, its window or its file and
+                    // the block out doesn't fill, the tree takes the values on its own.
+                    std::uint64_t run = std::min(stretch - k, std::uint64_t(putEnd - put));
+                    for (int i = 0; i < m; ++i) {
+                        if (left[i] > 0) {
+                            const auto window = std::uint64_t(end[i] - next[i]);
+                            std::uint64_t room = std::min(left[i] - 1, window > 0 ? window - 1 : 0);
+                            if constexpr (ReadAhead) {
+                                room = std::min(room, unread[i]);
+                            }
+                            run = std::min(run, room);
+                        }
                     }
-                    const bool more = --left[best] > 0;
-                    std::int32_t head = 0;
-                    if constexpr (ReadAhead) {
-                        // The next run's value, or the end found, read as soon as this one is out.
-                        if (unread[best] > 0) {
+                    if (run >= MinStretch) {
+                        const std::int32_t* at[MaxWays] = {};
+                        std::int32_t heads[MaxWays] = {};
+                        for (int i = 0; i < m; ++i) {
+                            if (left[i] > 0) {
+                                at[tree.LeafOf(i)] = next[i];
+                                // An input read ahead has its head in hand; another read
+                                // it from its window last.
+                                heads[tree.LeafOf(i)] = ReadAhead ? hand[i] : next[i][-1];
+                            }
+                        }
+                        tree.TakeStretch(put, std::size_t(run), at, heads);
+                        for (int i = 0; i < m; ++i) {
+                            const std::int32_t* const moved = at[tree.LeafOf(i)];
+                            if (left[i] > 0 && moved != next[i]) {
+                                const auto taken = std::uint64_t(moved - next[i]);
+                                left[i] -= taken;
+                                next[i] = moved;
+                                if constexpr (ReadAhead) {
+                                    unread[i] -= taken;
+                                    hand[i] = moved[-1];
+                                    after[i] = *moved;
+                                }
+                            }
+                        }
+                        put += run;
+                        last = put[-1];
+                        if (put == putEnd) {
+                            writer.PutUpTo(put);
+                            put = writer.WindowBegin();
+                        }
+                        k += run;
+                        continue;
+                    }
+                    // Value by value until the input short of values has been taken from.
+                    const std::uint64_t steps = std::min<std::uint64_t>(stretch - k, MinStretch);
+                    for (std::uint64_t step = 0; step < steps; ++step, ++k) {
+                        const int best = tree.TopSource();
+                        last = tree.TopHead();
+                        *put++ = last;
+                        if (put == putEnd) {
+                            writer.PutUpTo(put);
+                            put = writer.WindowBegin();
+                        }
+                        const bool more = --left[best] > 0;
+                        std::int32_t head = 0;
+                        if constexpr (ReadAhead) {
+                            // The next run's value, or the end found, read as soon as this one is out.
+                            if (unread[best] > 0) {
+                                if (next[best] == end[best]) {
+                                    readers[best]->RefillWindow();
+                                    next[best] = readers[best]->WindowBegin();
+                                    end[best] = readers[best]->WindowEnd();
+                                    after[best] = *next[best];
+                                }
+                                // The value after it in the buffer was loaded one value before:
+                                // the tree needn't wait for the load.
+                                hand[best] = after[best];
+                                const std::int32_t* const at = ++next[best];
+                                after[best] = *(at < end[best] ? at : at - 1);
+                                --unread[best];
+                            } else {
+                                readers[best]->ReadEnd();
+                                next[best] = end[best] = readers[best]->WindowEnd();
+                            }
+                            head = hand[best];
+                        } else if (more) {
                             if (next[best] == end[best]) {
                                 readers[best]->RefillWindow();
                                 next[best] = readers[best]->WindowBegin();
                                 end[best] = readers[best]->WindowEnd();
-                                after[best] = *next[best];
                             }
-                            // The value after it in the buffer was loaded one value before:
-                            // the tree needn't wait for the load.
-                            hand[best] = after[best];
-                            const std::int32_t* const at = ++next[best];
-                            after[best] = *(at < end[best] ? at : at - 1);
-                            --unread[best];
+                            head = *next[best]++;
+                        }
+                        if (more) {
+                            tree.ReplaceTop(head);
                         } else {
-                            readers[best]->ReadEnd();
-                            next[best] = end[best] = readers[best]->WindowEnd();
+                            tree.RemoveTop();
                         }
-                        head = hand[best];
-                    } else if (more) {
-                        if (next[best] == end[best]) {
-                            readers[best]->RefillWindow();
-                            next[best] = readers[best]->WindowBegin();
-                            end[best] = readers[best]->WindowEnd();
-                        }
-                        head = *next[best]++;
-                    }
-                    if (more) {
-                        tree.ReplaceTop(head);
-                    } else {
-                        tree.RemoveTop();
                     }
                 }
                 total -= stretch;

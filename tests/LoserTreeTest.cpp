@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <random>
@@ -244,6 +245,112 @@ TEST(LoserTree, NoLiveSourceAndOneSource) {
     EXPECT_EQ(single.Top(), 1);
     EXPECT_THROW(TLoserTree(0), std::out_of_range);
     EXPECT_THROW(TLoserTree(TLoserTree::MaxWays + 1), std::out_of_range);
+}
+
+// A merge that takes a stretch at once (TakeStretch, split in parts or not) against one
+// that takes the same values one by one: the same values out, the same comparisons,
+// and the tree left as the one by one's, so that the rest of the merge goes alike; with
+// sources empty from the start and one run out before the stretch (dead leaves).
+TEST(LoserTree, AStretchTakesWhatReplaceTopWould) {
+    std::mt19937 engine(41);
+    for (int ways : {1, 2, 3, 5, 6, 8, 11, 16}) {
+        for (const THeads kind : {THeads::RandomWide, THeads::RandomFew, THeads::Equal, THeads::Extremes}) {
+            for (const bool split : {false, true}) {
+                const std::string what = std::to_string(ways) + " ways, heads " + std::to_string(int(kind)) +
+                                         (split ? ", split" : ", whole");
+                std::vector<Values> sources(static_cast<std::size_t>(ways));
+                for (int i = 0; i < ways; ++i) {
+                    // Source 1 is empty, source 2 runs out early, the others are long.
+                    const std::size_t length = i == 1 && ways > 2 ? 0 : i == 2 ? 3 : 3000 + engine() % 2000;
+                    Values& source = sources[std::size_t(i)];
+                    for (std::size_t j = 0; j < length; ++j) {
+                        switch (kind) {
+                        case THeads::RandomWide: source.push_back(std::int32_t(engine())); break;
+                        case THeads::RandomFew: source.push_back(std::int32_t(engine() % 4) - 2); break;
+                        case THeads::Equal: source.push_back(5); break;
+                        default: source.push_back(engine() % 2 ? INT32_MIN : INT32_MAX); break;
+                        }
+                    }
+                    if (i == 2) {
+                        // Below the others' values (of the extremes, among them): it runs
+                        // out within the first values.
+                        source.assign(source.size(), kind == THeads::Equal ? 4 : kind == THeads::RandomFew ? -3 : INT32_MIN);
+                    }
+                    std::sort(source.begin(), source.end());
+                }
+                bool live[TLoserTree::MaxWays] = {};
+                Values heads(TLoserTree::MaxWays);
+                for (int i = 0; i < ways; ++i) {
+                    live[i] = !sources[std::size_t(i)].empty();
+                    heads[std::size_t(i)] = live[i] ? sources[std::size_t(i)][0] : 0;
+                }
+                TLoserTree one(ways);
+                one.Start(heads.data(), live);
+                TLoserTree stretch = one;
+                std::vector<std::size_t> at(static_cast<std::size_t>(ways), 0);
+                // One by one on a tree, as a merge takes: the values out.
+                const auto take = [&](TLoserTree& tree, std::vector<std::size_t>& where, Values& out) {
+                    const auto i = std::size_t(tree.Top());
+                    out.push_back(sources[i][where[i]]);
+                    if (++where[i] < sources[i].size()) {
+                        tree.ReplaceTop(sources[i][where[i]]);
+                    } else {
+                        tree.RemoveTop();
+                    }
+                };
+                Values outOne, outStretch;
+                while (ways > 2 && at[2] < sources[2].size()) {  // source 2 runs out
+                    take(one, at, outOne);
+                }
+                std::vector<std::size_t> atStretch = at;
+                outStretch = outOne;
+                stretch = one;
+                // The stretch: no live source runs out, and each has one value more.
+                std::size_t count = SIZE_MAX;
+                for (int i = 0; i < ways; ++i) {
+                    const Values& source = sources[std::size_t(i)];
+                    if (at[std::size_t(i)] < source.size()) {
+                        count = std::min(count, source.size() - at[std::size_t(i)] - 2);
+                    }
+                }
+                ASSERT_GE(count, TLoserTree::InterleaveFrom) << what;
+                const std::uint64_t before = one.Comparisons();
+                for (std::size_t c = 0; c < count; ++c) {
+                    take(one, at, outOne);
+                }
+                const std::int32_t* next[TLoserTree::MaxWays] = {};
+                std::int32_t leafHeads[TLoserTree::MaxWays] = {};
+                for (int i = 0; i < ways; ++i) {
+                    const Values& source = sources[std::size_t(i)];
+                    if (atStretch[std::size_t(i)] < source.size()) {
+                        next[stretch.LeafOf(i)] = source.data() + atStretch[std::size_t(i)] + 1;
+                        leafHeads[stretch.LeafOf(i)] = source[atStretch[std::size_t(i)]];
+                    }
+                }
+                outStretch.resize(outStretch.size() + count);
+                stretch.TakeStretch(outStretch.data() + outStretch.size() - count, count, next,
+                                    split ? leafHeads : nullptr);
+                ASSERT_EQ(outStretch, outOne) << what;
+                EXPECT_EQ(stretch.Comparisons(), one.Comparisons()) << what << ", " << one.Comparisons() - before;
+                for (int i = 0; i < ways; ++i) {
+                    const Values& source = sources[std::size_t(i)];
+                    if (atStretch[std::size_t(i)] < source.size()) {
+                        atStretch[std::size_t(i)] = std::size_t(next[stretch.LeafOf(i)] - source.data()) - 1;
+                    }
+                }
+                EXPECT_EQ(atStretch, at) << what;
+                // The rest of the merge, one by one on both.
+                while (one.Top() < ways) {
+                    ASSERT_EQ(stretch.Top(), one.Top()) << what;
+                    take(one, at, outOne);
+                    take(stretch, atStretch, outStretch);
+                }
+                EXPECT_EQ(stretch.Top(), ways) << what;
+                EXPECT_EQ(outStretch, outOne) << what;
+                EXPECT_EQ(stretch.Comparisons(), one.Comparisons()) << what;
+            }
+        }
+    }
 }
 
 }  // namespace
