@@ -1,5 +1,6 @@
 #include "RunThread.h"
 
+#include "BufferPool.h"
 #include "ErrorBoundary.h"
 #include "MethodModels.h"
 #include "Posix.h"
@@ -174,5 +175,7 @@ void TRunThread::Run(const TRunSettings& settings) {
     } catch (...) {
         error = ErrorMessage(std::current_exception());
     }
+    // The tests of a run share their buffers; between runs the memory is the system's.
+    kelvaro::ReleaseKeptBuffers();
     emit RunEnded(error);
 }
