@@ -468,7 +468,7 @@ std::uint64_t ParallelMergeRuns(TParallel& parallel, const std::vector<TRunOnFil
 TChunkPipeline::TChunkPipeline(TParallel& parallel, const TFileStream& data, std::uint64_t n, std::uint64_t memory)
     : Parallel_(parallel), Data_(data), N_(n), Memory_(memory) {
     const std::uint64_t size = std::min(memory, n);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         Buffers_.push_back(AllocateValues(size));
     }
 }
@@ -502,21 +502,24 @@ std::uint64_t TChunkPipeline::Next(const TFileStream& out, int outNumber, std::i
     const int current = Reading_;
     const std::uint64_t count = ReadCount_;
     ReadStart_ += count;
-    // The next chunk comes in while this one sorts: into the spare buffer.
+    // The next chunk comes in while this one sorts: into the spare buffer. The sort's
+    // scratch is a fourth buffer, so that it needn't wait for the write behind.
     std::swap(Reading_, Spare_);
     if (ReadStart_ < N_) {
         StartRead();
     }
     std::int32_t* values = Buffers_[std::size_t(current)].get();
-    const bool inScratch = ParallelSortChunk(Parallel_, values, Buffers_[std::size_t(Writing_)].get(),
-                                             std::size_t(count), [this] { Parallel_.Wait(Write_); });
+    const bool inScratch =
+        ParallelSortChunk(Parallel_, values, Buffers_[std::size_t(Scratch_)].get(), std::size_t(count), {});
     Parallel_.Wait(Write_);
-    if (!inScratch) {
+    if (inScratch) {
+        // The sorted chunk is written from the scratch; the buffer written last is the
+        // next scratch, and the chunk's own (Spare_ now) is free.
+        std::swap(Scratch_, Writing_);
+    } else {
         // The sorted chunk is written from where it is; the buffer written last is spare.
         Spare_ = Writing_;
         Writing_ = current;
-    } else {
-        Spare_ = current;
     }
     std::int32_t* sorted = Buffers_[std::size_t(Writing_)].get();
     const TFileStream* file = &out;

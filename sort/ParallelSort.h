@@ -167,7 +167,8 @@ std::uint64_t ParallelMergeRuns(TParallel& parallel, const std::vector<TRunOnFil
 
 // The in-memory formation's chunks on the parallel's threads: the next chunk read from
 // the data file while the current one sorts, the last one written while the next one
-// is read and sorted (three chunk buffers, double buffering around the sort).
+// is read and sorted (four chunk buffers: double buffering around the sort, and the
+// sort's merge into a buffer of its own, so that it needn't wait for the write).
 class TChunkPipeline {
 public:
     // Chunks of memory values of the n values of data (file number 0).
@@ -194,8 +195,9 @@ private:
     std::uint64_t ReadCount_ = 0;
     std::vector<TValues> Buffers_;
     int Reading_ = 0;  // the buffer being read into
-    int Spare_ = 1;    // the buffer free for the sort's scratch
-    int Writing_ = 2;  // the buffer whose values the write behind writes
+    int Spare_ = 1;    // a buffer free for the next read
+    int Scratch_ = 2;  // a buffer free for the sort's merge
+    int Writing_ = 3;  // the buffer whose values the write behind writes
     TParallel::TJob Read_;
     TParallel::TJob Write_;
 };
