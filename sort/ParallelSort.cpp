@@ -99,6 +99,10 @@ TValues AllocateValues(std::uint64_t count) {
     return TValues(static_cast<std::int32_t*>(memory), TGiveBack{size, align});
 }
 
+// The parts of a merge on each thread: the threads take them one after another, so that
+// one slower than the others (a core shared, a part with more calls) holds up less.
+constexpr int PartsAThread = 4;
+
 // Splits runs (k of them, lengths given) into parts at ranks total p / parts: positions
 // [p * k + i] for part boundary p = 0 ... parts, value(i, j) as SplitAtRank's.
 template <class Value>
@@ -370,8 +374,8 @@ bool ParallelSortChunk(TParallel& parallel, std::int32_t* values, std::int32_t* 
         beforeMerge();
     }
     const std::vector<std::uint64_t> at =
-        Splitters(parallel, slices, lengths, slices, [&](int i, std::uint64_t j) { return starts[i][j]; });
-    parallel.Run(slices, [&](int p) {
+        Splitters(parallel, slices, lengths, slices * PartsAThread, [&](int i, std::uint64_t j) { return starts[i][j]; });
+    parallel.Run(slices * PartsAThread, [&](int p) {
         std::int32_t* sources[TLoserTree::MaxWays];
         std::uint64_t left[TLoserTree::MaxWays];
         std::uint64_t outAt = 0;
@@ -409,7 +413,7 @@ std::uint64_t ParallelMergeRuns(TParallel& parallel, const std::vector<TRunOnFil
     if (total == 0) {
         return 0;
     }
-    const int parts = int(std::min<std::uint64_t>(std::uint64_t(parallel.Threads()), total));
+    const int parts = int(std::min<std::uint64_t>(std::uint64_t(parallel.Threads() * PartsAThread), total));
     const std::vector<std::uint64_t> at = Splitters(parallel, k, lengths, parts, [&](int i, std::uint64_t j) {
         const TRunOnFile& run = runs[std::size_t(i)];
         std::int32_t value = 0;
