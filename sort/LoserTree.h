@@ -63,8 +63,9 @@ public:
     // No source runs out in the stretch: each live leaf's next[l] has as many values as
     // it will be taken, and one more (read before its turn, so that the tree needn't
     // wait for the load); next[l] is nullptr for a leaf that isn't live.
-    // With heads (each live leaf's head now, by leaf), a long stretch is split by rank
-    // into StretchParts parts, each merged on a tree of its own and all in turn: the
+    // With heads (each live leaf's head now, by leaf), a long stretch is split at keys
+    // near its ranks count p / StretchParts into up to StretchParts parts, each merged
+    // on a tree of its own, all in turn (InterleaveFrom values on): the
     // same values out, the same comparisons counted (a match's count depends only on
     // which leaves are live), and the tree left as the whole stretch would leave it
     // (a tree of losers' nodes are a function of its leaves' keys).
