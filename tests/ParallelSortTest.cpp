@@ -3,6 +3,7 @@
 // write that fails with 8 threads.
 #include "BlockFile.h"
 #include "Errors.h"
+#include "ParallelSort.h"
 #include "SortEngine.h"
 #include "SortFixture.h"
 #include "Splitters.h"
@@ -116,6 +117,51 @@ TEST(SplitAtRankTest, EveryRankSplitsExactly) {
     };
     for (const Case& c : cases) {
         CheckEveryRank(c.runs, c.name);
+    }
+}
+
+// A chunk sorted on threads, by slices merged: the same values as std::sort gives, in
+// scratch or in place as it says, and scratch left alone until its call before.
+TEST(ParallelSortChunkTest, EveryShapeSortsOnThreads) {
+    std::mt19937 random(11);
+    const auto make = [&](const std::string& shape, std::size_t n) {
+        Values values(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (shape == "random") {
+                values[i] = std::int32_t(random());
+            } else if (shape == "ascending") {
+                values[i] = std::int32_t(i);
+            } else if (shape == "descending") {
+                values[i] = std::int32_t(n - i);
+            } else if (shape == "few") {
+                values[i] = std::int32_t(random() % 3);
+            } else if (shape == "one value mostly") {
+                values[i] = random() % 8 == 0 ? std::int32_t(random()) : 42;
+            } else {
+                values[i] = random() % 2 ? INT32_MIN : INT32_MAX;  // the extremes
+            }
+        }
+        return values;
+    };
+    for (const int threads : {2, 3, 8}) {
+        TParallel parallel(threads, nullptr, 1);
+        for (const char* shape : {"random", "ascending", "descending", "few", "one value mostly", "extremes"}) {
+            for (const std::size_t n : {std::size_t(9000), std::size_t(100003), std::size_t(1) << 20}) {
+                Values values = make(shape, n);
+                Values expected = values;
+                std::sort(expected.begin(), expected.end());
+                Values scratch(n, -7);
+                int calledBefore = 0;
+                const bool inScratch = ParallelSortChunk(parallel, values.data(), scratch.data(), n, [&] {
+                    ++calledBefore;
+                    EXPECT_TRUE(std::all_of(scratch.begin(), scratch.end(), [](std::int32_t v) { return v == -7; }));
+                });
+                const std::string what = std::string(shape) + ", n " + std::to_string(n) + ", " +
+                                         std::to_string(threads) + " threads";
+                EXPECT_EQ(inScratch ? scratch : values, expected) << what;
+                EXPECT_EQ(calledBefore, inScratch ? 1 : 0) << what;
+            }
+        }
     }
 }
 
