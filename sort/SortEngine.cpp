@@ -33,7 +33,13 @@ namespace {
 class TTicker {
 public:
     TTicker(TSortObserver* observer, const TFileStream& data, const std::vector<TFileStream>* temps = nullptr)
-        : Observer_(observer), Data_(data), Temps_(temps), DataStart_(data.Calls()) {}
+        : Observer_(observer), Data_(data), Temps_(temps), DataStart_(data.Calls()), DataBytes_(data.Bytes()) {}
+
+    // The sort's threads make calls of their own, more than one thread's (each part of a
+    // merge reads and writes its own): the progress then counts the calls one thread
+    // would have made for the bytes moved so far, a call a block, so that it keeps pace
+    // with the one thread's estimate of the run.
+    void CountByBytes(std::int32_t block) { BlockBytes_ = 4 * std::uint64_t(std::max(block, 1)); }
 
     void Value() {
         if (Observer_ != nullptr && ++Since_ >= Observer_->ProgressEvery()) {
@@ -68,12 +74,14 @@ public:
         if (Observer_ != nullptr) {
             Since_ = 0;
             std::uint64_t calls = Data_.Calls() - DataStart_;
+            std::uint64_t bytes = Data_.Bytes() - DataBytes_;
             if (Temps_ != nullptr) {
                 for (const TFileStream& temp : *Temps_) {
                     calls += temp.Calls();
+                    bytes += temp.Bytes();
                 }
             }
-            Observer_->Progress(calls);
+            Observer_->Progress(BlockBytes_ > 0 ? bytes / BlockBytes_ : calls);
         }
     }
 
@@ -82,6 +90,8 @@ private:
     const TFileStream& Data_;
     const std::vector<TFileStream>* Temps_;
     std::uint64_t DataStart_;
+    std::uint64_t DataBytes_;
+    std::uint64_t BlockBytes_ = 0;  // counted by bytes: a block's
     std::uint64_t Since_ = 0;
 };
 
@@ -1270,6 +1280,7 @@ TSortResult SortWithMethod(TFileStream& stream, const TSortMethod& method, TSort
     if (method.Threads > 1 && !method.Direct && (observer == nullptr || !observer->WantsMoves())) {
         parallel = std::make_unique<TParallel>(
             method.Threads, [&ticker](std::uint64_t moved) { ticker.Values(moved); }, int(temps.size()) + 1);
+        ticker.CountByBytes(method.Block);
     }
     std::unique_ptr<TRunFormer> former;
     TRunLengths runs;

@@ -224,8 +224,16 @@ TEST_F(ParallelSortTest, EverySchemeAndFormationSortsOnThreads) {
     }
 }
 
+// The calls last reported as the sort's progress.
+struct TLastProgress : TSortObserver {
+    TLastProgress() : TSortObserver(4096) {}
+    void Progress(std::uint64_t callsSoFar) override { Last = callsSoFar; }
+    std::uint64_t Last = 0;
+};
+
 // Large enough that the merges split over the threads and the chunks sort on them: a
-// few methods of 10^5 ... 10^6 values, each against the same method on one thread.
+// few methods of 10^5 ... 10^6 values, each against the same method on one thread, its
+// progress too.
 TEST_F(ParallelSortTest, LargeSortsSplitTheirMergesOverTheThreads) {
     struct Case {
         TMergeScheme scheme;
@@ -250,21 +258,27 @@ TEST_F(ParallelSortTest, LargeSortsSplitTheirMergesOverTheThreads) {
         Values sorted = input;
         std::sort(sorted.begin(), sorted.end());
         std::optional<TSortResult> one;
+        std::uint64_t oneProgress = 0;
         for (const int threads : {1, 8}) {
             TSortMethod method = Method(c.scheme, c.ways, c.runs, c.memory, c.block);
             method.Threads = Threads(threads);
             LoadBlocks(input);
-            const TSortResult result = SortWithMethod(Data, method);
+            TLastProgress progress;
+            const TSortResult result = SortWithMethod(Data, method, &progress);
             const std::string name = "scheme " + std::to_string(int(c.scheme)) + ", threads " + std::to_string(threads);
             ASSERT_EQ(ReadValues(DataFileName), sorted) << name;
             if (!one) {
                 one = result;
+                oneProgress = progress.Last;
                 continue;
             }
             EXPECT_EQ(result.Passes, one->Passes) << name;
             EXPECT_EQ(result.InitialRuns, one->InitialRuns) << name;
             EXPECT_EQ(result.Written, one->Written) << name;
             EXPECT_EQ(result.Transfers.Bytes >= one->Transfers.Bytes, true) << name;
+            // The progress keeps the one thread's pace whatever calls the threads make.
+            EXPECT_GE(progress.Last, oneProgress * 3 / 4) << name;
+            EXPECT_LE(progress.Last, oneProgress * 5 / 4) << name;
         }
     }
 }
