@@ -35,20 +35,7 @@ void TLoserTree::Start(const std::int32_t* heads, const bool* live) {
         keys[std::size_t(j)] = Dead;
     }
     DeadLeaves_ = Leaves_ - count;
-    // The winner of each node, from the leaves up; the loser stays at the node.
-    std::array<std::int64_t, 2 * MaxWays> winner{};
-    for (int i = 0; i < Leaves_; ++i) {
-        winner[std::size_t(Leaves_ + i)] = keys[std::size_t(i)];
-    }
-    for (int node = Leaves_ - 1; node >= 1; --node) {
-        const std::int64_t ka = winner[std::size_t(2 * node)];
-        const std::int64_t kb = winner[std::size_t(2 * node + 1)];
-        Comparisons_ += ka != Dead && kb != Dead;
-        const bool aFirst = ka < kb;
-        winner[std::size_t(node)] = aFirst ? ka : kb;
-        Nodes_[std::size_t(node)] = aFirst ? kb : ka;
-    }
-    Top_ = winner[1];
+    Top_ = Build(keys.data(), Leaves_, Nodes_.data(), &Comparisons_);
 }
 
 // One part of a stretch taken on its own tree: the tree's nodes, its top, each live
@@ -219,7 +206,8 @@ void TLoserTree::TakeStretchAt(std::int32_t* out, std::size_t count, const std::
     }
 }
 
-std::int64_t TLoserTree::Build(const std::int64_t* keys, int leaves, std::int64_t* nodes) {
+std::int64_t TLoserTree::Build(const std::int64_t* keys, int leaves, std::int64_t* nodes, std::uint64_t* compared) {
+    // The winner of each node, from the leaves up; the loser stays at the node.
     std::array<std::int64_t, 2 * MaxWays> winner{};
     for (int i = 0; i < leaves; ++i) {
         winner[std::size_t(leaves + i)] = keys[i];
@@ -227,6 +215,9 @@ std::int64_t TLoserTree::Build(const std::int64_t* keys, int leaves, std::int64_
     for (int node = leaves - 1; node >= 1; --node) {
         const std::int64_t ka = winner[std::size_t(2 * node)];
         const std::int64_t kb = winner[std::size_t(2 * node + 1)];
+        if (compared != nullptr) {
+            *compared += ka != Dead && kb != Dead;
+        }
         const bool aFirst = ka < kb;
         winner[std::size_t(node)] = aFirst ? ka : kb;
         nodes[node] = aFirst ? kb : ka;

@@ -98,8 +98,9 @@ private:
     template <int Levels, int Parts>
     static void TakeParts(TPart* const* parts, const std::size_t* counts);
     // The nodes of a tree over leaves keys (a power of two of them), each the loser of its
-    // match, and its winner; nothing counted.
-    static std::int64_t Build(const std::int64_t* keys, int leaves, std::int64_t* nodes);
+    // match, and its winner; each match of two live keys added to compared when given.
+    static std::int64_t Build(const std::int64_t* keys, int leaves, std::int64_t* nodes,
+                              std::uint64_t* compared = nullptr);
 
     // A live key goes up from leaf, each node keeping the loser of its match: the
     // winner's key. Without a branch: which side wins is as good as random in a merge.

@@ -8,10 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <new>
-#include <sys/mman.h>
 
 namespace kelvaro {
 
@@ -81,22 +79,19 @@ void WriteValuesAt(TParallel& parallel, const TFileStream& file, int number, std
     }
 }
 
-// Memory for count values, on a page's boundary, kept memory first (BufferPool.h);
-// ESortError naming what it is for. A chunk's worth (2 MiB or more) on a huge page's
-// boundary, asked for in huge pages: the first touch of fresh memory, a fault a page,
-// costs more than its sort otherwise.
+// Memory for count values as the chunk's (AllocateBufferMemory: kept memory first, huge
+// pages for a chunk's worth); ESortError naming what it is for.
 TValues AllocateValues(std::uint64_t count) {
-    constexpr std::size_t HugePage = std::size_t(2) << 20;
     const std::size_t bytes = std::size_t(std::max<std::uint64_t>(count, 1)) * 4;
-    const std::size_t align = bytes >= HugePage ? HugePage : 4096;
-    const std::size_t size = (bytes + align - 1) / align * align;
-    void* const memory = count > SIZE_MAX / 8 ? nullptr : TakeBuffer(size, align, align == HugePage);
-    if (memory == nullptr) {
-        throw ETextError(
-            KELVARO_TRANSLATE_NOOP("kelvaro", "Не хватает памяти на %1 значений для начальных серий (%2 байт)"),
-            {std::to_string(count), std::to_string(count * 4)});
+    try {
+        if (count <= SIZE_MAX / 8) {
+            return TValues(static_cast<std::int32_t*>(AllocateBufferMemory(bytes)), TGiveBack{bytes});
+        }
+    } catch (const std::bad_alloc&) {
+        // said below
     }
-    return TValues(static_cast<std::int32_t*>(memory), TGiveBack{size, align});
+    throw ETextError(KELVARO_TRANSLATE_NOOP("kelvaro", "Не хватает памяти на %1 значений для начальных серий (%2 байт)"),
+                     {std::to_string(count), std::to_string(count * 4)});
 }
 
 // The parts of a merge on each thread: the threads take them one after another, so that

@@ -35,7 +35,7 @@
 // the next block.
 #pragma once
 
-#include "BufferPool.h"
+#include "BlockFile.h"
 #include "FileStream.h"
 
 #include <atomic>
@@ -54,8 +54,7 @@ namespace kelvaro {
 // (BufferPool.h) when done with.
 struct TGiveBack {
     std::size_t Bytes = 0;
-    std::size_t Align = 0;
-    void operator()(std::int32_t* values) const { GiveBackBuffer(values, Bytes, Align); }
+    void operator()(std::int32_t* values) const { FreeBufferMemory(values, Bytes); }
 };
 using TValues = std::unique_ptr<std::int32_t[], TGiveBack>;
 
